@@ -1,0 +1,6 @@
+#include "engine/Log.h"
+
+int main() {
+    eng::log("Kestrelgate");
+    return 0;
+}

@@ -1,0 +1,161 @@
+#include "engine/FileUtils.h"
+
+#include "engine/Log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <unistd.h>
+
+namespace eng {
+namespace {
+
+struct Paths {
+    std::mutex mutex;
+    std::string resourceRoot = "res/";
+    std::string writable;
+};
+
+Paths& paths() {
+    static Paths p;
+    return p;
+}
+
+std::string withSeparator(std::string dir) {
+    if (dir.empty()) return "./";
+    if (dir.back() != '/') dir.push_back('/');
+    return dir;
+}
+
+}  // namespace
+
+void FileUtils::setResourceRoot(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(paths().mutex);
+    paths().resourceRoot = withSeparator(dir);
+}
+
+std::string FileUtils::getResourceRoot() {
+    std::lock_guard<std::mutex> lock(paths().mutex);
+    return paths().resourceRoot;
+}
+
+std::string FileUtils::defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg && *xdg) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && *home ? home : ".") + "/.local/share";
+    }
+    return withSeparator(base) + "kestrelgate/";
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    std::string d = withSeparator(dir);
+    createDirectories(d);
+    std::lock_guard<std::mutex> lock(paths().mutex);
+    paths().writable = d;
+}
+
+std::string FileUtils::getWritablePath() {
+    {
+        std::lock_guard<std::mutex> lock(paths().mutex);
+        if (!paths().writable.empty()) return paths().writable;
+    }
+    setWritablePath(defaultWritablePath());
+    std::lock_guard<std::mutex> lock(paths().mutex);
+    return paths().writable;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) {
+    if (name.empty() || name.front() == '/') return name;
+    return getResourceRoot() + name;
+}
+
+bool FileUtils::isFileExist(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(fullPathForFilename(path), ec);
+}
+
+bool FileUtils::removeFile(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (ec) {
+        log("removeFile failed for %s: %s", path.c_str(), ec.message().c_str());
+        return false;
+    }
+    return !std::filesystem::exists(path, ec);
+}
+
+bool FileUtils::renameFile(const std::string& from, const std::string& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        log("renameFile %s -> %s failed: %s", from.c_str(), to.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::createDirectories(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        log("createDirectories failed for %s: %s", dir.c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::readFile(const std::string& path, std::string& out) {
+    std::ifstream in(fullPathForFilename(path), std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = buffer.str();
+    return true;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& data) {
+    std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("writeFileAtomically: cannot open %s: %s", temp.c_str(), std::strerror(errno));
+        return false;
+    }
+    size_t written = 0;
+    while (written < data.size()) {
+        ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            log("writeFileAtomically: write to %s failed: %s", temp.c_str(), std::strerror(errno));
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    bool ok = ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        log("writeFileAtomically: could not replace %s: %s", path.c_str(), std::strerror(errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+}  // namespace eng

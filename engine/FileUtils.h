@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+// Where files live and the few file operations the game needs. Resources
+// (pictures, fonts, sounds) are found under the resource root by their names
+// ("intro/back.png"); the game's own files (database, settings) go in the
+// writable directory, which always ends with a separator. The default writable
+// directory is the game's folder in the user's XDG data directory.
+class FileUtils {
+public:
+    static void setResourceRoot(const std::string& dir);
+    static std::string getResourceRoot();  // ends with '/'
+
+    static void setWritablePath(const std::string& dir);  // created if absent
+    static std::string getWritablePath();                 // ends with '/'
+    static std::string defaultWritablePath();             // $XDG_DATA_HOME/kestrelgate/
+
+    // A resource name resolved against the root; absolute paths pass unchanged.
+    static std::string fullPathForFilename(const std::string& name);
+
+    static bool isFileExist(const std::string& path);  // resource name or absolute path
+    static bool removeFile(const std::string& path);   // true when it is gone afterwards
+    static bool renameFile(const std::string& from, const std::string& to);
+    static bool createDirectories(const std::string& dir);
+
+    static bool readFile(const std::string& path, std::string& out);
+    // Writes beside the target, flushes to disk, then renames over it, so the
+    // target is either the old or the new content, never half of each.
+    static bool writeFileAtomically(const std::string& path, const std::string& data);
+};
+
+}  // namespace eng

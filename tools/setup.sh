@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Shared by ./run, ./test and ./bench: installs what a fresh Debian 12 machine
+# lacks, then configures and builds the game in Release into build/.
+# Usage: tools/setup.sh [BUILD_DIR [extra cmake args...]]
+set -euo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$top/build}"
+shift || true
+
+packages=(build-essential cmake pkg-config git
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsqlite3-dev sqlite3 libgtest-dev libgmock-dev
+  libcairo2-dev librsvg2-dev fonts-nanum fonts-dejavu-core)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}" >&2
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq >&2
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}" >&2
+fi
+
+# Icon data for the resource generator comes from the npm registry.
+if [ -f "$top/tools/resgen/package.json" ] && [ ! -d "$top/tools/resgen/node_modules" ]; then
+  (cd "$top/tools/resgen" && npm ci --no-audit --no-fund --silent >&2)
+fi
+
+jobs="$(nproc 2>/dev/null || echo 2)"
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+cmake --build "$build" -j"$jobs" >&2
