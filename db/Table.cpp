@@ -1,0 +1,68 @@
+#include "db/Table.h"
+
+namespace {
+
+const char* const kTableNames[kTableCount] = {
+    "TB_CARD",
+    "TB_HANDABLE",
+    "TB_THROWABLE",
+    "TB_GEAR",
+    "TB_GEAR_PASSIVE_STAT",
+    "TB_GEAR_PASSIVE_STATIC_STAT",
+    "TB_GEAR_PASSIVE_SKILLUP",
+    "TB_GEAR_PASSIVE_PASS",
+    "TB_GEAR_PASSIVE_TRIGGER",
+    "TB_GEAR_ACTIVE",
+    "TB_GEARPACK",
+    "TB_CARDPACK",
+    "TB_CHARACTER_BASE",
+    "TB_D_EVENT",
+    "TB_FIELDMAP",
+    "TB_DUNGEON",
+    "TB_STAGE_TYPE",
+    "TB_STAGE",
+    "TB_APPEARMON",
+    "TB_INFINITY_APPEARMON",
+    "TB_MONSTER_WEAPON",
+    "TB_MONSTER_GEAR",
+    "TB_QUEST",
+    "TB_QUEST_REWARD_CARD",
+    "TB_QUEST_REWARD_CARDPACK",
+    "TB_QUEST_REWARD_GEAR",
+    "TB_QUEST_REWARD_GEARPACK",
+    "TB_INFINITY_REWARD_PACKAGE",
+    "TB_INFINITY_REWARD_CARD",
+    "TB_INFINITY_REWARD_CARDPACK",
+    "TB_INFINITY_REWARD_GEAR",
+    "TB_INFINITY_REWARD_GEARPACK",
+    "TB_DAILY_DUNGEON",
+    "TB_TALK_PACKAGE",
+    "TB_TALK",
+    "TB_DAILY_TALK",
+    "TB_INVEN_GEARPACK",
+    "TB_GEAR_INVENTORY",
+    "TB_GEAR_INVENTORY_PASSIVE_STAT",
+    "TB_GEAR_INVENTORY_PASSIVE_PASS",
+    "TB_GEAR_INVENTORY_ACTIVE",
+    "TB_INVEN_CARDPACK",
+    "TB_INVENTORY",
+    "TB_CHARACTER_PLAYABLE",
+    "TB_DECK",
+    "TB_STAGE_INFO",
+    "TB_QUESTLIST",
+    "TB_INFINITY_REWARD_CHECK",
+    "TB_QUEST_SLOT",
+    "TB_DAILY_SLOT",
+    "TB_SHOP",
+    "TB_SHOP_CARD_SLOT",
+    "TB_SHOP_CARDPACK_SLOT",
+    "TB_SHOP_GEAR_SLOT",
+    "TB_SHOP_GEARPACK_SLOT",
+};
+
+}  // namespace
+
+const char* getTableName(int table) {
+    if (table < 0 || table >= kTableCount) return "";
+    return kTableNames[table];
+}
