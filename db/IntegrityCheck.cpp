@@ -29,14 +29,16 @@ const std::vector<IntegrityCheck::Step>& IntegrityCheck::getSteps() {
          "or CARD_ID not in (select ID from TB_CARD)"},
         {"TB_STAGE_INFO Integrity",
          "delete from TB_STAGE_INFO where STAGE_ID not in (select ID from TB_STAGE)"},
-        {"TB_QUESTLIST Integrity", "delete from TB_QUESTLIST where QUEST_ID not in (select ID from TB_QUEST)"},
+        {"TB_QUESTLIST Integrity",
+         "delete from TB_QUESTLIST where QUEST_ID not in (select ID from TB_QUEST)"},
         {"TB_INFINITY_REWARD_CHECK Integrity",
          "delete from TB_INFINITY_REWARD_CHECK "
          "where INFINITY_FLOOR not in (select FLOOR from TB_INFINITY_REWARD_PACKAGE)"},
         {"TB_QUEST_SLOT Integrity",
          "update TB_QUEST_SLOT set QUEST_ID=NULL where QUEST_ID not in (select ID from TB_QUEST)"},
         {"TB_DAILY_SLOT Integrity",
-         "update TB_DAILY_SLOT set DUNGEON_ID=NULL where DUNGEON_ID not in (select ID from TB_DAILY_DUNGEON)"},
+         "update TB_DAILY_SLOT set DUNGEON_ID=NULL where DUNGEON_ID not in (select ID from "
+         "TB_DAILY_DUNGEON)"},
         {"TB_SHOP_CARD_SLOT Integrity - delete",
          "delete from TB_SHOP_CARD_SLOT where SHOP_ID not in (select ID from TB_SHOP)"},
         {"TB_SHOP_CARD_SLOT Integrity - update",

@@ -4,6 +4,7 @@ std::string QueryDrop::dropText(TABLE table) {
     return std::string("drop table if exists ") + getTableName(table);
 }
 
+// clang-format off
 std::string QueryDrop::TB_CARD() { return dropText(::TB_CARD); }
 std::string QueryDrop::TB_HANDABLE() { return dropText(::TB_HANDABLE); }
 std::string QueryDrop::TB_THROWABLE() { return dropText(::TB_THROWABLE); }
@@ -59,3 +60,4 @@ std::string QueryDrop::TB_SHOP_CARD_SLOT() { return dropText(::TB_SHOP_CARD_SLOT
 std::string QueryDrop::TB_SHOP_CARDPACK_SLOT() { return dropText(::TB_SHOP_CARDPACK_SLOT); }
 std::string QueryDrop::TB_SHOP_GEAR_SLOT() { return dropText(::TB_SHOP_GEAR_SLOT); }
 std::string QueryDrop::TB_SHOP_GEARPACK_SLOT() { return dropText(::TB_SHOP_GEARPACK_SLOT); }
+// clang-format on

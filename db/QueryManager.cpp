@@ -5,6 +5,7 @@ QueryManager::~QueryManager() = default;
 std::string QueryManager::getQuery(TABLE table, int index) {
     // The enumerators are qualified: inside the class the bare names are the
     // table operations.
+    // clang-format off
     switch (static_cast<int>(table)) {
         case ::TB_HANDABLE: return TB_HANDABLE();
         case ::TB_THROWABLE: return TB_THROWABLE();
@@ -62,4 +63,5 @@ std::string QueryManager::getQuery(TABLE table, int index) {
         case ::TB_SHOP_GEARPACK_SLOT: return TB_SHOP_GEARPACK_SLOT();
         default: return TB_CARD();
     }
+    // clang-format on
 }

@@ -42,4 +42,3 @@ constexpr int kRequestCount = GEARSKILL_ACTIVE_DEFINE + 1;
 // "SATGE" for STAGE, and the passive static kind shares the label of the
 // passive stat definition. An empty text for a value outside 0 to 28.
 const char* getRequestLabel(int kind);
-

@@ -2,9 +2,13 @@
 
 #include <sqlite3.h>
 
-int RowReader::getColumnCount() const { return statement_ ? sqlite3_data_count(statement_) : 0; }
+int RowReader::getColumnCount() const {
+    return statement_ ? sqlite3_data_count(statement_) : 0;
+}
 
-bool RowReader::hasColumn(int column) const { return column >= 0 && column < getColumnCount(); }
+bool RowReader::hasColumn(int column) const {
+    return column >= 0 && column < getColumnCount();
+}
 
 bool RowReader::isNull(int column) const {
     return !hasColumn(column) || sqlite3_column_type(statement_, column) == SQLITE_NULL;
@@ -25,9 +29,13 @@ double RowReader::getDouble(int column) const {
     return sqlite3_column_double(statement_, column);
 }
 
-float RowReader::getFloat(int column) const { return static_cast<float>(getDouble(column)); }
+float RowReader::getFloat(int column) const {
+    return static_cast<float>(getDouble(column));
+}
 
-bool RowReader::getFlag(int column) const { return getInt(column) > 0; }
+bool RowReader::getFlag(int column) const {
+    return getInt(column) > 0;
+}
 
 std::string RowReader::getText(int column) const {
     if (!hasColumn(column)) return std::string();

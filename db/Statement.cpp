@@ -7,8 +7,8 @@ Statement::Statement(sqlite3* connection, const std::string& sql) {
         resultCode_ = SQLITE_MISUSE;
         return;
     }
-    resultCode_ = sqlite3_prepare_v2(connection, sql.c_str(), static_cast<int>(sql.size()), &statement_,
-                                     nullptr);
+    resultCode_ =
+        sqlite3_prepare_v2(connection, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr);
     if (resultCode_ != SQLITE_OK) {
         sqlite3_finalize(statement_);
         statement_ = nullptr;
@@ -27,4 +27,6 @@ bool Statement::step() {
     return resultCode_ == SQLITE_ROW;
 }
 
-bool Statement::isDone() const { return resultCode_ == SQLITE_DONE; }
+bool Statement::isDone() const {
+    return resultCode_ == SQLITE_DONE;
+}

@@ -42,7 +42,8 @@ TEST(DbQueryBuilder, GetQueryPicksTheTableOperationAndFallsBackToTbCard) {
     EXPECT_EQ(builder.getQuery(TB_TALK, 7), "TB_TALK#7");
     EXPECT_EQ(builder.getQuery(TB_TALK, -1), "TB_TALK#-1");
     for (int outside : {0, 55, 99, -1}) {
-        EXPECT_EQ(builder.getQuery(static_cast<TABLE>(outside), 3), "drop table if exists TB_CARD") << outside;
+        EXPECT_EQ(builder.getQuery(static_cast<TABLE>(outside), 3), "drop table if exists TB_CARD")
+            << outside;
     }
 }
 
@@ -81,7 +82,8 @@ TEST(DbQueryBuilder, CreateTextsKeepTheFileFormat) {
          "create table if not exists TB_CARD(ID integer primary key autoincrement,NAME text,PATH_IMG text,"
          "TYPE integer,USING_CLASS integer,TAKE integer)"},
         {create.TB_DECK(),
-         "create table if not exists TB_DECK(ID integer primary key autoincrement,COUNT integer,LEVEL integer,"
+         "create table if not exists TB_DECK(ID integer primary key autoincrement,COUNT integer,LEVEL "
+         "integer,"
          "PLAYABLE_ID integer,CARD_ID integer,PRIORITY integer,EQUIP interger,foreign key (PLAYABLE_ID) "
          "references TB_CHARACTER_PLAYABLE(ID),foreign key (CARD_ID) references TB_CARD(ID))"},
         {create.TB_STAGE_INFO(),
@@ -101,7 +103,8 @@ TEST(DbQueryBuilder, CreateTextsKeepTheFileFormat) {
          "foreign key (STAGE_ID) references TB_STAGE(ID),foreign key (BASE_ID) references "
          "TB_CHARACTER_BASE(ID),primary key(STAGE_ID, BASE_ID, LEVEL))"},
         {QueryCreate::TB_ACCOUNT(),
-         "create table if not exists TB_ACCOUNT(ID text primary key,GOLD integer,DIAMOND integer,DUST integer,"
+         "create table if not exists TB_ACCOUNT(ID text primary key,GOLD integer,DIAMOND integer,DUST "
+         "integer,"
          "PAYMENT integer,OPENCOUNT integer,SELECTOR integer,INFINITY_RECORD integer)"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
