@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace eng {
+
+// Background music and sound effects through SDL_mixer. Music: one track at
+// a time, looping or not, stopped without unloading so it can restart at
+// once. Effects: fire and forget with loop, pitch, pan and gain. When no audio
+// device can be opened (a server without sound) everything still works and
+// is recorded, silently. The counters let tests see what was asked to play.
+// Main thread only.
+class AudioEngine {
+public:
+    static bool open(bool useDummyDevice);  // at start-up; false when silent
+    static void close();
+    static bool isOpen();
+
+    static void playBackgroundMusic(const std::string& path, bool loop);
+    static void stopBackgroundMusic(bool releaseData = false);
+    static void pauseBackgroundMusic();
+    static void resumeBackgroundMusic();
+    static bool isBackgroundMusicPlaying();  // started and not stopped
+    static const std::string& getBackgroundMusicPath();
+    static void setBackgroundMusicVolume(float volume);  // 0 to 1
+    static float getBackgroundMusicVolume();
+
+    // Returns an id for stopEffect, or 0 when the file could not be played.
+    static unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                               float gain = 1.0f);
+    static void stopEffect(unsigned id);
+    static void stopAllEffects();
+    static void setEffectsVolume(float volume);
+
+    // ---- What was asked for (for tests and tools) ----------------------
+    static int getMusicStartCount();
+    static int getEffectPlayCount();
+    static const std::string& getLastEffectPath();
+    static void resetCounters();
+
+private:
+    static Mix_Chunk* chunkFor(const std::string& path, float pitch);
+};
+
+}  // namespace eng

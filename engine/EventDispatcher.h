@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/EventListener.h"
+#include "engine/KeyListener.h"
+#include "engine/RefPtr.h"
+#include "engine/Touch.h"
+
+#include <vector>
+
+namespace eng {
+
+class Node;
+class TouchListener;
+
+// Hands touches and keys to listeners. Order: fixed priorities below zero,
+// then listeners attached to nodes (front-most node first, as drawn), then
+// fixed priorities above zero; ties go to the earlier registration. A
+// scene-graph listener hears only while its node runs and is not paused.
+// Listeners added or removed during a dispatch take effect with the next event.
+class EventDispatcher {
+public:
+    EventDispatcher() = default;
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    void addEventListenerWithSceneGraphPriority(const RefPtr<EventListener>& listener, Node* node);
+    void addEventListenerWithFixedPriority(const RefPtr<EventListener>& listener, int priority);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(const Node* node, bool recursive = false);
+    void removeAllEventListeners();
+    void pauseEventListenersForTarget(const Node* node);
+    void resumeEventListenersForTarget(const Node* node);
+
+    void setEnabled(bool enabled) { enabled_ = enabled; }  // off during scene cross-fades
+    bool isEnabled() const { return enabled_; }
+    size_t getListenerCount() const { return listeners_.size(); }
+
+    // Input from the backends, in design coordinates.
+    void touchBegan(int id, const Vec2& location);
+    void touchMoved(int id, const Vec2& location);
+    void touchEnded(int id, const Vec2& location);
+    void touchCancelled(int id, const Vec2& location);
+    void keyPressed(KeyCode key);
+    void keyReleased(KeyCode key);
+    bool isTouchDown(int id) const;
+
+private:
+    struct Registration {
+        RefPtr<EventListener> listener;
+    };
+    std::vector<EventListener*> orderedListeners(EventListener::Kind kind);
+    bool isActive(const EventListener* listener) const;
+    void dispatchTouch(int phase, int id, const Vec2& location);
+
+    std::vector<Registration> listeners_;
+    std::vector<const Node*> pausedNodes_;
+    unsigned nextOrder_ = 0;
+    bool enabled_ = true;
+    struct ActiveTouch {
+        int id;
+        Touch touch;
+    };
+    std::vector<ActiveTouch> touches_;
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/Vec2.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// A scripted run: timed taps, drags, back presses, screenshots and the end.
+// One command a line, times in simulated seconds from the start, positions
+// in design coordinates; blank lines and lines starting with '#' are skipped.
+//   at T tap X Y
+//   at T drag X1 Y1 X2 Y2 [SECONDS]
+//   at T back
+//   at T screenshot FILE
+//   at T quit
+// A bad line is refused as a whole script, with its line number and why.
+class InputScript {
+public:
+    enum class Kind { TAP, DRAG, BACK, SCREENSHOT, QUIT };
+    struct Command {
+        double time = 0;
+        Kind kind = Kind::TAP;
+        Vec2 from;
+        Vec2 to;
+        double seconds = 0.3;  // a drag's length
+        std::string file;
+        int line = 0;
+    };
+
+    static bool parseText(const std::string& text, InputScript& out, std::string& error);
+    static bool parseFile(const std::string& path, InputScript& out, std::string& error);
+
+    const std::vector<Command>& getCommands() const { return commands_; }
+    bool hasQuit() const;
+
+private:
+    std::vector<Command> commands_;  // ordered by time, then by line
+};
+
+}  // namespace eng

@@ -1,0 +1,289 @@
+#include "engine/Label.h"
+
+#include "engine/FontCache.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+
+// Straight-alpha "over" of src onto dst at (x, y); both ARGB8888.
+void blendOver(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
+    if (!src) return;
+    SDL_Surface* s = src;
+    if (src->format->format != SDL_PIXELFORMAT_ARGB8888) s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!s) return;
+    for (int sy = 0; sy < s->h; ++sy) {
+        int dy = y + sy;
+        if (dy < 0 || dy >= dst->h) continue;
+        const auto* srow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + sy * s->pitch);
+        auto* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch);
+        for (int sx = 0; sx < s->w; ++sx) {
+            int dx = x + sx;
+            if (dx < 0 || dx >= dst->w) continue;
+            uint32_t sp = srow[sx];
+            uint32_t sa = sp >> 24;
+            if (sa == 0) continue;
+            uint32_t dp = drow[dx];
+            uint32_t da = dp >> 24;
+            if (sa == 255 || da == 0) {
+                drow[dx] = sp;
+                continue;
+            }
+            // out = s + d * (1 - sa), alpha-weighted, back to straight alpha.
+            uint32_t inv = 255 - sa;
+            uint32_t oa = sa + da * inv / 255;
+            auto channel = [&](int shift) {
+                uint32_t sc = (sp >> shift) & 0xff, dc = (dp >> shift) & 0xff;
+                uint32_t v = (sc * sa + dc * da * inv / 255) / (oa ? oa : 1);
+                return std::min<uint32_t>(v, 255) << shift;
+            };
+            drow[dx] = (oa << 24) | channel(16) | channel(8) | channel(0);
+        }
+    }
+    if (s != src) SDL_FreeSurface(s);
+}
+
+size_t utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xe) return 3;
+    if ((lead >> 3) == 0x1e) return 4;
+    return 1;
+}
+
+}  // namespace
+
+RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                   const Size& dimensions, TextHAlignment hAlignment) {
+    RefPtr<Label> label(new Label());
+    if (!label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment)) return nullptr;
+    return label;
+}
+
+bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
+                        TextHAlignment hAlignment) {
+    if (!init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+    text_ = text;
+    fontFile_ = fontFile.empty() ? FontCache::getDefaultFont() : fontFile;
+    fontSize_ = fontSize;
+    dimensions_ = dimensions;
+    hAlign_ = hAlignment;
+    if (!FontCache::get(fontFile_, static_cast<int>(std::lround(fontSize_)))) return false;
+    ready_ = true;
+    refresh();
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    refresh();
+}
+
+void Label::setFontFile(const std::string& fontFile) {
+    fontFile_ = fontFile;
+    refresh();
+}
+
+void Label::setFontSize(float size) {
+    fontSize_ = size;
+    refresh();
+}
+
+void Label::setTextColor(const Color4B& color) {
+    if (color == textColor_) return;
+    textColor_ = color;
+    refresh();
+}
+
+void Label::enableOutline(const Color4B& color, int width) {
+    outlineColor_ = color;
+    outlineWidth_ = std::max(0, width);
+    refresh();
+}
+
+void Label::enableShadow(const Color4B& color, const Size& offset, int) {
+    shadow_ = true;
+    shadowColor_ = color;
+    shadowOffset_ = offset;
+    refresh();
+}
+
+void Label::disableEffects() {
+    shadow_ = false;
+    outlineWidth_ = 0;
+    refresh();
+}
+
+void Label::setAlignment(TextHAlignment h) { setAlignment(h, vAlign_); }
+
+void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    hAlign_ = h;
+    vAlign_ = v;
+    refresh();
+}
+
+void Label::setMaxLineWidth(float width) {
+    maxLineWidth_ = std::max(0.0f, width);
+    refresh();
+}
+
+void Label::setDimensions(float width, float height) {
+    dimensions_ = Size(std::max(0.0f, width), std::max(0.0f, height));
+    refresh();
+}
+
+void Label::setLineSpacing(float extra) {
+    lineSpacing_ = extra;
+    refresh();
+}
+
+std::vector<std::string> Label::wrapText(const std::string& text, float maxWidth,
+                                         const std::function<int(const std::string&)>& measure) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find('\n', start);
+        std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (maxWidth <= 0.0f) {
+            lines.push_back(paragraph);
+        } else {
+            std::string current;
+            size_t pos = 0;
+            while (pos <= paragraph.size()) {
+                size_t space = paragraph.find(' ', pos);
+                std::string word = paragraph.substr(pos, space == std::string::npos ? std::string::npos : space - pos);
+                std::string candidate = current.empty() ? word : current + " " + word;
+                if (static_cast<float>(measure(candidate)) <= maxWidth) {
+                    current = candidate;
+                } else {
+                    if (!current.empty()) lines.push_back(current);
+                    current.clear();
+                    // A word wider than the line breaks between characters.
+                    for (size_t i = 0; i < word.size();) {
+                        size_t n = utf8Length(static_cast<unsigned char>(word[i]));
+                        std::string next = current + word.substr(i, n);
+                        if (!current.empty() && static_cast<float>(measure(next)) > maxWidth) {
+                            lines.push_back(current);
+                            current = word.substr(i, n);
+                        } else {
+                            current = next;
+                        }
+                        i += n;
+                    }
+                }
+                if (space == std::string::npos) break;
+                pos = space + 1;
+            }
+            lines.push_back(current);
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+void Label::refresh() {
+    if (!ready_) return;
+    int size = static_cast<int>(std::lround(fontSize_));
+    TTF_Font* font = FontCache::get(fontFile_, size);
+    texture_ = nullptr;
+    if (!font) {
+        setContentSize(dimensions_);
+        return;
+    }
+    TTF_Font* outlineFont = outlineWidth_ > 0 ? FontCache::get(fontFile_, size, outlineWidth_) : nullptr;
+    auto measure = [font](const std::string& s) {
+        int w = 0, h = 0;
+        if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+        return w;
+    };
+    float wrap = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
+    lines_ = wrapText(text_, wrap, measure);
+
+    int lineHeight = TTF_FontLineSkip(font) + static_cast<int>(lineSpacing_);
+    int pad = outlineWidth_;
+    int textWidth = 0;
+    for (auto& line : lines_) textWidth = std::max(textWidth, measure(line));
+    int textHeight = static_cast<int>(lines_.size()) * lineHeight;
+    int boxW = dimensions_.width > 0 ? static_cast<int>(dimensions_.width) : textWidth;
+    int boxH = dimensions_.height > 0 ? static_cast<int>(dimensions_.height) : textHeight;
+    int sx = shadow_ ? static_cast<int>(std::lround(shadowOffset_.width)) : 0;
+    int sy = shadow_ ? static_cast<int>(std::lround(-shadowOffset_.height)) : 0;  // canvas y grows down
+    int ox = std::max(0, -sx), oy = std::max(0, -sy);
+    int canvasW = std::max(1, boxW + 2 * pad + std::abs(sx));
+    int canvasH = std::max(1, boxH + 2 * pad + std::abs(sy));
+    setContentSize(Size(static_cast<float>(canvasW), static_cast<float>(canvasH)));
+    if (text_.empty()) return;
+
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, canvasW, canvasH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas) return;
+    SDL_FillRect(canvas, nullptr, 0);
+    int top = 0;
+    if (vAlign_ == TextVAlignment::CENTER) top = (boxH - textHeight) / 2;
+    if (vAlign_ == TextVAlignment::BOTTOM) top = boxH - textHeight;
+
+    auto render = [](TTF_Font* f, const std::string& s, const Color4B& c) {
+        SDL_Color color{c.r, c.g, c.b, 255};
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(f, s.c_str(), color);
+        if (surface && c.a < 255) {
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(surface);
+            surface = argb;
+            if (surface) {
+                for (int y = 0; y < surface->h; ++y) {
+                    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+                    for (int x = 0; x < surface->w; ++x) {
+                        uint32_t a = (row[x] >> 24) * c.a / 255;
+                        row[x] = (a << 24) | (row[x] & 0xffffff);
+                    }
+                }
+            }
+        }
+        return surface;
+    };
+
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const std::string& line = lines_[i];
+        if (line.empty()) continue;
+        int w = measure(line);
+        int x = pad + ox;
+        if (hAlign_ == TextHAlignment::CENTER) x += (boxW - w) / 2;
+        if (hAlign_ == TextHAlignment::RIGHT) x += boxW - w;
+        int y = pad + oy + top + static_cast<int>(i) * lineHeight;
+        TTF_Font* body = outlineFont ? outlineFont : font;
+        int bodyShift = outlineFont ? pad : 0;
+        if (shadow_) {
+            SDL_Surface* s = render(body, line, shadowColor_);
+            blendOver(canvas, s, x - bodyShift + sx, y - bodyShift + sy);
+            SDL_FreeSurface(s);
+        }
+        if (outlineFont) {
+            SDL_Surface* s = render(outlineFont, line, outlineColor_);
+            blendOver(canvas, s, x - pad, y - pad);
+            SDL_FreeSurface(s);
+        }
+        SDL_Surface* s = render(font, line, textColor_);
+        blendOver(canvas, s, x, y);
+        SDL_FreeSurface(s);
+    }
+    texture_ = Texture::createWithSurface(canvas, "label:" + text_.substr(0, 32));
+}
+
+void Label::draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity, const Color3B& color) {
+    if (!texture_) return;
+    renderer.drawTexture(*texture_, Rect(Vec2(), texture_->getContentSize()), nodeToWorld, opacity, color);
+}
+
+}  // namespace eng

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/Node.h"
+#include "engine/Texture.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+enum class TextHAlignment { LEFT, CENTER, RIGHT };
+enum class TextVAlignment { TOP, CENTER, BOTTOM };
+
+// A line or block of text drawn with a TrueType font: text colour, optional
+// outline and drop shadow, horizontal alignment, line breaks at "\n", and
+// word wrapping when a maximum line width (or a box) is given. The text is
+// laid out and rendered into the label's own picture when it changes; the
+// content size is the size of that picture (or of the box). The node colour
+// tints the whole label, outline included.
+class Label : public Node {
+public:
+    static RefPtr<Label> createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                       const Size& dimensions = Size(),
+                                       TextHAlignment hAlignment = TextHAlignment::LEFT);
+
+    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
+                     TextHAlignment hAlignment);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    void setFontFile(const std::string& fontFile);
+    const std::string& getFontFile() const { return fontFile_; }
+    void setFontSize(float size);
+    float getFontSize() const { return fontSize_; }
+
+    void setTextColor(const Color4B& color);
+    const Color4B& getTextColor() const { return textColor_; }
+    void enableOutline(const Color4B& color, int width);
+    void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2), int blur = 0);
+    void disableEffects();
+    bool hasOutline() const { return outlineWidth_ > 0; }
+    int getOutlineWidth() const { return outlineWidth_; }
+    const Color4B& getOutlineColor() const { return outlineColor_; }
+
+    void setAlignment(TextHAlignment h);
+    void setAlignment(TextHAlignment h, TextVAlignment v);
+    void setHorizontalAlignment(TextHAlignment h) { setAlignment(h, vAlign_); }
+    TextHAlignment getHorizontalAlignment() const { return hAlign_; }
+    void setMaxLineWidth(float width);  // 0: no wrapping
+    float getMaxLineWidth() const { return maxLineWidth_; }
+    void setDimensions(float width, float height);  // a fixed box; 0 for "fit"
+    void setLineSpacing(float extra);
+
+    int getStringNumLines() const { return static_cast<int>(lines_.size()); }
+    const std::vector<std::string>& getLines() const { return lines_; }
+
+    void draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity, const Color3B& color) override;
+
+    // Splits text into lines at "\n" and where a line would pass maxWidth
+    // (between words where there are spaces, else between characters).
+    static std::vector<std::string> wrapText(const std::string& text, float maxWidth,
+                                             const std::function<int(const std::string&)>& measure);
+
+private:
+    void refresh();
+
+    std::string text_;
+    std::string fontFile_;
+    float fontSize_ = 12.0f;
+    Color4B textColor_ = Color4B::WHITE;
+    int outlineWidth_ = 0;
+    Color4B outlineColor_ = Color4B::BLACK;
+    bool shadow_ = false;
+    Color4B shadowColor_;
+    Size shadowOffset_;
+    TextHAlignment hAlign_ = TextHAlignment::LEFT;
+    TextVAlignment vAlign_ = TextVAlignment::TOP;
+    float maxLineWidth_ = 0.0f;
+    Size dimensions_;
+    float lineSpacing_ = 0.0f;
+    std::vector<std::string> lines_;
+    RefPtr<Texture> texture_;
+    bool ready_ = false;
+};
+
+}  // namespace eng

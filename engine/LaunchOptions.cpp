@@ -1,0 +1,131 @@
+#include "engine/LaunchOptions.h"
+
+#include "engine/Clock.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace eng {
+namespace {
+
+bool parseUnsigned(const std::string& text, uint64_t& out) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    errno = 0;
+    unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE) return false;
+    out = v;
+    return true;
+}
+
+bool parseNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno == ERANGE || !end || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::string LaunchOptions::usage(const std::vector<std::string>& extraOptions) {
+    std::string text =
+        "usage: kestrelgate [--headless] [--data-dir DIR] [--seed N] [--frame-size WxH]\n"
+        "                   [--clock \"YYYY-MM-DD HH:MM:SS\"] [--seconds S] [--script FILE]\n"
+        "                   [--screenshot FILE] [--setting KEY=VALUE]... [--scale F]";
+    for (auto& extra : extraOptions) text += " [" + extra + " VALUE]";
+    return text;
+}
+
+bool LaunchOptions::parse(int argc, char** argv, const std::vector<std::string>& extraOptions, LaunchOptions& out,
+                          std::string& error) {
+    LaunchOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--data-dir needs a directory";
+                return false;
+            }
+            o.dataDir = v;
+        } else if (arg == "--seed") {
+            if (!value(v)) return false;
+            if (!parseUnsigned(v, o.seed)) {
+                error = "--seed wants a whole number, not '" + v + "'";
+                return false;
+            }
+            o.hasSeed = true;
+        } else if (arg == "--frame-size") {
+            if (!value(v)) return false;
+            uint64_t w = 0, h = 0;
+            size_t x = v.find('x');
+            if (x == std::string::npos || !parseUnsigned(v.substr(0, x), w) || !parseUnsigned(v.substr(x + 1), h) ||
+                w > 8192 || h > 8192) {
+                error = "--frame-size wants WIDTHxHEIGHT in pixels (up to 8192), not '" + v + "'";
+                return false;
+            }
+            o.frameSize = Size(static_cast<float>(w), static_cast<float>(h));
+        } else if (arg == "--clock") {
+            if (!value(v)) return false;
+            if (!Clock::parse(v, o.clock)) {
+                error = "--clock wants \"YYYY-MM-DD HH:MM:SS\", not '" + v + "'";
+                return false;
+            }
+            o.hasClock = true;
+        } else if (arg == "--seconds") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, o.seconds) || o.seconds < 0 || o.seconds > 86400) {
+                error = "--seconds wants a number of seconds from 0 to 86400, not '" + v + "'";
+                return false;
+            }
+        } else if (arg == "--script") {
+            if (!value(v)) return false;
+            o.scriptFile = v;
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return false;
+            o.screenshotFile = v;
+        } else if (arg == "--setting") {
+            if (!value(v)) return false;
+            size_t eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = "--setting wants KEY=VALUE, not '" + v + "'";
+                return false;
+            }
+            o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (arg == "--scale") {
+            if (!value(v)) return false;
+            double s = 0;
+            if (!parseNumber(v, s) || s <= 0.05 || s > 8) {
+                error = "--scale wants a factor between 0.05 and 8, not '" + v + "'";
+                return false;
+            }
+            o.scale = static_cast<float>(s);
+        } else if (std::find(extraOptions.begin(), extraOptions.end(), arg) != extraOptions.end()) {
+            if (!value(v)) return false;
+            o.extras[arg] = v;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    out = o;
+    return true;
+}
+
+}  // namespace eng

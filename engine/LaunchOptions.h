@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/Size.h"
+
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+// The command line of the game: the engine's options (headless mode, data
+// directory, seed, frame size, clock, run length, script, screenshot,
+// settings, window scale) and the options a game adds of its own (each with
+// one value). parse() refuses unknown options and bad values with a one-line
+// reason.
+struct LaunchOptions {
+    bool headless = false;
+    std::string dataDir;
+    bool hasSeed = false;
+    uint64_t seed = 0;
+    Size frameSize{1080, 1920};
+    bool hasClock = false;
+    std::tm clock{};
+    double seconds = -1.0;  // headless run length; negative: until the script quits, or 10 s
+    std::string scriptFile;
+    std::string screenshotFile;
+    std::vector<std::pair<std::string, std::string>> settings;  // --setting KEY=VALUE, in order
+    float scale = 0.0f;                                         // window scale; 0: fit the desktop
+    std::map<std::string, std::string> extras;                  // the game's own options
+
+    static bool parse(int argc, char** argv, const std::vector<std::string>& extraOptions, LaunchOptions& out,
+                      std::string& error);
+    static std::string usage(const std::vector<std::string>& extraOptions);
+};
+
+}  // namespace eng

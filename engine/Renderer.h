@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/Rect.h"
+#include "engine/Size.h"
+#include "engine/Transform.h"
+
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace eng {
+
+class FrameView;
+class Texture;
+
+// Draws the scene into an offscreen frame of the frame size with SDL's
+// software renderer, so that the window and the headless mode produce the
+// very same pixels. Nodes hand it their world transform in design space; the
+// renderer maps design space to frame pixels (letter-boxed, y flipped) and
+// picks the cheapest exact way to draw: a plain copy, a rotated copy, or a
+// textured quad for skewed transforms.
+class Renderer {
+public:
+    explicit Renderer(const Size& frameSize);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool isValid() const { return renderer_ != nullptr; }
+    SDL_Renderer* getNative() const { return renderer_; }
+    SDL_Surface* getFrameSurface() const { return frame_; }
+    Size getFrameSize() const { return frameSize_; }
+    unsigned getGeneration() const { return generation_; }
+    static unsigned liveGeneration();  // generation of the renderer alive now, 0 if none
+
+    void setDesignMapping(const FrameView& view);
+    Transform getDesignToFrame() const { return designToFrame_; }
+
+    void beginFrame();  // clears to black
+    void endFrame();    // flushes pending drawing into the frame surface
+
+    // Draws the source rectangle (picture pixels, top-left origin) of a
+    // texture as a node whose local box is (0, 0, source width, source height).
+    void drawTexture(Texture& texture, const Rect& source, const Transform& nodeToWorld, uint8_t opacity,
+                     const Color3B& color, bool flipX = false, bool flipY = false);
+    void drawTextureSized(Texture& texture, const Rect& source, const Size& localSize,
+                          const Transform& nodeToWorld, uint8_t opacity, const Color3B& color,
+                          bool flipX = false, bool flipY = false);
+    void fillRect(const Transform& nodeToWorld, const Size& size, const Color4B& color);
+
+    void pushClip(const Rect& worldRect);  // nested clips intersect
+    void popClip();
+
+    // Everything drawn between these two is blended onto the frame with alpha.
+    bool beginOffscreen();
+    void endOffscreen(uint8_t alpha);
+
+    bool saveFrame(const std::string& path);
+    uint32_t readPixel(int x, int y);  // 0xAARRGGBB of the frame, top-left origin
+    int getDrawCount() const { return draws_; }
+
+private:
+    void applyClip();
+
+    SDL_Surface* frame_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* offscreen_ = nullptr;
+    bool inOffscreen_ = false;
+    Size frameSize_;
+    Transform designToFrame_;
+    std::vector<Rect> clips_;  // frame pixels, top-left origin
+    unsigned generation_ = 0;
+    int draws_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+#include "engine/ScriptPlayer.h"
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/KeyListener.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+
+constexpr double kEpsilon = 1e-6;
+constexpr int kScriptTouchId = 0;
+
+}  // namespace
+
+bool ScriptPlayer::isFinished() const {
+    return next_ >= script_.getCommands().size() && active_.empty() && nextAfter_ >= script_.getCommands().size();
+}
+
+void ScriptPlayer::beforeFrame(double frameTime) {
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    // Gestures already under way move on by one frame.
+    for (auto it = active_.begin(); it != active_.end();) {
+        Gesture& g = *it;
+        ++g.framesDone;
+        if (g.command.kind == InputScript::Kind::TAP) {
+            events->touchEnded(kScriptTouchId, g.command.to);
+        } else {
+            float t = std::min(1.0f, static_cast<float>(g.framesDone) / static_cast<float>(g.frames));
+            Vec2 at = g.command.from + (g.command.to - g.command.from) * t;
+            events->touchMoved(kScriptTouchId, at);
+            if (g.framesDone < g.frames) {
+                ++it;
+                continue;
+            }
+            events->touchEnded(kScriptTouchId, g.command.to);
+        }
+        it = active_.erase(it);
+    }
+    const auto& commands = script_.getCommands();
+    double interval = Director::getInstance()->getAnimationInterval();
+    while (next_ < commands.size() && commands[next_].time <= frameTime + kEpsilon) {
+        const InputScript::Command& c = commands[next_++];
+        switch (c.kind) {
+            case InputScript::Kind::TAP:
+                events->touchBegan(kScriptTouchId, c.from);
+                active_.push_back({c, 0, 1});
+                break;
+            case InputScript::Kind::DRAG: {
+                events->touchBegan(kScriptTouchId, c.from);
+                auto frames = static_cast<uint64_t>(std::max(1.0, std::round(c.seconds / interval)));
+                active_.push_back({c, 0, frames});
+                break;
+            }
+            case InputScript::Kind::BACK:
+                events->keyPressed(KeyCode::BACK);
+                events->keyReleased(KeyCode::BACK);
+                break;
+            default:
+                break;  // screenshots and the end happen after the frame
+        }
+    }
+}
+
+void ScriptPlayer::afterFrame(double frameTime) {
+    const auto& commands = script_.getCommands();
+    while (nextAfter_ < commands.size() && commands[nextAfter_].time <= frameTime + kEpsilon) {
+        const InputScript::Command& c = commands[nextAfter_++];
+        if (c.kind == InputScript::Kind::SCREENSHOT) {
+            Renderer* renderer = Director::getInstance()->getRenderer();
+            if (!renderer || !renderer->saveFrame(c.file)) log("Script: screenshot %s failed", c.file.c_str());
+        } else if (c.kind == InputScript::Kind::QUIT) {
+            quit_ = true;
+        }
+    }
+}
+
+}  // namespace eng

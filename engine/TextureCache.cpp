@@ -1,0 +1,144 @@
+#include "engine/TextureCache.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/ResourceStats.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace eng {
+
+TextureCache::TextureCache() : loader_([this] { loaderLoop(); }) {}
+
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (loader_.joinable()) loader_.join();
+    for (auto& r : pending_)
+        if (r->surface) SDL_FreeSurface(r->surface);
+}
+
+SDL_Surface* TextureCache::decode(const std::string& name) {
+    std::string path = FileUtils::fullPathForFilename(name);
+    if (name.empty() || !FileUtils::isFileExist(path)) return nullptr;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    if (loaded->format->format == SDL_PIXELFORMAT_ARGB8888) return loaded;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return converted;
+}
+
+RefPtr<Texture> TextureCache::addImage(const std::string& name) {
+    auto it = cache_.find(name);
+    if (it != cache_.end()) return it->second;
+    SDL_Surface* surface = decode(name);
+    if (!surface) {
+        log("Texture not found or unreadable: %s", name.c_str());
+        ResourceStats::recordFailure("picture", name);
+        return nullptr;
+    }
+    RefPtr<Texture> texture = Texture::createWithSurface(surface, name);
+    if (texture) cache_[name] = texture;
+    return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& name, Callback callback) {
+    auto request = std::make_shared<Request>();
+    request->name = name;
+    request->callback = std::move(callback);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = cache_.find(name);
+        if (it != cache_.end()) {
+            request->decoded = true;
+            request->cached = it->second;
+        } else {
+            toDecode_.push_back(request);
+        }
+        pending_.push_back(request);
+    }
+    wake_.notify_one();
+}
+
+void TextureCache::loaderLoop() {
+    for (;;) {
+        std::shared_ptr<Request> request;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !toDecode_.empty(); });
+            if (stopping_) return;
+            request = toDecode_.front();
+            toDecode_.pop_front();
+        }
+        SDL_Surface* surface = decode(request->name);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            request->surface = surface;
+            request->decoded = true;
+        }
+        decoded_.notify_all();
+    }
+}
+
+size_t TextureCache::getPendingAsyncCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return pending_.size();
+}
+
+void TextureCache::deliverCompletions() {
+    for (int delivered = 0; delivered < COMPLETIONS_PER_FRAME; ++delivered) {
+        std::shared_ptr<Request> request;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (pending_.empty()) return;
+            if (!pending_.front()->decoded) {
+                if (!deterministic_) return;
+                decoded_.wait(lock, [this] { return pending_.front()->decoded; });
+            }
+            request = pending_.front();
+            pending_.pop_front();
+        }
+        RefPtr<Texture> texture;
+        auto it = cache_.find(request->name);
+        if (request->cached) {
+            texture = request->cached;
+            cache_[request->name] = texture;
+        } else if (it != cache_.end()) {
+            texture = it->second;  // an earlier request, or a sync load, got there first
+            if (request->surface) SDL_FreeSurface(request->surface);
+        } else if (request->surface) {
+            texture = Texture::createWithSurface(request->surface, request->name);
+            if (texture) cache_[request->name] = texture;
+        } else {
+            log("Texture not found or unreadable: %s", request->name.c_str());
+            ResourceStats::recordFailure("picture", request->name);
+        }
+        request->surface = nullptr;
+        if (request->callback) request->callback(texture.get());
+    }
+}
+
+RefPtr<Texture> TextureCache::getTextureForKey(const std::string& name) const {
+    auto it = cache_.find(name);
+    return it == cache_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) { cache_.erase(name); }
+
+void TextureCache::removeAllTextures() { cache_.clear(); }
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second->getReferenceCount() == 1)
+            it = cache_.erase(it);
+        else
+            ++it;
+    }
+}
+
+}  // namespace eng

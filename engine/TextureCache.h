@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/RefPtr.h"
+#include "engine/Texture.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+namespace eng {
+
+// Pictures by resource name. addImage loads at once; addImageAsync decodes on
+// the loader thread and calls back on the main thread, once per request and
+// in the order of the requests (a missing file completes too, with no
+// texture, after one log line). Emptying the cache drops only the cache's
+// hold: sprites that show a picture keep it.
+//
+// Deterministic delivery (the headless mode) makes completions arrive at
+// frames that do not depend on the machine's speed: each frame delivers the
+// next few requests, waiting for the loader if it has not finished them.
+class TextureCache {
+public:
+    using Callback = std::function<void(Texture*)>;
+    static constexpr int COMPLETIONS_PER_FRAME = 4;
+
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    RefPtr<Texture> addImage(const std::string& name);  // empty when it cannot be loaded
+    void addImageAsync(const std::string& name, Callback callback);
+    RefPtr<Texture> getTextureForKey(const std::string& name) const;
+    void removeTextureForKey(const std::string& name);
+    void removeAllTextures();
+    void removeUnusedTextures();  // those only the cache holds
+    size_t getTextureCount() const { return cache_.size(); }
+    size_t getPendingAsyncCount() const;
+
+    void setDeterministicDelivery(bool deterministic) { deterministic_ = deterministic; }
+    void deliverCompletions();  // main thread, once a frame
+
+private:
+    struct Request {
+        std::string name;
+        Callback callback;
+        bool decoded = false;  // set by the loader
+        RefPtr<Texture> cached;  // already in the cache when asked for
+        struct SDL_Surface* surface = nullptr;
+    };
+    void loaderLoop();
+    static struct SDL_Surface* decode(const std::string& name);
+
+    std::unordered_map<std::string, RefPtr<Texture>> cache_;
+    bool deterministic_ = false;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;     // loader waits for work
+    std::condition_variable decoded_;  // main thread waits for a result
+    std::deque<std::shared_ptr<Request>> pending_;  // in request order
+    std::deque<std::shared_ptr<Request>> toDecode_;
+    bool stopping_ = false;
+    std::thread loader_;
+};
+
+}  // namespace eng

@@ -1,0 +1,22 @@
+#include "engine/actions/ActionEase.h"
+
+namespace eng {
+
+ActionEase::ActionEase(const RefPtr<ActionInterval>& inner)
+    : ActionInterval(inner ? inner->getDuration() : 0.0f), inner_(inner) {}
+
+void ActionEase::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    if (inner_) inner_->startWithTarget(target);
+}
+
+void ActionEase::stop() {
+    if (inner_) inner_->stop();
+    ActionInterval::stop();
+}
+
+void ActionEase::update(float t) {
+    if (inner_) inner_->update(t >= 1.0f ? 1.0f : ease(t));
+}
+
+}  // namespace eng

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/actions/FadeTo.h"
+
+namespace eng {
+
+// Fades the target to fully transparent.
+class FadeOut : public FadeTo {
+public:
+    static RefPtr<FadeOut> create(float duration);
+    RefPtr<Action> clone() const override;
+
+private:
+    explicit FadeOut(float duration) : FadeTo(duration, 0) {}
+};
+
+}  // namespace eng

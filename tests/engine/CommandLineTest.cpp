@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "engine/InputScript.h"
+#include "engine/LaunchOptions.h"
+
+#include <string>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+
+bool parse(std::vector<std::string> args, LaunchOptions& out, std::string& error) {
+    std::vector<char*> argv;
+    static std::string program = "kestrelgate";
+    argv.push_back(program.data());
+    for (auto& a : args) argv.push_back(a.data());
+    return LaunchOptions::parse(static_cast<int>(argv.size()), argv.data(), {"--gallery"}, out, error);
+}
+
+}  // namespace
+
+TEST(LaunchOptions, ReadsEveryOption) {
+    LaunchOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", "--data-dir", "D", "--seed", "42", "--frame-size", "1080x2340", "--clock",
+                       "2026-12-22 09:30:00", "--seconds", "3", "--script", "s.txt", "--screenshot", "out.png",
+                       "--setting", "GAME_TUTORIAL=true", "--setting", "ADS_TIME=5", "--scale", "0.5", "--gallery", "G"},
+                      o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.dataDir, "D");
+    EXPECT_TRUE(o.hasSeed);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.frameSize, Size(1080, 2340));
+    EXPECT_TRUE(o.hasClock);
+    EXPECT_EQ(o.clock.tm_hour, 9);
+    EXPECT_DOUBLE_EQ(o.seconds, 3.0);
+    EXPECT_EQ(o.scriptFile, "s.txt");
+    EXPECT_EQ(o.screenshotFile, "out.png");
+    ASSERT_EQ(o.settings.size(), 2u);
+    EXPECT_EQ(o.settings[0], (std::pair<std::string, std::string>{"GAME_TUTORIAL", "true"}));
+    EXPECT_FLOAT_EQ(o.scale, 0.5f);
+    EXPECT_EQ(o.extras["--gallery"], "G");
+}
+
+TEST(LaunchOptions, RefusesUnknownOptionsAndBadValues) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--fullscreen"},          {"--seed"},          {"--seed", "-1"},         {"--seed", "12abc"},
+        {"--frame-size", "1080"},  {"--frame-size", "axb"}, {"--frame-size", "9000x100"},
+        {"--clock", "2026-13-01 00:00:00"}, {"--clock", "yesterday"}, {"--seconds", "-2"},
+        {"--seconds", "nan"},      {"--setting", "=x"},  {"--setting", "novalue"}, {"--scale", "0"},
+        {"--data-dir", ""},
+    };
+    for (auto& args : bad) {
+        LaunchOptions o;
+        std::string error;
+        EXPECT_FALSE(parse(args, o, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\n'), std::string::npos);  // one line
+    }
+}
+
+TEST(LaunchOptions, ZeroFrameDimensionIsAllowedForTheGameToHandle) {
+    LaunchOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--frame-size", "0x1920"}, o, error));
+    EXPECT_EQ(o.frameSize, Size(0, 1920));
+}
+
+TEST(InputScript, ParsesCommandsInTimeOrder) {
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(InputScript::parseText("# a comment\n"
+                                       "at 2 screenshot shot.png\n"
+                                       "\n"
+                                       "at 0.5 tap 540 960\n"
+                                       "at 1 drag 100 200 300 400 0.5\n"
+                                       "at 1 back\n"
+                                       "at 3 quit\n",
+                                       s, error))
+        << error;
+    const auto& c = s.getCommands();
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(c[0].kind, InputScript::Kind::TAP);
+    EXPECT_EQ(c[0].from, Vec2(540, 960));
+    EXPECT_EQ(c[1].kind, InputScript::Kind::DRAG);
+    EXPECT_DOUBLE_EQ(c[1].seconds, 0.5);
+    EXPECT_EQ(c[2].kind, InputScript::Kind::BACK);  // same time: file order
+    EXPECT_EQ(c[3].file, "shot.png");
+    EXPECT_TRUE(s.hasQuit());
+}
+
+TEST(InputScript, RefusesABadLineWithItsNumber) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"at 1 tap 10\n", "line 1"},
+        {"at 1 tap 1 2\nat x back\n", "line 2"},
+        {"tap 1 2\n", "line 1"},
+        {"at 1 jump\n", "line 1"},
+        {"at 1 drag 1 2 3 4 0\n", "line 1"},
+        {"at -1 back\n", "line 1"},
+        {"\n\nat 1 screenshot\n", "line 3"},
+    };
+    for (auto& [text, where] : cases) {
+        InputScript s;
+        std::string error;
+        EXPECT_FALSE(InputScript::parseText(text, s, error)) << text;
+        EXPECT_NE(error.find(where), std::string::npos) << error;
+    }
+}

@@ -1,0 +1,165 @@
+#include "engine/EngineFixture.h"
+
+#include "engine/Actions.h"
+#include "engine/Button.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/KeyListener.h"
+#include "engine/Layer.h"
+#include "engine/Sprite.h"
+#include "engine/TouchListener.h"
+
+#include <string>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+
+class Input : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        scene = runScene(Scene::create());
+        events = Director::getInstance()->getEventDispatcher();
+    }
+    // A listener that records its name on began and claims when asked.
+    RefPtr<TouchListener> recorder(const std::string& name, bool claim, bool swallow) {
+        auto l = TouchListener::create();
+        l->setSwallowTouches(swallow);
+        l->onTouchBegan = [this, name, claim](Touch*, Event*) {
+            heard.push_back(name);
+            return claim;
+        };
+        l->onTouchEnded = [this, name](Touch*, Event*) { heard.push_back(name + " ended"); };
+        return l;
+    }
+    Scene* scene = nullptr;
+    EventDispatcher* events = nullptr;
+    std::vector<std::string> heard;
+};
+
+}  // namespace
+
+TEST_F(Input, FixedPrioritiesAndFrontMostNodesHearInOrder) {
+    auto back = Node::create();
+    auto front = Node::create();
+    scene->addChild(back, 1);
+    scene->addChild(front, 2);
+    events->addEventListenerWithFixedPriority(recorder("fixed +5", false, false), 5);
+    events->addEventListenerWithSceneGraphPriority(recorder("back node", false, false), back.get());
+    events->addEventListenerWithFixedPriority(recorder("fixed -1", false, false), -1);
+    events->addEventListenerWithSceneGraphPriority(recorder("front node", false, false), front.get());
+    events->addEventListenerWithFixedPriority(recorder("fixed -9", false, false), -9);
+    tap(10, 10);
+    EXPECT_EQ(heard, (std::vector<std::string>{"fixed -9", "fixed -1", "front node", "back node", "fixed +5"}));
+}
+
+TEST_F(Input, ASwallowingClaimStopsLaterListenersAndOnlyClaimersHearTheEnd) {
+    auto front = Node::create();
+    auto back = Node::create();
+    scene->addChild(back, 1);
+    scene->addChild(front, 2);
+    events->addEventListenerWithSceneGraphPriority(recorder("back", true, false), back.get());
+    events->addEventListenerWithSceneGraphPriority(recorder("front", true, true), front.get());
+    tap(10, 10);
+    EXPECT_EQ(heard, (std::vector<std::string>{"front", "front ended"}));
+    heard.clear();
+    front->removeFromParent();  // a node that leaves the scene stops hearing
+    tap(10, 10);
+    EXPECT_EQ(heard, (std::vector<std::string>{"back", "back ended"}));
+}
+
+TEST_F(Input, ButtonActsOnReleaseOnlyInsideIt) {
+    auto button = Button::create("red.png");
+    button->setPosition(540, 960);  // 100 x 100
+    scene->addChild(button);
+    std::vector<Button::TouchEventType> seen;
+    int clicks = 0;
+    button->addTouchEventListener([&](Ref*, Button::TouchEventType t) { seen.push_back(t); });
+    button->addClickEventListener([&](Ref*) { ++clicks; });
+
+    backend().touchDown(Vec2(540, 960));
+    stepFrames(1);
+    EXPECT_TRUE(button->isHighlighted());
+    EXPECT_EQ(clicks, 0);  // nothing happens on the press itself
+    backend().touchUp(Vec2(545, 965));
+    stepFrames(1);
+    EXPECT_EQ(clicks, 1);
+
+    drag(540, 960, 800, 960);  // slides off before letting go
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(seen.back(), Button::TouchEventType::CANCELED);
+
+    size_t before = seen.size();
+    tap(800, 960);  // outside: not even a press
+    EXPECT_EQ(seen.size(), before);
+    button->setEnabled(false);
+    tap(540, 960);
+    EXPECT_EQ(clicks, 1);
+    button->setEnabled(true);
+    button->setVisible(false);
+    tap(540, 960);
+    EXPECT_EQ(clicks, 1);
+}
+
+// Buttons of a screen ignore presses while the screen runs an action (a
+// pop-up fading in): the handler asks its layer, as game screens do.
+TEST_F(Input, APressIsRefusedWhileItsLayerRunsAnAction) {
+    auto layer = Layer::create();
+    scene->addChild(layer);
+    auto button = Button::create("red.png");
+    button->setPosition(540, 960);
+    layer->addChild(button);
+    int accepted = 0;
+    button->addTouchEventListener([&](Ref*, Button::TouchEventType t) {
+        if (t == Button::TouchEventType::ENDED && layer->getNumberOfRunningActions() == 0) ++accepted;
+    });
+    layer->setOpacity(0);
+    layer->runAction(FadeIn::create(0.3f));
+    tap(540, 960);
+    EXPECT_EQ(accepted, 0);
+    step(0.3);
+    tap(540, 960);
+    EXPECT_EQ(accepted, 1);
+}
+
+TEST_F(Input, ButtonUnderAnotherButtonDoesNotHearTheTouch) {
+    auto lower = Button::create("red.png");
+    auto upper = Button::create("blue.png");
+    lower->setPosition(540, 960);
+    upper->setPosition(560, 960);
+    scene->addChild(lower, 1);
+    scene->addChild(upper, 2);
+    int lowerClicks = 0, upperClicks = 0;
+    lower->addClickEventListener([&](Ref*) { ++lowerClicks; });
+    upper->addClickEventListener([&](Ref*) { ++upperClicks; });
+    tap(560, 960);
+    EXPECT_EQ(upperClicks, 1);
+    EXPECT_EQ(lowerClicks, 0);
+    tap(495, 960);  // only the lower one is there
+    EXPECT_EQ(lowerClicks, 1);
+}
+
+TEST_F(Input, BackKeyReachesKeyListeners) {
+    auto keys = KeyListener::create();
+    std::vector<KeyCode> released;
+    keys->onKeyReleased = [&](KeyCode k, Event*) { released.push_back(k); };
+    events->addEventListenerWithSceneGraphPriority(keys, scene);
+    back();
+    EXPECT_EQ(released, std::vector<KeyCode>{KeyCode::BACK});
+}
+
+TEST_F(Input, ListenerRemovedInsideItsOwnCallbackIsSafe) {
+    auto l = TouchListener::create();
+    int calls = 0;
+    l->onTouchBegan = [&](Touch*, Event*) {
+        ++calls;
+        events->removeEventListener(l.get());
+        return true;
+    };
+    events->addEventListenerWithFixedPriority(l, -1);
+    tap(1, 1);
+    tap(1, 1);
+    EXPECT_EQ(calls, 1);
+}

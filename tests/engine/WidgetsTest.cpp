@@ -1,0 +1,130 @@
+#include "engine/EngineFixture.h"
+
+#include "engine/Button.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/ProgressBar.h"
+#include "engine/ScrollView.h"
+#include "engine/Sprite.h"
+
+#include <string>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+
+class Widgets : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        scene = runScene(Scene::create());
+    }
+    Scene* scene = nullptr;
+};
+
+}  // namespace
+
+TEST(LabelWrap, BreaksAtNewlinesAndBetweenWordsOrCharacters) {
+    auto width = [](const std::string& s) { return static_cast<int>(s.size()) * 10; };  // 10 px a byte
+    struct Case {
+        std::string text;
+        float max;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"one line", 0, {"one line"}},
+        {"first\nsecond", 0, {"first", "second"}},
+        {"aa bb cc", 50, {"aa bb", "cc"}},
+        {"aa bb cc", 1000, {"aa bb cc"}},
+        {"abcdefgh", 30, {"abc", "def", "gh"}},
+        {"x\n\ny", 100, {"x", "", "y"}},
+    };
+    for (auto& c : cases) EXPECT_EQ(Label::wrapText(c.text, c.max, width), c.lines) << c.text;
+}
+
+TEST(LabelWrap, NeverSplitsInsideAMultiByteCharacter) {
+    auto width = [](const std::string& s) { return static_cast<int>(s.size()); };
+    std::string hangul = "\xea\xb0\x80\xeb\x82\x98\xeb\x8b\xa4";  // three syllables, 3 bytes each
+    EXPECT_EQ(Label::wrapText(hangul, 4, width),
+              (std::vector<std::string>{"\xea\xb0\x80", "\xeb\x82\x98", "\xeb\x8b\xa4"}));
+}
+
+TEST_F(Widgets, ProgressBarRevealsFromItsMidpoint) {
+    auto bar = ProgressBar::create("bar.png");  // 200 x 20
+    ASSERT_TRUE(bar);
+    bar->setMidpoint(Vec2(0, 0));
+    bar->setBarChangeRate(Vec2(1, 0));
+    struct Case {
+        float percent;
+        Rect shown;
+    };
+    for (Case c : {Case{0, Rect(0, 0, 0, 20)}, Case{45, Rect(0, 0, 90, 20)}, Case{100, Rect(0, 0, 200, 20)},
+                   Case{150, Rect(0, 0, 200, 20)}}) {
+        bar->setPercentage(c.percent);
+        EXPECT_EQ(bar->getVisibleRect(), c.shown) << c.percent;
+    }
+    bar->setMidpoint(Vec2(1, 0));  // from the right
+    bar->setPercentage(25);
+    EXPECT_EQ(bar->getVisibleRect(), Rect(150, 0, 50, 20));
+    bar->setMidpoint(Vec2(0, 0));
+    bar->setPercentage(50);
+    bar->setAnchorPoint(Vec2(0, 0));
+    bar->setPosition(100, 100);
+    scene->addChild(bar);
+    stepFrames(1);
+    EXPECT_EQ(pixelAt(150, 110), 0xffffff00u);
+    EXPECT_EQ(pixelAt(250, 110), 0xff000000u);
+}
+
+TEST_F(Widgets, ButtonTitleAndPictureSwap) {
+    writePicture("on.png", 120, 60, Color4B(0, 255, 0, 255));
+    auto button = Button::create("red.png");
+    button->setTitleText("Done");
+    button->setTitleFontName(std::string(KG_TEST_RES_DIR) + "/fonts/bold.otf");
+    button->setTitleFontSize(30);
+    button->setTitleColor(Color3B(230, 230, 230));
+    if (!button->getTitleLabel()) GTEST_SKIP() << "the generated fonts are not there yet";
+    EXPECT_EQ(button->getTitleLabel()->getString(), "Done");
+    EXPECT_GT(button->getTitleLabel()->getContentSize().width, 20);
+    EXPECT_TRUE(button->loadTextureNormal("on.png"));
+    EXPECT_EQ(button->getContentSize(), Size(120, 60));
+    EXPECT_FALSE(button->loadTextureNormal("missing.png"));
+    EXPECT_EQ(button->getContentSize(), Size(120, 60));
+}
+
+TEST_F(Widgets, ScrollViewDragScrollsAndCancelsTheButtonUnderTheFinger) {
+    auto view = ScrollView::create();
+    view->setDirection(ScrollView::Direction::VERTICAL);
+    view->setContentSize(Size(400, 400));
+    view->setPosition(100, 100);
+    view->setInnerContainerSize(Size(400, 1200));
+    view->setInertiaScrollEnabled(false);
+    scene->addChild(view);
+    auto button = Button::create("red.png");
+    button->setPosition(200, 1100);  // near the top of the container, visible at the start
+    view->addChild(button);
+    EXPECT_EQ(view->getInnerContainer()->getChildrenCount(), 1u);
+    int clicks = 0;
+    Button::TouchEventType last = Button::TouchEventType::BEGAN;
+    button->addClickEventListener([&](Ref*) { ++clicks; });
+    button->addTouchEventListener([&](Ref*, Button::TouchEventType t) { last = t; });
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, -800.0f);  // showing the top
+
+    Vec2 onButton = button->convertToWorldSpace(Vec2(50, 50));
+    tap(onButton.x, onButton.y);
+    EXPECT_EQ(clicks, 1);
+
+    drag(onButton.x, onButton.y, onButton.x, onButton.y + 200);  // push the list up
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(last, Button::TouchEventType::CANCELED);
+    EXPECT_NEAR(view->getInnerContainerPosition().y, -600.0f, 0.5f);
+
+    drag(300, 300, 300, 1500);  // far past the end: stops at the bottom of the list
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, 0.0f);
+    // The button is now above the window: clipped away, it hears nothing.
+    Vec2 hidden = button->convertToWorldSpace(Vec2(50, 50));
+    EXPECT_GT(hidden.y, 500);
+    tap(hidden.x, hidden.y);
+    EXPECT_EQ(clicks, 1);
+}
