@@ -1,0 +1,55 @@
+#include "db/seed/SeedValue.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+SeedValue::SeedValue(NullTag) : kind(Kind::Null) {}
+
+SeedValue::SeedValue(int value) : kind(Kind::Integer), integer(value) {}
+
+SeedValue::SeedValue(double value) : kind(Kind::Real), real(value) {}
+
+SeedValue::SeedValue(const char* value) : kind(value ? Kind::Text : Kind::Null) {
+    if (value) {
+        text = value;
+    }
+}
+
+std::string SeedValue::toSql() const {
+    switch (kind) {
+        case Kind::Integer: return std::to_string(integer);
+        case Kind::Real: return formatReal(real);
+        case Kind::Text: return quote(text);
+        case Kind::Null: break;
+    }
+    return "NULL";
+}
+
+std::string SeedValue::quote(const std::string& value) {
+    std::string out;
+    out.reserve(value.size() + 2);
+    out += '\'';
+    for (char c : value) {
+        if (c == '\'') {
+            out += '\'';
+        }
+        out += c;
+    }
+    out += '\'';
+    return out;
+}
+
+std::string SeedValue::formatReal(double value) {
+    // SQL has no literal for these; null is the safe reading.
+    if (!std::isfinite(value)) {
+        return "NULL";
+    }
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    std::string out(buffer, result.ptr);
+    if (out.find_first_of(".e") == std::string::npos) {
+        out += ".0";
+    }
+    return out;
+}
