@@ -1,0 +1,474 @@
+#include "db/DatabaseManager.h"
+
+#include "db/IntegrityCheck.h"
+#include "db/QueryCreate.h"
+#include "db/QueryDrop.h"
+#include "db/QueryInsert.h"
+#include "db/Statement.h"
+#include "db/Table.h"
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+#include <climits>
+#include <ctime>
+#include <sqlite3.h>
+
+DatabaseManager* DatabaseManager::instance_ = nullptr;
+
+namespace {
+
+const char* const kDatabaseName = "db.sqltie";
+// The files SQLite keeps beside the database while it works on it.
+const char* const kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+// A builder that never ends its talk chunks must not hang the launch.
+const int kMaxTalkChunks = 1000;
+
+// The save table of each kind, as delete_row addresses it.
+const char* deleteTable(Request kind) {
+    switch (kind) {
+        case CARD:
+            return "TB_INVENTORY";
+        case DECK:
+            return "TB_DECK";
+        case CARDPACK:
+            return "TB_INVEN_CARDPACK";
+        case REGION:
+            return "TB_CHARACTER_PLAYABLE";
+        case STAGE:
+            return "TB_STAGE_INFO";
+        case QUEST:
+            return "TB_QUESTLIST";
+        case GEAR:
+            return "TB_GEAR_INVENTORY";
+        case GEARPACK:
+            return "TB_INVEN_GEARPACK";
+        default:
+            return "";
+    }
+}
+
+// The save table in which getInsertID looks for a free id.
+const char* insertIdTable(Request kind) {
+    switch (kind) {
+        case CARD:
+            return "TB_INVENTORY";
+        case DECK:
+            return "TB_DECK";
+        case CARDPACK:
+            return "TB_INVEN_CARDPACK";
+        case STAGE:
+            return "TB_STAGE_INFO";
+        case QUEST:
+            return "TB_QUESTLIST";
+        case GEAR:
+            return "TB_GEAR_INVENTORY";
+        case GEARPACK:
+            return "TB_INVEN_GEARPACK";
+        case GEARSKILL_PASSIVE_PASS:
+            return "TB_GEAR_INVENTORY_PASSIVE_PASS";
+        case GEARSKILL_ACTIVE:
+            return "TB_GEAR_INVENTORY_ACTIVE";
+        default:
+            return "";
+    }
+}
+
+bool isDamagedFileCode(int resultCode) {
+    int primary = resultCode & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// SQL random() draws from the game's generator, so a seeded run picks the
+// same "order by random()" rows every time.
+void sqlRandom(sqlite3_context* context, int, sqlite3_value**) {
+    sqlite3_result_int64(context, eng::Random::next64());
+}
+
+}  // namespace
+
+DatabaseManager* DatabaseManager::getInstance() {
+    if (!instance_) {
+        instance_ = new DatabaseManager();
+        instance_->openDB();
+    }
+    return instance_;
+}
+
+void DatabaseManager::destroyInstance() {
+    delete instance_;
+    instance_ = nullptr;
+}
+
+DatabaseManager::DatabaseManager() = default;
+
+DatabaseManager::~DatabaseManager() {
+    closeDB();
+}
+
+std::string DatabaseManager::getDatabasePath() const {
+    return eng::FileUtils::getWritablePath() + kDatabaseName;
+}
+
+bool DatabaseManager::openDB() {
+    std::string path = getDatabasePath();
+    eng::log("path : %s", path.c_str());
+    closeDB();
+    bool existed = eng::FileUtils::isFileExist(path);
+
+    bool ok = openConnection() && configureConnection();
+    if (!ok && isDamagedFileCode(lastResultCode_)) {
+        int damage = lastResultCode_;
+        closeDB();
+        if (setDamagedFileAside(damage)) {
+            existed = false;
+            ok = openConnection() && configureConnection();
+        }
+    }
+    if (!ok) {
+        eng::log("failed to create db");
+        closeDB();
+        return false;
+    }
+    if (!existed) needsFreshSave_ = true;
+    return true;
+}
+
+bool DatabaseManager::openConnection() {
+    std::string path = getDatabasePath();
+    sqlite3* connection = nullptr;
+    lastResultCode_ =
+        sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (lastResultCode_ != SQLITE_OK) {
+        lastErrorMessage_ = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(lastResultCode_);
+        sqlite3_close(connection);
+        return false;
+    }
+    connection_ = connection;
+    return true;
+}
+
+bool DatabaseManager::configureConnection() {
+    // The first statement reads the header and the schema: this is where a
+    // file that is not a database, or a damaged one, shows itself.
+    {
+        Statement probe(connection_, "select count(*) from sqlite_master");
+        bool readable = probe.step();
+        lastResultCode_ = probe.getResultCode();
+        if (!readable) {
+            lastErrorMessage_ = sqlite3_errmsg(connection_);
+            eng::log("error code : %d, error msg : %s", lastResultCode_, lastErrorMessage_.c_str());
+            // Only a damaged file ends the open; anything else (a lock held
+            // elsewhere, say) is logged and the connection kept, as before.
+            if (isDamagedFileCode(lastResultCode_)) return false;
+        }
+    }
+    {
+        Statement journal(connection_, "PRAGMA journal_mode=WAL");
+        if (!journal.step() || journal.row().getText(0) != "wal") {
+            eng::log("journal mode : WAL not available (error code : %d), staying with %s",
+                     journal.getResultCode(), journal.row().getText(0).c_str());
+        }
+    }
+    runControl("PRAGMA synchronous=NORMAL");
+    int rc =
+        sqlite3_create_function(connection_, "random", 0, SQLITE_UTF8, nullptr, &sqlRandom, nullptr, nullptr);
+    if (rc != SQLITE_OK) eng::log("random() override failed, error code : %d", rc);
+    return true;
+}
+
+bool DatabaseManager::setDamagedFileAside(int resultCode) {
+    std::string path = getDatabasePath();
+    std::tm now = eng::Clock::now();
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &now);
+    std::string base = path + ".damaged-" + stamp;
+    std::string aside = base;
+    for (int n = 2; eng::FileUtils::isFileExist(aside); ++n) aside = base + "-" + std::to_string(n);
+
+    if (!eng::FileUtils::renameFile(path, aside)) {
+        eng::log("Damaged database (error code : %d) could not be kept aside; it stays at %s", resultCode,
+                 path.c_str());
+        return false;
+    }
+    // The journal and WAL of the damaged file go with it: left behind they
+    // would be applied to the new file.
+    for (const char* suffix : kCompanionSuffixes) {
+        std::string companion = path + suffix;
+        if (!eng::FileUtils::isFileExist(companion)) continue;
+        if (!eng::FileUtils::renameFile(companion, aside + suffix)) eng::FileUtils::removeFile(companion);
+    }
+    damagedFilePath_ = aside;
+    needsFreshSave_ = true;
+    eng::log("Damaged database (error code : %d) kept as %s; starting with a fresh save", resultCode,
+             aside.c_str());
+    return true;
+}
+
+void DatabaseManager::closeDB() {
+    if (!connection_) return;
+    int rc = sqlite3_close(connection_);
+    if (rc != SQLITE_OK) {
+        // Only an unfinished statement keeps a connection busy; let it close
+        // once that is finalized rather than leaking it.
+        eng::log("closeDB error code : %d", rc);
+        sqlite3_close_v2(connection_);
+    }
+    connection_ = nullptr;
+    stepName_ = nullptr;
+}
+
+bool DatabaseManager::removeDatabaseFiles() {
+    std::string path = getDatabasePath();
+    bool ok = eng::FileUtils::removeFile(path);
+    for (const char* suffix : kCompanionSuffixes) ok = eng::FileUtils::removeFile(path + suffix) && ok;
+    if (!ok) eng::log("failed to delete %s and its journal files", path.c_str());
+    return ok;
+}
+
+bool DatabaseManager::databaseExcute(const std::string& sql, const std::string& title) {
+    if (sql.empty()) return true;
+    char* message = nullptr;
+    if (connection_) {
+        lastResultCode_ = sqlite3_exec(connection_, sql.c_str(), nullptr, nullptr, &message);
+    } else {
+        lastResultCode_ = SQLITE_MISUSE;
+    }
+    if (lastResultCode_ == SQLITE_OK) {
+        lastErrorMessage_.clear();
+        eng::log("Title : %s - Successed query!", title.c_str());
+        return true;
+    }
+    lastErrorMessage_ = message ? message : (connection_ ? sqlite3_errmsg(connection_) : "no database");
+    sqlite3_free(message);
+    eng::log("Title : %s - error code : %d, error msg : %s", title.c_str(), lastResultCode_,
+             lastErrorMessage_.c_str());
+    if (stepName_) {
+        ++stepFailures_;
+        if (connection_ && sqlite3_get_autocommit(connection_)) {
+            // The database ended the transaction itself (full disk, I/O
+            // error). The rest of the step goes into a new one, which will be
+            // rolled back, so nothing of it lands half done.
+            eng::log("%s - transaction ended by the database, carrying on in a new one", stepName_);
+            runControl("begin");
+        }
+    }
+    return false;
+}
+
+bool DatabaseManager::runControl(const char* sql) {
+    if (!connection_) return false;
+    char* message = nullptr;
+    int rc = sqlite3_exec(connection_, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        eng::log("%s - %s : error code : %d, error msg : %s", stepName_ ? stepName_ : "database", sql, rc,
+                 message ? message : sqlite3_errstr(rc));
+    }
+    sqlite3_free(message);
+    return rc == SQLITE_OK;
+}
+
+bool DatabaseManager::beginStep(const char* name) {
+    stepName_ = name;
+    stepFailures_ = 0;
+    if (runControl("begin")) return true;
+    // Without a transaction the step could land half done: leave it out.
+    eng::log("%s - skipped, no transaction could be begun", name);
+    stepName_ = nullptr;
+    return false;
+}
+
+bool DatabaseManager::endStep(bool commitDespiteFailures) {
+    const char* name = stepName_;
+    int failures = stepFailures_;
+    bool ok = false;
+    if (connection_ && (failures == 0 || commitDespiteFailures)) {
+        ok = runControl("commit");
+        if (!ok) runControl("rollback");
+    } else if (connection_) {
+        runControl("rollback");
+    }
+    stepName_ = nullptr;
+    stepFailures_ = 0;
+    if (!ok) {
+        eng::log("%s - rolled back (%d failed statements); the file stays as it was", name, failures);
+    } else if (failures > 0) {
+        eng::log("%s - committed with %d failed statements", name, failures);
+        return false;
+    }
+    return ok;
+}
+
+std::unique_ptr<QueryManager> DatabaseManager::createInsertBuilder() const {
+    if (insertFactory_) return insertFactory_();
+    return std::make_unique<QueryInsert>();
+}
+
+bool DatabaseManager::runLifecycle(QueryManager& builder, int first, int last, const char* suffix) {
+    bool ok = true;
+    for (int table = first; table <= last; ++table) {
+        std::string title = std::string(getTableName(table)) + suffix;
+        ok = databaseExcute(builder.getQuery(static_cast<TABLE>(table), -1), title) && ok;
+    }
+    return ok;
+}
+
+bool DatabaseManager::runTalkChunks(QueryManager& builder) {
+    bool ok = true;
+    for (int chunk = 0; chunk < kMaxTalkChunks; ++chunk) {
+        std::string sql = builder.getQuery(TB_TALK, chunk);
+        if (sql.empty()) return ok;
+        char title[48];
+        std::snprintf(title, sizeof title, "TB_TALK %d", chunk);
+        ok = databaseExcute(sql, std::string(title) + " insert") && ok;
+    }
+    eng::log("TB_TALK insert - stopped after %d chunks", kMaxTalkChunks);
+    return false;
+}
+
+bool DatabaseManager::dropDictionaryTable() {
+    QueryDrop builder;
+    return runLifecycle(builder, kFirstDictionaryTable, kLastDictionaryTable, " drop");
+}
+
+bool DatabaseManager::createDictionaryTable() {
+    QueryCreate builder;
+    return runLifecycle(builder, kFirstDictionaryTable, kLastDictionaryTable, " create");
+}
+
+bool DatabaseManager::insertDictionaryTable() {
+    std::unique_ptr<QueryManager> builder = createInsertBuilder();
+    bool ok = runLifecycle(*builder, kFirstDictionaryTable, TB_TALK_PACKAGE, " insert");
+    ok = runLifecycle(*builder, TB_DAILY_TALK, TB_DAILY_TALK, " insert") && ok;
+    return runTalkChunks(*builder) && ok;
+}
+
+bool DatabaseManager::dropUserTable() {
+    QueryDrop builder;
+    return runLifecycle(builder, kFirstUserTable, kLastUserTable, " drop");
+}
+
+bool DatabaseManager::createUserTable() {
+    QueryCreate builder;
+    return runLifecycle(builder, kFirstUserTable, kLastUserTable, " create");
+}
+
+bool DatabaseManager::insertUserTable() {
+    std::unique_ptr<QueryManager> builder = createInsertBuilder();
+    return runLifecycle(*builder, kFirstUserTable, kLastUserTable, " insert");
+}
+
+bool DatabaseManager::resetUserTables() {
+    if (!beginStep("User tables reset")) return false;
+    dropUserTable();
+    createUserTable();
+    insertUserTable();
+    return endStep(false);
+}
+
+bool DatabaseManager::rebuildDictionary() {
+    if (!beginStep("Dictionary rebuild")) return false;
+    dropDictionaryTable();
+    createDictionaryTable();
+    insertDictionaryTable();
+    return endStep(false);
+}
+
+bool DatabaseManager::rebuildDictionaryAndCheck() {
+    if (rebuildDictionary()) {
+        databaseIntegrity();
+        return true;
+    }
+    eng::log("Integrity check skipped: the dictionary rebuild failed and the previous dictionary stays");
+    return false;
+}
+
+void DatabaseManager::migrationAccount() {
+    int payment = 0;
+    int openCount = 0;
+    {
+        Statement account(connection_, "select PAYMENT, OPENCOUNT from TB_ACCOUNT where ID='guest'");
+        lastResultCode_ = account.getResultCode();
+        if (!account.isPrepared()) {
+            eng::log("TB_ACCOUNT error code : %d", account.getResultCode());
+        } else if (account.step()) {
+            payment = account.row().getInt(0);
+            openCount = account.row().getInt(1);
+            eng::log("Account loading...(migration)");
+        }
+    }
+
+    closeDB();
+    removeDatabaseFiles();
+    openDB();
+
+    if (!beginStep("Account reset")) return;
+    databaseExcute("drop table if exists TB_ACCOUNT", "TB_ACCOUNT drop");
+    databaseExcute(QueryCreate::TB_ACCOUNT(), "TB_ACCOUNT create");
+    databaseExcute(
+        "insert into TB_ACCOUNT(ID, GOLD, DIAMOND, DUST, PAYMENT, OPENCOUNT, SELECTOR, INFINITY_RECORD) "
+        "values ('guest', 1000, 100, 0," +
+            std::to_string(payment) + ", " + std::to_string(openCount) + ", 0, 0)",
+        "TB_ACCOUNT insert");
+    endStep(false);
+    needsFreshSave_ = false;
+}
+
+void DatabaseManager::databaseIntegrity() {
+    // One transaction for speed and so that a crash cannot leave half a
+    // repair; as ever, a failing statement does not stop the later ones.
+    if (!beginStep("Integrity")) return;
+    for (const IntegrityCheck::Step& step : IntegrityCheck::getSteps()) databaseExcute(step.sql, step.title);
+    endStep(true);
+}
+
+int DatabaseManager::getInsertID(Request kind) {
+    std::string head = std::string("select count(ID) from") + " " + insertIdTable(kind) + " " + "where ID=";
+    while (true) {
+        int id = eng::Random::randomInt(0, INT_MAX);
+        Statement count(connection_, head + std::to_string(id));
+        if (!count.step() || count.row().getInt(0) == 0) return id;
+    }
+}
+
+void DatabaseManager::delete_row(Request kind, int id) {
+    if (id < -1) {
+        eng::log("Delete Error : Invaild Key");
+        return;
+    }
+    std::string sql = std::string("delete from ") + deleteTable(kind);
+    if (id == -1) {
+        eng::log("Delete all Row...");
+    } else {
+        sql += " where ID=" + std::to_string(id);
+    }
+    char* message = nullptr;
+    lastResultCode_ =
+        connection_ ? sqlite3_exec(connection_, sql.c_str(), nullptr, nullptr, &message) : SQLITE_MISUSE;
+    if (lastResultCode_ == SQLITE_OK) {
+        eng::log("Successed delete type : %d", static_cast<int>(kind));
+    } else {
+        lastErrorMessage_ = message ? message : sqlite3_errstr(lastResultCode_);
+        eng::log("error code : %d, error msg : %s, error point : %d", lastResultCode_,
+                 lastErrorMessage_.c_str(), static_cast<int>(kind));
+    }
+    sqlite3_free(message);
+}
+
+bool DatabaseManager::forEachRow(const std::string& sql, const char* errorPoint,
+                                 const std::function<void(const RowReader&)>& onRow) {
+    Statement statement(connection_, sql);
+    lastResultCode_ = statement.getResultCode();
+    if (!statement.isPrepared()) {
+        eng::log("error code : %d, error point : %s", lastResultCode_, errorPoint);
+        return false;
+    }
+    while (statement.step()) onRow(statement.row());
+    if (!statement.isDone()) {
+        lastResultCode_ = statement.getResultCode();
+        eng::log("error code : %d, error point : %s", lastResultCode_, errorPoint);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "db/QueryManager.h"
+#include "db/Request.h"
+#include "db/RowReader.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
+// The one gateway to the game's SQLite file "db.sqltie" in the writable
+// directory. It owns the single connection and runs every statement text with
+// a log line per statement; it drops, creates and fills the dictionary tables
+// (static data, rebuilt at every launch) and the user tables (the save, reset
+// only on a first run or on request); it performs the save reset of the
+// account, repairs the save after a rebuild, picks the random ids of save rows
+// and deletes them. Screens and loaders add their own operations on top of
+// the statement runner (forEachRow) and the row reader.
+//
+// The file runs in WAL mode with synchronous=NORMAL: a committed write
+// survives a crash of the game and does not wait for the disk, which matters
+// because card use writes rows on the main thread during animations. The
+// launch steps are all-or-nothing, each one transaction: the account reset,
+// the user-table reset, the dictionary rebuild and the integrity repair. A
+// rebuild with any failing statement is rolled back (the previous dictionary
+// stays) and the repair is then skipped, so a failed rebuild can never make
+// the repair delete the save. A file that is not a database or is damaged is
+// kept aside under a dated name and a fresh file is started; needsFreshSave()
+// then tells the database worker to reset the save as on a first run.
+//
+// The database worker's sequence at launch:
+//   DatabaseManager* db = DatabaseManager::getInstance();
+//   if (resetRequested || db->needsFreshSave()) {
+//       db->migrationAccount();   // new file, fresh "guest" account
+//       db->resetUserTables();    // drop, create and seed the user tables
+//   }
+//   db->rebuildDictionaryAndCheck();  // rebuild, then the repair if it all succeeded
+//
+// Main thread only, except while the database worker has it to itself during
+// a loading scene.
+class DatabaseManager {
+public:
+    // The first call creates the manager and opens the file; a failed open
+    // still yields the manager (every statement then fails and is logged).
+    static DatabaseManager* getInstance();
+    // For tests and tools only: closes the connection and destroys the
+    // manager, so that the next getInstance() starts over (for example in a
+    // new writable directory). The game never calls it.
+    static void destroyInstance();
+
+    bool openDB();
+    void closeDB();
+    bool isOpen() const { return connection_ != nullptr; }
+
+    // Runs one or more statements in one call, reading no rows; logs
+    // "Title : %s - Successed query!" or the error. An empty text succeeds
+    // without doing anything. Returns whether it succeeded.
+    bool databaseExcute(const std::string& sql, const std::string& title);
+
+    // The table lifecycle, statement by statement in TABLE order; a failing
+    // statement is logged and the walk goes on. Each returns true when every
+    // statement succeeded. Called on their own they run outside any
+    // transaction; the launch steps below wrap them.
+    bool dropDictionaryTable();
+    bool createDictionaryTable();
+    bool insertDictionaryTable();
+    bool dropUserTable();
+    bool createUserTable();
+    bool insertUserTable();
+
+    // Launch steps, each one transaction. resetUserTables drops, creates and
+    // seeds the user tables; rebuildDictionary drops, creates and fills the
+    // dictionary tables and rolls everything back when any statement failed.
+    // rebuildDictionaryAndCheck runs the repair only after a rebuild that
+    // fully succeeded and logs that it was skipped otherwise.
+    bool resetUserTables();
+    bool rebuildDictionary();
+    bool rebuildDictionaryAndCheck();
+
+    // Save reset: keeps the account's PAYMENT and OPENCOUNT, deletes the file
+    // (with its journal and WAL companions), reopens it and writes a fresh
+    // "guest" account. Everything else in the file is gone afterwards.
+    void migrationAccount();
+
+    // Repairs save rows that point at vanished static rows (one transaction).
+    void databaseIntegrity();
+
+    // A random id in [0, 2147483647] not yet used in the kind's save table.
+    int getInsertID(Request kind);
+    // Deletes the row with the id from the kind's save table; -1 empties it.
+    void delete_row(Request kind, int id);
+
+    // Written with the game objects (Card, Gear, Monster, ...), on this class:
+    //   // Objects built from the rows by the kind's layout; none when the
+    //   // query fails or builds nothing (never an empty list).
+    //   std::optional<std::vector<eng::RefPtr<eng::Ref>>> select(const std::string& sql, Request kind);
+    //   void insert(eng::Ref* object, Request kind);
+    //   void update(eng::Ref* object, Request kind, int id);
+    // They run their statements through forEachRow and databaseExcute-like
+    // one-shot execution on getConnection().
+
+    // The statement runner of select and the loaders: prepares the text,
+    // calls onRow for every result row, finalizes. A failed prepare (or a
+    // failed step) logs "error code : %d, error point : %s" with errorPoint
+    // and returns false. Nested calls from inside onRow are allowed.
+    bool forEachRow(const std::string& sql, const char* errorPoint,
+                    const std::function<void(const RowReader&)>& onRow);
+
+    // True when no save could be used at start-up: the file was missing, or
+    // it was damaged and has been kept aside. The worker then resets the save
+    // as on a first run; migrationAccount clears it.
+    bool needsFreshSave() const { return needsFreshSave_; }
+    // The name the damaged file was given, empty when none was set aside.
+    const std::string& getDamagedFilePath() const { return damagedFilePath_; }
+
+    std::string getDatabasePath() const;  // writable directory + "db.sqltie"
+    sqlite3* getConnection() const { return connection_; }
+    int getLastResultCode() const { return lastResultCode_; }
+    const std::string& getLastErrorMessage() const { return lastErrorMessage_; }
+
+    // Tests and benchmarks replace the builder of the insert texts (the seed
+    // data); an empty factory restores the game's own.
+    using BuilderFactory = std::function<std::unique_ptr<QueryManager>()>;
+    void setInsertBuilderFactory(BuilderFactory factory) { insertFactory_ = std::move(factory); }
+
+private:
+    DatabaseManager();
+    ~DatabaseManager();
+    DatabaseManager(const DatabaseManager&) = delete;
+    DatabaseManager& operator=(const DatabaseManager&) = delete;
+
+    bool openConnection();
+    bool configureConnection();
+    bool setDamagedFileAside(int resultCode);
+    bool removeDatabaseFiles();
+    std::unique_ptr<QueryManager> createInsertBuilder() const;
+    bool runLifecycle(QueryManager& builder, int first, int last, const char* suffix);
+    bool runTalkChunks(QueryManager& builder);
+
+    // One launch step as a transaction (a step that cannot begin one is
+    // left out). A statement that fails inside it is counted; should the database have rolled the transaction
+    // back on its own (a full disk, an I/O error), a new one is begun so that the rest of the step still
+    // cannot be committed piecemeal.
+    bool beginStep(const char* name);
+    bool endStep(bool commitDespiteFailures);
+    bool runControl(const char* sql);
+
+    sqlite3* connection_ = nullptr;
+    std::string lastErrorMessage_;
+    int lastResultCode_ = 0;
+
+    bool needsFreshSave_ = false;
+    std::string damagedFilePath_;
+    BuilderFactory insertFactory_;
+
+    const char* stepName_ = nullptr;  // the launch step running, or none
+    int stepFailures_ = 0;
+
+    static DatabaseManager* instance_;
+};
