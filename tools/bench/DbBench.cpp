@@ -1,0 +1,412 @@
+// ./bench db: the database work of a launch, in the game's mode (WAL,
+// synchronous=NORMAL, one transaction per launch step, a log line per
+// statement), beside the limit (the same statements in one transaction with
+// nothing else) and beside the way the file used to be written (every
+// statement its own transaction, rollback journal, full sync). Also the cost
+// of one deck-row update, the write a card use makes during an animation.
+//
+// The account load is the set of statements the account loader runs on a
+// fresh save (account row, characters with worn gear, deck and hands, cards
+// with their hand and throw parts, packs, quests, field maps and dungeons, bag
+// gear with its skills), read column by column as the loaders read them.
+#include "tools/bench/BenchRegistry.h"
+
+#include "db/DatabaseManager.h"
+#include "db/IntegrityCheck.h"
+#include "db/QueryCreate.h"
+#include "db/QueryDrop.h"
+#include "db/QueryInsert.h"
+#include "db/Statement.h"
+#include "db/Table.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using RowFn = std::function<void(const RowReader&)>;
+using QueryFn = std::function<void(const std::string&, const RowFn&)>;
+
+struct Titled {
+    std::string sql;
+    std::string title;
+};
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The statement texts of the launch steps, in the order the game runs them.
+std::vector<Titled> accountResetStatements() {
+    return {{"drop table if exists TB_ACCOUNT", "TB_ACCOUNT drop"},
+            {QueryCreate::TB_ACCOUNT(), "TB_ACCOUNT create"},
+            {"insert into TB_ACCOUNT(ID, GOLD, DIAMOND, DUST, PAYMENT, OPENCOUNT, SELECTOR, INFINITY_RECORD) "
+             "values ('guest', 1000, 100, 0,0, 0, 0, 0)",
+             "TB_ACCOUNT insert"}};
+}
+
+void appendGroup(std::vector<Titled>& out, QueryManager& builder, int first, int last, const char* suffix) {
+    for (int table = first; table <= last; ++table) {
+        std::string sql = builder.getQuery(static_cast<TABLE>(table), -1);
+        if (!sql.empty()) out.push_back({sql, std::string(getTableName(table)) + suffix});
+    }
+}
+
+std::vector<Titled> userTableStatements() {
+    std::vector<Titled> out;
+    QueryDrop drop;
+    QueryCreate create;
+    QueryInsert insert;
+    appendGroup(out, drop, kFirstUserTable, kLastUserTable, " drop");
+    appendGroup(out, create, kFirstUserTable, kLastUserTable, " create");
+    appendGroup(out, insert, kFirstUserTable, kLastUserTable, " insert");
+    return out;
+}
+
+std::vector<Titled> dictionaryStatements() {
+    std::vector<Titled> out;
+    QueryDrop drop;
+    QueryCreate create;
+    QueryInsert insert;
+    appendGroup(out, drop, kFirstDictionaryTable, kLastDictionaryTable, " drop");
+    appendGroup(out, create, kFirstDictionaryTable, kLastDictionaryTable, " create");
+    appendGroup(out, insert, kFirstDictionaryTable, TB_TALK_PACKAGE, " insert");
+    appendGroup(out, insert, TB_DAILY_TALK, TB_DAILY_TALK, " insert");
+    for (int chunk = 0;; ++chunk) {
+        std::string sql = insert.getQuery(TB_TALK, chunk);
+        if (sql.empty()) break;
+        out.push_back({sql, "TB_TALK " + std::to_string(chunk) + " insert"});
+    }
+    return out;
+}
+
+std::vector<Titled> integrityStatements() {
+    std::vector<Titled> out;
+    for (const IntegrityCheck::Step& step : IntegrityCheck::getSteps()) out.push_back({step.sql, step.title});
+    return out;
+}
+
+// Reads every column of a row the way the object factories do.
+long touchRow(const RowReader& row) {
+    long sum = 0;
+    for (int c = 0; c < row.getColumnCount(); ++c)
+        sum += row.getInt(c) + static_cast<long>(row.getText(c).size());
+    return sum;
+}
+
+void cardParts(const QueryFn& query, int cardId, long& sum) {
+    RowFn touch = [&](const RowReader& row) { sum += touchRow(row); };
+    query("select PHY, MGC, TYPE from TB_HANDABLE where ID=" + std::to_string(cardId), touch);
+    query("select * from TB_THROWABLE where ID=" + std::to_string(cardId), touch);
+}
+
+void gearSkills(const QueryFn& query, int inventoryId, int gearId, long& sum) {
+    RowFn touch = [&](const RowReader& row) { sum += touchRow(row); };
+    std::string i = std::to_string(inventoryId);
+    std::string g = std::to_string(gearId);
+    query(
+        "select i.GEAR_INVENTORY_ID, p.ID, p.TIER, p.SELECTOR, i.STAT, p.STAT_MIN, p.STAT_MAX "
+        "from TB_GEAR_INVENTORY_PASSIVE_STAT i, TB_GEAR_PASSIVE_STAT p "
+        "where i.PASSIVE_ID=p.ID and i.GEAR_INVENTORY_ID=" +
+            i,
+        touch);
+    query(
+        "select i.ID, p.ID, p.NAME, p.TARGET_ID, i.TURN, p.TURN "
+        "from TB_GEAR_INVENTORY_PASSIVE_PASS i, TB_GEAR_PASSIVE_PASS p "
+        "where i.PASSIVE_ID=p.ID and i.GEAR_ID=" +
+            i,
+        touch);
+    query(
+        "select i.ID, a.ID, a.NAME, a.STAT, i.TURN, a.TURN, a.TYPE "
+        "from TB_GEAR_INVENTORY_ACTIVE i, TB_GEAR_ACTIVE a "
+        "where i.ACTIVE_ID=a.ID and i.GEAR_ID=" +
+            i,
+        touch);
+    query("select ID, NAME, STAT, SELECTOR from TB_GEAR_PASSIVE_STATIC_STAT where GEAR_ID=" + g, touch);
+    query("select ID, NAME, STAT, SKILL_ID from TB_GEAR_PASSIVE_SKILLUP where GEAR_ID=" + g, touch);
+    query(
+        "select ID, NAME, TRIGGER, NORMAL_STAT, TARGET_STAT, TARGET_SELECTOR, SAMPLE_STAT, SAMPLE_SELECTOR, "
+        "STAT_TYPE, MINUS, EFFECT_TYPE, EFFECT_STAT, TURN, EFFECT_SELECTOR, EFFECT_SAMPLE, "
+        "EFFECT_SAMPLE_SELECTOR, EFFECT_STAT_TYPE from TB_GEAR_PASSIVE_TRIGGER where GEAR_ID=" +
+            g,
+        touch);
+}
+
+void gearList(const QueryFn& query, const std::string& where, long& sum) {
+    std::vector<std::pair<int, int>> gears;
+    query(
+        "select i.ID, i.GEAR_ID, g.NAME, g.STAT, g.TYPE, g.TIER, g.USABLE, g.PATH, g.ZORDER, g.ERASE_DEFAULT "
+        "from TB_GEAR g, TB_GEAR_INVENTORY i where " +
+            where + " and i.ACCOUNT_ID='guest' and i.GEAR_ID=g.ID",
+        [&](const RowReader& row) {
+            sum += touchRow(row);
+            gears.push_back({row.getInt(0), row.getInt(1)});
+        });
+    for (auto [inventoryId, gearId] : gears) gearSkills(query, inventoryId, gearId, sum);
+}
+
+void cardList(const QueryFn& query, const std::string& sql, long& sum) {
+    std::vector<int> cards;
+    query(sql, [&](const RowReader& row) {
+        sum += touchRow(row);
+        cards.push_back(row.getInt(3));
+    });
+    for (int card : cards) cardParts(query, card, sum);
+}
+
+// The account loader's statements (with the one write of the game state).
+long loadAccount(const QueryFn& query, const std::function<void(const std::string&)>& execute) {
+    long sum = 0;
+    RowFn touch = [&](const RowReader& row) { sum += touchRow(row); };
+    query("select * from TB_ACCOUNT where ID='guest'", touch);
+    execute(
+        "update TB_ACCOUNT set GOLD=1000, DIAMOND=100, DUST=0, PAYMENT=0, OPENCOUNT=0, SELECTOR=0 "
+        "where ID='guest'");
+    std::vector<int> characters;
+    query(
+        "select p.ID, p.BASE_ID, b.NAME, b.ATK, b.MGC, b.HP, b.DEF, b.MRG, b.SPD, b.TYPE, b.PATH_IMG "
+        "from TB_CHARACTER_BASE b, TB_CHARACTER_PLAYABLE p where p.ACCOUNT_ID='guest' and p.BASE_ID=b.ID "
+        "order by b.ID",
+        [&](const RowReader& row) {
+            sum += touchRow(row);
+            characters.push_back(row.getInt(0));
+        });
+    const std::string deckColumns =
+        "select d.ID, d.COUNT, d.LEVEL, c.ID, c.NAME, c.PATH_IMG, c.TYPE, c.USING_CLASS, d.PRIORITY "
+        "from TB_DECK d, TB_CARD c ";
+    for (int character : characters) {
+        std::string id = std::to_string(character);
+        gearList(query, "i.EQUIP_CHARACTER=" + id, sum);
+        cardList(query,
+                 deckColumns + "where d.EQUIP=0 and d.CARD_ID=c.ID and d.PLAYABLE_ID=" + id +
+                     " order by d.PRIORITY",
+                 sum);
+        cardList(query,
+                 deckColumns + "where d.EQUIP=1 and d.CARD_ID=c.ID and d.PLAYABLE_ID=" + id +
+                     " order by d.PRIORITY",
+                 sum);
+    }
+    cardList(query,
+             "select a.ID, a.COUNT, a.LEVEL, b.ID, b.NAME, b.PATH_IMG, b.TYPE, b.USING_CLASS "
+             "from TB_INVENTORY a, TB_CARD b where a.ACCOUNT_ID='guest' and a.CARD_ID=b.ID",
+             sum);
+    query("select i.ID, c.ID, c.TYPE from TB_INVEN_CARDPACK i, TB_CARDPACK c where i.CARDPACK_ID=c.ID",
+          touch);
+    query("select i.ID, g.ID from TB_INVEN_GEARPACK i, TB_GEARPACK g where i.GEARPACK_ID=g.ID", touch);
+    query(
+        "select l.ID, l.QUEST_ID, q.TITLE, q.SUMMARY, q.QUEST_IMG, ifnull(q.PREV_ID, -1), q.GOLD, "
+        "q.DUNGEON_ID, q.STAGE_ID, l.STATE, q.TYPE from TB_QUEST q, TB_QUESTLIST l "
+        "where l.ACCOUNT_ID='guest' and q.ID=l.QUEST_ID",
+        touch);
+    std::vector<int> maps;
+    query("select ID, PATH_IMG, NAME from TB_FIELDMAP", [&](const RowReader& row) {
+        sum += touchRow(row);
+        maps.push_back(row.getInt(0));
+    });
+    for (int map : maps) {
+        query(
+            "select d.ID, d.NAME, d.PATH_IMG, d.POS_X, d.POS_Y, d.HIDDEN from TB_DUNGEON d, TB_QUEST q, "
+            "TB_QUESTLIST l where l.QUEST_ID=q.ID and q.DUNGEON_ID=d.ID and l.STATE=0 and "
+            "l.ACCOUNT_ID='guest' and d.FIELD_ID=" +
+                std::to_string(map),
+            touch);
+        query(
+            "select d.ID, d.NAME, d.PATH_IMG, d.POS_X, d.POS_Y, d.HIDDEN "
+            "from TB_DUNGEON d, TB_DAILY_DUNGEON y, TB_DAILY_SLOT s "
+            "where s.ID=0 and s.DUNGEON_ID=y.ID and y.DUNGEON_ID=d.ID",
+            touch);
+    }
+    gearList(query, "i.EQUIP_CHARACTER is null", sum);
+    return sum;
+}
+
+// ---- the game's own mode, through DatabaseManager ---------------------------
+
+long managerAccountLoad(DatabaseManager* db) {
+    QueryFn query = [db](const std::string& sql, const RowFn& fn) { db->forEachRow(sql, "bench", fn); };
+    return loadAccount(query, [db](const std::string& sql) { db->databaseExcute(sql, "Account"); });
+}
+
+double gameLaunch(bool firstRun, long& sum) {
+    auto start = Clock::now();
+    DatabaseManager* db = DatabaseManager::getInstance();
+    if (firstRun) {
+        db->migrationAccount();
+        db->resetUserTables();
+    }
+    db->rebuildDictionaryAndCheck();
+    sum += managerAccountLoad(db);
+    return msSince(start);
+}
+
+// ---- raw SQLite: the limit and the as-written form ---------------------------
+
+struct RawMode {
+    const char* journal;
+    const char* synchronous;
+    bool oneTransaction;
+    bool logEachStatement;
+};
+
+sqlite3* openRaw(const std::string& path, const RawMode& mode) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, (std::string("PRAGMA journal_mode=") + mode.journal).c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, (std::string("PRAGMA synchronous=") + mode.synchronous).c_str(), nullptr, nullptr,
+                 nullptr);
+    return db;
+}
+
+void runRaw(sqlite3* db, const std::vector<Titled>& statements, bool log) {
+    for (const Titled& s : statements) {
+        char* message = nullptr;
+        int rc = sqlite3_exec(db, s.sql.c_str(), nullptr, nullptr, &message);
+        if (log) {
+            if (rc == SQLITE_OK) {
+                eng::log("Title : %s - Successed query!", s.title.c_str());
+            } else {
+                eng::log("Title : %s - error code : %d, error msg : %s", s.title.c_str(), rc, message);
+            }
+        }
+        sqlite3_free(message);
+    }
+}
+
+void removeDatabase(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix);
+}
+
+double rawLaunch(const std::string& path, const RawMode& mode, bool firstRun, long& sum) {
+    auto start = Clock::now();
+    if (firstRun) removeDatabase(path);
+    sqlite3* db = openRaw(path, mode);
+    std::vector<Titled> statements;
+    if (firstRun) {
+        statements = accountResetStatements();
+        std::vector<Titled> user = userTableStatements();
+        statements.insert(statements.end(), user.begin(), user.end());
+    }
+    std::vector<Titled> dictionary = dictionaryStatements();
+    std::vector<Titled> integrity = integrityStatements();
+    statements.insert(statements.end(), dictionary.begin(), dictionary.end());
+    statements.insert(statements.end(), integrity.begin(), integrity.end());
+
+    if (mode.oneTransaction) sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+    runRaw(db, statements, mode.logEachStatement);
+    QueryFn query = [db](const std::string& sql, const RowFn& fn) {
+        Statement statement(db, sql);
+        while (statement.step()) fn(statement.row());
+    };
+    sum += loadAccount(
+        query, [db](const std::string& sql) { sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); });
+    if (mode.oneTransaction) sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    double ms = msSince(start);
+    sqlite3_close(db);
+    return ms;
+}
+
+double deckUpdateMicros(sqlite3* db, int count) {
+    auto start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        std::string sql = "update TB_DECK set COUNT=" + std::to_string(i % 5) +
+                          ", PRIORITY=" + std::to_string(i % 12) + " where ID=" + std::to_string(i % 12);
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    return msSince(start) * 1000.0 / count;
+}
+
+}  // namespace
+
+KG_BENCHMARK(db,
+             "launch database work (first and normal run) against the limit and the old mode; deck update") {
+    std::string dir =
+        std::filesystem::temp_directory_path().string() + "/kg_bench_db_" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    eng::FileUtils::setWritablePath(dir);
+    std::string path = eng::FileUtils::getWritablePath() + "db.sqltie";
+    bool echo = eng::Log::isEchoToStderr();
+    eng::Log::setEchoToStderr(false);  // the lines are still formatted, as in the game
+    eng::Random::seed(1);
+    long sum = 0;
+
+    const int kRounds = 15;
+    const int kSlowRounds = 5;
+    RawMode limit{"WAL", "NORMAL", true, false};
+    RawMode asWritten{"DELETE", "FULL", false, true};
+
+    std::vector<double> gameFirst, gameNormal, gameClose, limitFirst, limitNormal, oldFirst, oldNormal;
+    for (int round = 0; round < kRounds; ++round) {
+        DatabaseManager::destroyInstance();
+        removeDatabase(path);
+        gameFirst.push_back(gameLaunch(true, sum));
+        auto start = Clock::now();
+        DatabaseManager::destroyInstance();  // the checkpoint the game pays at exit or later
+        gameClose.push_back(msSince(start));
+        gameNormal.push_back(gameLaunch(false, sum));
+        DatabaseManager::destroyInstance();
+
+        limitFirst.push_back(rawLaunch(path, limit, true, sum));
+        limitNormal.push_back(rawLaunch(path, limit, false, sum));
+        if (round < kSlowRounds) {
+            oldFirst.push_back(rawLaunch(path, asWritten, true, sum));
+            oldNormal.push_back(rawLaunch(path, asWritten, false, sum));
+        }
+    }
+
+    size_t dictionaryCount = dictionaryStatements().size();
+    size_t userCount = userTableStatements().size();
+    std::printf(
+        "statements: %zu dictionary, %zu user-table, %zu integrity (medians of %d rounds, %d for the old "
+        "mode)\n",
+        dictionaryCount, userCount, IntegrityCheck::getSteps().size(), kRounds, kSlowRounds);
+    auto line = [](const char* what, double game, double lim, double old) {
+        std::printf(
+            "%-11s game %8.2f ms | limit %8.2f ms | as written %9.2f ms | game/limit %5.2fx | "
+            "as written/game %6.1fx\n",
+            what, game, lim, old, game / lim, old / game);
+    };
+    line("first run", median(gameFirst), median(limitFirst), median(oldFirst));
+    line("normal run", median(gameNormal), median(limitNormal), median(oldNormal));
+    std::printf("closing after a first run (WAL checkpoint into the file): %.2f ms\n", median(gameClose));
+
+    // One deck-row update, as card use makes it.
+    DatabaseManager::destroyInstance();
+    removeDatabase(path);
+    gameLaunch(true, sum);
+    DatabaseManager::getInstance()->databaseExcute(
+        "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values "
+        "(0,1,1,0,1000,0,0),(1,1,1,0,1000,1,0),(2,1,1,0,1000,2,0),(3,1,1,0,1000,3,0),(4,1,1,0,1000,4,0),"
+        "(5,1,1,0,1000,5,0),(6,1,1,0,1000,6,0),(7,1,1,0,1000,7,0),(8,1,1,0,1000,8,0),(9,1,1,0,1000,9,0),"
+        "(10,1,1,0,1000,10,0),(11,1,1,0,1000,11,0)",
+        "bench deck");
+    double ours = deckUpdateMicros(DatabaseManager::getInstance()->getConnection(), 400);
+    DatabaseManager::destroyInstance();
+    sqlite3* old = openRaw(path, asWritten);
+    double before = deckUpdateMicros(old, 100);
+    sqlite3_close(old);
+    std::printf("deck row update: game %.1f us | as written %.1f us | %.0fx faster\n", ours, before,
+                before / ours);
+
+    std::printf("(checksum %ld)\n", sum);
+    eng::Log::setEchoToStderr(echo);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
