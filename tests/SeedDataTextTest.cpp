@@ -59,25 +59,24 @@ TEST(SeedDataText, MisshapenRowIsFound) {
 TEST(SeedDataText, QuotedTextsSurviveTheDatabase) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "create table TB_T(ID integer primary key,TALK text)", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "create table TB_T(ID integer primary key,TALK text)", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     const char* texts[] = {
-        "The prince's ring",
-        "'quoted'",
-        "It's Bargle's, isn't it?",
-        "x'); drop table TB_T; --",
-        "고블린 수배지",
-        "line one\nline two",
+        "The prince's ring",        "'quoted'",      "It's Bargle's, isn't it?",
+        "x'); drop table TB_T; --", "고블린 수배지", "line one\nline two",
     };
-    SeedTable table("TB_T", {"ID", "TALK"},
-                    {{0, texts[0]}, {1, texts[1]}, {2, texts[2]}, {3, texts[3]}, {4, texts[4]}, {5, texts[5]}});
+    SeedTable table(
+        "TB_T", {"ID", "TALK"},
+        {{0, texts[0]}, {1, texts[1]}, {2, texts[2]}, {3, texts[3]}, {4, texts[4]}, {5, texts[5]}});
     char* message = nullptr;
     ASSERT_EQ(sqlite3_exec(db, table.insertText().c_str(), nullptr, nullptr, &message), SQLITE_OK)
         << (message ? message : "");
     sqlite3_free(message);
 
     sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "select ID, TALK from TB_T order by ID", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "select ID, TALK from TB_T order by ID", -1, &statement, nullptr),
+              SQLITE_OK);
     int rows = 0;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         int id = sqlite3_column_int(statement, 0);

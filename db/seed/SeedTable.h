@@ -15,8 +15,7 @@ class SeedTable {
 public:
     using Row = std::vector<SeedValue>;
 
-    SeedTable(std::string name, std::initializer_list<const char*> columns,
-              std::initializer_list<Row> rows);
+    SeedTable(std::string name, std::initializer_list<const char*> columns, std::initializer_list<Row> rows);
 
     const std::string& getName() const { return name; }
     const std::vector<std::string>& getColumns() const { return columns; }

@@ -18,10 +18,14 @@ SeedValue::SeedValue(const char* value) : kind(value ? Kind::Text : Kind::Null) 
 
 std::string SeedValue::toSql() const {
     switch (kind) {
-        case Kind::Integer: return std::to_string(integer);
-        case Kind::Real: return formatReal(real);
-        case Kind::Text: return quote(text);
-        case Kind::Null: break;
+        case Kind::Integer:
+            return std::to_string(integer);
+        case Kind::Real:
+            return formatReal(real);
+        case Kind::Text:
+            return quote(text);
+        case Kind::Null:
+            break;
     }
     return "NULL";
 }

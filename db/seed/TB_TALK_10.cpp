@@ -1,6 +1,6 @@
 #include "db/seed/SeedRows.h"
 
-// Talk lines, chunk 10: package 10, Epilogue: the feast at King's Hold and the road east (no quest plays it yet).
+// Talk lines, chunk 10: package 10, the epilogue, the feast at King's Hold (no quest plays it yet).
 // clang-format off
 const SeedTable& seed::TB_TALK_10() {
     static const SeedTable table("TB_TALK",

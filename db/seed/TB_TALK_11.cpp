@@ -60,7 +60,7 @@ const SeedTable& seed::TB_TALK_11() {
             {1040, "Adventurer! The tribute wagon from Goja Town was looted on the road. A whole year of taxes for the king!", 13, 2, "talk/bg_town.png", 0, 1004, 0},
             {1041, "Who took it?", 6914, 0, "talk/bg_town.png", 0, 1004, 0},
             {1042, "Robbers dressed as soldiers, led by a rider in heavy armour. They're holed up in the old quarter of Goja Town.", 13, 2, "talk/bg_town.png", 0, 1004, 0},
-            {1043, "Robbers dressed as soldiers... I've met their kind. I'll get the tribute back.", 6914, 0, "talk/bg_town.png", 0, 1004, 0},
+            {1043, "Robbers dressed as soldiers. Clever, and rotten. I'll get the tribute back.", 6914, 0, "talk/bg_town.png", 0, 1004, 0},
             {1044, "If the king doesn't get his tribute, he'll send real soldiers. Please hurry!", 23, 2, "talk/bg_town.png", 0, 1004, 0},
             // in progress
             {1045, "The robbers are still in the old quarter. The mayor is tearing his hair out.", 13, 2, "talk/bg_town.png", 0, 1004, 1},

@@ -28,8 +28,8 @@ const SeedTable& seed::TB_TALK_9() {
             {337, "The heartbeat grows stronger. Is the Prince alive?", 20, 2, "talk/bg_town.png", 3, 9, 1},
             {338, "I'm close. I can hear a boy shouting somewhere below.", 6914, 0, "talk/bg_town.png", 0, 9, 1},
             // in battle: the last room of the stage ending in 4
-            {339, "In the deepest hall the Prince hung in chains above a pit, and in the pit something vast was waking.", 6974, 1, "talk/bg_dungeon.png", 0, 9, 16},
-            {340, "The adventurer from Moreno. You killed my little pet and burned my fortress and my ship. How tiresome.", 892, 2, "talk/bg_dungeon.png", 0, 9, 16},
+            {339, "In the deepest hall the Prince sat in an iron cage above a pit, and in the pit something vast was waking.", 6974, 1, "talk/bg_dungeon.png", 0, 9, 16},
+            {340, "The adventurer from Moreno. You killed my little pet, took my fortress and turned my pirates. How tiresome.", 892, 2, "talk/bg_dungeon.png", 0, 9, 16},
             {341, "Don't listen to him! He's been talking for three days straight!", 25, 1, "talk/bg_dungeon.png", 3, 9, 16},
             {342, "Hold on, Your Highness. Your old tutor sent me.", 6914, 0, "talk/bg_dungeon.png", 0, 9, 16},
             {343, "Royal blood opens royal doors. With it the great worm obeys me, and through the worm, the whole valley.", 892, 2, "talk/bg_dungeon.png", 0, 9, 16},
@@ -38,7 +38,7 @@ const SeedTable& seed::TB_TALK_9() {
             {346, "Then come, hero. Open it, if you can!", 892, 2, "talk/bg_dungeon.png", 0, 9, 16},
             // complete, before the reward
             {347, "Bargle is finished. The great worm sank back into the deep, and the Prince is free.", 6914, 0, "talk/bg_town.png", 0, 9, 2},
-            {348, "You came all this way. Even after I ran from you at the milestone.", 25, 2, "talk/bg_town.png", 3, 9, 2},
+            {348, "You came all this way, even after I lied to you about who I was.", 25, 2, "talk/bg_town.png", 3, 9, 2},
             {349, "Your Highness! Oh, my boy... forgive me for not knowing you at once.", 20, 0, "talk/bg_town.png", 3, 9, 2},
             {350, "You were the only one who looked twice, old tutor. That's why I stayed close to you.", 25, 2, "talk/bg_town.png", 3, 9, 2},
             {351, "Well, student? How does it feel to be a hero of the realm?", 10, 0, "talk/bg_town.png", 4, 9, 2},
