@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "db/IntegrityCheck.h"
 #include "db/QueryCreate.h"
 #include "db/QueryInsert.h"
 #include "db/Table.h"
@@ -665,4 +666,17 @@ TEST_F(SeedDatabase, FreshSaveIsTheStartingSave) {
                   0)
             << table;
     }
+}
+
+// The repair run after every rebuild finds nothing to repair in the seed: the
+// starting save refers only to rows the dictionary has.
+TEST_F(SeedDatabase, RepairChangesNothingOnTheSeed) {
+    ASSERT_EQ(sqlite3_exec(db, "savepoint repair", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (const IntegrityCheck::Step& step : IntegrityCheck::getSteps()) {
+        int before = sqlite3_total_changes(db);
+        EXPECT_EQ(sqlite3_exec(db, step.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << step.title;
+        EXPECT_EQ(sqlite3_total_changes(db) - before, 0) << step.title;
+    }
+    sqlite3_exec(db, "rollback to repair", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "release repair", nullptr, nullptr, nullptr);
 }
