@@ -154,6 +154,12 @@ void Director::applyPendingScene() {
 
 void Director::drawFrame(float dt) {
     if (!animating_ || ending_) return;
+    updateFrame(dt);
+    render();
+}
+
+void Director::updateFrame(float dt) {
+    if (!animating_ || ending_) return;
     ++frame_;
     totalTime_ += dt;
     Clock::advance(dt);
@@ -177,7 +183,6 @@ void Director::drawFrame(float dt) {
     }
     applyPendingScene();
     scheduler_->setInFrame(false);
-    render();
 }
 
 void Director::render() {

@@ -90,6 +90,7 @@ void Renderer::drawTextureSized(Texture& texture, const Rect& source, const Size
 
     SDL_SetTextureColorMod(native, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(native, opacity);
+    SDL_SetTextureBlendMode(native, texture.isOpaque() && opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_Rect src{static_cast<int>(source.origin.x), static_cast<int>(source.origin.y), static_cast<int>(w),
                  static_cast<int>(h)};
     ++draws_;

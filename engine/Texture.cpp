@@ -23,6 +23,17 @@ RefPtr<Texture> Texture::createWithSurface(SDL_Surface* surface, const std::stri
     texture->path_ = path;
     texture->width_ = surface->w;
     texture->height_ = surface->h;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+    }
+    texture->opaque_ = opaque;
     return texture;
 }
 

@@ -31,6 +31,9 @@ public:
     SDL_Texture* getNativeTexture(Renderer& renderer);
     // Pixel colour at (x, y) from the top-left, as 0xAARRGGBB; 0 outside.
     uint32_t getPixel(int x, int y) const;
+    // True when every pixel is fully opaque: such pictures are copied
+    // without blending, which is several times faster in software.
+    bool isOpaque() const { return opaque_; }
 
 private:
     Texture() = default;
@@ -39,6 +42,7 @@ private:
     SDL_Texture* native_ = nullptr;
     unsigned nativeGeneration_ = 0;
     int width_ = 0, height_ = 0;
+    bool opaque_ = false;
 };
 
 }  // namespace eng
