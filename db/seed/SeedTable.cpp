@@ -2,13 +2,11 @@
 
 #include "engine/Log.h"
 
+#include <utility>
+
 SeedTable::SeedTable(std::string tableName, std::initializer_list<const char*> columnNames,
                      std::initializer_list<Row> tableRows)
-    : name(std::move(tableName)), rows(tableRows) {
-    for (const char* column : columnNames) {
-        columns.emplace_back(column);
-    }
-}
+    : name(std::move(tableName)), columns(columnNames.begin(), columnNames.end()), rows(tableRows) {}
 
 int SeedTable::findMisshapenRow() const {
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -12,10 +12,16 @@ public:
     enum class Kind { Null, Integer, Real, Text };
     struct NullTag {};
 
-    SeedValue(NullTag);
-    SeedValue(int value);
-    SeedValue(double value);
-    SeedValue(const char* value);  // a null pointer reads as the SQL null
+    // Implicit on purpose: rows are written as plain brace lists of values.
+    // cppcheck-suppress noExplicitConstructor
+    SeedValue(NullTag);  // NOLINT(google-explicit-constructor)
+    // cppcheck-suppress noExplicitConstructor
+    SeedValue(int value);  // NOLINT(google-explicit-constructor)
+    // cppcheck-suppress noExplicitConstructor
+    SeedValue(double value);  // NOLINT(google-explicit-constructor)
+    // A null pointer reads as the SQL null.
+    // cppcheck-suppress noExplicitConstructor
+    SeedValue(const char* value);  // NOLINT(google-explicit-constructor)
 
     Kind getKind() const { return kind; }
     int getInt() const { return integer; }
