@@ -680,3 +680,19 @@ TEST_F(SeedDatabase, RepairChangesNothingOnTheSeed) {
     sqlite3_exec(db, "rollback to repair", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "release repair", nullptr, nullptr, nullptr);
 }
+
+// Every dictionary statement names every column of its table, in table order.
+TEST_F(SeedDatabase, DictionaryStatementsListEveryColumnInOrder) {
+    QueryInsert insert;
+    for (int table = kFirstDictionaryTable; table <= kLastDictionaryTable; ++table) {
+        std::string name = getTableName(table);
+        std::string text = insert.getQuery(static_cast<TABLE>(table), 0);
+        if (text.empty()) continue;
+        std::string head = "insert into " + name + "(";
+        ASSERT_EQ(text.rfind(head, 0), 0u) << name;
+        std::string listed = text.substr(head.size(), text.find(") values (") - head.size());
+        EXPECT_EQ(listed, one("select group_concat(name, ', ') from (select name from pragma_table_info('" +
+                              name + "') order by cid)"))
+            << name;
+    }
+}
