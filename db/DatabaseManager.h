@@ -3,12 +3,17 @@
 #include "db/QueryManager.h"
 #include "db/Request.h"
 #include "db/RowReader.h"
+#include "engine/Ref.h"
+#include "engine/RefPtr.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
+class Account;
 
 // The one gateway to the game's SQLite file "db.sqltie" in the writable
 // directory. It owns the single connection and runs every statement text with
@@ -92,14 +97,37 @@ public:
     // Deletes the row with the id from the kind's save table; -1 empties it.
     void delete_row(Request kind, int id);
 
-    // Written with the game objects (Card, Gear, Monster, ...), on this class:
-    //   // Objects built from the rows by the kind's layout; none when the
-    //   // query fails or builds nothing (never an empty list).
-    //   std::optional<std::vector<eng::RefPtr<eng::Ref>>> select(const std::string& sql, Request kind);
-    //   void insert(eng::Ref* object, Request kind);
-    //   void update(eng::Ref* object, Request kind, int id);
-    // They run their statements through forEachRow and databaseExcute-like
-    // one-shot execution on getConnection().
+    // Objects built from the rows by the kind's layout (with the sub-loads of
+    // cards, stages and gear); none when the query fails or builds nothing,
+    // never an empty list. Rows whose object cannot be built are skipped.
+    std::optional<std::vector<eng::RefPtr<eng::Ref>>> select(const std::string& sql, Request kind);
+    // Writes the save row of a game object (Card, CardPack, RegionClass,
+    // Stage, Quest, Gear, GearPack, PassiveStat); refused with a log line
+    // when the object's id is below 0 or the kind has no save row.
+    void insert(eng::Ref* object, Request kind);
+    // Rewrites the changeable columns of the save row with the id: a card's
+    // count and level (CARD, DECK with its priority), a stage's playable and
+    // clear flags, a quest's state.
+    void update(eng::Ref* object, Request kind, int id);
+
+    // The account and the save (db/Account.h). selectAccount reads the
+    // account row, sets the town state and runs the four loaders and the bag
+    // gear; the loaders append to the account's lists. updateAccount writes
+    // every stored field but the infinity record, which has its own write.
+    void selectAccount(Account* account);
+    void loadingRegion(Account* account);
+    void loadingInventoryCard(Account* account);
+    void loadingQuest(Account* account);
+    void loadingDungeon(Account* account);
+    void updateAccount(Account* account);
+    void updateInfinityTowerRecord(Account* account);
+
+    // The infinity tower's rewards for a block of five floors, one object
+    // per unit of the reward row's COUNT; an empty list when there are none.
+    std::vector<eng::RefPtr<eng::Ref>> selectRewardCardForInfinityTower(int block);
+    std::vector<eng::RefPtr<eng::Ref>> selectRewardCardPackForInfinityTower(int block);
+    std::vector<eng::RefPtr<eng::Ref>> selectRewardGearForInfinityTower(int block);
+    std::vector<eng::RefPtr<eng::Ref>> selectRewardGearPackForInfinityTower(int block);
 
     // The statement runner of select and the loaders: prepares the text,
     // calls onRow for every result row, finalizes. A failed prepare (or a
