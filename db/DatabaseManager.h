@@ -14,6 +14,8 @@
 
 struct sqlite3;
 class Account;
+class Card;
+class Gear;
 
 // The one gateway to the game's SQLite file "db.sqltie" in the writable
 // directory. It owns the single connection and runs every statement text with
@@ -128,6 +130,20 @@ public:
     std::vector<eng::RefPtr<eng::Ref>> selectRewardCardPackForInfinityTower(int block);
     std::vector<eng::RefPtr<eng::Ref>> selectRewardGearForInfinityTower(int block);
     std::vector<eng::RefPtr<eng::Ref>> selectRewardGearPackForInfinityTower(int block);
+
+    // Gear, gear skills and packs (db/DatabaseManagerGear.cpp).
+    // A newly owned gear: its turn skill row and its rolled stat bonuses.
+    void settingGearSkill(Gear* gear);
+    // Stores who wears the gear: a character's playable id, or -1 for the bag.
+    void updateForGear(Gear* gear, int playableId);
+    // The turn skill row of a newly owned gear, with turn 0.
+    void insertTurnSkill(Gear* gear);
+    // Rolls each listed bonus within its range, gives it to the gear and
+    // stores it; nothing for a missing list.
+    void pushBackPassiveStat(const std::optional<std::vector<eng::RefPtr<eng::Ref>>>& list, Gear* gear);
+    // One takeable card of the card type, not owned yet (id -1); empty when
+    // the type has none.
+    eng::RefPtr<Card> getRandomCardSelect(int cardType);
 
     // The statement runner of select and the loaders: prepares the text,
     // calls onRow for every result row, finalizes. A failed prepare (or a

@@ -1,0 +1,230 @@
+// The DatabaseManager operations of the gear, its skills and the packs: the
+// rows a newly owned gear gets (its turn skill and its rolled stat bonuses),
+// the wearer of a gear, and the random card draw of the card packs.
+#include "db/DatabaseManager.h"
+
+#include "cards/Card.h"
+#include "db/Statement.h"
+#include "gear/Gear.h"
+#include "gear/PassivePass.h"
+#include "gear/PassiveStat.h"
+#include "gear/SkillActive.h"
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace {
+
+std::string str(int value) {
+    return std::to_string(value);
+}
+
+// One roll query: k distinct pool entries of a tier.
+std::string poolQuery(int tier, int count) {
+    return "select * from TB_GEAR_PASSIVE_STAT where TIER=" + str(tier) + " order by random() limit " +
+           str(count);
+}
+
+// Runs a write and keeps its result on the manager, logging nothing.
+bool runWrite(sqlite3* connection, const std::string& sql, int& code, std::string& message) {
+    char* error = nullptr;
+    code = connection ? sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &error) : SQLITE_MISUSE;
+    message = code == SQLITE_OK ? std::string() : (error ? error : sqlite3_errstr(code));
+    sqlite3_free(error);
+    return code == SQLITE_OK;
+}
+
+}  // namespace
+
+void DatabaseManager::settingGearSkill(Gear* gear) {
+    if (!gear) return;
+    insertTurnSkill(gear);
+
+    // Tn x k: k bonuses of tier n, each query handed on before the next runs.
+    auto roll = [this, gear](int tier, int count) {
+        pushBackPassiveStat(select(poolQuery(tier, count), GEARSKILL_PASSIVE_STAT_DEFINE), gear);
+    };
+    switch (gear->getTier()) {
+        case 3: {
+            int b = eng::Random::randomInt(0, 4);
+            int c = eng::Random::randomInt(0, 99);
+            if (b <= 1) {
+                roll(c < 80 ? 5 : (c < 96 ? 4 : 3), 1);
+            } else if (b <= 3) {
+                if (c < 60) {
+                    roll(5, 2);
+                } else if (c < 90) {
+                    roll(5, 1);
+                    roll(4, 1);
+                } else if (c < 96) {
+                    roll(5, 1);
+                    roll(3, 1);
+                } else if (c < 99) {
+                    roll(4, 2);
+                } else {
+                    roll(4, 1);
+                    roll(3, 1);
+                }
+            } else {
+                if (c < 80) {
+                    roll(5, 3);
+                } else if (c < 98) {
+                    roll(5, 2);
+                    roll(4, 1);
+                } else {
+                    roll(5, 1);
+                    roll(4, 2);
+                }
+            }
+            break;
+        }
+        case 4: {
+            int b = eng::Random::randomInt(0, 49);
+            int c = eng::Random::randomInt(0, 99);
+            if (b < 30) {
+                roll(c < 85 ? 5 : 4, 1);
+            } else if (b < 45) {
+                if (c < 80) {
+                    roll(5, 2);
+                } else if (c < 95) {
+                    roll(5, 1);
+                    roll(4, 1);
+                } else {
+                    roll(4, 2);
+                }
+            } else {
+                if (c < 80) {
+                    roll(5, 3);
+                } else if (c < 98) {
+                    roll(5, 2);
+                    roll(4, 1);
+                } else {
+                    roll(5, 1);
+                    roll(4, 2);
+                }
+            }
+            break;
+        }
+        case 5: {
+            if (eng::Random::randomInt(0, 1) != 0) break;
+            int b = eng::Random::randomInt(0, 4);
+            roll(5, b == 3 ? 2 : 1);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void DatabaseManager::updateForGear(Gear* gear, int playableId) {
+    if (!gear) return;
+    std::string sql = std::string("update TB_GEAR_INVENTORY set ") +
+                      "EQUIP_CHARACTER=" + (playableId == -1 ? std::string("NULL") : str(playableId)) +
+                      " where ID=" + str(gear->getID()) + " and ACCOUNT_ID='guest'";
+    if (runWrite(connection_, sql, lastResultCode_, lastErrorMessage_)) {
+        eng::log("Successed update for gear : %d", gear->getID());
+    } else {
+        eng::log("error code : %d, error msg : %s", lastResultCode_, lastErrorMessage_.c_str());
+    }
+}
+
+void DatabaseManager::insertTurnSkill(Gear* gear) {
+    if (!gear || !gear->getTurnSkill()) return;
+    SkillTurnBase* skill = gear->getTurnSkill();
+    skill->setTurn(0);
+    std::string head;
+    switch (skill->getSkillType()) {
+        case SKILL_ACTIVE:
+            skill->setID(getInsertID(GEARSKILL_ACTIVE));
+            head = "insert into TB_GEAR_INVENTORY_ACTIVE(ID, ACTIVE_ID, TURN, GEAR_ID) ";
+            break;
+        case SKILL_PASS:
+            skill->setID(getInsertID(GEARSKILL_PASSIVE_PASS));
+            head = "insert into TB_GEAR_INVENTORY_PASSIVE_PASS(ID, PASSIVE_ID, TURN, GEAR_ID) ";
+            break;
+        default:
+            return;
+    }
+    std::string sql = head + "values (" + str(skill->getID()) + ", " + str(skill->getRefID()) + ", " +
+                      str(skill->getTurn()) + ", " + str(gear->getID()) + ")";
+    if (runWrite(connection_, sql, lastResultCode_, lastErrorMessage_)) {
+        eng::log("Gear Turn Skill insert success!!");
+    } else {
+        eng::log("error code : %d, error msg : %s", lastResultCode_, lastErrorMessage_.c_str());
+    }
+}
+
+void DatabaseManager::pushBackPassiveStat(const std::optional<std::vector<eng::RefPtr<eng::Ref>>>& list,
+                                          Gear* gear) {
+    if (!list || !gear) return;
+    for (const auto& object : *list) {
+        auto stat = object.cast<PassiveStat>();
+        if (!stat) continue;
+        stat->setGearID(gear->getID());
+        stat->setStat(eng::Random::randomInt(stat->getStatMin(), stat->getStatMax()));
+        gear->addPassiveStat(stat);
+        insert(stat.get(), GEARSKILL_PASSIVE_STAT);
+    }
+}
+
+eng::RefPtr<Card> DatabaseManager::getRandomCardSelect(int cardType) {
+    int id = 0;
+    int type = cardType;
+    int usingClass = 0;
+    std::string name;
+    std::string path;
+    bool found = false;
+    {
+        Statement card(connection_, "select * from TB_CARD where TAKE=1 and TYPE=" + str(cardType) +
+                                        " order by random() limit 1");
+        if (!card.isPrepared()) eng::log("RandomCardSelect Error : %d", card.getResultCode());
+        if (card.step()) {
+            RowReader r = card.row();
+            id = r.getInt(0);
+            name = r.getText(1);
+            path = r.getText(2);
+            type = r.getInt(3);
+            usingClass = r.getInt(4);
+            found = true;
+        }
+    }
+    if (!found) {
+        eng::log("RandomCardSelect Error : no takeable card of type %d", cardType);
+        return nullptr;
+    }
+
+    eng::RefPtr<Handable> handable;
+    {
+        Statement hand(connection_, "select * from TB_HANDABLE where ID=" + str(id));
+        if (!hand.isPrepared()) eng::log("Loading Handable error : %d", hand.getResultCode());
+        if (hand.step()) {
+            RowReader r = hand.row();
+            handable = Handable::create(r.getInt(1), r.getInt(2), static_cast<HandableType>(r.getInt(3)));
+        }
+    }
+    eng::RefPtr<Throwable> throwable;
+    {
+        Statement thrown(connection_, "select * from TB_THROWABLE where ID=" + str(id));
+        if (!thrown.isPrepared()) eng::log("Loading Throwable Error : %d", thrown.getResultCode());
+        if (thrown.step()) {
+            RowReader r = thrown.row();
+            throwable = Throwable::create(
+                static_cast<ThrowableType>(r.getInt(1)), r.getFloat(2), static_cast<TargetStat>(r.getInt(3)),
+                r.getFlag(4), static_cast<TargetStat>(r.getInt(5)), r.getFlag(6), r.getFlag(7), r.getFlag(8),
+                static_cast<EffectType>(r.getInt(9)), r.getInt(10), r.getInt(11), r.getFlag(12),
+                static_cast<SkillType>(r.getInt(13)), r.getFloat(14), r.getFloat(15), r.getFloat(16));
+        }
+    }
+
+    int count = type == CARD_GEAR ? 0 : (type == CARD_TOOL ? 5 : 1);
+    auto card = Card::createCard(-1, count, 1, id, name, path, static_cast<CardType>(type), PANEL_CARD,
+                                 usingClass, 0);
+    if (!card) return nullptr;
+    card->setHandable(handable);
+    card->setThrowable(throwable);
+    return card;
+}

@@ -1,0 +1,142 @@
+#include "gear/PassiveTrigger.h"
+
+#include "cards/Character.h"
+
+eng::RefPtr<PassiveTrigger> PassiveTrigger::create(int id, const std::string& name, Trigger trigger,
+                                                   float normalStat, TargetStat targetStat,
+                                                   bool targetSelector, TargetStat sampleStat,
+                                                   bool sampleSelector, bool statType, bool minus,
+                                                   EffectType effectType, float effectStat, int turn,
+                                                   bool effectSelector, TargetStat effectSample,
+                                                   bool effectSampleSelector, bool effectStatType) {
+    auto t = eng::makeRef<PassiveTrigger>();
+    t->id_ = id;
+    t->passiveName_ = name;
+    t->trigger_ = trigger;
+    t->normalStat_ = normalStat;
+    t->targetStat_ = targetStat;
+    t->targetSelector_ = targetSelector;
+    t->sampleStat_ = sampleStat;
+    t->sampleSelector_ = sampleSelector;
+    t->statType_ = statType;
+    t->minus_ = minus;
+    t->effectType_ = effectType;
+    t->effectStat_ = effectStat;
+    t->turn_ = turn;
+    t->effectSelector_ = effectSelector;
+    t->effectSample_ = effectSample;
+    t->effectSampleSelector_ = effectSampleSelector;
+    t->effectStatType_ = effectStatType;
+    return t;
+}
+
+eng::RefPtr<PassiveTrigger> PassiveTrigger::create(const PassiveTrigger* other) {
+    if (!other) return nullptr;
+    return eng::makeRef<PassiveTrigger>(*other);
+}
+
+PassiveTrigger::PassiveTrigger(const PassiveTrigger& other)
+    : eng::Ref(),
+      id_(other.id_),
+      passiveName_(other.passiveName_),
+      trigger_(other.trigger_),
+      normalStat_(other.normalStat_),
+      targetStat_(other.targetStat_),
+      targetSelector_(other.targetSelector_),
+      sampleStat_(other.sampleStat_),
+      sampleSelector_(other.sampleSelector_),
+      statType_(other.statType_),
+      minus_(other.minus_),
+      effectType_(other.effectType_),
+      effectStat_(other.effectStat_),
+      turn_(other.turn_),
+      effectSelector_(other.effectSelector_),
+      effectSample_(other.effectSample_),
+      effectSampleSelector_(other.effectSampleSelector_),
+      effectStatType_(other.effectStatType_) {}
+
+float PassiveTrigger::getResultStat(const Character* c, int which) const {
+    float base = 0.0f;
+    TargetStat sample = STAT_NONE;
+    bool multiply = false;
+    if (which == 0) {
+        base = normalStat_;
+        sample = sampleStat_;
+        multiply = statType_;
+    } else if (which == 1) {
+        base = effectStat_;
+        sample = effectSample_;
+        multiply = effectStatType_;
+    } else {
+        return 0.0f;
+    }
+    float v = c ? static_cast<float>(c->getSampleStat(sample)) : 0.0f;
+    return multiply ? base * v : base + v;
+}
+
+void PassiveTrigger::activationTrigger(Character* owner, Character* opponent) {
+    if (!owner) return;
+    if (id_ == SHUFFLE_TRIGGER_ID) {
+        // Shuffles the adventurer's card row; only when the adventurer is the opponent.
+        return;
+    }
+
+    // The stat part.
+    Character* sampled = sampleSelector_ ? opponent : owner;
+    Character* target = targetSelector_ ? opponent : owner;
+    float r = getResultStat(sampled, 0);
+    if (target) {
+        switch (targetStat_) {
+            case STAT_HP: {
+                int change = static_cast<int>(r);
+                if (minus_) {
+                    // Adding the defence back makes the loss exactly r.
+                    target->subHp(static_cast<int>(r + static_cast<float>(target->getTotalDef())), 0);
+                    target->statUpdateAction(CHARACTER_TAG_LABEL_HP, -change);
+                } else {
+                    target->addHp(change);
+                    target->statUpdateAction(CHARACTER_TAG_LABEL_HP, change);
+                }
+                target->updateInformation();
+                break;
+            }
+            case STAT_BREAK_WEAPON:
+                if (minus_) {
+                    target->gearBreak(static_cast<int>(r), false);
+                    target->updateInformation();
+                }
+                break;
+            case STAT_BREAK_SHIELD:
+                if (minus_) target->gearBreak(static_cast<int>(r), true);
+                break;
+            default:
+                break;
+        }
+    }
+
+    // The effect part.
+    Character* effectSampled = effectSampleSelector_ ? opponent : owner;
+    Character* effectTarget = effectSelector_ ? opponent : owner;
+    float r2 = getResultStat(effectSampled, 1);
+    if (!effectTarget) return;
+    if (effectType_ != EFFECT_NONE)
+        effectTarget->addStatusEffect(StatusEffect::create(static_cast<int>(r2), turn_, effectType_));
+    effectTarget->updateInformation();
+}
+
+const char* PassiveTrigger::getTriggerWords(int trigger) {
+    switch (trigger) {
+        case TRIGGER_MEET_ENEMY:
+            return "when you meet enemy";
+        case TRIGGER_MEET_BOSS:
+            return "when you meet boss";
+        case TRIGGER_TURN_END:
+            return "when you finish the turn";
+        case TRIGGER_ATTACK:
+            return "everytime you attack";
+        case TRIGGER_ATTACKED:
+            return "everytime you are attacked";
+        default:
+            return "";
+    }
+}
