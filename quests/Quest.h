@@ -30,9 +30,10 @@ public:
 
     // Builds the quest and its picture; none when the type is not one that
     // can be shown or its picture is missing.
-    static eng::RefPtr<Quest> createQuest(int id, int refID, const std::string& title, const std::string& summary,
-                                          const std::string& imagePath, int prevQuest, int gold, int dungeon,
-                                          int target, int state, QuestType type);
+    static eng::RefPtr<Quest> createQuest(int id, int refID, const std::string& title,
+                                          const std::string& summary, const std::string& imagePath,
+                                          int prevQuest, int gold, int dungeon, int target, int state,
+                                          QuestType type);
 
     bool selfConstruct();
     // A new sprite of the quest's picture (the portrait of a main quest).

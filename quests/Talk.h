@@ -36,9 +36,10 @@ public:
     // from the selected character instead of the character table.
     static constexpr int kPlayerTalker = 6914;
 
-    static eng::RefPtr<Talk> createTalk(int id, int talkerID, const std::string& talker, const std::string& text,
-                                        const std::string& pathCharacter, int position,
-                                        const std::string& pathBackground, int face, int timing);
+    static eng::RefPtr<Talk> createTalk(int id, int talkerID, const std::string& talker,
+                                        const std::string& text, const std::string& pathCharacter,
+                                        int position, const std::string& pathBackground, int face,
+                                        int timing);
 
     // The portrait file: the folder, the face number, ".png".
     std::string getPathCharacterTotal() const;
