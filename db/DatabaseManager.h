@@ -145,6 +145,20 @@ public:
     // the type has none.
     eng::RefPtr<Card> getRandomCardSelect(int cardType);
 
+    // Stage progress of the map's dungeons (db/DatabaseManagerWorld.cpp).
+    // The number of TB_STAGE_INFO rows of the dungeon's stages; -1 when the
+    // query fails or gives no row.
+    int getStageInfoCount(int dungeonID);
+    // One locked row (PLAYABLE 0, CLEAR 0) for every stage of the dungeon,
+    // with ids counting up from a free one.
+    void insertNewStageInfo(int dungeonID);
+    // Deletes the progress rows of every stage of the dungeon.
+    void deleteStageInfo(int dungeonID);
+    // The text of the first column of the query's first row ("select
+    // PATH_IMG from TB_STAGE_TYPE where ID=" + type id gives a stage's
+    // background folder); empty when there is no row or the query fails.
+    std::string selectPathStageBG(const std::string& sql);
+
     // The statement runner of select and the loaders: prepares the text,
     // calls onRow for every result row, finalizes. A failed prepare (or a
     // failed step) logs "error code : %d, error point : %s" with errorPoint

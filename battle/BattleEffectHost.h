@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/Vec2.h"
+
+#include <string>
+
+namespace eng {
+class Node;
+}
+
+// What the fighters ask of the battle screen around them: to show a hit
+// picture at a place, with the screen shake when it is a hit. The battle
+// scene implements it; a monster or the adventurer finds the nearest
+// implementer among its ancestors (find), so that it works at any depth. A
+// fighter with none above it (a gallery page, a rule test) shows nothing.
+class BattleEffectHost {
+public:
+    virtual ~BattleEffectHost();
+    virtual void callBattleEffect(const std::string& picture, const eng::Vec2& position, bool hit) = 0;
+
+    // The nearest host among node and its ancestors, or none.
+    static BattleEffectHost* find(eng::Node* node);
+};

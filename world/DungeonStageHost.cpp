@@ -1,0 +1,3 @@
+#include "world/DungeonStageHost.h"
+
+DungeonStageHost::~DungeonStageHost() = default;

@@ -1,0 +1,96 @@
+#include "world/FieldMap.h"
+
+#include "db/DatabaseManager.h"
+#include "world/Dungeon.h"
+
+#include "engine/Log.h"
+
+eng::RefPtr<FieldMap> FieldMap::createFieldMap(int id, const std::string& pathImage, const std::string& name) {
+    eng::RefPtr<FieldMap> map(new FieldMap());
+    map->id_ = id;
+    map->pathImage_ = pathImage;
+    map->name_ = name;
+    map->mapSprite_ = createPicture(pathImage + "map.png");
+    map->blurSprite_ = createPicture(pathImage + "blur.png");
+    map->blurSprite_->setOpacity(0);
+    map->blurSprite_->setLocalZOrder(1);
+    return map;
+}
+
+FieldMap::~FieldMap() = default;
+
+eng::RefPtr<eng::Sprite> FieldMap::createPicture(const std::string& file) {
+    eng::RefPtr<eng::Sprite> picture = eng::Sprite::create(file);
+    if (!picture) {
+        eng::log("Field map picture missing : %s", file.c_str());
+        picture = eng::Sprite::create();
+    }
+    picture->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
+    picture->setPosition(0, 0);
+    picture->setCascadeOpacityEnabled(true);
+    return picture;
+}
+
+std::string FieldMap::getQuestDungeonQuery(int fieldID, int questRefID) {
+    std::string sql = std::string("select d.ID, d.NAME, d.PATH_IMG, d.POS_X, d.POS_Y, d.HIDDEN ") +
+                      "from TB_DUNGEON d, TB_QUEST q, TB_QUESTLIST l " + "where l.QUEST_ID=q.ID and " +
+                      "q.DUNGEON_ID=d.ID and " + "l.STATE=0 and ";
+    if (questRefID != -1) sql += "l.QUEST_ID=" + std::to_string(questRefID) + " and ";
+    sql += std::string("l.ACCOUNT_ID='guest' and ") + "d.FIELD_ID=" + std::to_string(fieldID);
+    return sql;
+}
+
+std::string FieldMap::getDailyDungeonQuery(int dailyDungeonID) {
+    return std::string("select d.ID, d.NAME, d.PATH_IMG, d.POS_X, d.POS_Y, d.HIDDEN ") +
+           "from TB_DUNGEON d, TB_DAILY_DUNGEON y " + "where d.ID=y.DUNGEON_ID and " + "y.ID=" +
+           std::to_string(dailyDungeonID);
+}
+
+bool FieldMap::appendDungeons(const std::string& sql) {
+    // Built after the query has finished: building a dungeon writes its
+    // progress rows, which is best done with no statement open.
+    struct Row {
+        int id;
+        std::string name;
+        std::string path;
+        int x, y;
+        bool hidden;
+    };
+    std::vector<Row> rows;
+    bool ok = DatabaseManager::getInstance()->forEachRow(sql, "DUNGEON", [&rows](const RowReader& row) {
+        rows.push_back(Row{row.getInt(0), row.getText(1), row.getText(2), row.getInt(3), row.getInt(4),
+                           row.getFlag(5)});
+    });
+    if (!ok) return false;  // the list stays as it was
+    for (const Row& row : rows) {
+        eng::RefPtr<Dungeon> dungeon = Dungeon::createDungeon(
+            row.id, row.name, row.path, eng::Vec2(static_cast<float>(row.x), static_cast<float>(row.y)), row.hidden);
+        if (dungeon) dungeons_.push_back(dungeon);
+    }
+    return true;
+}
+
+void FieldMap::loadDungeon(int questRefID) {
+    if (!appendDungeons(getQuestDungeonQuery(id_, questRefID)))
+        eng::log("Loading Dungeon Error : %d", DatabaseManager::getInstance()->getLastResultCode());
+}
+
+void FieldMap::loadDailyDungeon(int dailyDungeonID) {
+    if (!appendDungeons(getDailyDungeonQuery(dailyDungeonID)))
+        eng::log("Loading Daily Dungeon Error : %d", DatabaseManager::getInstance()->getLastResultCode());
+}
+
+void FieldMap::deleteDungeon(int dungeonID) {
+    for (auto it = dungeons_.begin(); it != dungeons_.end(); ++it) {
+        if (*it && (*it)->getID() == dungeonID) {
+            dungeons_.erase(it);
+            return;
+        }
+    }
+}
+
+Dungeon* FieldMap::findDungeon(int dungeonID) const {
+    for (const eng::RefPtr<Dungeon>& dungeon : dungeons_)
+        if (dungeon && dungeon->getID() == dungeonID) return dungeon.get();
+    return nullptr;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/Ref.h"
+#include "engine/RefPtr.h"
+#include "engine/Sprite.h"
+
+#include <string>
+#include <vector>
+
+class Dungeon;
+
+// One painted region of the world map and the dungeon buttons placed on it
+// right now: the dungeons an accepted quest leads to, and today's daily
+// dungeon. It keeps the map picture and the blur picture that the map screen
+// fades in over the map while a stage panel is open. The quest and daily
+// flows add and remove dungeons one entry at a time; the same dungeon may be
+// listed twice when two quests lead there.
+class FieldMap : public eng::Ref {
+public:
+    // Always a field map; a missing picture is logged and replaced by an
+    // empty sprite, so that the map's dungeons stay usable.
+    static eng::RefPtr<FieldMap> createFieldMap(int id, const std::string& pathImage, const std::string& name);
+    ~FieldMap() override;
+
+    // Appends the dungeons on this map that the accepted, unfinished quest
+    // with this dictionary id leads to.
+    void loadDungeon(int questRefID);
+    // Appends the dungeon of the daily dungeon row, whatever its map.
+    void loadDailyDungeon(int dailyDungeonID);
+    // Removes the first dungeon with the id; nothing when none has it.
+    void deleteDungeon(int dungeonID);
+    Dungeon* findDungeon(int dungeonID) const;
+
+    int getID() const { return id_; }
+    void setID(int id) { id_ = id; }
+    const std::string& getPathImage() const { return pathImage_; }
+    void setPathImage(const std::string& path) { pathImage_ = path; }
+    const std::string& getName() const { return name_; }
+    bool isBlur() const { return blur_; }
+    void setBlur(bool blur) { blur_ = blur; }
+
+    std::vector<eng::RefPtr<Dungeon>>& getDungeons() { return dungeons_; }
+    const std::vector<eng::RefPtr<Dungeon>>& getDungeons() const { return dungeons_; }
+    eng::Sprite* getMapSprite() const { return mapSprite_.get(); }
+    eng::Sprite* getBlurSprite() const { return blurSprite_.get(); }
+
+    // The statement text of loadDungeon (questRefID -1: every accepted
+    // quest, the start-up form) and of loadDailyDungeon.
+    static std::string getQuestDungeonQuery(int fieldID, int questRefID);
+    static std::string getDailyDungeonQuery(int dailyDungeonID);
+
+private:
+    FieldMap() = default;
+    // Appends a dungeon for every row of the DUNGEON layout; false when the
+    // query cannot be run.
+    bool appendDungeons(const std::string& sql);
+    static eng::RefPtr<eng::Sprite> createPicture(const std::string& file);
+
+    int id_ = -1;
+    std::string pathImage_;
+    std::string name_;
+    bool blur_ = false;
+    std::vector<eng::RefPtr<Dungeon>> dungeons_;
+    eng::RefPtr<eng::Sprite> mapSprite_;
+    eng::RefPtr<eng::Sprite> blurSprite_;
+};
