@@ -14,6 +14,7 @@
 
 struct sqlite3;
 class Account;
+class CustomSprite;
 class Card;
 class Gear;
 
@@ -126,10 +127,10 @@ public:
 
     // The infinity tower's rewards for a block of five floors, one object
     // per unit of the reward row's COUNT; an empty list when there are none.
-    std::vector<eng::RefPtr<eng::Ref>> selectRewardCardForInfinityTower(int block);
-    std::vector<eng::RefPtr<eng::Ref>> selectRewardCardPackForInfinityTower(int block);
-    std::vector<eng::RefPtr<eng::Ref>> selectRewardGearForInfinityTower(int block);
-    std::vector<eng::RefPtr<eng::Ref>> selectRewardGearPackForInfinityTower(int block);
+    std::vector<eng::RefPtr<CustomSprite>> selectRewardCardForInfinityTower(int block);
+    std::vector<eng::RefPtr<CustomSprite>> selectRewardCardPackForInfinityTower(int block);
+    std::vector<eng::RefPtr<CustomSprite>> selectRewardGearForInfinityTower(int block);
+    std::vector<eng::RefPtr<CustomSprite>> selectRewardGearPackForInfinityTower(int block);
 
     // Gear, gear skills and packs (db/DatabaseManagerGear.cpp).
     // A newly owned gear: its turn skill row and its rolled stat bonuses.
@@ -158,6 +159,12 @@ public:
     // PATH_IMG from TB_STAGE_TYPE where ID=" + type id gives a stage's
     // background folder); empty when there is no row or the query fails.
     std::string selectPathStageBG(const std::string& sql);
+
+    // One-shot execution for the writes that log in their own words (the
+    // save rows, the account, the slots): runs the text, keeps its result
+    // code and error message (getLastResultCode, getLastErrorMessage) and
+    // logs nothing itself. Returns whether it succeeded.
+    bool executeWrite(const std::string& sql);
 
     // The statement runner of select and the loaders: prepares the text,
     // calls onRow for every result row, finalizes. A failed prepare (or a

@@ -1,0 +1,97 @@
+#include "db/Account.h"
+
+#include "battle/RegionClass.h"
+#include "cards/Card.h"
+#include "db/DatabaseManager.h"
+#include "gear/CardPack.h"
+#include "gear/Gear.h"
+#include "gear/GearPack.h"
+#include "quests/Quest.h"
+#include "world/FieldMap.h"
+
+Account* Account::instance_ = nullptr;
+
+Account* Account::getInstance() {
+    if (!instance_) instance_ = new Account();
+    return instance_;
+}
+
+void Account::destroyInstance() {
+    delete instance_;
+}
+
+Account::Account() = default;
+
+Account::~Account() {
+    // The adventurers go first: their hands and worn gear may be objects that
+    // screens also took from the other lists.
+    regions_.clear();
+    inventoryCards_.clear();
+    fieldMaps_.clear();
+    cardPacks_.clear();
+    gearPacks_.clear();
+    inventoryGears_.clear();
+    quests_.clear();
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void Account::initAccount(const std::string& name, int gold, int diamond, int dust, int payment,
+                          int packOpenCount, int selectedCharacter, int infinityRecord) {
+    name_ = name;
+    gold_ = gold;
+    diamond_ = diamond;
+    dust_ = dust;
+    payment_ = payment;
+    packOpenCount_ = packOpenCount;
+    selectedCharacter_ = selectedCharacter;
+    infinityRecord_ = infinityRecord;
+}
+
+void Account::writeThrough() {
+    DatabaseManager::getInstance()->updateAccount(this);
+}
+
+void Account::addGold(int n) {
+    gold_ += n;
+    writeThrough();
+}
+
+void Account::subGold(int n) {
+    gold_ -= n;
+    writeThrough();
+}
+
+void Account::addDiamond(int n) {
+    diamond_ += n;
+    writeThrough();
+}
+
+void Account::subDiamond(int n) {
+    diamond_ -= n;
+    writeThrough();
+}
+
+void Account::addDust(int n) {
+    dust_ += n;
+    writeThrough();
+}
+
+void Account::subDust(int n) {
+    dust_ -= n;
+    writeThrough();
+}
+
+void Account::setGameState(CurrentState state) {
+    gameState_ = state;
+    writeThrough();
+}
+
+void Account::setSelectedCharacter(int index) {
+    selectedCharacter_ = index;
+    writeThrough();
+}
+
+void Account::setInfinityRecord(int floor) {
+    infinityRecord_ = floor;
+    DatabaseManager::getInstance()->updateInfinityTowerRecord(this);
+}

@@ -1,0 +1,288 @@
+// The account and the loading of the save: DatabaseManager's selectAccount
+// with its loaders, and the writes of the account row.
+#include "db/DatabaseManager.h"
+
+#include "battle/RegionClass.h"
+#include "cards/Card.h"
+#include "db/Account.h"
+#include "db/Statement.h"
+#include "engine/Log.h"
+#include "gear/CardPack.h"
+#include "gear/Gear.h"
+#include "gear/GearPack.h"
+#include "quests/Quest.h"
+#include "world/Dungeon.h"
+#include "world/FieldMap.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace {
+
+std::string str(int value) {
+    return std::to_string(value);
+}
+
+// The account name inside the quotes of an SQL text literal, its own quotes
+// doubled, so that no name can change what a statement does.
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out;
+}
+
+// Every object of a select that is of class T (nothing when none).
+template <class T>
+std::vector<eng::RefPtr<T>> selectAll(DatabaseManager* db, const std::string& sql, Request kind) {
+    std::vector<eng::RefPtr<T>> typed;
+    if (auto objects = db->select(sql, kind)) {
+        for (const eng::RefPtr<eng::Ref>& object : *objects)
+            if (auto t = object.cast<T>()) typed.push_back(t);
+    }
+    return typed;
+}
+
+const char* const kGearColumns =
+    "select i.ID, i.GEAR_ID, g.NAME, g.STAT, g.TYPE, g.TIER, g.USABLE, g.PATH, "
+    "g.ZORDER, g.ERASE_DEFAULT ";
+const char* const kDeckColumns =
+    "select d.ID, d.COUNT, d.LEVEL, c.ID, c.NAME, c.PATH_IMG, c.TYPE, "
+    "c.USING_CLASS, d.PRIORITY ";
+
+// The dungeon of a row of the field map's dungeon queries.
+eng::RefPtr<Dungeon> buildDungeon(const RowReader& r) {
+    return Dungeon::createDungeon(r.getInt(0), r.getText(1), r.getText(2),
+                                  eng::Vec2(static_cast<float>(r.getInt(3)), static_cast<float>(r.getInt(4))),
+                                  r.getInt(5) > 0);
+}
+
+}  // namespace
+
+void DatabaseManager::selectAccount(Account* account) {
+    {
+        Statement row(connection_, "select * from TB_ACCOUNT where ID='guest'");
+        lastResultCode_ = row.getResultCode();
+        if (!row.isPrepared()) {
+            eng::log("error code : %d, error msg : %s", lastResultCode_,
+                     connection_ ? sqlite3_errmsg(connection_) : "no database");
+        } else if (row.step()) {
+            RowReader r = row.row();
+            account->initAccount(r.getText(0), r.getInt(1), r.getInt(2), r.getInt(3), r.getInt(4),
+                                 r.getInt(5), r.getInt(6), r.getInt(7));
+            eng::log("Account loading success!!!");
+        }
+    }
+    account->setGameState(STATE_MAINFRAME);
+
+    loadingRegion(account);
+    loadingInventoryCard(account);
+    loadingQuest(account);
+    loadingDungeon(account);
+
+    std::string bag = std::string(kGearColumns) + "from TB_GEAR g, TB_GEAR_INVENTORY i " +
+                      "where i.EQUIP_CHARACTER is null and i.ACCOUNT_ID='" +
+                      escaped(account->getAccountName()) + "' and i.GEAR_ID=g.ID";
+    for (const eng::RefPtr<Gear>& gear : selectAll<Gear>(this, bag, GEAR))
+        account->getInventoryGears().push_back(gear);
+}
+
+void DatabaseManager::loadingRegion(Account* account) {
+    Statement regions(connection_, std::string("select p.ID, p.BASE_ID, b.NAME, b.ATK, b.MGC, "
+                                               "b.HP, b.DEF, b.MRG, b.SPD, b.TYPE, "
+                                               "b.PATH_IMG ") +
+                                       "from TB_CHARACTER_BASE b, TB_CHARACTER_PLAYABLE p " +
+                                       "where p.ACCOUNT_ID='guest' and p.BASE_ID=b.ID " + "order by b.ID");
+    lastResultCode_ = regions.getResultCode();
+    if (!regions.isPrepared()) {
+        eng::log("error code : %d, error msg : %s", lastResultCode_,
+                 connection_ ? sqlite3_errmsg(connection_) : "no database");
+        return;
+    }
+    std::string accountName = escaped(account->getAccountName());
+    while (regions.step()) {
+        RowReader r = regions.row();
+        eng::RefPtr<RegionClass> region = RegionClass::create(
+            r.getInt(0), r.getInt(1), r.getText(2), r.getInt(3), r.getInt(4), r.getInt(5), r.getInt(6),
+            r.getInt(7), r.getInt(8), static_cast<ClassType>(r.getInt(9)), r.getText(10), r.getInt(5));
+        if (!region) {
+            eng::log("Region loading failed : %d", r.getInt(0));
+            continue;
+        }
+        account->getRegions().push_back(region);
+        eng::log("Region loading success!!!");
+
+        // Worn gear, to the slot of its type; artifacts in row order.
+        std::string worn = std::string(kGearColumns) + "from TB_GEAR g, TB_GEAR_INVENTORY i " +
+                           "where i.EQUIP_CHARACTER=" + str(region->getRefID()) + " and i.ACCOUNT_ID='" +
+                           accountName + "' and i.GEAR_ID=g.ID";
+        int artifact = 0;
+        for (const eng::RefPtr<Gear>& gear : selectAll<Gear>(this, worn, GEAR)) {
+            switch (gear->getGearType()) {
+                case GEAR_HEAD:
+                    region->setGearHead(gear);
+                    break;
+                case GEAR_SHOULDER:
+                    region->setGearShoulder(gear);
+                    break;
+                case GEAR_BODY:
+                    region->setGearBody(gear);
+                    break;
+                case GEAR_ARTIFACT:
+                    region->setArtifact(gear, artifact++);
+                    break;
+                default:
+                    break;
+            }
+        }
+
+        std::string deck = std::string(kDeckColumns) + "from TB_DECK d, TB_CARD c " +
+                           "where d.EQUIP=0 and d.CARD_ID=c.ID and d.PLAYABLE_ID=" + str(region->getID()) +
+                           " order by d.PRIORITY";
+        for (const eng::RefPtr<Card>& card : selectAll<Card>(this, deck, DECK))
+            region->getDeck().push_back(card);
+        for (const eng::RefPtr<Card>& card : region->getDeck()) card->selfConstruct();
+
+        std::string hands = std::string(kDeckColumns) + "from TB_DECK d, TB_CARD c " +
+                            "where d.EQUIP=1 and d.CARD_ID=c.ID and d.PLAYABLE_ID=" + str(region->getID()) +
+                            " order by d.PRIORITY";
+        std::vector<eng::RefPtr<Card>> held = selectAll<Card>(this, hands, DECK);
+        for (size_t n = 0; n < held.size(); ++n) {
+            if (n == 0) {
+                region->setLeftHand(held[n]);
+            } else if (n == 1) {
+                region->setRightHand(held[n]);
+            } else {
+                eng::log("what the hell?");
+                break;
+            }
+            held[n]->selfConvertSlotSprite();
+        }
+    }
+}
+
+void DatabaseManager::loadingInventoryCard(Account* account) {
+    for (const eng::RefPtr<Card>& card : selectAll<Card>(
+             this,
+             std::string("select a.ID, a.COUNT, a.LEVEL, b.ID, b.NAME, "
+                         "b.PATH_IMG, b.TYPE, b.USING_CLASS ") +
+                 "from TB_INVENTORY a, TB_CARD b " + "where a.ACCOUNT_ID='guest' and a.CARD_ID=b.ID",
+             CARD)) {
+        card->selfConstruct();
+        account->getInventoryCards().push_back(card);
+    }
+    for (const eng::RefPtr<CardPack>& pack :
+         selectAll<CardPack>(this,
+                             std::string("select i.ID, c.ID, c.TYPE ") +
+                                 "from TB_INVEN_CARDPACK i, TB_CARDPACK c " + "where i.CARDPACK_ID=c.ID",
+                             CARDPACK)) {
+        account->getCardPacks().push_back(pack);
+    }
+    for (const eng::RefPtr<GearPack>& pack :
+         selectAll<GearPack>(this,
+                             std::string("select i.ID, g.ID ") + "from TB_INVEN_GEARPACK i, TB_GEARPACK g " +
+                                 "where i.GEARPACK_ID=g.ID",
+                             GEARPACK)) {
+        account->getGearPacks().push_back(pack);
+    }
+}
+
+void DatabaseManager::loadingQuest(Account* account) {
+    Statement quests(connection_, std::string("select l.ID, l.QUEST_ID, q.TITLE, q.SUMMARY, q.QUEST_IMG, "
+                                              "ifnull(q.PREV_ID, -1), "
+                                              "q.GOLD, q.DUNGEON_ID, q.STAGE_ID, l.STATE, q.TYPE ") +
+                                      "from TB_QUEST q, TB_QUESTLIST l " + "where l.ACCOUNT_ID='" +
+                                      escaped(account->getAccountName()) + "' and q.ID=l.QUEST_ID");
+    lastResultCode_ = quests.getResultCode();
+    if (!quests.isPrepared()) {
+        eng::log("Loading Quest Error : %d", lastResultCode_);
+        return;
+    }
+    while (quests.step()) {
+        RowReader r = quests.row();
+        eng::RefPtr<Quest> quest = Quest::createQuest(
+            r.getInt(0), r.getInt(1), r.getText(2), r.getText(3), r.getText(4), r.getInt(5), r.getInt(6),
+            r.getInt(7), r.getInt(8), r.getInt(9), static_cast<QuestType>(r.getInt(10)));
+        if (!quest) continue;
+        account->getQuests().push_back(quest);
+        eng::log("Quest loading success!!!");
+    }
+}
+
+void DatabaseManager::loadingDungeon(Account* account) {
+    {
+        Statement maps(connection_, "select ID, PATH_IMG, NAME from TB_FIELDMAP");
+        lastResultCode_ = maps.getResultCode();
+        if (!maps.isPrepared()) {
+            eng::log("Loading Fieldmap error : %d", lastResultCode_);
+        }
+        while (maps.step()) {
+            RowReader r = maps.row();
+            eng::RefPtr<FieldMap> map = FieldMap::createFieldMap(r.getInt(0), r.getText(1), r.getText(2));
+            if (!map) continue;
+            account->getFieldMaps().push_back(map);
+            eng::log("Field loading success!!!");
+        }
+    }
+    for (const eng::RefPtr<FieldMap>& map : account->getFieldMaps()) {
+        {
+            Statement dungeons(
+                connection_, std::string("select d.ID, d.NAME, d.PATH_IMG, d.POS_X, d.POS_Y, d.HIDDEN ") +
+                                 "from TB_DUNGEON d, TB_QUEST q, TB_QUESTLIST l " +
+                                 "where l.QUEST_ID=q.ID and " + "q.DUNGEON_ID=d.ID and " + "l.STATE=0 and " +
+                                 "l.ACCOUNT_ID='guest' and " + "d.FIELD_ID=" + str(map->getID()));
+            if (!dungeons.isPrepared()) {
+                eng::log("Loading Dungeon Error : %d", dungeons.getResultCode());
+            } else {
+                while (dungeons.step()) {
+                    if (auto dungeon = buildDungeon(dungeons.row())) map->getDungeons().push_back(dungeon);
+                }
+                eng::log("Dungeon loading success!!!");
+            }
+        }
+        {
+            Statement daily(connection_,
+                            std::string("select d.ID, d.NAME, d.PATH_IMG, d.POS_X, d.POS_Y, d.HIDDEN ") +
+                                "from TB_DUNGEON d, TB_DAILY_DUNGEON y, TB_DAILY_SLOT s " +
+                                "where s.ID=0 and s.DUNGEON_ID=y.ID and y.DUNGEON_ID=d.ID");
+            if (!daily.isPrepared()) {
+                eng::log("Loading Daily Dungeon Error : %d", daily.getResultCode());
+            } else {
+                while (daily.step()) {
+                    if (auto dungeon = buildDungeon(daily.row())) map->getDungeons().push_back(dungeon);
+                }
+                eng::log("Daily Dungeon loading success!!!");
+            }
+        }
+    }
+}
+
+void DatabaseManager::updateAccount(Account* account) {
+    std::string sql = std::string("update TB_ACCOUNT set ") + "GOLD=" + str(account->getGold()) + ", " +
+                      "DIAMOND=" + str(account->getDiamond()) + ", " + "DUST=" + str(account->getDust()) +
+                      ", " + "PAYMENT=" + str(account->getPayment()) + ", " +
+                      "OPENCOUNT=" + str(account->getPackOpenCount()) + ", " +
+                      "SELECTOR=" + str(account->getSelectedCharacter()) + " where ID='" +
+                      escaped(account->getAccountName()) + "'";
+    if (executeWrite(sql)) {
+        eng::log("Successed update to Account.");
+    } else {
+        eng::log("error code : %d, error msg : %s, error point : Account", lastResultCode_,
+                 lastErrorMessage_.c_str());
+    }
+}
+
+void DatabaseManager::updateInfinityTowerRecord(Account* account) {
+    std::string sql = std::string("update TB_ACCOUNT set ") +
+                      "INFINITY_RECORD=" + str(account->getInfinityRecord()) + " where ID='" +
+                      escaped(account->getAccountName()) + "'";
+    if (executeWrite(sql)) {
+        eng::log("Successed update to InfinityTowerRecord.");
+    } else {
+        eng::log("error code : %d, error msg : %s, error point : InfinityTower", lastResultCode_,
+                 lastErrorMessage_.c_str());
+    }
+}

@@ -1,0 +1,613 @@
+// The generic row-to-object reading of DatabaseManager (select with every
+// row layout and sub-load), the writes of save rows (insert, update) and the
+// infinity tower's reward selections.
+#include "db/DatabaseManager.h"
+
+#include "battle/DungeonEvent.h"
+#include "battle/Monster.h"
+#include "battle/RegionClass.h"
+#include "cards/Card.h"
+#include "db/Account.h"
+#include "db/Statement.h"
+#include "engine/Log.h"
+#include "gear/CardPack.h"
+#include "gear/Gear.h"
+#include "gear/GearPack.h"
+#include "gear/PassivePass.h"
+#include "gear/PassiveSkill.h"
+#include "gear/PassiveStat.h"
+#include "gear/PassiveStatStatic.h"
+#include "gear/PassiveTrigger.h"
+#include "gear/SkillActive.h"
+#include "quests/Quest.h"
+#include "quests/Talk.h"
+#include "world/Dungeon.h"
+#include "world/FieldMap.h"
+#include "world/Stage.h"
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using Objects = std::vector<eng::RefPtr<eng::Ref>>;
+
+std::string str(int value) {
+    return std::to_string(value);
+}
+
+// A text value as an SQL literal: quoted, with its own quotes doubled, so
+// that no value can change what the statement does.
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
+
+// The first object of a select that is of class T, or none.
+template <class T>
+eng::RefPtr<T> selectFirst(DatabaseManager* db, const std::string& sql, Request kind) {
+    auto objects = db->select(sql, kind);
+    if (!objects) return nullptr;
+    return objects->front().cast<T>();
+}
+
+// ---- sub-loads --------------------------------------------------------------
+
+// Where a card's hand and throw parts come from and what a failure logs:
+// the select's sub-loads log the result code, the tower's rewards a text.
+struct CardPartQueries {
+    const char* handableHead;   // followed by the card's dictionary id
+    int handableFirst;          // the column of PHY
+    const char* handableError;  // none: the result code is logged
+    const char* throwableError;
+};
+
+const CardPartQueries kSelectCardParts = {"select PHY, MGC, TYPE from TB_HANDABLE where ID=", 0, nullptr,
+                                          nullptr};
+
+// The hand part and the throw part of a card, by its dictionary id; a card
+// without a row of either keeps none.
+void loadCardParts(DatabaseManager* db, Card* card, const CardPartQueries& queries) {
+    std::string id = str(card->getRefID());
+    {
+        Statement handable(db->getConnection(), queries.handableHead + id);
+        if (!handable.isPrepared()) {
+            if (queries.handableError) {
+                eng::log("%s", queries.handableError);
+            } else {
+                eng::log("error code : %d,", handable.getResultCode());
+            }
+        } else if (handable.step()) {
+            RowReader r = handable.row();
+            int c = queries.handableFirst;
+            card->setHandable(
+                Handable::create(r.getInt(c), r.getInt(c + 1), static_cast<HandableType>(r.getInt(c + 2))));
+            eng::log("Handable loading success!!!");
+        }
+    }
+    {
+        Statement throwable(db->getConnection(), "select * from TB_THROWABLE where ID=" + id);
+        if (!throwable.isPrepared()) {
+            if (queries.throwableError) {
+                eng::log("%s", queries.throwableError);
+            } else {
+                eng::log("error code : %d", throwable.getResultCode());
+            }
+        } else if (throwable.step()) {
+            RowReader r = throwable.row();
+            card->setThrowable(Throwable::create(
+                static_cast<ThrowableType>(r.getInt(1)), r.getFloat(2), static_cast<TargetStat>(r.getInt(3)),
+                r.getFlag(4), static_cast<TargetStat>(r.getInt(5)), r.getFlag(6), r.getFlag(7), r.getFlag(8),
+                static_cast<EffectType>(r.getInt(9)), r.getInt(10), r.getInt(11), r.getFlag(12),
+                static_cast<SkillType>(r.getInt(13)), r.getFloat(14), r.getFloat(15), r.getFloat(16)));
+            eng::log("Throwable loading success!!!");
+        }
+    }
+}
+
+// The boss of a stage, from its character row at the stage's boss level.
+eng::RefPtr<Monster> loadStageBoss(DatabaseManager* db, int bossId, int bossLevel) {
+    Statement boss(db->getConnection(),
+                   std::string("select * from TB_CHARACTER_BASE ") + "where ID=" + str(bossId));
+    if (!boss.isPrepared()) {
+        eng::log("boss monster not found! or Query Error...");
+        return nullptr;
+    }
+    if (!boss.step()) return nullptr;
+    RowReader r = boss.row();
+    eng::RefPtr<Monster> monster = Monster::createMonster(
+        -1, r.getInt(0), r.getText(1), r.getInt(2), r.getInt(3), r.getInt(4), r.getInt(5), r.getInt(6),
+        r.getInt(7), r.getInt(8), static_cast<ClassType>(r.getInt(9)), r.getText(10), bossLevel,
+        std::string(), 0);
+    if (monster) monster->setHp(monster->getTotalHp());
+    return monster;
+}
+
+// The fixed passive stat, the skill-up and the trigger of a gear definition.
+void loadGearPassives(DatabaseManager* db, Gear* gear, const std::string& gearId) {
+    gear->setPassiveStat(selectFirst<PassiveStatStatic>(db,
+                                                        std::string("select ID, NAME, STAT, SELECTOR ") +
+                                                            "from TB_GEAR_PASSIVE_STATIC_STAT " +
+                                                            "where GEAR_ID=" + gearId,
+                                                        GEARSKILL_PASSIVE_STATIC_DEFINE));
+    gear->setPassiveSkill(selectFirst<PassiveSkill>(db,
+                                                    std::string("select ID, NAME, STAT, SKILL_ID ") +
+                                                        "from TB_GEAR_PASSIVE_SKILLUP " +
+                                                        "where GEAR_ID=" + gearId,
+                                                    GEARSKILL_PASSIVE_SKILL_DEFINE));
+    gear->setPassiveTrigger(
+        selectFirst<PassiveTrigger>(db,
+                                    std::string("select ID, NAME, TRIGGER, NORMAL_STAT, TARGET_STAT, "
+                                                "TARGET_SELECTOR, SAMPLE_STAT, "
+                                                "SAMPLE_SELECTOR, ") +
+                                        "STAT_TYPE, MINUS, EFFECT_TYPE, EFFECT_STAT, TURN, EFFECT_SELECTOR, "
+                                        "EFFECT_SAMPLE, " +
+                                        "EFFECT_SAMPLE_SELECTOR, EFFECT_STAT_TYPE " +
+                                        "from TB_GEAR_PASSIVE_TRIGGER " + "where GEAR_ID=" + gearId,
+                                    GEARSKILL_PASSIVE_TRIGGER_DEFINE));
+}
+
+// A gear definition's skills: the passives, then its pass, or else its active
+// skill.
+void loadDefinitionSkills(DatabaseManager* db, Gear* gear) {
+    std::string gearId = str(gear->getRefID());
+    loadGearPassives(db, gear, gearId);
+    gear->setTurnSkill(selectFirst<SkillTurnBase>(db,
+                                                  std::string("select ID, NAME, TARGET_ID, TURN ") +
+                                                      "from TB_GEAR_PASSIVE_PASS " +
+                                                      "where GEAR_ID=" + gearId,
+                                                  GEARSKILL_PASSIVE_PASS_DEFINE));
+    if (!gear->getTurnSkill()) {
+        gear->setTurnSkill(selectFirst<SkillTurnBase>(db,
+                                                      std::string("select ID, NAME, STAT, TURN, TYPE ") +
+                                                          "from TB_GEAR_ACTIVE " + "where GEAR_ID=" + gearId,
+                                                      GEARSKILL_ACTIVE_DEFINE));
+    }
+}
+
+// An owned gear's rolled stats and turn skill with its own counter, then the
+// passives of its definition.
+void loadOwnedSkills(DatabaseManager* db, Gear* gear) {
+    std::string inventoryId = str(gear->getID());
+    auto stats = db->select(std::string("select i.GEAR_INVENTORY_ID, p.ID, p.TIER, p.SELECTOR, "
+                                        "i.STAT, p.STAT_MIN, "
+                                        "p.STAT_MAX ") +
+                                "from TB_GEAR_INVENTORY_PASSIVE_STAT i, TB_GEAR_PASSIVE_STAT p " +
+                                "where i.PASSIVE_ID=p.ID and i.GEAR_INVENTORY_ID=" + inventoryId,
+                            GEARSKILL_PASSIVE_STAT);
+    if (stats) {
+        for (const eng::RefPtr<eng::Ref>& object : *stats)
+            if (auto stat = object.cast<PassiveStat>()) gear->addPassiveStat(stat);
+    }
+    if (auto pass = selectFirst<SkillTurnBase>(
+            db,
+            std::string("select i.ID, p.ID, p.NAME, p.TARGET_ID, i.TURN, p.TURN ") +
+                "from TB_GEAR_INVENTORY_PASSIVE_PASS i, TB_GEAR_PASSIVE_PASS p " +
+                "where i.PASSIVE_ID=p.ID and i.GEAR_ID=" + inventoryId,
+            GEARSKILL_PASSIVE_PASS)) {
+        gear->setTurnSkill(pass);
+    }
+    if (auto active = selectFirst<SkillTurnBase>(
+            db,
+            std::string("select i.ID, a.ID, a.NAME, a.STAT, i.TURN, a.TURN, a.TYPE ") +
+                "from TB_GEAR_INVENTORY_ACTIVE i, TB_GEAR_ACTIVE a " +
+                "where i.ACTIVE_ID=a.ID and i.GEAR_ID=" + inventoryId,
+            GEARSKILL_ACTIVE)) {
+        gear->setTurnSkill(active);
+    }
+    loadGearPassives(db, gear, str(gear->getRefID()));
+}
+
+// ---- row layouts
+// --------------------------------------------------------------
+
+eng::RefPtr<Card> buildCard(DatabaseManager* db, int id, int count, int level, const RowReader& r, int first,
+                            int priority) {
+    eng::RefPtr<Card> card = Card::createCard(
+        id, count, level, r.getInt(first), r.getText(first + 1), r.getText(first + 2),
+        static_cast<CardType>(r.getInt(first + 3)), PANEL_CARD, r.getInt(first + 4), priority);
+    if (!card) return nullptr;
+    loadCardParts(db, card.get(), kSelectCardParts);
+    return card;
+}
+
+eng::RefPtr<Monster> buildMonster(int id, const RowReader& r, int first, int level, const std::string& text,
+                                  int hp) {
+    eng::RefPtr<Monster> monster = Monster::createMonster(
+        id, r.getInt(first), r.getText(first + 1), r.getInt(first + 2), r.getInt(first + 3),
+        r.getInt(first + 4), r.getInt(first + 5), r.getInt(first + 6), r.getInt(first + 7),
+        r.getInt(first + 8), static_cast<ClassType>(r.getInt(first + 9)), r.getText(first + 10), level, text,
+        hp);
+    if (monster) monster->setHp(monster->getTotalHp());
+    return monster;
+}
+
+eng::RefPtr<Gear> buildGear(int id, const RowReader& r) {
+    return Gear::createGear(id, r.getInt(1), r.getText(2), r.getInt(3), static_cast<GearType>(r.getInt(4)),
+                            r.getInt(5), r.getInt(6), r.getText(7), r.getInt(8), r.getFlag(9));
+}
+
+}  // namespace
+
+// One object from the current row by the kind's layout; none when it cannot
+// be built (or the kind has no layout).
+static eng::RefPtr<eng::Ref> buildObject(DatabaseManager* db, Request kind, const RowReader& r) {
+    switch (kind) {
+        case MONSTER:
+            return buildMonster(r.getInt(0), r, 1, r.getInt(12), r.getText(13), r.getInt(14));
+        case MONSTER_DEFINE:
+            return buildMonster(-1, r, 0, r.getInt(11), std::string(), r.getInt(4));
+        case DUNGEON_EVENT:
+            return DungeonEvent::create(r.getInt(0), r.getInt(1), r.getText(2),
+                                        static_cast<DungeonEventType>(r.getInt(3)), r.getInt(4), r.getInt(5));
+        case DUNGEON_EVENT_DEFINE:
+            return DungeonEvent::create(-1, r.getInt(0), r.getText(1),
+                                        static_cast<DungeonEventType>(r.getInt(2)), r.getInt(3), r.getInt(4));
+        case CARD:
+            return buildCard(db, r.getInt(0), r.getInt(1), r.getInt(2), r, 3, 0);
+        case DECK:
+            // The deck statements deliver the row's PRIORITY after the card
+            // columns; the card keeps it, so that writing its count back
+            // keeps its place (and which hand it is in).
+            return buildCard(db, r.getInt(0), r.getInt(1), r.getInt(2), r, 3, r.getInt(8));
+        case CARD_DEFINE:
+            return buildCard(db, -1, -1, 1, r, 0, 0);
+        case CARDPACK:
+            return CardPack::createCardPack(r.getInt(0), r.getInt(1), static_cast<PackType>(r.getInt(2)));
+        case CARDPACK_DEFINE:
+            return CardPack::createCardPack(-1, r.getInt(0), static_cast<PackType>(r.getInt(1)));
+        case REGION:
+            return RegionClass::create(r.getInt(0), r.getInt(1), r.getText(2), r.getInt(3), r.getInt(4),
+                                       r.getInt(5), r.getInt(6), r.getInt(7), r.getInt(8),
+                                       static_cast<ClassType>(r.getInt(9)), r.getText(10), r.getInt(5));
+        case FIELDMAP:
+            return FieldMap::createFieldMap(r.getInt(0), r.getText(1), r.getText(2));
+        case DUNGEON:
+            return Dungeon::createDungeon(
+                r.getInt(0), r.getText(1), r.getText(2),
+                eng::Vec2(static_cast<float>(r.getInt(3)), static_cast<float>(r.getInt(4))), r.getFlag(5));
+        case STAGE: {
+            eng::RefPtr<Monster> boss = loadStageBoss(db, r.getInt(3), r.getInt(4));
+            eng::RefPtr<CardPack> pack = selectFirst<CardPack>(
+                db, "select * from TB_CARDPACK where ID=" + str(r.getInt(5)), CARDPACK_DEFINE);
+            return Stage::createStage(r.getInt(0), r.getInt(1), r.getInt(2), boss, pack, r.getText(6),
+                                      r.getInt(7), r.getFlag(8), r.getFlag(9));
+        }
+        case QUEST:
+            return Quest::createQuest(r.getInt(0), r.getInt(1), r.getText(2), r.getText(3), r.getText(4),
+                                      r.getInt(5), r.getInt(6), r.getInt(7), r.getInt(8), r.getInt(9),
+                                      static_cast<QuestType>(r.getInt(10)));
+        case QUEST_DEFINE:
+            return Quest::createQuest(-1, r.getInt(0), r.getText(1), r.getText(2), r.getText(3), r.getInt(4),
+                                      r.getInt(5), r.getInt(6), r.getInt(7), Quest::kOffered,
+                                      static_cast<QuestType>(r.getInt(8)));
+        case TALK:
+            return Talk::createTalk(r.getInt(0), r.getInt(1), r.getText(2), r.getText(3), r.getText(4),
+                                    r.getInt(5), r.getText(6), r.getInt(7), r.getInt(8));
+        case GEAR_DEFINE: {
+            eng::RefPtr<Gear> gear = buildGear(-1, r);
+            if (gear) loadDefinitionSkills(db, gear.get());
+            return gear;
+        }
+        case GEAR: {
+            eng::RefPtr<Gear> gear = buildGear(r.getInt(0), r);
+            if (gear) loadOwnedSkills(db, gear.get());
+            return gear;
+        }
+        case GEARPACK:
+            return GearPack::createGearPack(r.getInt(0), r.getInt(1));
+        case GEARPACK_DEFINE:
+            return GearPack::createGearPack(-1, r.getInt(0));
+        case GEARSKILL_PASSIVE_STAT:
+            return PassiveStat::create(r.getInt(0), r.getInt(1), r.getInt(2),
+                                       static_cast<Selector_Stat>(r.getInt(3)), r.getInt(4), r.getInt(5),
+                                       r.getInt(6));
+        case GEARSKILL_PASSIVE_STAT_DEFINE:
+            return PassiveStat::create(-1, r.getInt(0), r.getInt(1), static_cast<Selector_Stat>(r.getInt(2)),
+                                       -1, r.getInt(3), r.getInt(4));
+        case GEARSKILL_PASSIVE_STATIC_DEFINE:
+            return PassiveStatStatic::create(r.getInt(0), r.getText(1), r.getInt(2),
+                                             static_cast<Selector_Stat>(r.getInt(3)));
+        case GEARSKILL_PASSIVE_PASS:
+            return PassivePass::create(r.getInt(0), r.getInt(1), r.getText(2), r.getInt(3), r.getInt(4),
+                                       r.getInt(5));
+        case GEARSKILL_PASSIVE_PASS_DEFINE:
+            return PassivePass::create(-1, r.getInt(0), r.getText(1), r.getInt(2), 0, r.getInt(3));
+        case GEARSKILL_PASSIVE_SKILL_DEFINE:
+            return PassiveSkill::create(r.getInt(0), r.getText(1), r.getInt(2), r.getInt(3));
+        case GEARSKILL_PASSIVE_TRIGGER_DEFINE:
+            return PassiveTrigger::create(r.getInt(0), r.getText(1), static_cast<Trigger>(r.getInt(2)),
+                                          r.getFloat(3), static_cast<TargetStat>(r.getInt(4)), r.getFlag(5),
+                                          static_cast<TargetStat>(r.getInt(6)), r.getFlag(7), r.getFlag(8),
+                                          r.getFlag(9), static_cast<EffectType>(r.getInt(10)), r.getFloat(11),
+                                          r.getInt(12), r.getFlag(13), static_cast<TargetStat>(r.getInt(14)),
+                                          r.getFlag(15), r.getFlag(16));
+        case GEARSKILL_ACTIVE:
+            return SkillActive::create(r.getInt(0), r.getInt(1), r.getText(2), r.getInt(3), r.getInt(4),
+                                       r.getInt(5), static_cast<Active_type>(r.getInt(6)));
+        case GEARSKILL_ACTIVE_DEFINE:
+            return SkillActive::create(-1, r.getInt(0), r.getText(1), r.getInt(2), -1, r.getInt(3),
+                                       static_cast<Active_type>(r.getInt(4)));
+    }
+    return nullptr;
+}
+
+std::optional<std::vector<eng::RefPtr<eng::Ref>>> DatabaseManager::select(const std::string& sql,
+                                                                          Request kind) {
+    Objects objects;
+    bool known = kind >= 0 && kind < kRequestCount;
+    forEachRow(sql, getRequestLabel(kind), [&](const RowReader& row) {
+        if (!known) return;
+        if (eng::RefPtr<eng::Ref> object = buildObject(this, kind, row)) objects.push_back(std::move(object));
+    });
+    if (objects.empty()) return std::nullopt;
+    return objects;
+}
+
+// ---- writes of save rows
+// --------------------------------------------------------
+
+namespace {
+
+// The statement that writes the object's save row, with the id that must be
+// 0 or more; an empty text when the kind has no save row or the object is
+// not of the kind's class.
+struct InsertStatement {
+    std::string sql;
+    int id = -1;
+};
+
+InsertStatement insertStatement(eng::Ref* object, Request kind, const std::string& account) {
+    InsertStatement out;
+    switch (kind) {
+        case CARD:
+            if (auto* card = dynamic_cast<Card*>(object)) {
+                // The level goes with the count: a card that was levelled up
+                // must come back at its level.
+                out.id = card->getID();
+                out.sql = std::string(
+                              "insert into TB_INVENTORY(ID, COUNT, LEVEL, "
+                              "ACCOUNT_ID, CARD_ID) ") +
+                          "values (" + str(card->getID()) + ", " + str(card->getCount()) + ", " +
+                          str(card->getLevel()) + ", " + account + ", " + str(card->getRefID()) + ")";
+            }
+            break;
+        case CARDPACK:
+            if (auto* pack = dynamic_cast<CardPack*>(object)) {
+                out.id = pack->getID();
+                out.sql = std::string("insert into TB_INVEN_CARDPACK(ID, CARDPACK_ID, ACCOUNT_ID) ") +
+                          "values (" + str(pack->getID()) + ", " + str(pack->getRefID()) + ", " + account +
+                          ")";
+            }
+            break;
+        case REGION:
+            if (auto* region = dynamic_cast<RegionClass*>(object)) {
+                out.id = region->getID();
+                out.sql = std::string("insert into TB_CHARACTER_PLAYABLE(ID, BASE_ID, ACCOUNT_ID) ") +
+                          "values (" + str(region->getID()) + ", " + str(region->getRefID()) + ", " +
+                          account + ")";
+            }
+            break;
+        case STAGE:
+            if (auto* stage = dynamic_cast<Stage*>(object)) {
+                out.id = stage->getID();
+                out.sql = std::string("insert into TB_STAGE_INFO(ID, PLAYABLE, CLEAR, STAGE_ID) ") +
+                          "values (" + str(stage->getID()) + ", " + str(stage->isPlayable() ? 1 : 0) + ", " +
+                          str(stage->isClear() ? 1 : 0) + ", " + str(stage->getRefID()) + ")";
+            }
+            break;
+        case QUEST:
+            if (auto* quest = dynamic_cast<Quest*>(object)) {
+                out.id = quest->getID();
+                out.sql = std::string("insert into TB_QUESTLIST(ID, QUEST_ID, ACCOUNT_ID, STATE) ") +
+                          "values (" + str(quest->getID()) + ", " + str(quest->getRefID()) + ", " + account +
+                          ", " + str(quest->getState()) + ")";
+            }
+            break;
+        case GEAR:
+            if (auto* gear = dynamic_cast<Gear*>(object)) {
+                out.id = gear->getID();
+                out.sql = std::string(
+                              "insert into TB_GEAR_INVENTORY(ID, GEAR_ID, "
+                              "EQUIP_CHARACTER, ACCOUNT_ID) ") +
+                          "values (" + str(gear->getID()) + ", " + str(gear->getRefID()) + ", NULL, " +
+                          account + ")";
+            }
+            break;
+        case GEARPACK:
+            if (auto* pack = dynamic_cast<GearPack*>(object)) {
+                out.id = pack->getID();
+                out.sql = std::string("insert into TB_INVEN_GEARPACK(ID, GEARPACK_ID, ACCOUNT_ID) ") +
+                          "values (" + str(pack->getID()) + ", " + str(pack->getRefID()) + ", " + account +
+                          ")";
+            }
+            break;
+        case GEARSKILL_PASSIVE_STAT:
+            if (auto* stat = dynamic_cast<PassiveStat*>(object)) {
+                out.id = stat->getGearID();
+                out.sql = std::string(
+                              "insert into TB_GEAR_INVENTORY_PASSIVE_STAT(GEAR_INVENTORY_ID, "
+                              "PASSIVE_ID, STAT) ") +
+                          "values (" + str(stat->getGearID()) + ", " + str(stat->getPassiveID()) + ", " +
+                          str(stat->getStat()) + ")";
+            }
+            break;
+        default:
+            break;
+    }
+    return out;
+}
+
+// The head of the statement that rewrites a save row; empty for a kind that
+// has none (the database then rejects the statement and it is logged).
+std::string updateHead(eng::Ref* object, Request kind) {
+    switch (kind) {
+        case CARD:
+            if (auto* card = dynamic_cast<Card*>(object))
+                return std::string("update TB_INVENTORY set ") + "COUNT=" + str(card->getCount()) + ", " +
+                       "LEVEL=" + str(card->getLevel());
+            break;
+        case DECK:
+            if (auto* card = dynamic_cast<Card*>(object))
+                return std::string("update TB_DECK set ") + "COUNT=" + str(card->getCount()) + ", " +
+                       "PRIORITY=" + str(card->getPriority()) + ", " + "LEVEL=" + str(card->getLevel());
+            break;
+        case STAGE:
+            if (auto* stage = dynamic_cast<Stage*>(object))
+                return std::string("update TB_STAGE_INFO set ") +
+                       "PLAYABLE=" + str(stage->isPlayable() ? 1 : 0) + ", " +
+                       "CLEAR=" + str(stage->isClear() ? 1 : 0);
+            break;
+        case QUEST:
+            if (auto* quest = dynamic_cast<Quest*>(object))
+                return std::string("update TB_QUESTLIST set ") + "STATE=" + str(quest->getState());
+            break;
+        default:
+            break;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+void DatabaseManager::insert(eng::Ref* object, Request kind) {
+    InsertStatement statement =
+        insertStatement(object, kind, quoted(Account::getInstance()->getAccountName()));
+    if (statement.sql.empty() || statement.id < 0) {
+        eng::log("insert Error! Chack Request : %d", static_cast<int>(kind));
+        return;
+    }
+    if (executeWrite(statement.sql)) {
+        eng::log("Successed insert type : %d", static_cast<int>(kind));
+    } else {
+        eng::log("error code : %d, error msg : %s", lastResultCode_, lastErrorMessage_.c_str());
+    }
+}
+
+void DatabaseManager::update(eng::Ref* object, Request kind, int id) {
+    if (id < 0) {
+        eng::log("Update Error : Invaild Key");
+        return;
+    }
+    if (executeWrite(updateHead(object, kind) + " where ID=" + str(id))) {
+        eng::log("Successed update type : %d", static_cast<int>(kind));
+    } else {
+        eng::log("error code : %d, error msg : %s", lastResultCode_, lastErrorMessage_.c_str());
+    }
+}
+
+bool DatabaseManager::executeWrite(const std::string& sql) {
+    char* message = nullptr;
+    lastResultCode_ =
+        connection_ ? sqlite3_exec(connection_, sql.c_str(), nullptr, nullptr, &message) : SQLITE_MISUSE;
+    if (lastResultCode_ == SQLITE_OK) {
+        lastErrorMessage_.clear();
+    } else {
+        lastErrorMessage_ = message ? message : sqlite3_errstr(lastResultCode_);
+    }
+    sqlite3_free(message);
+    return lastResultCode_ == SQLITE_OK;
+}
+
+// ---- infinity tower rewards
+// -------------------------------------------------------
+
+namespace {
+
+// The rows of a reward table that belong to the block, when the block is one
+// of the reward packages.
+std::string rewardBlock(int block) {
+    return std::string("r.FLOOR in(") + "select FLOOR " + "from TB_INFINITY_REWARD_PACKAGE " +
+           "where FLOOR=" + str(block) + ")";
+}
+
+const CardPartQueries kRewardCardParts = {"select * from TB_HANDABLE where ID=", 1,
+                                          "Select Error - selectRewardCardForInfinityTower : handable",
+                                          "Select Error = selectRewardCardForInfinityTower : throwable"};
+
+// Runs a reward query; a failure logs the error text alone.
+void forEachReward(sqlite3* connection, const std::string& sql, const char* error,
+                   const std::function<void(const RowReader&)>& onRow) {
+    Statement statement(connection, sql);
+    if (!statement.isPrepared()) {
+        eng::log("%s", error);
+        return;
+    }
+    while (statement.step()) onRow(statement.row());
+}
+
+// A reward card's count: a weapon starts undamaged, tools with five charges.
+int rewardCardCount(int cardType) {
+    switch (cardType) {
+        case CARD_GEAR:
+            return 0;
+        case CARD_TOOL:
+            return 5;
+        default:
+            return 1;
+    }
+}
+
+}  // namespace
+
+std::vector<eng::RefPtr<CustomSprite>> DatabaseManager::selectRewardCardForInfinityTower(int block) {
+    std::vector<eng::RefPtr<CustomSprite>> rewards;
+    std::string sql = std::string("select r.COUNT, c.* ") + "from TB_CARD c, TB_INFINITY_REWARD_CARD r " +
+                      "where c.ID=r.CARD_ID and " + rewardBlock(block);
+    forEachReward(
+        connection_, sql, "Select Error - selectRewardCardForInfinityTower", [&](const RowReader& r) {
+            int type = r.getInt(4);
+            eng::RefPtr<Card> card =
+                Card::createCard(-1, rewardCardCount(type), 1, r.getInt(1), r.getText(2), r.getText(3),
+                                 static_cast<CardType>(type), PANEL_CARD, r.getInt(5), 0);
+            if (!card) return;
+            loadCardParts(this, card.get(), kRewardCardParts);
+            // Every unit is an object of its own: each becomes a pickup
+            // in the room.
+            for (int n = 0; n < r.getInt(0); ++n) {
+                if (eng::RefPtr<Card> copy = n == 0 ? card : Card::createCard(card.get()))
+                    rewards.push_back(copy);
+            }
+        });
+    return rewards;
+}
+
+std::vector<eng::RefPtr<CustomSprite>> DatabaseManager::selectRewardCardPackForInfinityTower(int block) {
+    std::vector<eng::RefPtr<CustomSprite>> rewards;
+    std::string sql = std::string("select r.COUNT, c.* ") +
+                      "from TB_CARDPACK c, TB_INFINITY_REWARD_CARDPACK r " + "where c.ID=r.CARDPACK_ID and " +
+                      rewardBlock(block);
+    forEachReward(
+        connection_, sql, "Select Error - selectRewardCardPackForInfinityTower", [&](const RowReader& r) {
+            for (int n = 0; n < r.getInt(0); ++n) {
+                if (auto pack = CardPack::createCardPack(-1, r.getInt(1), static_cast<PackType>(r.getInt(2))))
+                    rewards.push_back(pack);
+            }
+        });
+    return rewards;
+}
+
+std::vector<eng::RefPtr<CustomSprite>> DatabaseManager::selectRewardGearForInfinityTower(int) {
+    // The tower gives no gear: the reward table exists for the data alone.
+    return {};
+}
+
+std::vector<eng::RefPtr<CustomSprite>> DatabaseManager::selectRewardGearPackForInfinityTower(int block) {
+    std::vector<eng::RefPtr<CustomSprite>> rewards;
+    std::string sql = std::string("select r.COUNT, g.* ") +
+                      "from TB_GEARPACK g, TB_INFINITY_REWARD_GEARPACK r " + "where g.ID=r.GEARPACK_ID and " +
+                      rewardBlock(block);
+    forEachReward(connection_, sql, "Select Error - selectRewardGearPackForInfinityTower",
+                  [&](const RowReader& r) {
+                      for (int n = 0; n < r.getInt(0); ++n) {
+                          if (auto pack = GearPack::createGearPack(-1, r.getInt(1))) rewards.push_back(pack);
+                      }
+                  });
+    return rewards;
+}
