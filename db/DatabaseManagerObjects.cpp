@@ -228,9 +228,14 @@ eng::RefPtr<Monster> buildMonster(int id, const RowReader& r, int first, int lev
     return monster;
 }
 
-eng::RefPtr<Gear> buildGear(int id, const RowReader& r) {
-    return Gear::createGear(id, r.getInt(1), r.getText(2), r.getInt(3), static_cast<GearType>(r.getInt(4)),
-                            r.getInt(5), r.getInt(6), r.getText(7), r.getInt(8), r.getFlag(9));
+// A gear from the columns from `first` on: the dictionary id, NAME, STAT,
+// TYPE, TIER, USABLE, PATH, then z-order and erase flag at `zOrder` and the
+// column after it (a definition row has TAKE between, which is not read).
+eng::RefPtr<Gear> buildGear(int id, const RowReader& r, int first, int zOrder) {
+    return Gear::createGear(id, r.getInt(first), r.getText(first + 1), r.getInt(first + 2),
+                            static_cast<GearType>(r.getInt(first + 3)), r.getInt(first + 4),
+                            r.getInt(first + 5), r.getText(first + 6), r.getInt(zOrder),
+                            r.getFlag(zOrder + 1));
 }
 
 }  // namespace
@@ -291,12 +296,12 @@ static eng::RefPtr<eng::Ref> buildObject(DatabaseManager* db, Request kind, cons
             return Talk::createTalk(r.getInt(0), r.getInt(1), r.getText(2), r.getText(3), r.getText(4),
                                     r.getInt(5), r.getText(6), r.getInt(7), r.getInt(8));
         case GEAR_DEFINE: {
-            eng::RefPtr<Gear> gear = buildGear(-1, r);
+            eng::RefPtr<Gear> gear = buildGear(-1, r, 0, 8);
             if (gear) loadDefinitionSkills(db, gear.get());
             return gear;
         }
         case GEAR: {
-            eng::RefPtr<Gear> gear = buildGear(r.getInt(0), r);
+            eng::RefPtr<Gear> gear = buildGear(r.getInt(0), r, 1, 8);
             if (gear) loadOwnedSkills(db, gear.get());
             return gear;
         }
