@@ -1,5 +1,7 @@
 #include "cards/Card.h"
 
+#include "battle/DungeonClass.h"
+#include "battle/DungeonEvent.h"
 #include "cards/Character.h"
 
 #include "engine/Actions.h"
@@ -16,7 +18,7 @@ const char* kNumFont = "fonts/num.otf";
 constexpr float kEdge = 6.0f;           // margin of the areas from the card's edges
 constexpr float kLineTop = 36.0f;       // first row of the throw area, below its top
 constexpr float kLineStep = 42.0f;      // one row of the throw area
-constexpr float kHandIconStep = 50.0f;  // icons of the hand area, side by side
+constexpr float kHandIconStep = 72.0f;  // icon and number pairs of the hand area, side by side
 constexpr float kPillIconStep = 40.0f;  // icons of a skill's sample pill
 
 const eng::Color4B kGearColour(94, 78, 71, 255);
@@ -253,9 +255,9 @@ bool Card::isTouchableAgainst(int cardType, int refID, bool hasOccupant, int occ
 }
 
 bool Card::isTouchable(DungeonClass* dc) const {
-    // The room occupants tell their kind and tool key once they exist; until
-    // then every occupant counts as a monster.
-    return isTouchableAgainst(cardType_, refID_, dc != nullptr, 0, 0);
+    if (!dc) return isTouchableAgainst(cardType_, refID_, false, 0, 0);
+    auto* event = dynamic_cast<DungeonEvent*>(dc);
+    return isTouchableAgainst(cardType_, refID_, true, dc->getType(), event ? event->getToolKey() : 0);
 }
 
 void Card::changeTouchable(DungeonClass* dc, bool force) {
@@ -302,8 +304,7 @@ float Card::getActionTimeFor(int cardType, bool occupantIsEvent) {
 }
 
 float Card::getActionTime(DungeonClass* dc) const {
-    (void)dc;
-    return getActionTimeFor(cardType_, false);
+    return getActionTimeFor(cardType_, dc && dc->getType() == 1);
 }
 
 // ---- Faces -----------------------------------------------------------------
@@ -427,13 +428,13 @@ void Card::buildHandArea(const std::string& folder, const eng::Color4B& colour) 
     addChild(area, 2);
     float midY = area->getContentSize().height / 2;
     for (size_t k = 0; k < icons.size(); ++k) {
-        float x = 28.0f + kHandIconStep * static_cast<float>(k);
+        float x = 26.0f + kHandIconStep * static_cast<float>(k);
         if (auto icon = eng::Sprite::create(folder + icons[k].file)) {
             icon->setPosition(x, midY);
             area->addChild(icon, 1);
         }
         if (auto number = faceNumber(std::to_string(icons[k].value), 40, colour)) {
-            number->setPosition(x + 18.0f, midY - 10.0f);
+            number->setPosition(x + 36.0f, midY);
             area->addChild(number, 2);
         }
     }
@@ -700,4 +701,17 @@ void Card::selfConvertSlotSprite() {
         default:
             break;
     }
+}
+
+void Card::updateSkillThrowStat(const Character* user, const Character* opponent) {
+    if (!throwable_ || throwable_->getSample() == STAT_NONE) return;
+    eng::Node* area = getChildByTag(CARD_TAG_SKILL_AREA);
+    auto* label = area ? dynamic_cast<eng::Label*>(area->getChildByTag(CARD_TAG_SKILL_NUMBER)) : nullptr;
+    if (!label) return;
+    const Character* sampled = throwable_->getSampleSelector() ? opponent : user;
+    if (!sampled) {
+        label->setString("?");
+        return;
+    }
+    label->setString(std::to_string(static_cast<int>(getResultStat(sampled))));
 }

@@ -128,6 +128,9 @@ public:
     void selfConstruct();
     void selfConstructForSkill();
     void selfConvertSlotSprite();
+    // Writes the real amount under a sampled skill's target icon, sampled on
+    // the opponent or the user as the card says; "?" when that one is missing.
+    void updateSkillThrowStat(const Character* user, const Character* opponent);
 
 private:
     void addFadePanel();

@@ -1,5 +1,6 @@
 #include "cards/Character.h"
 
+#include "db/DatabaseManager.h"
 #include "gear/Gear.h"
 #include "gear/PassiveTrigger.h"
 #include "gear/SkillTurnBase.h"
@@ -255,6 +256,7 @@ void Character::gearBreak(int amount, bool shield) {
     if (!chosen) return;
     chosen->addCount(amount);
     chosen->selfConvertSlotSprite();
+    if (getCharacterType() == 0) DatabaseManager::getInstance()->update(chosen, DECK, chosen->getID());
 }
 
 // ---- Turns and effects --------------------------------------------------------

@@ -13,8 +13,6 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 
-#include <sqlite3.h>
-
 #include <string>
 
 namespace {
@@ -27,15 +25,6 @@ std::string str(int value) {
 std::string poolQuery(int tier, int count) {
     return "select * from TB_GEAR_PASSIVE_STAT where TIER=" + str(tier) + " order by random() limit " +
            str(count);
-}
-
-// Runs a write and keeps its result on the manager, logging nothing.
-bool runWrite(sqlite3* connection, const std::string& sql, int& code, std::string& message) {
-    char* error = nullptr;
-    code = connection ? sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &error) : SQLITE_MISUSE;
-    message = code == SQLITE_OK ? std::string() : (error ? error : sqlite3_errstr(code));
-    sqlite3_free(error);
-    return code == SQLITE_OK;
 }
 
 }  // namespace
@@ -125,7 +114,7 @@ void DatabaseManager::updateForGear(Gear* gear, int playableId) {
     std::string sql = std::string("update TB_GEAR_INVENTORY set ") +
                       "EQUIP_CHARACTER=" + (playableId == -1 ? std::string("NULL") : str(playableId)) +
                       " where ID=" + str(gear->getID()) + " and ACCOUNT_ID='guest'";
-    if (runWrite(connection_, sql, lastResultCode_, lastErrorMessage_)) {
+    if (executeWrite(sql)) {
         eng::log("Successed update for gear : %d", gear->getID());
     } else {
         eng::log("error code : %d, error msg : %s", lastResultCode_, lastErrorMessage_.c_str());
@@ -151,7 +140,7 @@ void DatabaseManager::insertTurnSkill(Gear* gear) {
     }
     std::string sql = head + "values (" + str(skill->getID()) + ", " + str(skill->getRefID()) + ", " +
                       str(skill->getTurn()) + ", " + str(gear->getID()) + ")";
-    if (runWrite(connection_, sql, lastResultCode_, lastErrorMessage_)) {
+    if (executeWrite(sql)) {
         eng::log("Gear Turn Skill insert success!!");
     } else {
         eng::log("error code : %d, error msg : %s", lastResultCode_, lastErrorMessage_.c_str());

@@ -1,5 +1,6 @@
 #include "gear/CardPack.h"
 
+#include "battle/Gold.h"
 #include "cards/Card.h"
 #include "db/DatabaseManager.h"
 
@@ -99,7 +100,10 @@ std::vector<eng::RefPtr<CustomSprite>> CardPack::openCardPack(CardPack* pack) {
     for (int pass = 0; pass < 3; ++pass) {
         std::vector<eng::RefPtr<CustomSprite>> candidates;
         for (int kind : kinds) {
-            if (kind == PACK_REWARD_GOLD) continue;
+            if (kind == PACK_REWARD_GOLD) {
+                if (auto gold = Gold::create(1)) candidates.push_back(gold);
+                continue;
+            }
             if (auto card = DatabaseManager::getInstance()->getRandomCardSelect(cardTypeOfReward(kind)))
                 candidates.push_back(card);
         }

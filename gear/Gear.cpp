@@ -1,5 +1,6 @@
 #include "gear/Gear.h"
 
+#include "db/Account.h"
 #include "db/DatabaseManager.h"
 #include "gear/PassivePass.h"
 #include "gear/SkillActive.h"
@@ -238,6 +239,8 @@ void Gear::updateTurn() {
 void Gear::acquire() {
     DatabaseManager* db = DatabaseManager::getInstance();
     id_ = db->getInsertID(GEAR);
+    db->insert(this, GEAR);
     db->settingGearSkill(this);
     selfConstruct(GEAR_PANEL_SLOT);
+    Account::getInstance()->getInventoryGears().push_back(eng::refOf(this));
 }

@@ -125,8 +125,8 @@ public:
     void updateTurn();
 
     // Gives the gear its first owned state: a save row id, the
-    // TB_GEAR_INVENTORY row, the turn skill row and the rolled bonuses, then
-    // the slot panel. The caller adds it to the account's gear list.
+    // TB_GEAR_INVENTORY row (in the bag), the turn skill row and the rolled
+    // bonuses, then the slot panel; it joins the account's bag gear.
     void acquire();
 
 private:

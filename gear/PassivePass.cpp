@@ -1,5 +1,7 @@
 #include "gear/PassivePass.h"
 
+#include "battle/DungeonEvent.h"
+
 eng::RefPtr<PassivePass> PassivePass::create(int id, int refID, const std::string& name, int targetID,
                                              int turn, int turnMax) {
     return eng::makeRef<PassivePass>(id, refID, name, targetID, turn, turnMax);
@@ -12,7 +14,7 @@ eng::RefPtr<PassivePass> PassivePass::create(const PassivePass* other) {
 }
 
 void PassivePass::successDungeonPass(DungeonEvent* event) {
-    (void)event;
+    if (event) event->setOvercome(true);
     setTurn(-1);
 }
 
