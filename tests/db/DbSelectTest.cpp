@@ -2,7 +2,9 @@
 // sub-loads of cards, stages and gear.
 #include "db/SaveFixture.h"
 
+#include "battle/DungeonEvent.h"
 #include "battle/Monster.h"
+#include "battle/RegionClass.h"
 #include "cards/Card.h"
 #include "gear/CardPack.h"
 #include "gear/Gear.h"
@@ -11,6 +13,8 @@
 #include "gear/SkillActive.h"
 #include "quests/Quest.h"
 #include "quests/Talk.h"
+#include "world/Dungeon.h"
+#include "world/FieldMap.h"
 #include "world/Stage.h"
 
 class DbSelect : public SaveTest {
@@ -242,5 +246,103 @@ TEST_F(DbSelect, GearSkillsOfDefinitionsAndOfOwnedGear) {
     ASSERT_EQ(owned->getPassiveStats().size(), 2u);
     EXPECT_EQ(owned->getPassiveStats()[0]->getGearID(), 50);
     EXPECT_EQ(owned->getPassiveStats()[0]->getStat(), 4);
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(DbSelect, StagesCarryTheirBossAndClearReward) {
+    exec(
+        "insert into TB_STAGE(ID, NAME, FLOOR, BOSS_ID, BOSS_LEVEL, CARDPACK_ID, TYPE_ID, DUNGEON_ID) values "
+        "(990, 'Probe 1', 2, 4242, 0, 4242, 0, 12);"
+        "insert into TB_STAGE_INFO(ID, PLAYABLE, CLEAR, STAGE_ID) values (70, 1, 1, 0),(71, 1, 0, 4),"
+        "(72, 0, 0, 990)");
+    auto stages = db()->select(
+        "select i.ID, i.STAGE_ID, s.FLOOR, ifnull(s.BOSS_ID, -1), s.BOSS_LEVEL, s.CARDPACK_ID, s.NAME, "
+        "s.TYPE_ID, "
+        "i.PLAYABLE, i.CLEAR from TB_STAGE s, TB_STAGE_INFO i where s.ID=i.STAGE_ID order by i.STAGE_ID",
+        STAGE);
+    ASSERT_TRUE(stages.has_value());
+    ASSERT_EQ(stages->size(), 3u);
+
+    auto first = (*stages)[0].cast<Stage>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->getID(), 70);
+    EXPECT_EQ(first->getRefID(), 0);
+    EXPECT_EQ(first->getLastFloor(), 3);
+    EXPECT_EQ(first->getStageName(), "Moreno Cave 1");
+    EXPECT_TRUE(first->isPlayable());
+    EXPECT_TRUE(first->isClear());
+    EXPECT_EQ(first->getBossMonster(), nullptr);  // a NULL boss comes as -1: no row, no boss
+    ASSERT_NE(first->getClearReward(), nullptr);
+    EXPECT_EQ(first->getClearReward()->getRefID(), 5004);
+    EXPECT_EQ(first->getClearReward()->getID(), -1);
+
+    auto last = (*stages)[1].cast<Stage>();
+    ASSERT_TRUE(last);
+    EXPECT_FALSE(last->isClear());
+    Monster* boss = last->getBossMonster();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->getID(), -1);
+    EXPECT_EQ(boss->getRefID(), 110);
+    EXPECT_EQ(boss->getLevel(), 1);
+    EXPECT_EQ(boss->getHp(), boss->getTotalHp());
+
+    // A boss or a pack the dictionary does not hold leaves the stage without one.
+    auto probe = (*stages)[2].cast<Stage>();
+    ASSERT_TRUE(probe);
+    EXPECT_FALSE(probe->isPlayable());
+    EXPECT_EQ(probe->getBossMonster(), nullptr);
+    EXPECT_EQ(probe->getClearReward(), nullptr);
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(DbSelect, MonstersEventsCharactersMapsAndDungeons) {
+    eng::RefPtr<Monster> slime =
+        first<Monster>("select c.*, 2 from TB_CHARACTER_BASE c where ID=131", MONSTER_DEFINE);
+    ASSERT_TRUE(slime);
+    EXPECT_EQ(slime->getID(), -1);
+    EXPECT_EQ(slime->getRefID(), 131);
+    EXPECT_EQ(slime->getLevel(), 2);
+    EXPECT_EQ(slime->getBaseHp(), queryInt("select HP from TB_CHARACTER_BASE where ID=131"));
+    EXPECT_EQ(slime->getHp(), slime->getTotalHp());
+    // The instance form: its own id, and the hp set to the total whatever the row says.
+    eng::RefPtr<Monster> copy =
+        first<Monster>("select 5, c.*, 0, '', 1 from TB_CHARACTER_BASE c where ID=131", MONSTER);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->getID(), 5);
+    EXPECT_EQ(copy->getHp(), copy->getTotalHp());
+
+    eng::RefPtr<DungeonEvent> chest =
+        first<DungeonEvent>("select * from TB_D_EVENT where ID=4", DUNGEON_EVENT_DEFINE);
+    ASSERT_TRUE(chest);
+    EXPECT_EQ(chest->getID(), -1);
+    EXPECT_EQ(chest->getRefID(), 4);
+    EXPECT_EQ(chest->getEventName(), "Locked Chest");
+    EXPECT_EQ(chest->getEventType(), EVENT_TREASURE);
+    EXPECT_EQ(chest->getStat(), 2);
+    EXPECT_EQ(chest->getToolKey(), 3002);
+    eng::RefPtr<DungeonEvent> placed =
+        first<DungeonEvent>("select 9, 2, 'Wolf Trap', 2, 5, 0", DUNGEON_EVENT);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->getID(), 9);
+    EXPECT_EQ(placed->getEventType(), EVENT_TRAP);
+
+    eng::RefPtr<RegionClass> mage = first<RegionClass>(
+        "select p.ID, p.BASE_ID, b.NAME, b.ATK, b.MGC, b.HP, b.DEF, b.MRG, b.SPD, b.TYPE, b.PATH_IMG from "
+        "TB_CHARACTER_BASE b, TB_CHARACTER_PLAYABLE p where p.BASE_ID=b.ID and p.ID=2",
+        REGION);
+    ASSERT_TRUE(mage);
+    EXPECT_EQ(mage->getRefID(), 2);
+    EXPECT_EQ(mage->getHp(), mage->getBaseHp());
+
+    eng::RefPtr<FieldMap> map = first<FieldMap>("select ID, PATH_IMG, NAME from TB_FIELDMAP", FIELDMAP);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->getID(), 0);
+    eng::RefPtr<Dungeon> cave = first<Dungeon>(
+        "select ID, NAME, PATH_IMG, POS_X, POS_Y, HIDDEN from TB_DUNGEON where ID=12", DUNGEON);
+    ASSERT_TRUE(cave);
+    EXPECT_EQ(cave->getID(), 12);
+    EXPECT_EQ(cave->getDungeonName(), "Moreno Cave");
+    EXPECT_EQ(cave->getLocation(), eng::Vec2(671, 776));
+    EXPECT_FALSE(cave->isHidden());
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }

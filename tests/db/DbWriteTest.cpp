@@ -2,12 +2,15 @@
 // starting save.
 #include "db/SaveFixture.h"
 
+#include "battle/Monster.h"
+#include "battle/RegionClass.h"
 #include "cards/Card.h"
 #include "gear/CardPack.h"
 #include "gear/Gear.h"
 #include "gear/GearPack.h"
 #include "gear/PassiveStat.h"
 #include "quests/Quest.h"
+#include "world/Stage.h"
 
 class DbWrite : public SaveTest {
 protected:
@@ -137,4 +140,51 @@ TEST_F(DbWrite, ALevelledCardComesBackAtItsLevel) {
     }
     EXPECT_EQ(levelOf2000, 3);
     EXPECT_EQ(levelOf2050, 2);
+}
+
+TEST_F(DbWrite, CharactersAndStageProgress) {
+    eng::RefPtr<RegionClass> hired =
+        RegionClass::create(3, 0, "Babarian", 5, 0, 30, 0, 0, 3, CLASS_BARBARIAN, "character/baba/", 30);
+    ASSERT_TRUE(hired);
+    db()->insert(hired.get(), REGION);
+    EXPECT_EQ(rows("select * from TB_CHARACTER_PLAYABLE where ID=3"),
+              std::vector<std::string>{"3|0|NULL|guest"});
+
+    eng::RefPtr<Stage> stage =
+        Stage::createStage(80, 1, 3, nullptr, nullptr, "Moreno Cave 2", 0, true, false);
+    ASSERT_TRUE(stage);
+    db()->insert(stage.get(), STAGE);
+    EXPECT_EQ(rows("select * from TB_STAGE_INFO"), std::vector<std::string>{"80|1|0|1|NULL"});
+    stage->setClear(true);
+    db()->update(stage.get(), STAGE, stage->getID());
+    EXPECT_EQ(rows("select PLAYABLE, CLEAR from TB_STAGE_INFO where ID=80"), std::vector<std::string>{"1|1"});
+    EXPECT_EQ(countLogged("Successed update type : 12"), 1);
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(DbWrite, WritingADeckCardsCountKeepsItsPlaceAndHand) {
+    exec(
+        "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values "
+        "(30, 0, 1, 0, 1000, 1, 1),(31, 0, 1, 0, 1001, 2, 1),(32, 5, 1, 0, 3000, 3, 0),(33, 5, 1, 0, 3001, "
+        "4, 0)");
+    RegionClass* babarian = loadAccount()->getRegions()[0].get();
+    // A weapon wears in the right hand and a tool is used; both rows are written back.
+    Card* right = babarian->getRightHand();
+    ASSERT_NE(right, nullptr);
+    right->addCount(2);
+    db()->update(right, DECK, right->getID());
+    Card* tool = babarian->getDeck().back().get();
+    tool->subCount(1);
+    db()->update(tool, DECK, tool->getID());
+
+    babarian = loadAccount()->getRegions()[0].get();
+    ASSERT_NE(babarian->getLeftHand(), nullptr);
+    ASSERT_NE(babarian->getRightHand(), nullptr);
+    EXPECT_EQ(babarian->getLeftHand()->getID(), 30);
+    EXPECT_EQ(babarian->getRightHand()->getID(), 31);
+    EXPECT_EQ(babarian->getRightHand()->getCount(), 2);
+    ASSERT_EQ(babarian->getDeck().size(), 2u);
+    EXPECT_EQ(babarian->getDeck()[0]->getID(), 32);
+    EXPECT_EQ(babarian->getDeck()[1]->getID(), 33);
+    EXPECT_EQ(babarian->getDeck()[1]->getCount(), 4);
 }
