@@ -5,12 +5,15 @@
 // statement its own transaction, rollback journal, full sync). Also the cost
 // of one deck-row update, the write a card use makes during an animation.
 //
-// The account load is the set of statements the account loader runs on a
-// fresh save (account row, characters with worn gear, deck and hands, cards
-// with their hand and throw parts, packs, quests, field maps and dungeons, bag
-// gear with its skills), read column by column as the loaders read them.
+// In the game's mode the account load is the real one (selectAccount builds
+// every object of the save, pictures included, in the headless engine); the
+// limit and the old mode run the same loader statements (account row,
+// characters with worn gear, deck and hands, cards with their hand and throw
+// parts, packs, quests, field maps and dungeons, bag gear with its skills)
+// and read them column by column, without building objects.
 #include "tools/bench/BenchRegistry.h"
 
+#include "db/Account.h"
 #include "db/DatabaseManager.h"
 #include "db/IntegrityCheck.h"
 #include "db/QueryCreate.h"
@@ -18,9 +21,12 @@
 #include "db/QueryInsert.h"
 #include "db/Statement.h"
 #include "db/Table.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/FrameView.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Runtime.h"
 
 #include <sqlite3.h>
 
@@ -240,9 +246,16 @@ long loadAccount(const QueryFn& query, const std::function<void(const std::strin
 
 // ---- the game's own mode, through DatabaseManager ---------------------------
 
+std::vector<double> accountLoadMs;  // each real account load, for its own line
+
+// The account load as the loading scene runs it, into a fresh account.
 long managerAccountLoad(DatabaseManager* db) {
-    QueryFn query = [db](const std::string& sql, const RowFn& fn) { db->forEachRow(sql, "bench", fn); };
-    return loadAccount(query, [db](const std::string& sql) { db->databaseExcute(sql, "Account"); });
+    auto start = Clock::now();
+    Account::destroyInstance();
+    Account* account = Account::getInstance();
+    db->selectAccount(account);
+    accountLoadMs.push_back(msSince(start));
+    return static_cast<long>(account->getInventoryCards().size() + account->getRegions().size());
 }
 
 double gameLaunch(bool firstRun, long& sum) {
@@ -345,6 +358,13 @@ KG_BENCHMARK(db,
     bool echo = eng::Log::isEchoToStderr();
     eng::Log::setEchoToStderr(false);  // the lines are still formatted, as in the game
     eng::Random::seed(1);
+    // The account's objects are sprites: the headless engine and the generated pictures.
+    eng::Runtime::startLibraries();
+    eng::FileUtils::setResourceRoot(KG_BENCH_RES_DIR);
+    eng::Director::reset();
+    eng::Director::getInstance()->setView(std::make_unique<eng::FrameView>("bench", eng::Size(1080, 1920)));
+    eng::Director::getInstance()->getView()->setDesignResolutionSize(1080, 1920,
+                                                                     eng::ResolutionPolicy::SHOW_ALL);
     long sum = 0;
 
     const int kRounds = 15;
@@ -386,6 +406,8 @@ KG_BENCHMARK(db,
     line("first run", median(gameFirst), median(limitFirst), median(oldFirst));
     line("normal run", median(gameNormal), median(limitNormal), median(oldNormal));
     std::printf("closing after a first run (WAL checkpoint into the file): %.2f ms\n", median(gameClose));
+    std::printf("account load (every object of the fresh save built, within the game's runs): %.2f ms\n",
+                median(accountLoadMs));
 
     // One deck-row update, as card use makes it.
     DatabaseManager::destroyInstance();
@@ -406,6 +428,9 @@ KG_BENCHMARK(db,
                 before / ours);
 
     std::printf("(checksum %ld)\n", sum);
+    Account::destroyInstance();
+    eng::Director::reset();
+    eng::Runtime::stopLibraries();
     eng::Log::setEchoToStderr(echo);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
