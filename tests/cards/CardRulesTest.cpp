@@ -1,5 +1,7 @@
 #include "cards/CardsGameFixture.h"
 
+#include "battle/DungeonEvent.h"
+
 #include <cmath>
 
 // The card rules against the seed dictionary: levelled values, result
@@ -7,7 +9,57 @@
 
 namespace {
 
-class CardRulesTest : public CardsGameTest {};
+class CardRulesTest : public CardsGameTest {
+protected:
+    eng::RefPtr<DungeonEvent> event(int id) {
+        auto rows =
+            db()->select("select * from TB_D_EVENT where ID=" + std::to_string(id), DUNGEON_EVENT_DEFINE);
+        return rows ? rows->front().cast<DungeonEvent>() : nullptr;
+    }
+};
+
+// A room monster as the card rules see it: an occupant of kind 0.
+class RoomMonster : public DungeonClass {
+public:
+    int rewardCount() override { return 0; }
+    void Action(RegionClass*) override {}
+    float getActionTime() const override { return 0; }
+    int getType() const override { return 0; }
+    bool isClear() const override { return false; }
+    bool selfConstruct() override { return true; }
+    void drawUpdate() override {}
+};
+
+TEST_F(CardRulesTest, PickabilityAgainstTheRoomsOccupant) {
+    auto chest = event(4);  // Locked Chest
+    auto grail = event(5);  // Holy Grail
+    auto trap = event(2);   // Wolf Trap
+    ASSERT_TRUE(chest && grail && trap);
+    RoomMonster monster;
+    auto key = loadCard(3002);
+    EXPECT_TRUE(key->isTouchable(chest.get()));
+    EXPECT_FALSE(key->isTouchable(grail.get()));
+    EXPECT_FALSE(key->isTouchable(trap.get()));
+    EXPECT_TRUE(key->isTouchable(&monster));
+    EXPECT_TRUE(key->isTouchable(nullptr));
+    EXPECT_TRUE(loadCard(3003)->isTouchable(grail.get()));
+    EXPECT_FALSE(loadCard(1000)->isTouchable(chest.get()));
+    EXPECT_TRUE(loadCard(1000)->isTouchable(&monster));
+
+    // A tool takes less time on an event than on a monster.
+    EXPECT_FLOAT_EQ(key->getActionTime(chest.get()), 0.55f);
+    EXPECT_FLOAT_EQ(key->getActionTime(&monster), 0.95f);
+    EXPECT_FLOAT_EQ(loadCard(2000)->getActionTime(chest.get()), 0.95f);
+
+    // Shown against the chest: the key rises, the hammer is darkened.
+    auto hammer = loadCard(1000);
+    hammer->selfConstruct();
+    key->selfConstruct();
+    hammer->changeTouchable(chest.get(), false);
+    key->changeTouchable(chest.get(), false);
+    EXPECT_EQ(hammer->getLocalZOrder(), 0);
+    EXPECT_EQ(key->getLocalZOrder(), 4);
+}
 
 TEST_F(CardRulesTest, LevelledValuesGrowFromTheBaseLevel) {
     struct Case {

@@ -1,5 +1,6 @@
 #include "cards/CardsGameFixture.h"
 
+#include "battle/Gold.h"
 #include "db/Account.h"
 #include "gear/CardPack.h"
 #include "gear/GearPack.h"
@@ -103,6 +104,24 @@ TEST_F(PackTest, ACardPackYieldsThreeItemsOfItsKinds) {
     }
 }
 
+TEST_F(PackTest, AnAllPackMayGiveGoldCoins) {
+    auto pack = CardPack::createCardPack(8, 5005, PACK_ALL);
+    std::set<int> kinds;
+    std::set<int> cardTypes;
+    for (int open = 0; open < 20; ++open) {
+        auto items = CardPack::openCardPack(pack.get());
+        ASSERT_EQ(items.size(), 3u);
+        for (auto& item : items) {
+            kinds.insert(item->getDetailType());
+            if (auto card = item.cast<Card>()) cardTypes.insert(card->getCardType());
+            if (auto gold = item.cast<Gold>()) EXPECT_EQ(gold->getGold(), 1);
+        }
+    }
+    EXPECT_EQ(kinds, (std::set<int>{0, 4}));  // cards and gold
+    EXPECT_EQ(cardTypes, (std::set<int>{CARD_GEAR, CARD_SKILL, CARD_TOOL, CARD_FOOD}));
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
 TEST_F(PackTest, GearPacksHoldOneThreeOrFivePieces) {
     struct Case {
         int refID, count;
@@ -159,6 +178,12 @@ TEST_F(PackTest, EveryTenthGearPackStartsWithATierThreePiece) {
     ASSERT_EQ(big.size(), 5u);
     EXPECT_EQ(big[0]->getTier(), 3);
     EXPECT_EQ(account->getPackOpenCount(), 0);
+
+    // The counter is in the account row as soon as it changes.
+    account->setAccountName("guest");
+    GearPack::openGearPack(single.get());
+    EXPECT_EQ(queryInt("select OPENCOUNT from TB_ACCOUNT where ID='guest'"), 1);
+    account->setPackOpenCount(0);
 
     // Counting on: packs one to nine carry no guarantee, the tenth again does.
     for (int k = 1; k <= 9; ++k) {

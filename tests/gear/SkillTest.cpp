@@ -1,10 +1,16 @@
 #include "cards/CardsGameFixture.h"
 
+#include "battle/DungeonEvent.h"
+#include "battle/RegionClass.h"
+#include "db/Account.h"
+
 #include "gear/PassivePass.h"
 #include "gear/PassiveStat.h"
 #include "gear/PassiveStatStatic.h"
 #include "gear/PassiveTrigger.h"
 #include "gear/SkillActive.h"
+
+#include <algorithm>
 
 // The gear skills: stat bonuses, turn counting, the triggered passives on
 // both fighters and the effects of the active skills.
@@ -142,6 +148,45 @@ TEST_F(SkillTest, TheShuffleTriggerLeavesTheFightersAlone) {
     EXPECT_EQ(monster->getHp(), 30);
     EXPECT_EQ(player->labelRefreshes, 0);
     EXPECT_EQ(monster->labelRefreshes, 0);
+}
+
+TEST_F(SkillTest, TheShuffleTriggerShufflesTheAdventurersCardRow) {
+    auto player =
+        RegionClass::create(0, 0, "Babarian", 5, 0, 30, 0, 0, 3, CLASS_BARBARIAN, "character/baba/", 30);
+    ASSERT_TRUE(player);
+    std::vector<int> before;
+    for (int id : {1000, 1001, 1002, 1003, 1004, 1005, 2000, 2001, 2002, 2003}) {
+        player->getDeck().push_back(loadCard(id));
+        before.push_back(id);
+    }
+    auto monster = TestFighter::create(0, 0, 30, 0, 0);
+    monster->setGearHead(loadGear(51));  // Magic Hat: 'suffle' at every turn end
+    monster->runPassiveTrigger(player.get(), TRIGGER_TURN_END);
+    std::vector<int> after;
+    for (auto& card : player->getDeck()) after.push_back(card->getRefID());
+    EXPECT_NE(after, before);
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);  // the same cards, in another order
+    EXPECT_GT(
+        player->getDeck()[0]->getNumberOfRunningActions() + player->getDeck()[5]->getNumberOfRunningActions(),
+        0);
+    EXPECT_EQ(monster->getHp(), 30);
+    Account::destroyInstance();
+}
+
+TEST_F(SkillTest, APassOvercomesTheEventAndSpendsItsCharge) {
+    auto rows = db()->select("select * from TB_D_EVENT where ID=4", DUNGEON_EVENT_DEFINE);
+    ASSERT_TRUE(rows);
+    auto chest = rows->front().cast<DungeonEvent>();
+    auto charm = loadGear(22);  // KEY KIT passes event 4
+    auto* pass = dynamic_cast<PassivePass*>(charm->getTurnSkill());
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(pass->getTargetID(), chest->getRefID());
+    pass->setTurn(5);
+    pass->successDungeonPass(chest.get());
+    EXPECT_TRUE(chest->isOvercome());
+    EXPECT_EQ(pass->getTurn(), -1);
+    EXPECT_EQ(chest->rewardCount(), 3);  // the key's way: one more gold
 }
 
 TEST_F(SkillTest, ActiveSkillsHurtTheMonsterOrHealTheAdventurer) {
