@@ -23,8 +23,6 @@ void Account::destroyInstance() {
 Account::Account() = default;
 
 Account::~Account() {
-    // The adventurers go first: their hands and worn gear may be objects that
-    // screens also took from the other lists.
     regions_.clear();
     inventoryCards_.clear();
     fieldMaps_.clear();

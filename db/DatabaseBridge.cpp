@@ -52,9 +52,8 @@ DatabaseBridge::~DatabaseBridge() {
 
 std::optional<std::vector<eng::RefPtr<Talk>>> DatabaseBridge::requestQuestTalk(int questId) {
     std::string sql = std::string(
-                          "select t.ID, t.CHARACTER_Id, c.NAME, t.TALK, "
-                          "c.PATH_IMG, t.SEL_POSITION, t.BACKGROUND, "
-                          "t.SEL_FACE, t.TIMING ") +
+                          "select t.ID, t.CHARACTER_Id, c.NAME, t.TALK, c.PATH_IMG, t.SEL_POSITION, "
+                          "t.BACKGROUND, t.SEL_FACE, t.TIMING ") +
                       "from TB_TALK t, TB_CHARACTER_BASE c " +
                       "where t.CHARACTER_ID=c.ID and t.PACKAGE_ID IN (" + "select PACKAGE_ID from TB_QUEST " +
                       "where ID=" + std::to_string(questId) + ")";
@@ -70,8 +69,7 @@ std::optional<std::vector<eng::RefPtr<Monster>>> DatabaseBridge::requestDungeonM
 
 eng::RefPtr<CardPack> DatabaseBridge::requestCardPackForShop(int& price) {
     eng::RefPtr<CardPack> pack = selectFirst<CardPack>(
-        "select * from TB_CARDPACK where TYPE=0 or TYPE=2 "
-        "or TYPE=5 order by random() limit 1",
+        "select * from TB_CARDPACK where TYPE=0 or TYPE=2 or TYPE=5 order by random() limit 1",
         CARDPACK_DEFINE);
     if (!pack) return nullptr;
     switch (pack->getType()) {

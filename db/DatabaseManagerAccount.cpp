@@ -47,11 +47,9 @@ std::vector<eng::RefPtr<T>> selectAll(DatabaseManager* db, const std::string& sq
 }
 
 const char* const kGearColumns =
-    "select i.ID, i.GEAR_ID, g.NAME, g.STAT, g.TYPE, g.TIER, g.USABLE, g.PATH, "
-    "g.ZORDER, g.ERASE_DEFAULT ";
+    "select i.ID, i.GEAR_ID, g.NAME, g.STAT, g.TYPE, g.TIER, g.USABLE, g.PATH, g.ZORDER, g.ERASE_DEFAULT ";
 const char* const kDeckColumns =
-    "select d.ID, d.COUNT, d.LEVEL, c.ID, c.NAME, c.PATH_IMG, c.TYPE, "
-    "c.USING_CLASS, d.PRIORITY ";
+    "select d.ID, d.COUNT, d.LEVEL, c.ID, c.NAME, c.PATH_IMG, c.TYPE, c.USING_CLASS, d.PRIORITY ";
 
 // The dungeon of a row of the field map's dungeon queries.
 eng::RefPtr<Dungeon> buildDungeon(const RowReader& r) {
@@ -91,11 +89,12 @@ void DatabaseManager::selectAccount(Account* account) {
 }
 
 void DatabaseManager::loadingRegion(Account* account) {
-    Statement regions(connection_, std::string("select p.ID, p.BASE_ID, b.NAME, b.ATK, b.MGC, "
-                                               "b.HP, b.DEF, b.MRG, b.SPD, b.TYPE, "
-                                               "b.PATH_IMG ") +
-                                       "from TB_CHARACTER_BASE b, TB_CHARACTER_PLAYABLE p " +
-                                       "where p.ACCOUNT_ID='guest' and p.BASE_ID=b.ID " + "order by b.ID");
+    Statement regions(
+        connection_,
+        std::string(
+            "select p.ID, p.BASE_ID, b.NAME, b.ATK, b.MGC, b.HP, b.DEF, b.MRG, b.SPD, b.TYPE, b.PATH_IMG ") +
+            "from TB_CHARACTER_BASE b, TB_CHARACTER_PLAYABLE p " +
+            "where p.ACCOUNT_ID='guest' and p.BASE_ID=b.ID " + "order by b.ID");
     lastResultCode_ = regions.getResultCode();
     if (!regions.isPrepared()) {
         eng::log("error code : %d, error msg : %s", lastResultCode_,
@@ -167,8 +166,7 @@ void DatabaseManager::loadingRegion(Account* account) {
 void DatabaseManager::loadingInventoryCard(Account* account) {
     for (const eng::RefPtr<Card>& card : selectAll<Card>(
              this,
-             std::string("select a.ID, a.COUNT, a.LEVEL, b.ID, b.NAME, "
-                         "b.PATH_IMG, b.TYPE, b.USING_CLASS ") +
+             std::string("select a.ID, a.COUNT, a.LEVEL, b.ID, b.NAME, b.PATH_IMG, b.TYPE, b.USING_CLASS ") +
                  "from TB_INVENTORY a, TB_CARD b " + "where a.ACCOUNT_ID='guest' and a.CARD_ID=b.ID",
              CARD)) {
         card->selfConstruct();
@@ -191,11 +189,12 @@ void DatabaseManager::loadingInventoryCard(Account* account) {
 }
 
 void DatabaseManager::loadingQuest(Account* account) {
-    Statement quests(connection_, std::string("select l.ID, l.QUEST_ID, q.TITLE, q.SUMMARY, q.QUEST_IMG, "
-                                              "ifnull(q.PREV_ID, -1), "
-                                              "q.GOLD, q.DUNGEON_ID, q.STAGE_ID, l.STATE, q.TYPE ") +
-                                      "from TB_QUEST q, TB_QUESTLIST l " + "where l.ACCOUNT_ID='" +
-                                      escaped(account->getAccountName()) + "' and q.ID=l.QUEST_ID");
+    Statement quests(
+        connection_,
+        std::string("select l.ID, l.QUEST_ID, q.TITLE, q.SUMMARY, q.QUEST_IMG, ifnull(q.PREV_ID, -1), "
+                    "q.GOLD, q.DUNGEON_ID, q.STAGE_ID, l.STATE, q.TYPE ") +
+            "from TB_QUEST q, TB_QUESTLIST l " + "where l.ACCOUNT_ID='" + escaped(account->getAccountName()) +
+            "' and q.ID=l.QUEST_ID");
     lastResultCode_ = quests.getResultCode();
     if (!quests.isPrepared()) {
         eng::log("Loading Quest Error : %d", lastResultCode_);

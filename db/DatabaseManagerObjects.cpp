@@ -141,16 +141,14 @@ void loadGearPassives(DatabaseManager* db, Gear* gear, const std::string& gearId
                                                         "from TB_GEAR_PASSIVE_SKILLUP " +
                                                         "where GEAR_ID=" + gearId,
                                                     GEARSKILL_PASSIVE_SKILL_DEFINE));
-    gear->setPassiveTrigger(
-        selectFirst<PassiveTrigger>(db,
-                                    std::string("select ID, NAME, TRIGGER, NORMAL_STAT, TARGET_STAT, "
-                                                "TARGET_SELECTOR, SAMPLE_STAT, "
-                                                "SAMPLE_SELECTOR, ") +
-                                        "STAT_TYPE, MINUS, EFFECT_TYPE, EFFECT_STAT, TURN, EFFECT_SELECTOR, "
-                                        "EFFECT_SAMPLE, " +
-                                        "EFFECT_SAMPLE_SELECTOR, EFFECT_STAT_TYPE " +
-                                        "from TB_GEAR_PASSIVE_TRIGGER " + "where GEAR_ID=" + gearId,
-                                    GEARSKILL_PASSIVE_TRIGGER_DEFINE));
+    std::string triggerQuery =
+        std::string(
+            "select ID, NAME, TRIGGER, NORMAL_STAT, TARGET_STAT, TARGET_SELECTOR, SAMPLE_STAT, "
+            "SAMPLE_SELECTOR, ") +
+        "STAT_TYPE, MINUS, EFFECT_TYPE, EFFECT_STAT, TURN, EFFECT_SELECTOR, EFFECT_SAMPLE, " +
+        "EFFECT_SAMPLE_SELECTOR, EFFECT_STAT_TYPE " + "from TB_GEAR_PASSIVE_TRIGGER " +
+        "where GEAR_ID=" + gearId;
+    gear->setPassiveTrigger(selectFirst<PassiveTrigger>(db, triggerQuery, GEARSKILL_PASSIVE_TRIGGER_DEFINE));
 }
 
 // A gear definition's skills: the passives, then its pass, or else its active
@@ -175,12 +173,11 @@ void loadDefinitionSkills(DatabaseManager* db, Gear* gear) {
 // passives of its definition.
 void loadOwnedSkills(DatabaseManager* db, Gear* gear) {
     std::string inventoryId = str(gear->getID());
-    auto stats = db->select(std::string("select i.GEAR_INVENTORY_ID, p.ID, p.TIER, p.SELECTOR, "
-                                        "i.STAT, p.STAT_MIN, "
-                                        "p.STAT_MAX ") +
-                                "from TB_GEAR_INVENTORY_PASSIVE_STAT i, TB_GEAR_PASSIVE_STAT p " +
-                                "where i.PASSIVE_ID=p.ID and i.GEAR_INVENTORY_ID=" + inventoryId,
-                            GEARSKILL_PASSIVE_STAT);
+    std::string statsQuery =
+        std::string("select i.GEAR_INVENTORY_ID, p.ID, p.TIER, p.SELECTOR, i.STAT, p.STAT_MIN, p.STAT_MAX ") +
+        "from TB_GEAR_INVENTORY_PASSIVE_STAT i, TB_GEAR_PASSIVE_STAT p " +
+        "where i.PASSIVE_ID=p.ID and i.GEAR_INVENTORY_ID=" + inventoryId;
+    auto stats = db->select(statsQuery, GEARSKILL_PASSIVE_STAT);
     if (stats) {
         for (const eng::RefPtr<eng::Ref>& object : *stats)
             if (auto stat = object.cast<PassiveStat>()) gear->addPassiveStat(stat);
@@ -204,8 +201,7 @@ void loadOwnedSkills(DatabaseManager* db, Gear* gear) {
     loadGearPassives(db, gear, str(gear->getRefID()));
 }
 
-// ---- row layouts
-// --------------------------------------------------------------
+// ---- row layouts ------------------------------------------------------------
 
 eng::RefPtr<Card> buildCard(DatabaseManager* db, int id, int count, int level, const RowReader& r, int first,
                             int priority) {
@@ -238,11 +234,9 @@ eng::RefPtr<Gear> buildGear(int id, const RowReader& r, int first, int zOrder) {
                             r.getFlag(zOrder + 1));
 }
 
-}  // namespace
-
 // One object from the current row by the kind's layout; none when it cannot
 // be built (or the kind has no layout).
-static eng::RefPtr<eng::Ref> buildObject(DatabaseManager* db, Request kind, const RowReader& r) {
+eng::RefPtr<eng::Ref> buildObject(DatabaseManager* db, Request kind, const RowReader& r) {
     switch (kind) {
         case MONSTER:
             return buildMonster(r.getInt(0), r, 1, r.getInt(12), r.getText(13), r.getInt(14));
@@ -343,6 +337,8 @@ static eng::RefPtr<eng::Ref> buildObject(DatabaseManager* db, Request kind, cons
     return nullptr;
 }
 
+}  // namespace
+
 std::optional<std::vector<eng::RefPtr<eng::Ref>>> DatabaseManager::select(const std::string& sql,
                                                                           Request kind) {
     Objects objects;
@@ -355,8 +351,7 @@ std::optional<std::vector<eng::RefPtr<eng::Ref>>> DatabaseManager::select(const 
     return objects;
 }
 
-// ---- writes of save rows
-// --------------------------------------------------------
+// ---- writes of save rows --------------------------------------------------
 
 namespace {
 
@@ -376,9 +371,7 @@ InsertStatement insertStatement(eng::Ref* object, Request kind, const std::strin
                 // The level goes with the count: a card that was levelled up
                 // must come back at its level.
                 out.id = card->getID();
-                out.sql = std::string(
-                              "insert into TB_INVENTORY(ID, COUNT, LEVEL, "
-                              "ACCOUNT_ID, CARD_ID) ") +
+                out.sql = std::string("insert into TB_INVENTORY(ID, COUNT, LEVEL, ACCOUNT_ID, CARD_ID) ") +
                           "values (" + str(card->getID()) + ", " + str(card->getCount()) + ", " +
                           str(card->getLevel()) + ", " + account + ", " + str(card->getRefID()) + ")";
             }
@@ -418,11 +411,10 @@ InsertStatement insertStatement(eng::Ref* object, Request kind, const std::strin
         case GEAR:
             if (auto* gear = dynamic_cast<Gear*>(object)) {
                 out.id = gear->getID();
-                out.sql = std::string(
-                              "insert into TB_GEAR_INVENTORY(ID, GEAR_ID, "
-                              "EQUIP_CHARACTER, ACCOUNT_ID) ") +
-                          "values (" + str(gear->getID()) + ", " + str(gear->getRefID()) + ", NULL, " +
-                          account + ")";
+                out.sql =
+                    std::string("insert into TB_GEAR_INVENTORY(ID, GEAR_ID, EQUIP_CHARACTER, ACCOUNT_ID) ") +
+                    "values (" + str(gear->getID()) + ", " + str(gear->getRefID()) + ", NULL, " + account +
+                    ")";
             }
             break;
         case GEARPACK:
@@ -436,11 +428,11 @@ InsertStatement insertStatement(eng::Ref* object, Request kind, const std::strin
         case GEARSKILL_PASSIVE_STAT:
             if (auto* stat = dynamic_cast<PassiveStat*>(object)) {
                 out.id = stat->getGearID();
-                out.sql = std::string(
-                              "insert into TB_GEAR_INVENTORY_PASSIVE_STAT(GEAR_INVENTORY_ID, "
-                              "PASSIVE_ID, STAT) ") +
-                          "values (" + str(stat->getGearID()) + ", " + str(stat->getPassiveID()) + ", " +
-                          str(stat->getStat()) + ")";
+                out.sql =
+                    std::string(
+                        "insert into TB_GEAR_INVENTORY_PASSIVE_STAT(GEAR_INVENTORY_ID, PASSIVE_ID, STAT) ") +
+                    "values (" + str(stat->getGearID()) + ", " + str(stat->getPassiveID()) + ", " +
+                    str(stat->getStat()) + ")";
             }
             break;
         default:
@@ -520,8 +512,7 @@ bool DatabaseManager::executeWrite(const std::string& sql) {
     return lastResultCode_ == SQLITE_OK;
 }
 
-// ---- infinity tower rewards
-// -------------------------------------------------------
+// ---- infinity tower rewards -----------------------------------------------
 
 namespace {
 
