@@ -123,7 +123,10 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
             Mix_HaltMusic();
             Mix_FreeMusic(s.music);
         }
-        s.music = Mix_LoadMUS(FileUtils::fullPathForFilename(path).c_str());
+        // By content, not by extension: a track may be stored in another
+        // format than its name says.
+        SDL_RWops* file = SDL_RWFromFile(FileUtils::fullPathForFilename(path).c_str(), "rb");
+        s.music = file ? Mix_LoadMUSType_RW(file, MUS_NONE, 1) : nullptr;
         s.loadedMusicPath = s.music ? path : "";
         if (!s.music) {
             log("Music cannot be decoded: %s (%s)", path.c_str(), Mix_GetError());
