@@ -1,0 +1,3 @@
+#include "app/BackgroundMusicProtocol.h"
+
+BackgroundMusicProtocol::~BackgroundMusicProtocol() = default;

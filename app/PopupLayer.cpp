@@ -1,0 +1,113 @@
+#include "app/PopupLayer.h"
+
+#include "app/GameManager.h"
+#include "engine/Actions.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+
+namespace {
+
+const char* const kFont = "fonts/bold.otf";
+const eng::Color3B kTitleColor(230, 230, 230);
+constexpr float kButtonY = 103.0f;
+
+}  // namespace
+
+eng::RefPtr<PopupLayer> PopupLayer::create(Callback first, Callback second, Type_Popup type,
+                                           const std::string& message) {
+    eng::RefPtr<PopupLayer> layer(new PopupLayer());
+    if (!layer->initWithMessage(std::move(first), std::move(second), type, message)) return nullptr;
+    return layer;
+}
+
+PopupLayer* PopupLayer::showOn(eng::Node* parent, Callback first, Callback second, Type_Popup type,
+                               const std::string& message) {
+    if (!parent) return nullptr;
+    eng::RefPtr<PopupLayer> popup = create(std::move(first), std::move(second), type, message);
+    if (!popup) return nullptr;
+    popup->setPosition(0, 0);
+    popup->setTag(TAG);
+    popup->setOpacity(0);
+    parent->addChild(popup, Z_ORDER, TAG);
+    popup->runAction(eng::FadeIn::create(FADE_SECONDS));
+    return popup.get();
+}
+
+PopupLayer::~PopupLayer() {
+    GameManager::releaseBranchChild(this);
+}
+
+bool PopupLayer::initWithMessage(Callback first, Callback second, Type_Popup type,
+                                 const std::string& message) {
+    if (!Layer::init()) return false;
+    first_ = std::move(first);
+    second_ = std::move(second);
+    type_ = type;
+    message_ = message;
+    setCascadeOpacityEnabled(true);
+
+    eng::RefPtr<eng::Sprite> dim = eng::Sprite::create("popup/bg_none.png");
+    panel_ = eng::Sprite::create("popup/panel.png");
+    if (!dim || !panel_) return false;
+    dim->setAnchorPoint(eng::Vec2(0, 0));
+    dim->setPosition(0, 0);
+    addChild(dim, 0);
+    panel_->setPosition(540, 1120);
+    panel_->setCascadeOpacityEnabled(true);
+    addChild(panel_, 1);
+
+    float half = panel_->getContentSize().width * 0.5f;
+    eng::RefPtr<eng::Label> text =
+        eng::Label::createWithTTF(message, kFont, 55, eng::Size(), eng::TextHAlignment::CENTER);
+    if (text) {
+        text->setPosition(half, 255);
+        panel_->addChild(text);
+    }
+
+    if (type_ == POPUP_NOTICE) {
+        okButton_ = makeButton("Done", 50, half, second_);
+        if (!okButton_) return false;
+    } else {
+        if (type_ != POPUP_CONFIRM && type_ != POPUP_CONFIRM_ALT)
+            eng::log("Popup type %d is unknown; shown as a confirmation", static_cast<int>(type_));
+        cancelButton_ = makeButton("Cancel", 50, 438, second_);
+        okButton_ = makeButton("Ok", 55, 265, first_);
+        if (!cancelButton_ || !okButton_) return false;
+    }
+    return true;
+}
+
+eng::RefPtr<eng::Button> PopupLayer::makeButton(const std::string& title, float size, float x,
+                                                const Callback& action) {
+    eng::RefPtr<eng::Button> button = eng::Button::create("popup/button.png");
+    if (!button) return nullptr;
+    button->setTitleFontName(kFont);
+    button->setTitleFontSize(size);
+    button->setTitleColor(kTitleColor);
+    button->setTitleText(title);
+    button->setPressedActionEnabled(true);
+    button->setPosition(x, kButtonY);
+    Callback copy = action;
+    button->addTouchEventListener([this, copy](eng::Ref*, eng::Button::TouchEventType type) {
+        if (type == eng::Button::TouchEventType::ENDED) press(copy);
+    });
+    panel_->addChild(button);
+    return button;
+}
+
+void PopupLayer::press(const Callback& action) {
+    if (!isTouchable()) return;
+    // The pop-up may be closed or its scene replaced by the callback; keep it
+    // alive until it has started closing.
+    eng::RefPtr<PopupLayer> self(this);
+    if (action) action();
+    closeLayer();
+}
+
+void PopupLayer::closeLayer() {
+    if (getNumberOfRunningActions() > 0 && getActionByTag(TAG)) return;  // already closing
+    stopAllActions();
+    auto close = eng::Sequence::create(eng::FadeOut::create(FADE_SECONDS), eng::RemoveSelf::create());
+    close->setTag(TAG);
+    runAction(close);
+}
