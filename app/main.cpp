@@ -1,6 +1,20 @@
-#include "engine/Log.h"
+#include "app/ContactSheet.h"
+#include "app/Gallery.h"
+#include "app/GameApplication.h"
+#include "engine/Runtime.h"
 
-int main() {
-    eng::log("Kestrelgate");
-    return 0;
+#include <memory>
+
+int main(int argc, char** argv) {
+    eng::Runtime::Hooks hooks;
+    hooks.extraOptions = {"--contact-sheet", "--gallery"};
+    hooks.createApplication = [] { return std::make_unique<GameApplication>(); };
+    hooks.command = [](const eng::LaunchOptions& options) {
+        auto sheet = options.extras.find("--contact-sheet");
+        if (sheet != options.extras.end()) return ContactSheet::write(sheet->second) ? 0 : 1;
+        auto gallery = options.extras.find("--gallery");
+        if (gallery != options.extras.end()) return Gallery::write(gallery->second);
+        return -1;  // play the game
+    };
+    return eng::Runtime::main(argc, argv, hooks);
 }

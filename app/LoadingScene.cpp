@@ -1,0 +1,375 @@
+#include "app/LoadingScene.h"
+
+#include "app/PlaceholderScene.h"
+#include "db/Account.h"
+#include "db/DatabaseManager.h"
+#include "engine/Actions.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/ProgressBar.h"
+#include "engine/Scheduler.h"
+#include "engine/SettingsStore.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+
+namespace {
+
+const char* const kFont = "fonts/bold.otf";
+const char* const kSuccessKey = "successLoading";
+
+// The flags the worker reads, and those a save reset sets back to false.
+const char* const kInitDb = "INIT_DB";
+const char* const kMainTutorial = "MAIN_TUTORIAL";
+const char* const kResetKeys[] = {"MAIN_TUTORIAL", "FIRST_CLEAR", "FIRST_GIFT", "GAME_TUTORIAL", "INIT_DB"};
+
+}  // namespace
+
+eng::RefPtr<eng::Scene> LoadingScene::createScene(LOADING_SCENE mode) {
+    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
+    eng::RefPtr<LoadingScene> layer = create(mode);
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer, 0, TAG_LOADING_LAYER);
+    return scene;
+}
+
+eng::RefPtr<eng::Scene> LoadingScene::createScene(Dungeon* dungeon, Stage* stage, Quest* quest) {
+    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
+    eng::RefPtr<LoadingScene> layer = create(LOADING_GAMESCENE, dungeon, stage, quest);
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer, 0, TAG_LOADING_LAYER);
+    return scene;
+}
+
+eng::RefPtr<LoadingScene> LoadingScene::create(LOADING_SCENE mode, Dungeon* dungeon, Stage* stage,
+                                               Quest* quest) {
+    eng::RefPtr<LoadingScene> layer(new LoadingScene());
+    if (!layer->initWithMode(mode, dungeon, stage, quest)) return nullptr;
+    return layer;
+}
+
+LoadingScene::~LoadingScene() {
+    // A scene dropped before its pictures completed (the game ending during
+    // the launch) must not leave the worker running on its own.
+    if (thread_ && thread_->joinable()) {
+        eng::log("Loading scene closed early; waiting for the database worker");
+        thread_->join();
+    }
+    removeAllChildrenWithCleanup(true);
+}
+
+bool LoadingScene::initWithMode(LOADING_SCENE mode, Dungeon* dungeon, Stage* stage, Quest* quest) {
+    if (!Layer::init()) return false;
+    mode_ = mode;
+    if (mode_ == LOADING_GAMESCENE) {
+        dungeon_ = dungeon;
+        stage_ = stage;
+        quest_ = quest;
+    }
+    buildSplash();
+
+    eng::Director::getInstance()->getTextureCache()->removeAllTextures();
+
+    switch (mode_) {
+        case LOADING_MAINFRAME:
+            loadingMainFrame();
+            break;
+        case LOADING_GAMESCENE:
+            if (!dungeon_ || !stage_) {
+                eng::log("Loading scene for a dungeon battle needs a dungeon and a stage");
+                return false;
+            }
+            if (!loadingGameScene()) return false;
+            break;
+        case LOADING_INFINITY:
+            loadingInfinity();
+            break;
+        case LOADING_TUTORIAL:
+            loadingTutorial();
+            break;
+        default:
+            eng::log("Loading scene for an unknown destination %d", static_cast<int>(mode_));
+            return false;
+    }
+    runResourceLoading();
+    eng::AudioEngine::stopBackgroundMusic(false);
+    return true;
+}
+
+void LoadingScene::buildSplash() {
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+
+    if (auto back = eng::Sprite::create("intro/back.png")) {
+        back->setAnchorPoint(eng::Vec2(0, 0));
+        back->setPosition(0, 0);
+        addChild(back, 0);
+    }
+    if (auto logo = eng::Sprite::create("intro/logo.png")) {
+        logo->setPosition(win.width * 0.5f, win.height * 0.75f);
+        addChild(logo, 1);
+    }
+    float barHeight = 0;
+    if (auto bar = eng::ProgressBar::create("intro/bar.png")) {
+        bar->setType(eng::ProgressBar::Type::BAR);
+        bar->setMidpoint(eng::Vec2(0, 0));
+        bar->setBarChangeRate(eng::Vec2(1, 0));
+        bar->setAnchorPoint(eng::Vec2(0.5f, 0));
+        bar->setPosition(win.width * 0.5f, 0);
+        bar->setPercentage(0);
+        barHeight = bar->getContentSize().height;
+        addChild(bar, 2, TAG_PROGRESS_BAR);
+    }
+    if (auto loading =
+            eng::Label::createWithTTF("Loading...", kFont, 80, eng::Size(), eng::TextHAlignment::CENTER)) {
+        loading->setPosition(win.width * 0.5f, 500);
+        loading->runAction(eng::RepeatForever::create(
+            eng::Sequence::create(eng::FadeIn::create(0.1f), eng::FadeOut::create(0.1f))));
+        addChild(loading, 3);
+    }
+    if (auto percent = eng::Label::createWithTTF("", kFont, 50, eng::Size(), eng::TextHAlignment::CENTER)) {
+        percent->setPosition(win.width * 0.5f, barHeight * 0.5f);
+        addChild(percent, 4, TAG_PERCENT_LABEL);
+    }
+}
+
+void LoadingScene::loadingMainFrame() {
+    static const char* const kImages[] = {
+        "mainframe/title.png",
+        "mainframe/panel.png",
+        "mainframe/pub_layer_blur.png",
+        "mainframe/setting_panel.png",
+        "mainframe/tab_weapon_on.png",
+        "mainframe/tab_skill_off.png",
+        "mainframe/tab_action_off.png",
+        "mainframe/tab_food_off.png",
+        "mainframe/setting_inventory.png",
+        "mainframe/setting_bottom.png",
+        "mainframe/setting_guide.png",
+        "ui/watch_ad.png",
+        "mainframe/setting_auto.png",
+        "mainframe/setting_n.png",
+        "mainframe/prev.png",
+        "mainframe/next.png",
+        "mainframe/banner.png",
+        "mainframe/pub_layer.png",
+        "mainframe/panel_bottom.png",
+        "mainframe/beer.png",
+        "mainframe/gear.png",
+        "mainframe/skill.png",
+        "mainframe/character.png",
+        "mainframe/cardpack.png",
+        "mainframe/pub_button_back.png",
+        "mainframe/pub_gift_pack.png",
+        "popup/button.png",
+        "mainframe/shop_off.png",
+        "mainframe/setting_off.png",
+        "mainframe/pub_off.png",
+        "mainframe/quest_off.png",
+        "mainframe/map_off.png",
+        "mainframe/shop_on.png",
+        "mainframe/setting_on.png",
+        "mainframe/pub_on.png",
+        "mainframe/quest_on.png",
+        "mainframe/map_on.png",
+        "mainframe/coin.png",
+        "mainframe/diamond.png",
+        "ui/setting.png",
+        "mainframe/tab_weapon_on.png",
+        "mainframe/tab_skill_on.png",
+        "mainframe/tab_action_on.png",
+        "mainframe/tab_food_on.png",
+        "mainframe/tab_weapon_off.png",
+        "mainframe/tab_skill_off.png",
+        "mainframe/tab_action_off.png",
+        "mainframe/tab_food_off.png",
+        "tool/digg.png",
+        "tool/torch.png",
+        "tool/key.png",
+        "tool/holy_water.png",
+        "card/usable_rock.png",
+        "card/usable_web.png",
+        "card/usable_chest.png",
+        "card/usable_cup.png",
+        "tool/panel.png",
+        "talk/bg_pub.png",
+        "talk/bg_wagon.png",
+    };
+    for (const char* image : kImages) imageList_.emplace_back(image);
+}
+
+void LoadingScene::appendBattleBlock(const std::string& directory) {
+    for (const char* name : {"bg.png", "character_panel.png", "next_room.png", "next_floor.png", "ui_bg.png"})
+        imageList_.push_back(directory + name);
+    static const char* const kImages[] = {
+        "ingame/panel1.png",
+        "ingame/panel2.png",
+        "mainframe/title.png",
+        "ingame/play_guide.png",
+        "ui/hand_left.png",
+        "ui/hand_right.png",
+        "reward/mini_coin.png",
+        "ui/setting.png",
+        "ui/in_dungeon_gear.png",
+        "suit/ui/empty.png",
+        "character/ui/area_bot_1.png",
+        "character/ui/area_bot_2.png",
+        "character/ui/icon_atk.png",
+        "character/ui/icon_mgc.png",
+        "character/ui/area_top_1.png",
+        "character/ui/area_top_2.png",
+        "character/ui/area_top_3.png",
+        "character/ui/icon_hp.png",
+        "character/ui/icon_def.png",
+        "character/ui/icon_mrg.png",
+    };
+    for (const char* image : kImages) imageList_.emplace_back(image);
+}
+
+bool LoadingScene::loadingGameScene() {
+    // The stage's picture folder, its boss and its monsters are read from the
+    // stage once the world map's stages exist; until then a dungeon battle
+    // cannot be loaded.
+    eng::log("Loading scene cannot read the pictures of a stage yet");
+    return false;
+}
+
+void LoadingScene::loadingInfinity() {
+    appendBattleBlock("dungeon/type/dungeon/");
+}
+
+void LoadingScene::loadingTutorial() {
+    appendBattleBlock("dungeon/type/cave/");
+    static const char* const kImages[] = {
+        "tutorial/tuto1_1.png",
+        "tutorial/tuto1_2.png",
+        "tutorial/tuto2.png",
+        "tutorial/tuto3_1.png",
+        "tutorial/tuto3_2.png",
+        "tutorial/tuto3_3.png",
+        "tutorial/tuto4.png",
+        "tutorial/tuto5_1.png",
+        "tutorial/tuto5_2.png",
+        "tutorial/tuto6.png",
+        "tutorial/tuto7.png",
+        "tutorial/tuto8.png",
+        "character/npc1/4.png",
+        "character/baba/0.png",
+        "suit/head/baba1/equip.png",
+        "suit/shoulder/baba1/equip.png",
+        "suit/body/baba1/equip.png",
+        "popup/bg_none.png",
+        "talk/panel.png",
+    };
+    for (const char* image : kImages) imageList_.emplace_back(image);
+}
+
+int LoadingScene::loadingPercent(int loaded, int total) {
+    if (total <= 0) return 100;
+    // Whole numbers: the same truncated percent the float division gives for
+    // the game's lists, without its rounding slips on longer ones.
+    return static_cast<int>(static_cast<long long>(loaded) * 100 / total);
+}
+
+void LoadingScene::runResourceLoading() {
+    if (imageList_.empty()) {
+        finishLoading();
+        return;
+    }
+    eng::TextureCache* cache = eng::Director::getInstance()->getTextureCache();
+    eng::RefPtr<LoadingScene> self(this);  // completions may outlive the scene
+    for (size_t i = 0; i < imageList_.size(); ++i) {
+        eng::log("Add Image Async : %d", static_cast<int>(i));
+        cache->addImageAsync(imageList_[i],
+                             [self](eng::Texture* texture) { self->loadingCallBack(texture); });
+    }
+}
+
+void LoadingScene::loadingCallBack(eng::Texture* texture) {
+    ++loadedCount_;
+    eng::log("Current Number : %d", loadedCount_);
+    if (texture) {
+        eng::log("Loading Successed : %s", texture->getPath().c_str());
+    } else {
+        // Completions come in request order, so this is the picture that failed.
+        size_t index = static_cast<size_t>(loadedCount_ - 1);
+        eng::log("Loading failed : %s", index < imageList_.size() ? imageList_[index].c_str() : "");
+    }
+    int percent = loadingPercent(loadedCount_, static_cast<int>(imageList_.size()));
+    eng::log("loading percent : %d", percent);
+    if (auto* label = getChildByTag<eng::Label>(TAG_PERCENT_LABEL))
+        label->setString(std::to_string(percent) + "%");
+    if (auto* bar = getChildByTag<eng::ProgressBar>(TAG_PROGRESS_BAR))
+        bar->setPercentage(static_cast<float>(percent));
+    if (percent >= 100) finishLoading();
+}
+
+void LoadingScene::finishLoading() {
+    if (finished_) return;
+    finished_ = true;
+    if (thread_ && thread_->joinable()) {
+        thread_->join();
+        eng::log("Database worker joined");
+    }
+    scheduleOnce([this](float delay) { successLoading(delay); }, 0.0f, kSuccessKey);
+}
+
+void LoadingScene::successLoading(float /*delay*/) {
+    eng::RefPtr<eng::Scene> scene = createDestination();
+    if (!scene) {
+        eng::log("Loading scene found no destination %d; it stays", static_cast<int>(mode_));
+        return;
+    }
+    eng::Director::getInstance()->replaceSceneWithCrossFade(scene, CROSS_FADE_SECONDS);
+}
+
+eng::RefPtr<eng::Scene> LoadingScene::createDestination() const {
+    // The town, the battle, the tower and the tutorial replace these stand-ins
+    // as they are built.
+    switch (mode_) {
+        case LOADING_MAINFRAME:
+        case LOADING_INFINITY:
+        case LOADING_TUTORIAL:
+            return PlaceholderScene::createScene(mode_);
+        case LOADING_GAMESCENE:
+            if (!dungeon_ || !stage_) return nullptr;
+            return PlaceholderScene::createScene(mode_);
+    }
+    return nullptr;
+}
+
+void LoadingScene::callLoadingDatabaseThread() {
+    if (thread_) {
+        eng::log("Database worker already started for this loading scene");
+        return;
+    }
+    // Taken here, on the main thread: the worker only hands work back to it.
+    eng::Scheduler* mainThread = eng::Director::getInstance()->getScheduler();
+    thread_ = std::make_unique<std::thread>([mainThread] { runDatabaseWorker(mainThread); });
+}
+
+void LoadingScene::runDatabaseWorker(eng::Scheduler* mainThread) {
+    eng::SettingsStore& store = eng::SettingsStore::getInstance();
+    bool initDb = store.getBoolForKey(kInitDb, true);
+    bool mainTutorial = store.getBoolForKey(kMainTutorial, false);
+    DatabaseManager* db = DatabaseManager::getInstance();
+
+    // A first run, a requested reset, a town tour not yet finished, or a file
+    // that could not be used: the save starts over.
+    if (initDb || !mainTutorial || db->needsFreshSave()) {
+        db->migrationAccount();
+        db->resetUserTables();
+        for (const char* key : kResetKeys) store.setBoolForKey(key, false);
+        // The old save's image is dropped on the main thread, so that the
+        // next use builds it from the fresh save.
+        mainThread->performFunctionInMainThread([] { Account::destroyInstance(); });
+    }
+
+    db->rebuildDictionaryAndCheck();
+
+    mainThread->performFunctionInMainThread([] {
+        eng::log("Loading the save into memory");
+        DatabaseManager::getInstance()->selectAccount(Account::getInstance());
+    });
+    eng::log("Database worker finished");
+}

@@ -1,0 +1,240 @@
+#include "app/SettingLayer.h"
+
+#include "app/BackgroundMusicProtocol.h"
+#include "app/LoadingScene.h"
+#include "app/PopupLayer.h"
+#include "app/SettingOption.h"
+#include "engine/Actions.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
+
+namespace {
+
+const char* const kFont = "fonts/bold.otf";
+constexpr float kFontSize = 42.0f;
+const eng::Color4B kLabelColor(209, 209, 209, 255);
+
+// The town's layer and its quest screen, whose timer a data reset stops.
+constexpr int kTownLayerTag = 69746974;
+constexpr int kQuestScreenTag = 24000;
+
+// Nothing of a scene that is being left may react to touches any more.
+void removeSceneTouches(eng::Node* scene) {
+    if (scene) eng::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(scene, true);
+}
+
+}  // namespace
+
+eng::RefPtr<SettingLayer> SettingLayer::create() {
+    eng::RefPtr<SettingLayer> layer(new SettingLayer());
+    if (!layer->initWithState(Account::getInstance()->getGameState())) return nullptr;
+    return layer;
+}
+
+SettingLayer* SettingLayer::showOn(eng::Node* scene) {
+    if (!scene || scene->getChildByTag(TAG)) return nullptr;
+    eng::RefPtr<SettingLayer> layer = create();
+    if (!layer) return nullptr;
+    layer->setAnchorPoint(eng::Vec2(0, 0));
+    layer->setPosition(0, 0);
+    layer->setCascadeOpacityEnabled(true);
+    layer->setOpacity(0);
+    scene->addChild(layer, Z_ORDER, TAG);
+    layer->runAction(eng::FadeIn::create(FADE_SECONDS));
+    return layer.get();
+}
+
+std::string SettingLayer::sceneActionTitle(CurrentState state) {
+    switch (state) {
+        case STATE_MAINFRAME:
+            return "data reset";
+        case STATE_TUTORIAL:
+            return "reset";
+        case STATE_GAMESCENE:
+        case STATE_INFINITY:
+            return "go to pub";
+    }
+    return "";
+}
+
+bool SettingLayer::initWithState(CurrentState state) {
+    if (!Layer::init()) return false;
+    state_ = state;
+    setCascadeOpacityEnabled(true);
+
+    eng::RefPtr<eng::Sprite> dim = eng::Sprite::create("popup/bg_none.png");
+    panel_ = eng::Sprite::create("setting/setting_panel.png");
+    if (!dim || !panel_) return false;
+    dim->setAnchorPoint(eng::Vec2(0, 0));
+    dim->setPosition(0, 0);
+    addChild(dim, 0);
+    eng::Size size = getContentSize();
+    panel_->setPosition(size.width * 0.5f, size.height * 0.5f);
+    panel_->setCascadeOpacityEnabled(true);
+    addChild(panel_, 1);
+
+    SettingOption* option = SettingOption::getInstance();
+    float half = panel_->getContentSize().width * 0.5f;
+    vibrateButton_ = addButton("setting/vibrate_" + stateWord(option->isVibrate()) + ".png", 209, 870,
+                               &SettingLayer::onVibrate);
+    musicButton_ = addButton("setting/music_" + stateWord(option->isMusic()) + ".png", half, 870,
+                             &SettingLayer::onMusic);
+    soundButton_ =
+        addButton("setting/sound_" + stateWord(option->isSound()) + ".png", 649, 870, &SettingLayer::onSound);
+    addSwitchLabel("Vibration\n" + stateWord(option->isVibrate()), 209, TAG_VIBRATE_LABEL);
+    addSwitchLabel("Music\n" + stateWord(option->isMusic()), half, TAG_MUSIC_LABEL);
+    addSwitchLabel("Sound\n" + stateWord(option->isSound()), 649, TAG_SOUND_LABEL);
+
+    battleGuideButton_ = addButton("setting/button.png", half, 528, &SettingLayer::onBattleGuide);
+    cardGuideButton_ = addButton("setting/button.png", half, 408, &SettingLayer::onCardGuide);
+    sceneButton_ = addButton("setting/button.png", half, 288, &SettingLayer::onSceneAction);
+    closeButton_ = addButton("ui/short_button.png", half, 96, &SettingLayer::onClose);
+    if (!vibrateButton_ || !musicButton_ || !soundButton_ || !battleGuideButton_ || !cardGuideButton_ ||
+        !sceneButton_ || !closeButton_)
+        return false;
+    battleGuideButton_->setTitleText("Battle Description");
+    cardGuideButton_->setTitleText("Card Description");
+    sceneButton_->setTitleText(sceneActionTitle(state_));
+    closeButton_->setTitleText("close");
+    return true;
+}
+
+eng::RefPtr<eng::Button> SettingLayer::addButton(const std::string& image, float x, float y,
+                                                 void (SettingLayer::*handler)()) {
+    eng::RefPtr<eng::Button> button = eng::Button::create(image);
+    if (!button) return nullptr;
+    button->setTitleFontName(kFont);
+    button->setTitleFontSize(kFontSize);
+    button->setPressedActionEnabled(true);
+    button->setPosition(x, y);
+    button->addTouchEventListener([this, handler](eng::Ref*, eng::Button::TouchEventType type) {
+        if (type == eng::Button::TouchEventType::ENDED && isTouchable()) (this->*handler)();
+    });
+    panel_->addChild(button);
+    return button;
+}
+
+eng::RefPtr<eng::Label> SettingLayer::addSwitchLabel(const std::string& text, float x, int tag) {
+    eng::RefPtr<eng::Label> label =
+        eng::Label::createWithTTF(text, kFont, kFontSize, eng::Size(), eng::TextHAlignment::CENTER);
+    if (!label) return nullptr;
+    label->setTextColor(kLabelColor);
+    label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    label->setPosition(x, 726);
+    panel_->addChild(label, 0, tag);
+    return label;
+}
+
+bool SettingLayer::isTouchable() const {
+    if (getNumberOfRunningActions() > 0) return false;
+    eng::Node* parent = getParent();
+    if (parent && (parent->getChildByTag(TAG_BATTLE_GUIDE) || parent->getChildByTag(TAG_OVERLAY)))
+        return false;
+    return true;
+}
+
+void SettingLayer::onVibrate() {
+    SettingOption* option = SettingOption::getInstance();
+    bool on = !option->isVibrate();
+    option->setVibrate(on);
+    vibrateButton_->loadTextureNormal("setting/vibrate_" + stateWord(on) + ".png");
+    if (auto* label = panel_->getChildByTag<eng::Label>(TAG_VIBRATE_LABEL))
+        label->setString("Vibration\n" + stateWord(on));
+    option->actionVibrate(0.1f);  // buzzes only when vibration was just turned on
+}
+
+void SettingLayer::onMusic() {
+    SettingOption* option = SettingOption::getInstance();
+    bool on = !option->isMusic();
+    option->setMusic(on);
+    musicButton_->loadTextureNormal("setting/music_" + stateWord(on) + ".png");
+    if (auto* label = panel_->getChildByTag<eng::Label>(TAG_MUSIC_LABEL))
+        label->setString("Music\n" + stateWord(on));
+    if (!on) {
+        eng::AudioEngine::stopBackgroundMusic(false);
+    } else if (auto* scene = dynamic_cast<BackgroundMusicProtocol*>(getParent())) {
+        option->playBackgroundMusic(scene->getMusicPath(), true);
+    }
+}
+
+void SettingLayer::onSound() {
+    SettingOption* option = SettingOption::getInstance();
+    bool on = !option->isSound();
+    option->setSound(on);
+    soundButton_->loadTextureNormal("setting/sound_" + stateWord(on) + ".png");
+    if (auto* label = panel_->getChildByTag<eng::Label>(TAG_SOUND_LABEL))
+        label->setString("Sound\n" + stateWord(on));
+}
+
+void SettingLayer::onBattleGuide() {
+    openGuide(0, 0);
+}
+
+void SettingLayer::onCardGuide() {
+    openGuide(0, 1);
+}
+
+void SettingLayer::openGuide(int first, int second) {
+    // The battle guide pages open here (tag 55000 over the panel's scene)
+    // once the tutorial's guide exists.
+    eng::log("Guide page (%d, %d) is not available yet", first, second);
+}
+
+void SettingLayer::onSceneAction() {
+    switch (state_) {
+        case STATE_MAINFRAME:
+            askDataReset();
+            break;
+        case STATE_TUTORIAL:
+            askTutorialReset();
+            break;
+        case STATE_GAMESCENE:
+        case STATE_INFINITY:
+            leaveRun();
+            break;
+    }
+}
+
+void SettingLayer::askDataReset() {
+    eng::RefPtr<eng::Node> scene = eng::refOf(getParent());
+    PopupLayer::showOn(
+        scene.get(),
+        [scene] {
+            eng::SettingsStore::getInstance().setBoolForKey("INIT_DB", true);
+            removeSceneTouches(scene.get());
+            if (eng::Node* town = scene->getChildByTag(kTownLayerTag))
+                if (eng::Node* quests = town->getChildByTag(kQuestScreenTag))
+                    quests->unscheduleAllCallbacks();
+            eng::RefPtr<eng::Scene> loading = LoadingScene::createScene(LOADING_MAINFRAME);
+            if (!loading) return;
+            eng::Director::getInstance()->replaceScene(loading);
+            if (auto* layer = loading->getChildByTag<LoadingScene>(LoadingScene::TAG_LOADING_LAYER))
+                layer->callLoadingDatabaseThread();
+        },
+        nullptr, POPUP_CONFIRM, "Data is initialized.");
+}
+
+void SettingLayer::askTutorialReset() {
+    eng::RefPtr<eng::Node> scene = eng::refOf(getParent());
+    PopupLayer::showOn(
+        scene.get(),
+        [scene] {
+            removeSceneTouches(scene.get());
+            eng::Director::getInstance()->replaceScene(LoadingScene::createScene(LOADING_TUTORIAL));
+        },
+        nullptr, POPUP_CONFIRM, "Do you want to start from the beginning?");
+}
+
+void SettingLayer::leaveRun() {
+    // The run is abandoned; what it wrote while it was played stays. The
+    // adventurer's status effects are cleared here once battles exist.
+    removeSceneTouches(getParent());
+    eng::Director::getInstance()->replaceScene(LoadingScene::createScene(LOADING_MAINFRAME));
+}
+
+void SettingLayer::onClose() {
+    runAction(eng::Sequence::create(eng::FadeOut::create(FADE_SECONDS), eng::RemoveSelf::create()));
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "db/Account.h"
+#include "engine/Button.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Sprite.h"
+
+#include <string>
+
+// The settings panel of the town, the dungeon battle and the battle
+// tutorial: the three switches (vibration, music, sound effects) with their
+// pictures and labels, the two guide pages, one action that depends on the
+// running scene (reset the save in town, restart the tutorial, or leave a run
+// for the town) and close. Every button acts on release and only while the
+// panel is touchable: not while it fades, and not while its scene shows the
+// battle guide (30004) or a guide or pop-up opened over it (55000).
+class SettingLayer : public eng::Layer {
+public:
+    static constexpr int TAG = 53000;
+    static constexpr int Z_ORDER = 30;
+    static constexpr float FADE_SECONDS = 0.3f;
+    static constexpr int TAG_VIBRATE_LABEL = 0;
+    static constexpr int TAG_MUSIC_LABEL = 1;
+    static constexpr int TAG_SOUND_LABEL = 2;
+    static constexpr int TAG_BATTLE_GUIDE = 30004;
+    static constexpr int TAG_OVERLAY = 55000;
+
+    // The scene action follows the account's game state.
+    static eng::RefPtr<SettingLayer> create();
+    // Opens the panel over the scene the usual way (tag 53000, z 30, fading
+    // in over 0.3 s). Null when one is open already or a picture is missing.
+    static SettingLayer* showOn(eng::Node* scene);
+
+    // "Data reset" in town, "reset" in the tutorial, "go to pub" in a run.
+    static std::string sceneActionTitle(CurrentState state);
+    const std::string& stateWord(bool on) const { return on ? on_ : off_; }
+
+    bool isTouchable() const;
+
+    eng::Sprite* getPanel() const { return panel_.get(); }
+    eng::Button* getVibrateButton() const { return vibrateButton_.get(); }
+    eng::Button* getMusicButton() const { return musicButton_.get(); }
+    eng::Button* getSoundButton() const { return soundButton_.get(); }
+    eng::Button* getBattleGuideButton() const { return battleGuideButton_.get(); }
+    eng::Button* getCardGuideButton() const { return cardGuideButton_.get(); }
+    eng::Button* getSceneActionButton() const { return sceneButton_.get(); }
+    eng::Button* getCloseButton() const { return closeButton_.get(); }
+
+private:
+    SettingLayer() = default;
+    bool initWithState(CurrentState state);
+    eng::RefPtr<eng::Button> addButton(const std::string& image, float x, float y,
+                                       void (SettingLayer::*handler)());
+    eng::RefPtr<eng::Label> addSwitchLabel(const std::string& text, float x, int tag);
+
+    void onVibrate();
+    void onMusic();
+    void onSound();
+    void onBattleGuide();
+    void onCardGuide();
+    void onSceneAction();
+    void onClose();
+
+    void openGuide(int first, int second);
+    void askDataReset();
+    void askTutorialReset();
+    void leaveRun();
+
+    std::string off_ = "off";
+    std::string on_ = "on";
+    CurrentState state_ = STATE_MAINFRAME;
+
+    eng::RefPtr<eng::Sprite> panel_;
+    eng::RefPtr<eng::Button> vibrateButton_;
+    eng::RefPtr<eng::Button> musicButton_;
+    eng::RefPtr<eng::Button> soundButton_;
+    eng::RefPtr<eng::Button> battleGuideButton_;
+    eng::RefPtr<eng::Button> cardGuideButton_;
+    eng::RefPtr<eng::Button> sceneButton_;
+    eng::RefPtr<eng::Button> closeButton_;
+};
