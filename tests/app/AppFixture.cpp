@@ -1,0 +1,87 @@
+#include "app/AppFixture.h"
+
+#include "app/GameManager.h"
+#include "app/SettingOption.h"
+#include "db/Account.h"
+#include "db/DatabaseManager.h"
+#include "engine/AdsKit.h"
+#include "engine/Director.h"
+
+namespace {
+
+void dropGameSingletons() {
+    eng::AdsKit::destroyInstance();
+    Account::destroyInstance();
+    DatabaseManager::destroyInstance();
+    GameManager::destroyInstance();
+    SettingOption::destroyInstance();
+}
+
+}  // namespace
+
+void AppFixture::SetUp() {
+    HeadlessFixture::SetUp();
+    dropGameSingletons();
+}
+
+void AppFixture::TearDown() {
+    // The director goes first (a loading scene joins its worker as it goes),
+    // then the singletons that still point into the data directory.
+    HeadlessFixture::TearDown();
+    app_.reset();
+    dropGameSingletons();
+}
+
+bool AppFixture::launchApp() {
+    app_ = std::make_unique<GameApplication>();
+    return launch(*app_);
+}
+
+PlaceholderScene* AppFixture::destination() const {
+    return dynamic_cast<PlaceholderScene*>(eng::Director::getInstance()->getRunningScene());
+}
+
+LoadingScene* AppFixture::loadingLayer() const {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    return scene ? scene->getChildByTag<LoadingScene>(LoadingScene::TAG_LOADING_LAYER) : nullptr;
+}
+
+bool AppFixture::runUntilDestination(double seconds) {
+    int frames = static_cast<int>(seconds * 60);
+    for (int i = 0; i < frames; ++i) {
+        if (destination() && !eng::Director::getInstance()->isInTransition()) return true;
+        stepFrames(1);
+    }
+    return destination() && !eng::Director::getInstance()->isInTransition();
+}
+
+void AppFixture::tapNode(const eng::Node* node) {
+    ASSERT_NE(node, nullptr);
+    eng::Rect box = node->getWorldBoundingBox();
+    tap(box.getMidX(), box.getMidY());
+}
+
+int AppFixture::queryInt(const std::string& sql, int missing) {
+    int value = missing;
+    DatabaseManager::getInstance()->forEachRow(sql, "test",
+                                               [&](const RowReader& row) { value = row.getInt(0); });
+    return value;
+}
+
+std::vector<std::string> AppFixture::linesWith(const std::vector<std::string>& prefixes) const {
+    std::vector<std::string> out;
+    for (auto& line : logLines())
+        for (auto& prefix : prefixes)
+            if (line.rfind(prefix, 0) == 0) {
+                out.push_back(line);
+                break;
+            }
+    return out;
+}
+
+int AppFixture::lineIndex(const std::string& text, int from) const {
+    std::vector<std::string> lines = logLines();
+    for (size_t i = static_cast<size_t>(std::max(0, from)); i < lines.size(); ++i)
+        if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
+    return -1;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "support/HeadlessFixture.h"
+
+#include "app/GameApplication.h"
+#include "app/LoadingScene.h"
+#include "app/PlaceholderScene.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The headless bench of the application shell: every singleton of the game
+// starts afresh in the test's own data directory, and helpers launch the
+// application, run until a destination scene is on screen, tap a button and
+// read the save.
+class AppFixture : public HeadlessFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    bool launchApp();
+    // Steps frame by frame until a stand-in destination runs and any
+    // cross-fade has ended; false after `seconds` without one.
+    bool runUntilDestination(double seconds = 20.0);
+    PlaceholderScene* destination() const;
+    LoadingScene* loadingLayer() const;
+
+    // Taps the centre of the node, wherever it sits.
+    void tapNode(const eng::Node* node);
+
+    // One integer of the save, or `missing` when the query yields no row.
+    int queryInt(const std::string& sql, int missing = -999);
+
+    // The log lines that start with one of the prefixes, in order.
+    std::vector<std::string> linesWith(const std::vector<std::string>& prefixes) const;
+    // Index of the first line containing `text` at or after `from`, or -1.
+    int lineIndex(const std::string& text, int from = 0) const;
+
+    std::unique_ptr<GameApplication> app_;
+};

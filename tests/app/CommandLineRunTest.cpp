@@ -1,0 +1,87 @@
+#include "support/HeadlessFixture.h"
+
+#include "app/ContactSheet.h"
+#include "engine/FileUtils.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+// Width and height from a PNG file's header; false when it is not a PNG.
+bool pngSize(const std::string& path, uint32_t& width, uint32_t& height) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    for (int i = 0; i < 8; ++i)
+        if (header[i] != signature[i]) return false;
+    auto be32 = [&](int at) {
+        return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) |
+               (uint32_t{header[at + 2]} << 8) | uint32_t{header[at + 3]};
+    };
+    width = be32(16);
+    height = be32(20);
+    return true;
+}
+
+int runGame(const std::string& arguments) {
+    std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '") + KG_GAME_BINARY +
+                          "' " + arguments + " >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+using CommandLineRun = HeadlessFixture;
+
+}  // namespace
+
+TEST_F(CommandLineRun, HeadlessRunWritesAPortraitScreenshot) {
+    std::string shot = dataDir() + "out.png";
+    std::string data = dataDir() + "D";
+    ASSERT_EQ(runGame("--headless --seconds 3 --screenshot '" + shot + "' --data-dir '" + data + "'"), 0);
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(pngSize(shot, width, height));
+    EXPECT_EQ(width, 1080u);
+    EXPECT_EQ(height, 1920u);
+    EXPECT_TRUE(eng::FileUtils::isFileExist(data + "/db.sqltie"));
+}
+
+TEST_F(CommandLineRun, BadOptionsAreRefusedWithUsage) {
+    EXPECT_EQ(runGame("--headless --contact-sheet"), 2);
+    EXPECT_EQ(runGame("--headless --no-such-option 1"), 2);
+}
+
+TEST(ContactSheetFiles, OneFileUpToAHundredPicturesThenNumberedSheets) {
+    EXPECT_EQ(ContactSheet::sheetFiles("sheet.png", 100), std::vector<std::string>{"sheet.png"});
+    EXPECT_EQ(ContactSheet::sheetFiles("sheet.png", 101),
+              (std::vector<std::string>{"sheet-1.png", "sheet-2.png"}));
+    EXPECT_EQ(ContactSheet::sheetFiles("out", 250),
+              (std::vector<std::string>{"out-1.png", "out-2.png", "out-3.png"}));
+    EXPECT_EQ(ContactSheet::readManifest("a.png\n\nb/c.png\r\nfonts/bold.otf\n"),
+              (std::vector<std::string>{"a.png", "b/c.png"}));
+}
+
+TEST_F(CommandLineRun, ContactSheetDrawsEveryPictureOfTheManifest) {
+    std::string text;
+    ASSERT_TRUE(eng::FileUtils::readFile(eng::FileUtils::getResourceRoot() + "manifest.txt", text));
+    size_t pictures = ContactSheet::readManifest(text).size();
+    ASSERT_GT(pictures, 100u);
+    std::string base = dataDir() + "sheet";
+    ASSERT_EQ(runGame("--headless --contact-sheet '" + base + "' --data-dir '" + dataDir() + "D'"), 0);
+    std::vector<std::string> files = ContactSheet::sheetFiles(base, static_cast<int>(pictures));
+    ASSERT_EQ(files.size(), (pictures + 99) / 100);
+    for (size_t i = 0; i < files.size(); ++i) {
+        uint32_t width = 0, height = 0;
+        ASSERT_TRUE(pngSize(files[i], width, height)) << files[i];
+        EXPECT_EQ(width, 2000u);
+        size_t onSheet = i + 1 < files.size() ? 100 : pictures - 100 * i;
+        EXPECT_EQ(height, 64u + 236u * ((onSheet + 9) / 10)) << files[i];
+    }
+    EXPECT_FALSE(eng::FileUtils::isFileExist(base + "-" + std::to_string(files.size() + 1) + ".png"));
+}

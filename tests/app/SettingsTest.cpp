@@ -1,0 +1,294 @@
+#include "app/AppFixture.h"
+
+#include "app/PopupLayer.h"
+#include "app/SettingLayer.h"
+#include "app/SettingOption.h"
+#include "db/Account.h"
+#include "db/DatabaseManager.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/ResourceStats.h"
+#include "engine/SettingsStore.h"
+#include "engine/Vibrator.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class SettingPanel : public AppFixture {
+protected:
+    // A stand-in destination on screen, as the start-up flow leaves it.
+    PlaceholderScene* showDestination(LOADING_SCENE where) {
+        runScene(PlaceholderScene::createScene(where));
+        stepFrames(1);
+        return destination();
+    }
+
+    SettingLayer* openPanel() {
+        PlaceholderScene* scene = destination();
+        if (!scene) return nullptr;
+        tapNode(scene->getSettingButton());
+        step(0.3);
+        return panel();
+    }
+
+    SettingLayer* panel() const {
+        eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+        return scene ? scene->getChildByTag<SettingLayer>(SettingLayer::TAG) : nullptr;
+    }
+
+    PopupLayer* popup() const {
+        eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+        return scene ? scene->getChildByTag<PopupLayer>(PopupLayer::TAG) : nullptr;
+    }
+
+    std::string label(SettingLayer* layer, int tag) {
+        auto* l = layer->getPanel()->getChildByTag<eng::Label>(tag);
+        return l ? l->getString() : "";
+    }
+};
+
+}  // namespace
+
+TEST_F(SettingPanel, SwitchesStartOnAndPersistEachChangeAtOnce) {
+    SettingOption* option = SettingOption::getInstance();
+    EXPECT_TRUE(option->isVibrate());
+    EXPECT_TRUE(option->isMusic());
+    EXPECT_TRUE(option->isSound());
+    option->setMusic(false);
+    option->setVibrate(false);
+    eng::SettingsStore& store = eng::SettingsStore::getInstance();
+    EXPECT_FALSE(store.getBoolForKey("Setting_Music", true));
+    EXPECT_FALSE(store.getBoolForKey("Setting_Vibrate", true));
+    EXPECT_FALSE(store.hasKey("Setting_Sound"));
+
+    store.reload();  // as the next launch reads the file
+    SettingOption::destroyInstance();
+    option = SettingOption::getInstance();
+    EXPECT_FALSE(option->isMusic());
+    EXPECT_FALSE(option->isVibrate());
+    EXPECT_TRUE(option->isSound());
+}
+
+TEST_F(SettingPanel, EachGatewayDoesNothingWhileItsSwitchIsOff) {
+    SettingOption* option = SettingOption::getInstance();
+    option->playBackgroundMusic("bgm/ready.mp3", true);
+    option->playEffect("sound/hit.wav", false, 1.0f, 0.0f, 1.0f);
+    option->actionVibrate(0.2f);
+    EXPECT_EQ(eng::AudioEngine::getMusicStartCount(), 1);
+    EXPECT_EQ(eng::AudioEngine::getEffectPlayCount(), 1);
+    EXPECT_EQ(eng::Vibrator::getHistory(), std::vector<float>{0.2f});
+
+    eng::AudioEngine::stopBackgroundMusic();
+    option->setMusic(false);
+    option->setSound(false);
+    option->setVibrate(false);
+    option->playBackgroundMusic("bgm/ready.mp3", true);
+    option->playEffect("sound/hit.wav", false, 1.0f, 0.0f, 1.0f);
+    option->actionVibrate(0.2f);
+    EXPECT_EQ(eng::AudioEngine::getMusicStartCount(), 1);
+    EXPECT_FALSE(eng::AudioEngine::isBackgroundMusicPlaying());
+    EXPECT_EQ(eng::AudioEngine::getEffectPlayCount(), 1);
+    EXPECT_EQ(eng::Vibrator::getHistory().size(), 1u);
+}
+
+TEST_F(SettingPanel, VibrationToggleBuzzesOnlyWhenSwitchedOn) {
+    showDestination(LOADING_MAINFRAME);
+    SettingLayer* layer = openPanel();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(label(layer, SettingLayer::TAG_VIBRATE_LABEL), "Vibration\non");
+    screenshot("app_settings_panel");
+
+    tapNode(layer->getVibrateButton());
+    EXPECT_FALSE(SettingOption::getInstance()->isVibrate());
+    EXPECT_EQ(label(layer, SettingLayer::TAG_VIBRATE_LABEL), "Vibration\noff");
+    EXPECT_TRUE(eng::Vibrator::getHistory().empty());
+
+    tapNode(layer->getVibrateButton());
+    EXPECT_TRUE(SettingOption::getInstance()->isVibrate());
+    EXPECT_EQ(label(layer, SettingLayer::TAG_VIBRATE_LABEL), "Vibration\non");
+    EXPECT_EQ(eng::Vibrator::getHistory(), std::vector<float>{0.1f});
+
+    tapNode(layer->getSoundButton());
+    EXPECT_FALSE(SettingOption::getInstance()->isSound());
+    EXPECT_EQ(label(layer, SettingLayer::TAG_SOUND_LABEL), "Sound\noff");
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(SettingPanel, MusicToggleStopsTheMusicAndRestartsTheScenesOwnTrack) {
+    showDestination(LOADING_MAINFRAME);
+    ASSERT_TRUE(eng::AudioEngine::isBackgroundMusicPlaying());
+    EXPECT_EQ(eng::AudioEngine::getBackgroundMusicPath(), "bgm/ready.mp3");
+    int starts = eng::AudioEngine::getMusicStartCount();
+    SettingLayer* layer = openPanel();
+    ASSERT_NE(layer, nullptr);
+
+    tapNode(layer->getMusicButton());
+    EXPECT_FALSE(SettingOption::getInstance()->isMusic());
+    EXPECT_FALSE(eng::AudioEngine::isBackgroundMusicPlaying());
+    EXPECT_EQ(label(layer, SettingLayer::TAG_MUSIC_LABEL), "Music\noff");
+
+    SettingOption::getInstance()->playBackgroundMusic("bgm/cave.mp3", true);
+    EXPECT_FALSE(eng::AudioEngine::isBackgroundMusicPlaying());
+
+    tapNode(layer->getMusicButton());
+    EXPECT_TRUE(eng::AudioEngine::isBackgroundMusicPlaying());
+    EXPECT_EQ(eng::AudioEngine::getBackgroundMusicPath(), "bgm/ready.mp3");
+    EXPECT_EQ(eng::AudioEngine::getMusicStartCount(), starts + 1);
+    EXPECT_EQ(label(layer, SettingLayer::TAG_MUSIC_LABEL), "Music\non");
+}
+
+TEST_F(SettingPanel, MusicOnOverASceneWithoutMusicRestartsNothing) {
+    eng::Scene* scene = runScene(eng::Scene::create());
+    SettingOption::getInstance()->setMusic(false);
+    SettingLayer* layer = SettingLayer::showOn(scene);
+    ASSERT_NE(layer, nullptr);
+    step(0.3);
+    tapNode(layer->getMusicButton());
+    EXPECT_TRUE(SettingOption::getInstance()->isMusic());
+    EXPECT_EQ(eng::AudioEngine::getMusicStartCount(), 0);
+}
+
+TEST_F(SettingPanel, ButtonsIgnoreTapsWhileFadingOrWhileAGuideOrPopupIsOpen) {
+    PlaceholderScene* scene = showDestination(LOADING_MAINFRAME);
+    tapNode(scene->getSettingButton());
+    SettingLayer* layer = panel();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(layer->isTouchable());
+    tapNode(layer->getVibrateButton());  // still fading in
+    EXPECT_TRUE(SettingOption::getInstance()->isVibrate());
+    tapNode(scene->getSettingButton());  // a second panel is not opened
+    step(0.3);
+    ASSERT_TRUE(layer->isTouchable());
+    int panels = 0;
+    for (auto& child : scene->getChildren()) panels += child->getTag() == SettingLayer::TAG;
+    EXPECT_EQ(panels, 1);
+
+    for (int tag : {SettingLayer::TAG_OVERLAY, SettingLayer::TAG_BATTLE_GUIDE}) {
+        scene->addChild(eng::Node::create(), 30, tag);
+        EXPECT_FALSE(layer->isTouchable()) << tag;
+        tapNode(layer->getVibrateButton());
+        tapNode(layer->getCloseButton());
+        EXPECT_TRUE(SettingOption::getInstance()->isVibrate()) << tag;
+        EXPECT_EQ(panel(), layer) << tag;
+        scene->removeChildByTag(tag);
+    }
+    EXPECT_TRUE(layer->isTouchable());
+    tapNode(layer->getVibrateButton());
+    EXPECT_FALSE(SettingOption::getInstance()->isVibrate());
+}
+
+TEST_F(SettingPanel, SceneActionFollowsTheGameState) {
+    struct Case {
+        LOADING_SCENE where;
+        CurrentState state;
+        std::string title;
+    };
+    for (const Case& c : {Case{LOADING_MAINFRAME, STATE_MAINFRAME, "data reset"},
+                          Case{LOADING_TUTORIAL, STATE_TUTORIAL, "reset"},
+                          Case{LOADING_GAMESCENE, STATE_GAMESCENE, "go to pub"},
+                          Case{LOADING_INFINITY, STATE_INFINITY, "go to pub"}}) {
+        EXPECT_EQ(SettingLayer::sceneActionTitle(c.state), c.title);
+        showDestination(c.where);
+        EXPECT_EQ(Account::getInstance()->getGameState(), c.state);
+        SettingLayer* layer = openPanel();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->getSceneActionButton()->getTitleText(), c.title);
+    }
+}
+
+TEST_F(SettingPanel, CloseFadesThePanelOut) {
+    showDestination(LOADING_TUTORIAL);
+    SettingLayer* layer = openPanel();
+    ASSERT_NE(layer, nullptr);
+    tapNode(layer->getCloseButton());
+    EXPECT_NE(panel(), nullptr);
+    step(0.3);
+    stepFrames(1);
+    EXPECT_EQ(panel(), nullptr);
+}
+
+TEST_F(SettingPanel, DataResetInTownRecreatesTheSaveAndKeepsTheSwitches) {
+    eng::SettingsStore::getInstance().setBoolForKey("GAME_TUTORIAL", true);
+    ASSERT_TRUE(launchApp());
+    ASSERT_TRUE(runUntilDestination());
+    ASSERT_EQ(destination()->getDestination(), LOADING_MAINFRAME);
+    ASSERT_TRUE(
+        DatabaseManager::getInstance()->executeWrite("update TB_ACCOUNT set GOLD=5 where ID='guest'"));
+    eng::SettingsStore::getInstance().setBoolForKey("MAIN_TUTORIAL", true);
+
+    SettingLayer* layer = openPanel();
+    ASSERT_NE(layer, nullptr);
+    tapNode(layer->getMusicButton());  // music off, which must survive the reset
+    tapNode(layer->getSceneActionButton());
+    PopupLayer* confirm = popup();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->getMessage(), "Data is initialized.");
+    EXPECT_EQ(confirm->getType(), POPUP_CONFIRM);
+    step(0.3);
+    screenshot("app_data_reset_confirm");
+    clearLog();
+    tapNode(confirm->getOkButton());
+    ASSERT_NE(loadingLayer(), nullptr);
+    EXPECT_EQ(loadingLayer()->getMode(), LOADING_MAINFRAME);
+    EXPECT_TRUE(loadingLayer()->hasDatabaseThread());
+
+    ASSERT_TRUE(runUntilDestination());
+    EXPECT_EQ(destination()->getDestination(), LOADING_MAINFRAME);
+    EXPECT_GE(lineIndex("TB_ACCOUNT create"), 0);
+    EXPECT_EQ(queryInt("select GOLD from TB_ACCOUNT where ID='guest'"), 1000);
+    for (const char* key : {"MAIN_TUTORIAL", "FIRST_CLEAR", "FIRST_GIFT", "GAME_TUTORIAL", "INIT_DB"})
+        EXPECT_FALSE(eng::SettingsStore::getInstance().getBoolForKey(key, true)) << key;
+    EXPECT_FALSE(eng::SettingsStore::getInstance().getBoolForKey("Setting_Music", true));
+    EXPECT_FALSE(SettingOption::getInstance()->isMusic());
+    EXPECT_GE(lineIndex("Account loading success!!!"), 0);
+    EXPECT_EQ(Account::getInstance()->getAccountName(), "guest");
+}
+
+TEST_F(SettingPanel, CancellingTheDataResetChangesNothing) {
+    showDestination(LOADING_MAINFRAME);
+    SettingLayer* layer = openPanel();
+    ASSERT_NE(layer, nullptr);
+    tapNode(layer->getSceneActionButton());
+    PopupLayer* confirm = popup();
+    ASSERT_NE(confirm, nullptr);
+    step(0.3);
+    tapNode(confirm->getCancelButton());
+    step(0.3);
+    stepFrames(1);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_NE(destination(), nullptr);
+    EXPECT_FALSE(eng::SettingsStore::getInstance().hasKey("INIT_DB"));
+    EXPECT_TRUE(layer->isTouchable());
+}
+
+TEST_F(SettingPanel, TutorialResetAsksThenRestartsTheTutorialWithoutAWorker) {
+    showDestination(LOADING_TUTORIAL);
+    SettingLayer* layer = openPanel();
+    ASSERT_NE(layer, nullptr);
+    tapNode(layer->getSceneActionButton());
+    PopupLayer* confirm = popup();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->getMessage(), "Do you want to start from the beginning?");
+    step(0.3);
+    tapNode(confirm->getOkButton());
+    ASSERT_NE(loadingLayer(), nullptr);
+    EXPECT_EQ(loadingLayer()->getMode(), LOADING_TUTORIAL);
+    EXPECT_FALSE(loadingLayer()->hasDatabaseThread());
+    ASSERT_TRUE(runUntilDestination());
+    EXPECT_EQ(destination()->getDestination(), LOADING_TUTORIAL);
+}
+
+TEST_F(SettingPanel, GoToPubLeavesARunForTheTownWithoutAsking) {
+    for (LOADING_SCENE run : {LOADING_GAMESCENE, LOADING_INFINITY}) {
+        showDestination(run);
+        SettingLayer* layer = openPanel();
+        ASSERT_NE(layer, nullptr);
+        tapNode(layer->getSceneActionButton());
+        EXPECT_EQ(popup(), nullptr);
+        ASSERT_NE(loadingLayer(), nullptr) << run;
+        EXPECT_EQ(loadingLayer()->getMode(), LOADING_MAINFRAME);
+        EXPECT_FALSE(loadingLayer()->hasDatabaseThread());
+    }
+}
