@@ -6,9 +6,15 @@
 // launch. Small fixtures change single rows with exec().
 #include "support/HeadlessFixture.h"
 
+#include "db/Account.h"
 #include "db/DatabaseManager.h"
 #include "db/Statement.h"
+#include "quests/Quest.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +22,7 @@ class WorldFixture : public HeadlessFixture {
 protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
+        Account::destroyInstance();
         DatabaseManager::destroyInstance();
         DatabaseManager* manager = DatabaseManager::getInstance();
         ASSERT_TRUE(manager->isOpen());
@@ -23,6 +30,7 @@ protected:
         ASSERT_TRUE(manager->resetUserTables());
     }
     void TearDown() override {
+        Account::destroyInstance();
         DatabaseManager::destroyInstance();
         HeadlessFixture::TearDown();
     }
@@ -35,6 +43,29 @@ protected:
         Statement statement(db()->getConnection(), sql);
         EXPECT_TRUE(statement.isPrepared()) << sql;
         return statement.step() ? statement.row().getInt(0) : -1;
+    }
+
+    // An accepted quest of the account's list (the quest board's doing).
+    Quest* addQuest(int refID, int dungeon, QuestType type, int state, const std::string& imagePath) {
+        eng::RefPtr<Quest> quest =
+            Quest::createQuest(7000 + refID, refID, "quest", "summary", imagePath, -1, 10, dungeon, -1, state, type);
+        EXPECT_TRUE(quest) << refID;
+        if (!quest) return nullptr;
+        Account::getInstance()->getQuests().push_back(quest);
+        return quest.get();
+    }
+
+    // A plain picture of the size in the scratch directory; returns its full path.
+    std::string writePicture(const std::string& relativePath, int width, int height) {
+        std::string path = dataDir() + relativePath;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        EXPECT_NE(surface, nullptr);
+        if (!surface) return path;
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 120, 90, 60, 255));
+        EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << path;
+        SDL_FreeSurface(surface);
+        return path;
     }
 
     // Every row of the query as "a|b|c".
