@@ -1,6 +1,10 @@
 #include "app/Gallery.h"
 
+#include "battle/DungeonEvent.h"
+#include "battle/Monster.h"
+#include "battle/RegionClass.h"
 #include "cards/Card.h"
+#include "db/Account.h"
 #include "db/DatabaseManager.h"
 #include "gear/Gear.h"
 
@@ -83,7 +87,7 @@ std::unique_ptr<eng::Renderer> frameOfSize(const eng::Size& size) {
 }  // namespace
 
 std::vector<Gallery::Section> Gallery::sections() {
-    return {addCards, addGear};
+    return {addCards, addGear, addMonsters, addEvents, addAdventurers};
 }
 
 void Gallery::addCards(std::vector<Entry>& out) {
@@ -143,6 +147,71 @@ void Gallery::addGear(std::vector<Entry>& out) {
             }
         }
     }
+}
+
+// The room background the battle pictures are shown on: that of the cave stages.
+static std::string caveFolder() {
+    return DatabaseManager::getInstance()->selectPathStageBG("select PATH_IMG from TB_STAGE_TYPE where ID=0");
+}
+
+void Gallery::addMonsters(std::vector<Entry>& out) {
+    const std::string room = caveFolder() + "ui_bg.png";
+    const std::string sql = std::string("select ID, NAME, ATK, MGC, HP, DEF, MRG, SPD, GOLD_TIER, TYPE, PATH_IMG, 0 ") +
+                            "from TB_CHARACTER_BASE where ID between 100 and 999 order by ID";
+    for (auto& monster : selectAll<Monster>(sql, MONSTER_DEFINE)) {
+        const std::string base = "monster_" + std::to_string(monster->getRefID());
+        if (auto thumbnail = monster->getThumbnailSprite()) out.push_back({base + "_thumbnail", thumbnail});
+        if (auto inRoom = Monster::createMonster(monster.get(), room)) out.push_back({base + "_room", inRoom});
+    }
+}
+
+void Gallery::addEvents(std::vector<Entry>& out) {
+    const std::string room = caveFolder() + "ui_bg.png";
+    for (auto& event : selectAll<DungeonEvent>("select * from TB_D_EVENT order by ID", DUNGEON_EVENT_DEFINE)) {
+        event->setBackgroundPath(room);
+        if (event->selfConstruct()) out.push_back({"event_" + std::to_string(event->getRefID()), event});
+    }
+}
+
+void Gallery::addAdventurers(std::vector<Entry>& out) {
+    Account* account = Account::getInstance();
+    const CurrentState state = account->getGameState();
+    const std::string panels = caveFolder();
+    const std::string sql = std::string("select ID, NAME, ATK, MGC, HP, DEF, MRG, SPD, TYPE, PATH_IMG ") +
+                            "from TB_CHARACTER_BASE where ID < 10 and TYPE in (1, 2, 4) order by ID";
+    struct Row {
+        int id, atk, mgc, hp, def, mrg, spd, type;
+        std::string name, path;
+    };
+    std::vector<Row> rows;
+    DatabaseManager::getInstance()->forEachRow(sql, "Gallery adventurers", [&rows](const RowReader& r) {
+        rows.push_back(Row{r.getInt(0), r.getInt(2), r.getInt(3), r.getInt(4), r.getInt(5), r.getInt(6), r.getInt(7),
+                           r.getInt(8), r.getText(1), r.getText(9)});
+    });
+    for (const Row& row : rows) {
+        // The figure is built in town and rebuilt as the battle panel, as a run does.
+        if (account->getGameState() != STATE_MAINFRAME) account->setGameState(STATE_MAINFRAME);
+        auto region = RegionClass::create(-1, row.id, row.name, row.atk, row.mgc, row.hp, row.def, row.mrg, row.spd,
+                                          static_cast<ClassType>(row.type), row.path, row.hp);
+        if (!region) continue;
+        // The first head, shoulder and body piece of the class.
+        for (int part = 0; part < 3; ++part) {
+            auto pieces = selectAll<Gear>("select * from TB_GEAR where TYPE=" + std::to_string(part) +
+                                              " and USABLE=" + std::to_string(row.type) + " order by ID limit 1",
+                                          GEAR_DEFINE);
+            if (pieces.empty()) continue;
+            if (part == 0) region->setGearHead(pieces.front());
+            if (part == 1) region->setGearShoulder(pieces.front());
+            if (part == 2) region->setGearBody(pieces.front());
+        }
+        const std::string base = "adventurer_" + std::to_string(row.id);
+        if (region->selfConstruct("")) {
+            if (auto town = region->getCloneSprite()) out.push_back({base + "_town", town});
+        }
+        account->setGameState(STATE_GAMESCENE);
+        if (region->selfConstruct(panels)) out.push_back({base + "_panel", region});
+    }
+    if (account->getGameState() != state) account->setGameState(state);
 }
 
 bool Gallery::renderToFile(eng::Node* node, const std::string& path) {
