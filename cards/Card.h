@@ -10,7 +10,7 @@ class Character;
 class DungeonClass;
 
 // The kind of a card (TB_CARD.TYPE); the word names its picture folder.
-enum CardType {
+enum CardType : int {
     CARD_GEAR = 1,    // weapons, shields and wands: "gear"
     CARD_SKILL = 2,   // "skill"
     CARD_TOOL = 3,    // "tool"
@@ -19,21 +19,21 @@ enum CardType {
 };
 
 // Which panel picture the card body shows.
-enum PanelSelector {
+enum PanelSelector : int {
     PANEL_CARD = 0,    // "panel": the full face in the deck row
     PANEL_SLOT = 1,    // "slot": the small face in a hand slot
     PANEL_DETAIL = 2,  // "detail"
 };
 
 // Where a card is used (the battle's card use).
-enum UsingOption {
+enum UsingOption : int {
     USE_LEFT_HAND = 0,
     USE_RIGHT_HAND = 1,
     USE_ON_ROOM = 2,
 };
 
 // Tags of the face children that other code looks up.
-enum CardFaceTag {
+enum CardFaceTag : int {
     CARD_TAG_DAMAGE_BADGE = 20000,   // the gear damage badge of the full face
     CARD_TAG_DAMAGE_LABEL = 50002,   // its "-%d"
     CARD_TAG_SLOT_NUMBER = 50006,    // tool value or remaining durability on the slot face

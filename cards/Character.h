@@ -13,7 +13,7 @@ class Gear;
 
 // Character classes are single bits, so that a card's or a gear's class mask
 // can name several; 1023 is every class.
-enum ClassType {
+enum ClassType : int {
     CLASS_NONE = 0,
     CLASS_BARBARIAN = 1,
     CLASS_ASSASSIN = 2,
@@ -30,7 +30,7 @@ enum ClassType {
 
 // Tags of a character's stat display (children of its sprite), shared by the
 // adventurer and the monsters.
-enum CharacterTag {
+enum CharacterTag : int {
     CHARACTER_TAG_BOT_AREA_1 = 1002,
     CHARACTER_TAG_BOT_AREA_2 = 1003,
     CHARACTER_TAG_TOP_AREA_1 = 1004,

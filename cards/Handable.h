@@ -4,7 +4,7 @@
 #include "engine/RefPtr.h"
 
 // What a held card does: the stored number of TB_HANDABLE.TYPE.
-enum HandableType {
+enum HandableType : int {
     HAND_WEAPON = 0,  // phy adds attack and wears down, mgc adds magic
     HAND_SHIELD = 1,  // phy adds defence and wears down, mgc adds magic resistance
     HAND_HEAL = 2,    // food: eaten when put in a hand, heals phy

@@ -4,7 +4,7 @@
 #include "engine/RefPtr.h"
 
 // The hit style and pacing class of a thrown card (TB_THROWABLE.TYPE).
-enum ThrowableType {
+enum ThrowableType : int {
     THROW_NORMAL = 0,  // "ui/battle_effect/normal.png" at the room
     THROW_SLASH = 1,   // "ui/battle_effect/slash.png" at the room
     THROW_ITEM = 2,    // "normal.png" at the room; the card's count changes by one
@@ -12,7 +12,7 @@ enum ThrowableType {
 };
 
 // A stat a card or a passive changes, or samples its amount from.
-enum TargetStat {
+enum TargetStat : int {
     STAT_NONE = 0,
     STAT_HP = 10,       // current hit points
     STAT_HP_LOST = 11,  // total hit points minus current
@@ -27,7 +27,7 @@ enum TargetStat {
 };
 
 // Status effects a card or a passive applies (their rules live with Character).
-enum EffectType {
+enum EffectType : int {
     EFFECT_NONE = 0,
     EFFECT_ATK_UP = 10,
     EFFECT_ATK_DOWN = 11,
@@ -44,7 +44,7 @@ enum EffectType {
 };
 
 // Which defence a card's damage passes.
-enum SkillType {
+enum SkillType : int {
     SKILL_PHYSICAL = 20,  // reduced by defence
     SKILL_MAGICAL = 30,   // reduced by magic resistance
 };

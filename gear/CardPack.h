@@ -9,7 +9,7 @@
 
 // The kind of a card pack (TB_CARDPACK.TYPE). 3 and every other value are
 // no pack: no picture and nothing inside.
-enum PackType {
+enum PackType : int {
     PACK_WEAPON = 0,  // reward case 16, "cardpack/weapon.png"
     PACK_SKILL = 1,   // 8, "cardpack/skill.png"
     PACK_POTION = 2,  // 2, "cardpack/potion.png"
@@ -19,7 +19,7 @@ enum PackType {
 };
 
 // The reward kinds of a pack, in the order its candidates are built.
-enum PackReward {
+enum PackReward : int {
     PACK_REWARD_GOLD = 1,     // one gold coin
     PACK_REWARD_FOOD = 2,     // a random food or potion card
     PACK_REWARD_TOOL = 4,     // a random tool card

@@ -14,7 +14,7 @@
 #include <vector>
 
 // The slot kind of a gear (TB_GEAR.TYPE) and its picture folder.
-enum GearType {
+enum GearType : int {
     GEAR_HEAD = 0,      // "head/"
     GEAR_SHOULDER = 1,  // "shoulder/"
     GEAR_BODY = 2,      // "body/"
@@ -23,13 +23,13 @@ enum GearType {
 };
 
 // The panel a gear draws itself as.
-enum GearPanelSelector {
+enum GearPanelSelector : int {
     GEAR_PANEL_SLOT = 0,  // the small inventory panel
     GEAR_PANEL_CARD = 1,  // the large card panel
 };
 
 // Tags of the turn overlay a gear shows in battle.
-enum GearTag {
+enum GearTag : int {
     GEAR_TAG_TURN_MARK = 13,   // "suit/ui/use.png"
     GEAR_TAG_TURN_LABEL = 31,  // the turns still to wait
 };

@@ -5,7 +5,7 @@
 
 // Which total a gear stat bonus adds to (the SELECTOR column of the passive
 // stat tables).
-enum Selector_Stat {
+enum Selector_Stat : int {
     SELECT_NONE = 0,
     SELECT_HP = 1,    // maximum hit points, "Max HP + "
     SELECT_DEF = 2,   // defence, "Defense + "

@@ -10,7 +10,7 @@
 class Character;
 
 // The battle events that fire triggered passives (TB_GEAR_PASSIVE_TRIGGER.TRIGGER).
-enum Trigger {
+enum Trigger : int {
     TRIGGER_MEET_ENEMY = 21,  // the adventurer enters a monster room other than the boss room
     TRIGGER_MEET_BOSS = 22,   // the adventurer meets the stage's boss in the last room
     TRIGGER_TURN_END = 35,    // the end of every fight turn, both sides

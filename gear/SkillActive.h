@@ -8,7 +8,7 @@ class Character;
 class GameScene;
 
 // What an active gear skill does (TB_GEAR_ACTIVE.TYPE).
-enum Active_type {
+enum Active_type : int {
     ACTIVE_SHUFFLE = 0,       // shuffle the adventurer's card row
     ACTIVE_PHYSICAL = 1,      // physical damage to the monster
     ACTIVE_MAGICAL = 2,       // magic damage to the monster

@@ -6,7 +6,7 @@
 #include <string>
 
 // The two kinds of turn skill, as getSkillType() answers them.
-enum SkillTurnType {
+enum SkillTurnType : int {
     SKILL_ACTIVE = 0,  // SkillActive
     SKILL_PASS = 1,    // PassivePass
 };

@@ -126,7 +126,8 @@ TEST_F(CardFaceTest, SkillFacesShowAQuestionMarkForSampledAmounts) {
         EXPECT_EQ(texts(card.get()), c.numbers);
     }
     // Up and down effects carry their arrow, turned for the downs.
-    eng::Sprite* up = spriteOf(full(2002).get(), "card/skill/arrow.png");
+    auto ironskin = full(2002);
+    eng::Sprite* up = spriteOf(ironskin.get(), "card/skill/arrow.png");
     ASSERT_NE(up, nullptr);
     EXPECT_EQ(up->getRotation(), 0.0f);
     auto disarm = full(2052);

@@ -114,7 +114,9 @@ TEST_F(PackTest, AnAllPackMayGiveGoldCoins) {
         for (auto& item : items) {
             kinds.insert(item->getDetailType());
             if (auto card = item.cast<Card>()) cardTypes.insert(card->getCardType());
-            if (auto gold = item.cast<Gold>()) EXPECT_EQ(gold->getGold(), 1);
+            if (auto gold = item.cast<Gold>()) {
+                EXPECT_EQ(gold->getGold(), 1);
+            }
         }
     }
     EXPECT_EQ(kinds, (std::set<int>{0, 4}));  // cards and gold
