@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr float kMargin = 12.0f;
@@ -156,18 +158,21 @@ static std::string caveFolder() {
 
 void Gallery::addMonsters(std::vector<Entry>& out) {
     const std::string room = caveFolder() + "ui_bg.png";
-    const std::string sql = std::string("select ID, NAME, ATK, MGC, HP, DEF, MRG, SPD, GOLD_TIER, TYPE, PATH_IMG, 0 ") +
-                            "from TB_CHARACTER_BASE where ID between 100 and 999 order by ID";
+    const std::string sql =
+        std::string("select ID, NAME, ATK, MGC, HP, DEF, MRG, SPD, GOLD_TIER, TYPE, PATH_IMG, 0 ") +
+        "from TB_CHARACTER_BASE where ID between 100 and 999 order by ID";
     for (auto& monster : selectAll<Monster>(sql, MONSTER_DEFINE)) {
         const std::string base = "monster_" + std::to_string(monster->getRefID());
         if (auto thumbnail = monster->getThumbnailSprite()) out.push_back({base + "_thumbnail", thumbnail});
-        if (auto inRoom = Monster::createMonster(monster.get(), room)) out.push_back({base + "_room", inRoom});
+        if (auto inRoom = Monster::createMonster(monster.get(), room))
+            out.push_back({base + "_room", inRoom});
     }
 }
 
 void Gallery::addEvents(std::vector<Entry>& out) {
     const std::string room = caveFolder() + "ui_bg.png";
-    for (auto& event : selectAll<DungeonEvent>("select * from TB_D_EVENT order by ID", DUNGEON_EVENT_DEFINE)) {
+    for (auto& event :
+         selectAll<DungeonEvent>("select * from TB_D_EVENT order by ID", DUNGEON_EVENT_DEFINE)) {
         event->setBackgroundPath(room);
         if (event->selfConstruct()) out.push_back({"event_" + std::to_string(event->getRefID()), event});
     }
@@ -185,20 +190,21 @@ void Gallery::addAdventurers(std::vector<Entry>& out) {
     };
     std::vector<Row> rows;
     DatabaseManager::getInstance()->forEachRow(sql, "Gallery adventurers", [&rows](const RowReader& r) {
-        rows.push_back(Row{r.getInt(0), r.getInt(2), r.getInt(3), r.getInt(4), r.getInt(5), r.getInt(6), r.getInt(7),
-                           r.getInt(8), r.getText(1), r.getText(9)});
+        rows.push_back(Row{r.getInt(0), r.getInt(2), r.getInt(3), r.getInt(4), r.getInt(5), r.getInt(6),
+                           r.getInt(7), r.getInt(8), r.getText(1), r.getText(9)});
     });
     for (const Row& row : rows) {
         // The figure is built in town and rebuilt as the battle panel, as a run does.
         if (account->getGameState() != STATE_MAINFRAME) account->setGameState(STATE_MAINFRAME);
-        auto region = RegionClass::create(-1, row.id, row.name, row.atk, row.mgc, row.hp, row.def, row.mrg, row.spd,
-                                          static_cast<ClassType>(row.type), row.path, row.hp);
+        auto region = RegionClass::create(-1, row.id, row.name, row.atk, row.mgc, row.hp, row.def, row.mrg,
+                                          row.spd, static_cast<ClassType>(row.type), row.path, row.hp);
         if (!region) continue;
         // The first head, shoulder and body piece of the class.
         for (int part = 0; part < 3; ++part) {
-            auto pieces = selectAll<Gear>("select * from TB_GEAR where TYPE=" + std::to_string(part) +
-                                              " and USABLE=" + std::to_string(row.type) + " order by ID limit 1",
-                                          GEAR_DEFINE);
+            auto pieces =
+                selectAll<Gear>("select * from TB_GEAR where TYPE=" + std::to_string(part) +
+                                    " and USABLE=" + std::to_string(row.type) + " order by ID limit 1",
+                                GEAR_DEFINE);
             if (pieces.empty()) continue;
             if (part == 0) region->setGearHead(pieces.front());
             if (part == 1) region->setGearShoulder(pieces.front());
@@ -267,7 +273,8 @@ int Gallery::write(const std::string& dir) {
     // The dictionary, built from the seed in a scratch directory of its own.
     const std::string savedWritable = eng::FileUtils::getWritablePath();
     std::error_code ec;
-    std::filesystem::path scratch = std::filesystem::temp_directory_path(ec) / "kestrelgate-gallery";
+    std::filesystem::path scratch =
+        std::filesystem::temp_directory_path(ec) / ("kestrelgate-gallery-" + std::to_string(getpid()));
     if (ec) scratch = std::filesystem::path(out) / ".gallery-data";
     std::filesystem::remove_all(scratch, ec);
     eng::FileUtils::setWritablePath(scratch.string());
