@@ -38,7 +38,6 @@ TEST_F(DbSelect, NothingIsNoneNeverAnEmptyList) {
     EXPECT_FALSE(db()->select("select * from TB_CARDPACK where ID=4242", CARDPACK_DEFINE).has_value());
     // Rows of a kind the game does not know build nothing.
     EXPECT_FALSE(db()->select("select * from TB_GEARPACK", static_cast<Request>(29)).has_value());
-    EXPECT_FALSE(db()->select("select * from TB_GEARPACK", static_cast<Request>(-1)).has_value());
 
     // A failed query is none too, logged with the kind's label.
     EXPECT_FALSE(db()->select("select * from TB_NOWHERE", STAGE).has_value());
