@@ -2,7 +2,9 @@
 
 #include "battle/Gold.h"
 
-eng::RefPtr<Gold> DungeonClass::rewardCard(DungeonClass*) { return Gold::create(1); }
+eng::RefPtr<Gold> DungeonClass::rewardCard(DungeonClass*) {
+    return Gold::create(1);
+}
 
 std::vector<eng::RefPtr<CustomSprite>> DungeonClass::rewardCards(DungeonClass* dc) {
     std::vector<eng::RefPtr<CustomSprite>> rewards;

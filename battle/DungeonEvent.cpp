@@ -58,7 +58,9 @@ int DungeonEvent::rewardCountFor(DungeonEventType type, int stat, bool overcome)
     return overcome ? stat + 1 : stat;
 }
 
-int DungeonEvent::rewardCount() { return rewardCountFor(eventType_, stat_, overcome_); }
+int DungeonEvent::rewardCount() {
+    return rewardCountFor(eventType_, stat_, overcome_);
+}
 
 int DungeonEvent::healAmountFor(int hp, int totalHp, bool overcome) {
     return overcome ? totalHp - hp : (totalHp - hp) / 2;
@@ -69,8 +71,9 @@ void DungeonEvent::Action(RegionClass* player) {
     if (overcome_) {
         look = eng::FadeOut::create(0.3f);
     } else {
-        look = eng::Spawn::create(Shake::actionWithDuration(0.4f, 20.0f),
-                                  eng::Sequence::create(eng::DelayTime::create(0.2f), eng::FadeOut::create(0.3f)));
+        look = eng::Spawn::create(
+            Shake::actionWithDuration(0.4f, 20.0f),
+            eng::Sequence::create(eng::DelayTime::create(0.2f), eng::FadeOut::create(0.3f)));
     }
 
     if (player) {
@@ -99,8 +102,8 @@ void DungeonEvent::Action(RegionClass* player) {
 
     eng::RefPtr<RegionClass> hold = eng::refOf(player);
     runAction(eng::Sequence::create(look, eng::CallFunc::create([hold] {
-        if (hold) hold->updateInformation();
-    })));
+                                        if (hold) hold->updateInformation();
+                                    })));
 }
 
 void DungeonEvent::dropHand(RegionClass* player) {
@@ -199,5 +202,6 @@ bool DungeonEvent::selfConstruct() {
 }
 
 void DungeonEvent::drawUpdate() {
-    if (auto* label = getChildByTag<eng::Label>(EVENT_TAG_STAT_LABEL)) label->setString(std::to_string(stat_));
+    if (auto* label = getChildByTag<eng::Label>(EVENT_TAG_STAT_LABEL))
+        label->setString(std::to_string(stat_));
 }

@@ -20,8 +20,12 @@ namespace {
 const float kStunTime = 0.95f;
 const float kAttackTime = 1.15f;
 
-float screenHeight() { return eng::Director::getInstance()->getWinSize().height; }
-float revisionHeight() { return static_cast<float>(GameManager::getInstance()->getRivisionHeight()); }
+float screenHeight() {
+    return eng::Director::getInstance()->getWinSize().height;
+}
+float revisionHeight() {
+    return static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+}
 
 }  // namespace
 
@@ -31,13 +35,14 @@ Monster::Monster(int id, int refID, const std::string& name, int atk, int mgc, i
       level_(level),
       goldTier_(goldTier) {}
 
-Monster::Monster(const Monster* source) : Character(source), level_(source->level_), goldTier_(source->goldTier_) {}
+Monster::Monster(const Monster* source)
+    : Character(source), level_(source->level_), goldTier_(source->goldTier_) {}
 
 Monster::~Monster() = default;
 
 eng::RefPtr<Monster> Monster::createMonster(int id, int refID, const std::string& name, int atk, int mgc,
-                                            int baseHp, int def, int mrg, int spd, int goldTier, ClassType type,
-                                            const std::string& imagePath, int level,
+                                            int baseHp, int def, int mrg, int spd, int goldTier,
+                                            ClassType type, const std::string& imagePath, int level,
                                             const std::string& backgroundPath, int hp) {
     eng::RefPtr<Monster> monster(
         new Monster(id, refID, name, atk, mgc, baseHp, def, mrg, spd, goldTier, type, imagePath, level, hp));
@@ -68,13 +73,21 @@ int Monster::rewardCountFor(int goldTier, int roll) {
     return goldTier + 2;
 }
 
-int Monster::rewardCount() { return rewardCountFor(goldTier_, eng::Random::randomInt(0, 99)); }
+int Monster::rewardCount() {
+    return rewardCountFor(goldTier_, eng::Random::randomInt(0, 99));
+}
 
-float Monster::getActionTime() const { return TurnTicks::turnTime(this, kStunTime, kAttackTime); }
+float Monster::getActionTime() const {
+    return TurnTicks::turnTime(this, kStunTime, kAttackTime);
+}
 
-eng::Vec2 Monster::getAttackTarget() { return eng::Vec2(540, screenHeight() - 1920 + 265 - revisionHeight()); }
+eng::Vec2 Monster::getAttackTarget() {
+    return eng::Vec2(540, screenHeight() - 1920 + 265 - revisionHeight());
+}
 
-float Monster::getReturnY() { return screenHeight() - 1920 + 1470 - revisionHeight(); }
+float Monster::getReturnY() {
+    return screenHeight() - 1920 + 1470 - revisionHeight();
+}
 
 void Monster::Action(RegionClass* player) {
     std::vector<eng::RefPtr<eng::FiniteTimeAction>> sequence;
@@ -96,7 +109,8 @@ void Monster::Action(RegionClass* player) {
 void Monster::appendAttack(std::vector<eng::RefPtr<eng::FiniteTimeAction>>& sequence) {
     const eng::Vec2 target = getAttackTarget();
     const float back = getReturnY();
-    sequence.push_back(eng::Spawn::create(eng::MoveBy::create(0.3f, eng::Vec2(0, 350)), eng::ScaleTo::create(0.3f, 1.2f)));
+    sequence.push_back(
+        eng::Spawn::create(eng::MoveBy::create(0.3f, eng::Vec2(0, 350)), eng::ScaleTo::create(0.3f, 1.2f)));
     sequence.push_back(eng::CallFunc::create([this] { setLocalZOrder(10); }));
     sequence.push_back(eng::EaseIn::create(
         eng::Spawn::create(eng::MoveTo::create(0.2f, target), eng::ScaleTo::create(0.2f, 0.9f)), 4.0f));
@@ -116,7 +130,8 @@ void Monster::appendAttack(std::vector<eng::RefPtr<eng::FiniteTimeAction>>& sequ
 
 void Monster::loadWeapon() {
     std::string sql = std::string("select a.ID, a.NAME, a.PATH_IMG, a.TYPE, a.USING_CLASS ") +
-                      "from TB_CARD a, TB_MONSTER_WEAPON b " + "where b.BASE_ID=" + std::to_string(getRefID()) +
+                      "from TB_CARD a, TB_MONSTER_WEAPON b " +
+                      "where b.BASE_ID=" + std::to_string(getRefID()) +
                       " and b.LEVEL=" + std::to_string(level_) + " and a.ID=b.CARD_ID";
     auto cards = DatabaseManager::getInstance()->select(sql, CARD_DEFINE);
     if (cards) {
@@ -194,8 +209,8 @@ bool Monster::selfConstruct() {
         eng::log("잘못해쪄요...");
     }
 
-    eng::RefPtr<eng::Label> name = eng::Label::createWithTTF(getCharacterName(), "fonts/bold.otf", 55, eng::Size(),
-                                                             eng::TextHAlignment::CENTER);
+    eng::RefPtr<eng::Label> name = eng::Label::createWithTTF(getCharacterName(), "fonts/bold.otf", 55,
+                                                             eng::Size(), eng::TextHAlignment::CENTER);
     if (name) {
         name->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         name->setTextColor(eng::Color4B(234, 234, 234, 255));
@@ -208,7 +223,9 @@ bool Monster::selfConstruct() {
     return true;
 }
 
-void Monster::updateLabelHp() const { StatDisplay::updateHp(this, getHp()); }
+void Monster::updateLabelHp() const {
+    StatDisplay::updateHp(this, getHp());
+}
 
 void Monster::updateLabelDef() const {
     StatDisplay::updateStat(this, CHARACTER_TAG_ICON_DEF, CHARACTER_TAG_LABEL_DEF, getTotalDef());
@@ -230,9 +247,13 @@ void Monster::updateLabelMgc() const {
     updateBotArea();
 }
 
-void Monster::updateBotArea() const { StatDisplay::updateBotArea(this, StatDisplay::monsterLayout()); }
+void Monster::updateBotArea() const {
+    StatDisplay::updateBotArea(this, StatDisplay::monsterLayout());
+}
 
-void Monster::updateTopArea() const { StatDisplay::updateTopArea(this, StatDisplay::monsterLayout()); }
+void Monster::updateTopArea() const {
+    StatDisplay::updateTopArea(this, StatDisplay::monsterLayout());
+}
 
 void Monster::statUpdateAction(int tag, int delta) {
     StatDisplay::floatingNumber(this, tag, delta, StatDisplay::monsterLayout());

@@ -28,8 +28,8 @@ public:
     // From a dictionary row: builds the picture and, when that works, loads
     // the weapons and gear of the level. Empty when the picture fails.
     static eng::RefPtr<Monster> createMonster(int id, int refID, const std::string& name, int atk, int mgc,
-                                              int baseHp, int def, int mrg, int spd, int goldTier, ClassType type,
-                                              const std::string& imagePath, int level,
+                                              int baseHp, int def, int mrg, int spd, int goldTier,
+                                              ClassType type, const std::string& imagePath, int level,
                                               const std::string& backgroundPath, int hp);
     // A copy of a stage's monster for a room, with the room background.
     static eng::RefPtr<Monster> createMonster(const Monster* source, const std::string& backgroundPath);
@@ -74,8 +74,8 @@ public:
     static float getReturnY();
 
 private:
-    Monster(int id, int refID, const std::string& name, int atk, int mgc, int baseHp, int def, int mrg, int spd,
-            int goldTier, ClassType type, const std::string& imagePath, int level, int hp);
+    Monster(int id, int refID, const std::string& name, int atk, int mgc, int baseHp, int def, int mrg,
+            int spd, int goldTier, ClassType type, const std::string& imagePath, int level, int hp);
     explicit Monster(const Monster* source);
     void appendAttack(std::vector<eng::RefPtr<eng::FiniteTimeAction>>& sequence);
 

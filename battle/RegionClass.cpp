@@ -20,13 +20,17 @@ namespace {
 const float kStunTime = 0.55f;
 const float kAttackTime = 0.45f;
 
-float screenHeight() { return eng::Director::getInstance()->getWinSize().height; }
-float revisionHeight() { return static_cast<float>(GameManager::getInstance()->getRivisionHeight()); }
+float screenHeight() {
+    return eng::Director::getInstance()->getWinSize().height;
+}
+float revisionHeight() {
+    return static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+}
 
 }  // namespace
 
-RegionClass::RegionClass(int id, int refID, const std::string& name, int atk, int mgc, int baseHp, int def, int mrg,
-                         int spd, ClassType type, const std::string& imagePath, int hp)
+RegionClass::RegionClass(int id, int refID, const std::string& name, int atk, int mgc, int baseHp, int def,
+                         int mrg, int spd, ClassType type, const std::string& imagePath, int hp)
     : Character(id, refID, name, atk, mgc, baseHp, def, mrg, spd, type, imagePath, hp) {}
 
 eng::RefPtr<RegionClass> RegionClass::create(int id, int refID, const std::string& name, int atk, int mgc,
@@ -170,7 +174,9 @@ eng::RefPtr<eng::Sprite> RegionClass::getCloneSprite() const {
 
 // ---- The card row -----------------------------------------------------------------
 
-float RegionClass::getCardRowY() { return screenHeight() - 1920 + 485 - revisionHeight(); }
+float RegionClass::getCardRowY() {
+    return screenHeight() - 1920 + 485 - revisionHeight();
+}
 
 void RegionClass::cardSorting(DungeonClass* dc) {
     const float y = getCardRowY();
@@ -179,9 +185,11 @@ void RegionClass::cardSorting(DungeonClass* dc) {
         Card* card = deck_[i].get();
         if (!card) continue;
         bool force = !isRowPickable(static_cast<int>(i));
-        card->runAction(eng::Sequence::create(
-            eng::MoveTo::create(0.3f, eng::Vec2(getCardRowX(static_cast<int>(i)), y)),
-            eng::CallFunc::create([card, occupant, force] { card->changeTouchable(occupant.get(), force); })));
+        card->runAction(
+            eng::Sequence::create(eng::MoveTo::create(0.3f, eng::Vec2(getCardRowX(static_cast<int>(i)), y)),
+                                  eng::CallFunc::create([card, occupant, force] {
+                                      card->changeTouchable(occupant.get(), force);
+                                  })));
     }
 }
 
@@ -222,7 +230,9 @@ float RegionClass::getActionTime(DungeonClass* dc) const {
 
 // ---- Labels -----------------------------------------------------------------------
 
-void RegionClass::updateLabelHp() const { StatDisplay::updateHp(this, getHp()); }
+void RegionClass::updateLabelHp() const {
+    StatDisplay::updateHp(this, getHp());
+}
 
 void RegionClass::updateLabelDef() const {
     StatDisplay::updateStat(this, CHARACTER_TAG_ICON_DEF, CHARACTER_TAG_LABEL_DEF, getTotalDef());
@@ -244,9 +254,13 @@ void RegionClass::updateLabelMgc() const {
     updateBotArea();
 }
 
-void RegionClass::updateBotArea() const { StatDisplay::updateBotArea(this, StatDisplay::playerLayout()); }
+void RegionClass::updateBotArea() const {
+    StatDisplay::updateBotArea(this, StatDisplay::playerLayout());
+}
 
-void RegionClass::updateTopArea() const { StatDisplay::updateTopArea(this, StatDisplay::playerLayout()); }
+void RegionClass::updateTopArea() const {
+    StatDisplay::updateTopArea(this, StatDisplay::playerLayout());
+}
 
 void RegionClass::statUpdateAction(int tag, int delta) {
     StatDisplay::floatingNumber(this, tag, delta, StatDisplay::playerLayout());

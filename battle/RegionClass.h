@@ -14,8 +14,8 @@ class DungeonClass;
 
 // Tags of the adventurer's pictures.
 enum RegionTag {
-    REGION_TAG_NO_GEAR = 99,    // equip() of a part that is no suit slot
-    REGION_TAG_DEFAULT = 301,   // the bare-body picture of the town figure
+    REGION_TAG_NO_GEAR = 99,   // equip() of a part that is no suit slot
+    REGION_TAG_DEFAULT = 301,  // the bare-body picture of the town figure
 };
 
 // The player's adventurer: a character that is also its own picture. In
@@ -30,9 +30,9 @@ class RegionClass : public Character, public eng::Sprite {
 public:
     // Builds the picture for the account's current state with no panel
     // folder; empty when that fails.
-    static eng::RefPtr<RegionClass> create(int id, int refID, const std::string& name, int atk, int mgc, int baseHp,
-                                           int def, int mrg, int spd, ClassType type, const std::string& imagePath,
-                                           int hp);
+    static eng::RefPtr<RegionClass> create(int id, int refID, const std::string& name, int atk, int mgc,
+                                           int baseHp, int def, int mrg, int spd, ClassType type,
+                                           const std::string& imagePath, int hp);
     ~RegionClass() override;
 
     // The town figure (state 0) or the battle panel of the stage folder (1-3).
@@ -81,8 +81,8 @@ public:
     static eng::Rect getPanelRect() { return eng::Rect(0, 45, 743, 325); }
 
 private:
-    RegionClass(int id, int refID, const std::string& name, int atk, int mgc, int baseHp, int def, int mrg, int spd,
-                ClassType type, const std::string& imagePath, int hp);
+    RegionClass(int id, int refID, const std::string& name, int atk, int mgc, int baseHp, int def, int mrg,
+                int spd, ClassType type, const std::string& imagePath, int hp);
     bool buildTownFigure();
     bool buildBattlePanel(const std::string& panelFolder);
     Gear* getSuitPiece(int part) const;

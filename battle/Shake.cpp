@@ -25,7 +25,9 @@ void Shake::startWithTarget(eng::Node* target) {
     if (target) startPosition_ = target->getPosition();
 }
 
-float Shake::randomBetween(float low, float high) { return low + (high - low) * eng::Random::randomFloat01(); }
+float Shake::randomBetween(float low, float high) {
+    return low + (high - low) * eng::Random::randomFloat01();
+}
 
 void Shake::update(float) {
     if (!target_) return;
@@ -39,6 +41,10 @@ void Shake::stop() {
     eng::ActionInterval::stop();
 }
 
-eng::RefPtr<Shake> Shake::reverse() const { return actionWithDuration(duration_, strengthX_, strengthY_); }
+eng::RefPtr<Shake> Shake::reverse() const {
+    return actionWithDuration(duration_, strengthX_, strengthY_);
+}
 
-eng::RefPtr<eng::Action> Shake::clone() const { return actionWithDuration(duration_, strengthX_, strengthY_); }
+eng::RefPtr<eng::Action> Shake::clone() const {
+    return actionWithDuration(duration_, strengthX_, strengthY_);
+}

@@ -52,15 +52,31 @@ void addNumber(eng::Node* owner, const eng::Vec2& position, int tag, bool visibl
 }  // namespace
 
 const StatDisplay::Layout& StatDisplay::monsterLayout() {
-    static const Layout layout{eng::Vec2(35, 47), 47, 40, 8, 95, 38, 47, 30,
-                               eng::Color4B(0, 255, 0, 255), eng::Color4B(6, 141, 204, 255),
+    static const Layout layout{eng::Vec2(35, 47),
+                               47,
+                               40,
+                               8,
+                               95,
+                               38,
+                               47,
+                               30,
+                               eng::Color4B(0, 255, 0, 255),
+                               eng::Color4B(6, 141, 204, 255),
                                eng::Color4B(255, 0, 0, 255)};
     return layout;
 }
 
 const StatDisplay::Layout& StatDisplay::playerLayout() {
-    static const Layout layout{eng::Vec2(29, 45), 45, 40, 0, 95, 38, 45, 30,
-                               eng::Color4B(38, 104, 29, 255), eng::Color4B(6, 141, 204, 255),
+    static const Layout layout{eng::Vec2(29, 45),
+                               45,
+                               40,
+                               0,
+                               95,
+                               38,
+                               45,
+                               30,
+                               eng::Color4B(38, 104, 29, 255),
+                               eng::Color4B(6, 141, 204, 255),
                                eng::Color4B(110, 50, 50, 255)};
     return layout;
 }
@@ -69,10 +85,10 @@ void StatDisplay::build(eng::Node* owner, const Layout& layout) {
     const eng::Size size = owner->getContentSize();
     const eng::Vec2 corner(size.width - layout.topInset, size.height - layout.topInset);
 
-    addPicture(owner, "character/ui/area_bot_1.png", eng::Vec2(0, 0), eng::Vec2(8, 8), CHARACTER_TAG_BOT_AREA_1,
-               false);
-    addPicture(owner, "character/ui/area_bot_2.png", eng::Vec2(0, 0), eng::Vec2(8, 8), CHARACTER_TAG_BOT_AREA_2,
-               false);
+    addPicture(owner, "character/ui/area_bot_1.png", eng::Vec2(0, 0), eng::Vec2(8, 8),
+               CHARACTER_TAG_BOT_AREA_1, false);
+    addPicture(owner, "character/ui/area_bot_2.png", eng::Vec2(0, 0), eng::Vec2(8, 8),
+               CHARACTER_TAG_BOT_AREA_2, false);
     const eng::Vec2 bot = layout.botOrigin;
     const eng::Vec2 botLabel = bot + eng::Vec2(layout.botLabelGap, 0);
     addPicture(owner, "character/ui/icon_atk.png", eng::Vec2(0.5f, 0.5f), bot, CHARACTER_TAG_ICON_ATK, false);
@@ -81,8 +97,10 @@ void StatDisplay::build(eng::Node* owner, const Layout& layout) {
     addNumber(owner, botLabel, CHARACTER_TAG_LABEL_MGC, false);
 
     addPicture(owner, "character/ui/area_top_1.png", eng::Vec2(1, 1), corner, CHARACTER_TAG_TOP_AREA_1, true);
-    addPicture(owner, "character/ui/area_top_2.png", eng::Vec2(1, 1), corner, CHARACTER_TAG_TOP_AREA_2, false);
-    addPicture(owner, "character/ui/area_top_3.png", eng::Vec2(1, 1), corner, CHARACTER_TAG_TOP_AREA_3, false);
+    addPicture(owner, "character/ui/area_top_2.png", eng::Vec2(1, 1), corner, CHARACTER_TAG_TOP_AREA_2,
+               false);
+    addPicture(owner, "character/ui/area_top_3.png", eng::Vec2(1, 1), corner, CHARACTER_TAG_TOP_AREA_3,
+               false);
     const eng::Vec2 top(size.width - layout.topIconFromRight, size.height - layout.topIconFromTop);
     const eng::Vec2 topLabel = top + eng::Vec2(layout.topLabelGap, 0);
     addPicture(owner, "character/ui/icon_hp.png", eng::Vec2(0.5f, 0.5f), top, CHARACTER_TAG_ICON_HP, true);
@@ -94,7 +112,8 @@ void StatDisplay::build(eng::Node* owner, const Layout& layout) {
 }
 
 void StatDisplay::updateHp(const eng::Node* owner, int hp) {
-    if (auto* label = owner->getChildByTag<eng::Label>(CHARACTER_TAG_LABEL_HP)) label->setString(std::to_string(hp));
+    if (auto* label = owner->getChildByTag<eng::Label>(CHARACTER_TAG_LABEL_HP))
+        label->setString(std::to_string(hp));
 }
 
 void StatDisplay::updateStat(const eng::Node* owner, int iconTag, int labelTag, int total) {
@@ -108,11 +127,13 @@ void StatDisplay::updateStat(const eng::Node* owner, int iconTag, int labelTag, 
 }
 
 int StatDisplay::visibleBotRows(const eng::Node* owner) {
-    return (isShown(owner, CHARACTER_TAG_ICON_ATK) ? 1 : 0) + (isShown(owner, CHARACTER_TAG_ICON_MGC) ? 1 : 0);
+    return (isShown(owner, CHARACTER_TAG_ICON_ATK) ? 1 : 0) +
+           (isShown(owner, CHARACTER_TAG_ICON_MGC) ? 1 : 0);
 }
 
 int StatDisplay::visibleTopRows(const eng::Node* owner) {
-    return 1 + (isShown(owner, CHARACTER_TAG_ICON_DEF) ? 1 : 0) + (isShown(owner, CHARACTER_TAG_ICON_MRG) ? 1 : 0);
+    return 1 + (isShown(owner, CHARACTER_TAG_ICON_DEF) ? 1 : 0) +
+           (isShown(owner, CHARACTER_TAG_ICON_MRG) ? 1 : 0);
 }
 
 void StatDisplay::updateBotArea(const eng::Node* owner, const Layout& layout) {
@@ -165,9 +186,8 @@ void StatDisplay::floatingNumber(eng::Node* owner, int tag, int delta, const Lay
     if (!source) return;
     char text[16];
     std::snprintf(text, sizeof text, delta >= 1 ? "+%d" : "%d", delta);
-    eng::RefPtr<eng::Label> label =
-        eng::Label::createWithTTF(text, source->getFontFile(), source->getFontSize(), eng::Size(),
-                                  source->getHorizontalAlignment());
+    eng::RefPtr<eng::Label> label = eng::Label::createWithTTF(
+        text, source->getFontFile(), source->getFontSize(), eng::Size(), source->getHorizontalAlignment());
     if (!label) return;
     label->setAnchorPoint(source->getAnchorPoint());
     label->setPosition(source->getPosition());

@@ -24,8 +24,8 @@ public:
         float topInset;       // top backgrounds from the top-right corner
         float topIconFromRight;
         float topIconFromTop;
-        float topRowStep;   // from one top row to the next, downwards
-        float topLabelGap;  // icon centre to number, top rows
+        float topRowStep;        // from one top row to the next, downwards
+        float topLabelGap;       // icon centre to number, top rows
         eng::Color4B riseHp;     // a gain of hit points
         eng::Color4B riseOther;  // a gain of any other stat
         eng::Color4B fall;       // a loss

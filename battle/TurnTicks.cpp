@@ -21,14 +21,16 @@ void TurnTicks::applyTicks(Character* c, std::vector<eng::RefPtr<eng::FiniteTime
         switch (effect->getType()) {
             case EFFECT_POISON:
             case EFFECT_BLEEDING:
-                sequence.push_back(eng::CallFunc::create([c, stat] { c->statUpdateAction(CHARACTER_TAG_LABEL_HP, -stat); }));
+                sequence.push_back(
+                    eng::CallFunc::create([c, stat] { c->statUpdateAction(CHARACTER_TAG_LABEL_HP, -stat); }));
                 sequence.push_back(eng::DelayTime::create(kTickTime));
                 sequence.push_back(eng::CallFunc::create([c] { c->updateInformation(); }));
                 effect->decTurn();
                 c->setHp(c->getHp() - stat);
                 break;
             case EFFECT_HEALING:
-                sequence.push_back(eng::CallFunc::create([c, stat] { c->statUpdateAction(CHARACTER_TAG_LABEL_HP, stat); }));
+                sequence.push_back(
+                    eng::CallFunc::create([c, stat] { c->statUpdateAction(CHARACTER_TAG_LABEL_HP, stat); }));
                 sequence.push_back(eng::DelayTime::create(kTickTime));
                 effect->decTurn();
                 c->addHp(stat);
@@ -64,5 +66,6 @@ float TurnTicks::turnTime(const Character* c, float stunTime, float attackTime) 
 
 void TurnTicks::appendWobble(std::vector<eng::RefPtr<eng::FiniteTimeAction>>& sequence,
                              const std::vector<float>& angles) {
-    for (float angle : angles) sequence.push_back(eng::EaseOut::create(eng::RotateTo::create(0.1f, angle), 4.0f));
+    for (float angle : angles)
+        sequence.push_back(eng::EaseOut::create(eng::RotateTo::create(0.1f, angle), 4.0f));
 }

@@ -45,7 +45,8 @@ void DatabaseManager::insertNewStageInfo(int dungeonID) {
 
     std::vector<int> stageIds;
     {
-        Statement stages(connection_, "select ID from TB_STAGE where DUNGEON_ID=" + std::to_string(dungeonID));
+        Statement stages(connection_,
+                         "select ID from TB_STAGE where DUNGEON_ID=" + std::to_string(dungeonID));
         lastResultCode_ = stages.getResultCode();
         if (!stages.isPrepared()) {
             eng::log("error code : %d", lastResultCode_);
@@ -56,8 +57,8 @@ void DatabaseManager::insertNewStageInfo(int dungeonID) {
 
     for (int stageId : stageIds) {
         if (next > INT_MAX || isStageInfoIdTaken(connection_, next)) next = getInsertID(STAGE);
-        std::string sql = std::string("insert into TB_STAGE_INFO(ID, PLAYABLE, CLEAR, STAGE_ID) values ") + "(" +
-                          std::to_string(next) + ", 0, 0, " + std::to_string(stageId) + ")";
+        std::string sql = std::string("insert into TB_STAGE_INFO(ID, PLAYABLE, CLEAR, STAGE_ID) values ") +
+                          "(" + std::to_string(next) + ", 0, 0, " + std::to_string(stageId) + ")";
         char* message = nullptr;
         lastResultCode_ =
             connection_ ? sqlite3_exec(connection_, sql.c_str(), nullptr, nullptr, &message) : SQLITE_MISUSE;

@@ -23,8 +23,9 @@ const eng::Color4B kOutlineDisabled(202, 202, 202, 255);
 
 }  // namespace
 
-eng::RefPtr<Dungeon> Dungeon::createDungeon(int id, const std::string& dungeonName, const std::string& imagePath,
-                                            const eng::Vec2& location, bool hidden) {
+eng::RefPtr<Dungeon> Dungeon::createDungeon(int id, const std::string& dungeonName,
+                                            const std::string& imagePath, const eng::Vec2& location,
+                                            bool hidden) {
     eng::RefPtr<Dungeon> dungeon(new Dungeon());
     dungeon->id_ = id;
     dungeon->dungeonName_ = dungeonName;
@@ -62,10 +63,10 @@ void Dungeon::loadStages() {
     // The first visit creates the progress rows, all locked.
     if (db->getStageInfoCount(id_) == 0) db->insertNewStageInfo(id_);
 
-    std::string sql = std::string("select i.ID, i.STAGE_ID, s.FLOOR, ifnull(s.BOSS_ID, -1), s.BOSS_LEVEL, ") +
-                      "s.CARDPACK_ID, s.NAME, s.TYPE_ID, i.PLAYABLE, i.CLEAR " +
-                      "from TB_STAGE s, TB_STAGE_INFO i " + "where s.ID=i.STAGE_ID and s.DUNGEON_ID=" +
-                      std::to_string(id_) + " order by I.STAGE_ID";
+    std::string sql =
+        std::string("select i.ID, i.STAGE_ID, s.FLOOR, ifnull(s.BOSS_ID, -1), s.BOSS_LEVEL, ") +
+        "s.CARDPACK_ID, s.NAME, s.TYPE_ID, i.PLAYABLE, i.CLEAR " + "from TB_STAGE s, TB_STAGE_INFO i " +
+        "where s.ID=i.STAGE_ID and s.DUNGEON_ID=" + std::to_string(id_) + " order by I.STAGE_ID";
     auto rows = db->select(sql, STAGE);
     if (!rows) {
         eng::log("Stage Info Loading Error!");
@@ -108,8 +109,8 @@ void Dungeon::loadStages() {
 }
 
 void Dungeon::initLabel() {
-    eng::RefPtr<eng::Label> label =
-        eng::Label::createWithTTF(dungeonName_, "fonts/bold.otf", 37, eng::Size(), eng::TextHAlignment::CENTER);
+    eng::RefPtr<eng::Label> label = eng::Label::createWithTTF(dungeonName_, "fonts/bold.otf", 37, eng::Size(),
+                                                              eng::TextHAlignment::CENTER);
     if (!label) return;
     label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     label->setTextColor(kLabelEnabled);

@@ -26,8 +26,9 @@ class Dungeon : public eng::Button {
 public:
     // Everything built: stages, label, marker and touch handler. Empty when
     // the button picture (imagePath + "default.png") cannot be loaded.
-    static eng::RefPtr<Dungeon> createDungeon(int id, const std::string& dungeonName, const std::string& imagePath,
-                                              const eng::Vec2& location, bool hidden);
+    static eng::RefPtr<Dungeon> createDungeon(int id, const std::string& dungeonName,
+                                              const std::string& imagePath, const eng::Vec2& location,
+                                              bool hidden);
     ~Dungeon() override;
 
     // Enables or disables the button and recolours the name label to match.

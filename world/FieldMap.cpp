@@ -5,7 +5,8 @@
 
 #include "engine/Log.h"
 
-eng::RefPtr<FieldMap> FieldMap::createFieldMap(int id, const std::string& pathImage, const std::string& name) {
+eng::RefPtr<FieldMap> FieldMap::createFieldMap(int id, const std::string& pathImage,
+                                               const std::string& name) {
     eng::RefPtr<FieldMap> map(new FieldMap());
     map->id_ = id;
     map->pathImage_ = pathImage;
@@ -42,8 +43,8 @@ std::string FieldMap::getQuestDungeonQuery(int fieldID, int questRefID) {
 
 std::string FieldMap::getDailyDungeonQuery(int dailyDungeonID) {
     return std::string("select d.ID, d.NAME, d.PATH_IMG, d.POS_X, d.POS_Y, d.HIDDEN ") +
-           "from TB_DUNGEON d, TB_DAILY_DUNGEON y " + "where d.ID=y.DUNGEON_ID and " + "y.ID=" +
-           std::to_string(dailyDungeonID);
+           "from TB_DUNGEON d, TB_DAILY_DUNGEON y " + "where d.ID=y.DUNGEON_ID and " +
+           "y.ID=" + std::to_string(dailyDungeonID);
 }
 
 bool FieldMap::appendDungeons(const std::string& sql) {
@@ -58,13 +59,14 @@ bool FieldMap::appendDungeons(const std::string& sql) {
     };
     std::vector<Row> rows;
     bool ok = DatabaseManager::getInstance()->forEachRow(sql, "DUNGEON", [&rows](const RowReader& row) {
-        rows.push_back(Row{row.getInt(0), row.getText(1), row.getText(2), row.getInt(3), row.getInt(4),
-                           row.getFlag(5)});
+        rows.push_back(
+            Row{row.getInt(0), row.getText(1), row.getText(2), row.getInt(3), row.getInt(4), row.getFlag(5)});
     });
     if (!ok) return false;  // the list stays as it was
     for (const Row& row : rows) {
         eng::RefPtr<Dungeon> dungeon = Dungeon::createDungeon(
-            row.id, row.name, row.path, eng::Vec2(static_cast<float>(row.x), static_cast<float>(row.y)), row.hidden);
+            row.id, row.name, row.path, eng::Vec2(static_cast<float>(row.x), static_cast<float>(row.y)),
+            row.hidden);
         if (dungeon) dungeons_.push_back(dungeon);
     }
     return true;

@@ -19,7 +19,8 @@ class FieldMap : public eng::Ref {
 public:
     // Always a field map; a missing picture is logged and replaced by an
     // empty sprite, so that the map's dungeons stay usable.
-    static eng::RefPtr<FieldMap> createFieldMap(int id, const std::string& pathImage, const std::string& name);
+    static eng::RefPtr<FieldMap> createFieldMap(int id, const std::string& pathImage,
+                                                const std::string& name);
     ~FieldMap() override;
 
     // Appends the dungeons on this map that the accepted, unfinished quest

@@ -29,9 +29,13 @@ eng::RefPtr<Stage> Stage::createStage(int id, int refID, int lastFloor, const en
 
 Stage::~Stage() = default;
 
-void Stage::setBossMonster(const eng::RefPtr<Monster>& boss) { bossMonster_ = boss; }
+void Stage::setBossMonster(const eng::RefPtr<Monster>& boss) {
+    bossMonster_ = boss;
+}
 
-void Stage::setClearReward(const eng::RefPtr<CardPack>& reward) { clearReward_ = reward; }
+void Stage::setClearReward(const eng::RefPtr<CardPack>& reward) {
+    clearReward_ = reward;
+}
 
 bool Stage::initStage() {
     if (!initWithFile("map/map_stage.png")) return false;

@@ -27,8 +27,9 @@ class Stage : public eng::Sprite {
 public:
     // Empty when the plate picture cannot be loaded.
     static eng::RefPtr<Stage> createStage(int id, int refID, int lastFloor, const eng::RefPtr<Monster>& boss,
-                                          const eng::RefPtr<CardPack>& clearReward, const std::string& stageName,
-                                          int stageTypeID, bool playable, bool clear);
+                                          const eng::RefPtr<CardPack>& clearReward,
+                                          const std::string& stageName, int stageTypeID, bool playable,
+                                          bool clear);
     ~Stage() override;
 
     // The plate, the empty index label, the name label and the stamp.

@@ -33,9 +33,9 @@ protected:
     }
 
     eng::RefPtr<Card> card(int refID) {
-        return first<Card>("select ID, NAME, PATH_IMG, TYPE, USING_CLASS from TB_CARD where ID=" +
-                               std::to_string(refID),
-                           CARD_DEFINE);
+        return first<Card>(
+            "select ID, NAME, PATH_IMG, TYPE, USING_CLASS from TB_CARD where ID=" + std::to_string(refID),
+            CARD_DEFINE);
     }
     eng::RefPtr<Gear> gear(int refID) {
         return first<Gear>("select * from TB_GEAR where ID=" + std::to_string(refID), GEAR_DEFINE);
@@ -47,7 +47,8 @@ protected:
     // A stage's monster (the thumbnail form) at a level.
     eng::RefPtr<Monster> definition(int refID, int level) {
         return first<Monster>("select ID, NAME, ATK, MGC, HP, DEF, MRG, SPD, GOLD_TIER, TYPE, PATH_IMG, " +
-                                  std::to_string(level) + " from TB_CHARACTER_BASE where ID=" + std::to_string(refID),
+                                  std::to_string(level) +
+                                  " from TB_CHARACTER_BASE where ID=" + std::to_string(refID),
                               MONSTER_DEFINE);
     }
     // The monster as the battle puts it into a room.
@@ -59,8 +60,8 @@ protected:
     // The Babarian with chosen stats, hp full.
     eng::RefPtr<RegionClass> adventurer(int atk, int hp, int def) {
         Account::getInstance()->setGameState(STATE_MAINFRAME);
-        eng::RefPtr<RegionClass> region =
-            RegionClass::create(1, 0, "Babarian", atk, 0, hp, def, 0, 3, CLASS_BARBARIAN, "character/baba/", hp);
+        eng::RefPtr<RegionClass> region = RegionClass::create(1, 0, "Babarian", atk, 0, hp, def, 0, 3,
+                                                              CLASS_BARBARIAN, "character/baba/", hp);
         EXPECT_TRUE(region);
         return region;
     }
@@ -96,6 +97,7 @@ protected:
         c->addStatusEffect(StatusEffect::create(stat, turn, type));
     }
     static int turnsOf(const Character* c, EffectType type) {
+        if (!c) return -99;
         for (const eng::RefPtr<StatusEffect>& e : c->getStatusEffects())
             if (e->getType() == type) return e->getTurn();
         return -99;

@@ -24,8 +24,8 @@ TEST_F(BattleGalleryTest, EveryMonsterEventAndAdventurerHasItsPictures) {
     }
     EXPECT_EQ(names.size(), entries.size());
     EXPECT_EQ(entries.size(), 28u * 2 + 8 + 3 * 2);
-    for (const char* name : {"monster_100_room", "monster_892_thumbnail", "event_0", "event_7", "adventurer_0_town",
-                             "adventurer_2_panel"})
+    for (const char* name : {"monster_100_room", "monster_892_thumbnail", "event_0", "event_7",
+                             "adventurer_0_town", "adventurer_2_panel"})
         EXPECT_TRUE(names.count(name)) << name;
     EXPECT_EQ(Account::getInstance()->getGameState(), STATE_MAINFRAME);
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);

@@ -89,7 +89,8 @@ TEST_F(DungeonEventTest, TreasurePaysItsStrengthAndOneMoreWithItsTool) {
         bool overcome;
         int pieces;
     };
-    const Case cases[] = {{4, true, 3}, {4, false, 2}, {3, false, 1}, {6, true, 2}, {2, false, 0}, {5, true, 0}};
+    const Case cases[] = {{4, true, 3}, {4, false, 2}, {3, false, 1},
+                          {6, true, 2}, {2, false, 0}, {5, true, 0}};
     for (const Case& c : cases) {
         eng::RefPtr<DungeonEvent> e = roomEvent(c.id);
         ASSERT_TRUE(e);

@@ -144,8 +144,8 @@ TEST_F(MonsterTest, AMissingRoomPictureGivesNoMonster) {
     eng::RefPtr<Monster> base = definition(100, 0);
     ASSERT_TRUE(base);
     EXPECT_FALSE(Monster::createMonster(base.get(), "dungeon/type/none/ui_bg.png"));
-    EXPECT_FALSE(Monster::createMonster(-1, 100, "ghost", 1, 0, 5, 0, 0, 1, 0, CLASS_WARRIOR, "character/none/", 0,
-                                        "", 5));
+    EXPECT_FALSE(Monster::createMonster(-1, 100, "ghost", 1, 0, 5, 0, 0, 1, 0, CLASS_WARRIOR,
+                                        "character/none/", 0, "", 5));
 }
 
 TEST_F(MonsterTest, TheThumbnailIsTheSmallPictureAnchoredInTheMiddle) {

@@ -18,7 +18,8 @@ const int kMorenoCave = 12;
 class DungeonTest : public WorldFixture {
 protected:
     eng::RefPtr<Dungeon> moreno() {
-        return Dungeon::createDungeon(kMorenoCave, "Moreno Cave", "dungeon/cave_moreno/", eng::Vec2(671, 776), false);
+        return Dungeon::createDungeon(kMorenoCave, "Moreno Cave", "dungeon/cave_moreno/", eng::Vec2(671, 776),
+                                      false);
     }
     std::vector<std::string> progress(int dungeon) {
         return rows(
@@ -36,8 +37,7 @@ TEST_F(DungeonTest, AFirstVisitCreatesLockedRowsAndUnlocksTheFirstStage) {
     eng::RefPtr<Dungeon> dungeon = moreno();
     ASSERT_TRUE(dungeon);
 
-    EXPECT_EQ(progress(kMorenoCave),
-              (std::vector<std::string>{"0|1|0", "1|0|0", "2|0|0", "3|0|0", "4|0|0"}));
+    EXPECT_EQ(progress(kMorenoCave), (std::vector<std::string>{"0|1|0", "1|0|0", "2|0|0", "3|0|0", "4|0|0"}));
     ASSERT_EQ(dungeon->getStageCount(), 5);
     EXPECT_EQ(dungeon->getSelectedStage(), 0);
     EXPECT_TRUE(dungeon->getStage(0)->isPlayable());
@@ -58,7 +58,8 @@ TEST_F(DungeonTest, StagesCarryTheirDictionaryRowsMonstersBossAndReward) {
         EXPECT_EQ(stage->getStageName(), "Moreno Cave " + std::to_string(i + 1));
         EXPECT_EQ(stage->getStageTypeID(), 0);
         EXPECT_EQ(stage->getMonsters().size(),
-                  static_cast<size_t>(queryInt("select count(*) from TB_APPEARMON where STAGE_ID=" + std::to_string(i))));
+                  static_cast<size_t>(
+                      queryInt("select count(*) from TB_APPEARMON where STAGE_ID=" + std::to_string(i))));
         ASSERT_TRUE(stage->getClearReward());
         EXPECT_EQ(stage->getClearReward()->getRefID(), 5004);
     }
@@ -139,14 +140,16 @@ TEST_F(DungeonTest, StageIndexesCarryThePrefixOfTheUnfinishedQuest) {
     // Sub quest 1000 leads to Grujia Cave (120, stages 1002-1004).
     Quest* quest = addQuest(1000, 120, QUEST_SUB, 0, "character/npc10/");
     ASSERT_TRUE(quest);
-    eng::RefPtr<Dungeon> dungeon = Dungeon::createDungeon(120, "Grujia Cave", "dungeon/cave_grujia/", eng::Vec2(585, 1389), false);
+    eng::RefPtr<Dungeon> dungeon =
+        Dungeon::createDungeon(120, "Grujia Cave", "dungeon/cave_grujia/", eng::Vec2(585, 1389), false);
     ASSERT_TRUE(dungeon);
     ASSERT_EQ(dungeon->getStageCount(), 3);
     EXPECT_EQ(indexText(dungeon->getStage(0)), "S-1");
     EXPECT_EQ(indexText(dungeon->getStage(2)), "S-3");
 
     quest->setState(1);
-    eng::RefPtr<Dungeon> later = Dungeon::createDungeon(120, "Grujia Cave", "dungeon/cave_grujia/", eng::Vec2(585, 1389), false);
+    eng::RefPtr<Dungeon> later =
+        Dungeon::createDungeon(120, "Grujia Cave", "dungeon/cave_grujia/", eng::Vec2(585, 1389), false);
     ASSERT_TRUE(later);
     EXPECT_EQ(indexText(later->getStage(0)), "1");
     EXPECT_EQ(indexText(later->getStage(1)), "2");

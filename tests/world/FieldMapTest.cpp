@@ -12,8 +12,8 @@ protected:
     eng::RefPtr<FieldMap> fieldZero() { return FieldMap::createFieldMap(0, "field/season_1/", "둠드 평원"); }
     // An accepted quest in the quest list (state 0 in progress, 1 complete).
     void accept(int listId, int questId, int state) {
-        exec("insert into TB_QUESTLIST(ID, QUEST_ID, ACCOUNT_ID, STATE) values (" + std::to_string(listId) + ", " +
-             std::to_string(questId) + ", 'guest', " + std::to_string(state) + ")");
+        exec("insert into TB_QUESTLIST(ID, QUEST_ID, ACCOUNT_ID, STATE) values (" + std::to_string(listId) +
+             ", " + std::to_string(questId) + ", 'guest', " + std::to_string(state) + ")");
     }
     static std::vector<int> ids(const FieldMap& map) {
         std::vector<int> out;

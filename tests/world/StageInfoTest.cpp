@@ -41,8 +41,9 @@ TEST_F(StageInfoTest, ATakenFollowingIdDoesNotCostAStageItsRow) {
 
     EXPECT_EQ(db()->getStageInfoCount(kMorenoCave), 5);
     EXPECT_EQ(queryInt("select count(distinct ID) from TB_STAGE_INFO"), 6);
-    EXPECT_EQ(rows("select PLAYABLE, CLEAR, STAGE_ID from TB_STAGE_INFO where ID=" + std::to_string(drawn + 1)),
-              (std::vector<std::string>{"1|1|50"}));
+    EXPECT_EQ(
+        rows("select PLAYABLE, CLEAR, STAGE_ID from TB_STAGE_INFO where ID=" + std::to_string(drawn + 1)),
+        (std::vector<std::string>{"1|1|50"}));
     EXPECT_FALSE(logContains("Insert new stage info error"));
 }
 
@@ -70,7 +71,8 @@ TEST_F(StageInfoTest, FailuresAreLoggedAndReportedAsMinusOne) {
     EXPECT_TRUE(logContains("getStageInfoCount error"));
 
     db()->insertNewStageInfo(kMorenoCave);
-    EXPECT_TRUE(logContains("Insert new stage info error - code : 1, error msg : no such table: TB_STAGE_INFO"));
+    EXPECT_TRUE(
+        logContains("Insert new stage info error - code : 1, error msg : no such table: TB_STAGE_INFO"));
 
     db()->deleteStageInfo(kMorenoCave);
     EXPECT_TRUE(logContains("error point : deleteStageInfo"));

@@ -47,8 +47,8 @@ protected:
 
     // An accepted quest of the account's list (the quest board's doing).
     Quest* addQuest(int refID, int dungeon, QuestType type, int state, const std::string& imagePath) {
-        eng::RefPtr<Quest> quest =
-            Quest::createQuest(7000 + refID, refID, "quest", "summary", imagePath, -1, 10, dungeon, -1, state, type);
+        eng::RefPtr<Quest> quest = Quest::createQuest(7000 + refID, refID, "quest", "summary", imagePath, -1,
+                                                      10, dungeon, -1, state, type);
         EXPECT_TRUE(quest) << refID;
         if (!quest) return nullptr;
         Account::getInstance()->getQuests().push_back(quest);
