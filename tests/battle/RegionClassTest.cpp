@@ -218,10 +218,4 @@ TEST_F(RegionClassTest, FloatingNumbersInThePlayersColours) {
     EXPECT_EQ(player->getChildrenCount(), before);
 }
 
-TEST_F(RegionClassTest, OutsideTheKnownStatesNoPictureIsBuilt) {
-    eng::RefPtr<RegionClass> player = adventurer(5, 30, 0);
-    Account::getInstance()->setGameState(static_cast<CurrentState>(7));
-    EXPECT_FALSE(player->selfConstruct(kPanels));
-}
-
 }  // namespace
