@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <sstream>
+#include <unordered_map>
 
 namespace eng {
 namespace {
@@ -50,6 +53,50 @@ void blendOver(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
     if (s != src) SDL_FreeSurface(s);
 }
 
+// Rendered text by everything that decides its pixels. Cards, panels and
+// lists show the same few strings again and again ("LV 1", small numbers,
+// button titles), so most labels find their picture here. Pictures are never
+// changed once made, so labels can share them.
+struct Rendered {
+    RefPtr<Texture> texture;
+    std::vector<std::string> lines;
+    Size size;
+};
+
+class RenderCache {
+public:
+    static constexpr size_t CAPACITY = 1024;
+
+    const Rendered* find(const std::string& key) {
+        auto it = entries_.find(key);
+        if (it == entries_.end()) return nullptr;
+        order_.splice(order_.begin(), order_, it->second.second);
+        return &it->second.first;
+    }
+    void clear() {
+        entries_.clear();
+        order_.clear();
+    }
+    void put(const std::string& key, Rendered value) {
+        if (entries_.count(key)) return;
+        order_.push_front(key);
+        entries_.emplace(key, std::make_pair(std::move(value), order_.begin()));
+        if (entries_.size() > CAPACITY) {
+            entries_.erase(order_.back());
+            order_.pop_back();
+        }
+    }
+
+private:
+    std::list<std::string> order_;
+    std::unordered_map<std::string, std::pair<Rendered, std::list<std::string>::iterator>> entries_;
+};
+
+RenderCache& renderCache() {
+    static RenderCache cache;
+    return cache;
+}
+
 size_t utf8Length(unsigned char lead) {
     if (lead < 0x80) return 1;
     if ((lead >> 5) == 0x6) return 2;
@@ -59,6 +106,8 @@ size_t utf8Length(unsigned char lead) {
 }
 
 }  // namespace
+
+void Label::clearRenderCache() { renderCache().clear(); }
 
 RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlignment) {
@@ -202,6 +251,28 @@ void Label::refresh() {
         setContentSize(dimensions_);
         return;
     }
+    std::ostringstream keyText;
+    auto addColor = [&keyText](const Color4B& c) {
+        keyText << static_cast<int>(c.r) << ',' << static_cast<int>(c.g) << ',' << static_cast<int>(c.b) << ','
+                << static_cast<int>(c.a) << '|';
+    };
+    keyText << fontFile_ << '|' << size << '|' << outlineWidth_ << '|';
+    addColor(textColor_);
+    addColor(outlineColor_);
+    if (shadow_) {
+        addColor(shadowColor_);
+        keyText << shadowOffset_.width << ',' << shadowOffset_.height << '|';
+    }
+    keyText << static_cast<int>(hAlign_) << static_cast<int>(vAlign_) << '|' << maxLineWidth_ << '|'
+            << dimensions_.width << ',' << dimensions_.height << '|' << lineSpacing_ << '|' << text_;
+    std::string key = keyText.str();
+    if (const Rendered* hit = renderCache().find(key)) {
+        texture_ = hit->texture;
+        lines_ = hit->lines;
+        setContentSize(hit->size);
+        return;
+    }
+
     TTF_Font* outlineFont = outlineWidth_ > 0 ? FontCache::get(fontFile_, size, outlineWidth_) : nullptr;
     auto measure = [font](const std::string& s) {
         int w = 0, h = 0;
@@ -224,7 +295,10 @@ void Label::refresh() {
     int canvasW = std::max(1, boxW + 2 * pad + std::abs(sx));
     int canvasH = std::max(1, boxH + 2 * pad + std::abs(sy));
     setContentSize(Size(static_cast<float>(canvasW), static_cast<float>(canvasH)));
-    if (text_.empty()) return;
+    if (text_.empty()) {
+        renderCache().put(key, Rendered{nullptr, lines_, getContentSize()});
+        return;
+    }
 
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, canvasW, canvasH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) return;
@@ -279,6 +353,7 @@ void Label::refresh() {
         SDL_FreeSurface(s);
     }
     texture_ = Texture::createWithSurface(canvas, "label:" + text_.substr(0, 32));
+    renderCache().put(key, Rendered{texture_, lines_, getContentSize()});
 }
 
 void Label::draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity, const Color3B& color) {

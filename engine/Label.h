@@ -51,10 +51,14 @@ public:
     void setDimensions(float width, float height);  // a fixed box; 0 for "fit"
     void setLineSpacing(float extra);
 
+    Texture* getRenderedTexture() const { return texture_.get(); }
     int getStringNumLines() const { return static_cast<int>(lines_.size()); }
     const std::vector<std::string>& getLines() const { return lines_; }
 
     void draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity, const Color3B& color) override;
+
+    // Labels share the pictures of identical text; this forgets them all.
+    static void clearRenderCache();
 
     // Splits text into lines at "\n" and where a line would pass maxWidth
     // (between words where there are spaces, else between characters).

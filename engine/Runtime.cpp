@@ -7,6 +7,7 @@
 #include "engine/FontCache.h"
 #include "engine/HeadlessBackend.h"
 #include "engine/InputScript.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/ScriptPlayer.h"
@@ -55,6 +56,7 @@ bool Runtime::startLibraries() {
 
 void Runtime::stopLibraries() {
     AudioEngine::close();
+    Label::clearRenderCache();
     FontCache::clear();
     if (TTF_WasInit()) TTF_Quit();
     IMG_Quit();

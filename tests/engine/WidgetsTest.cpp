@@ -128,3 +128,19 @@ TEST_F(Widgets, ScrollViewDragScrollsAndCancelsTheButtonUnderTheFinger) {
     tap(hidden.x, hidden.y);
     EXPECT_EQ(clicks, 1);
 }
+
+TEST_F(Widgets, LabelsOfTheSameTextShareOnePictureAndDifferOtherwise) {
+    std::string font = std::string(KG_TEST_RES_DIR) + "/fonts/bold.otf";
+    auto a = Label::createWithTTF("LV 3", font, 40);
+    if (!a) GTEST_SKIP() << "the generated fonts are not there yet";
+    auto b = Label::createWithTTF("LV 3", font, 40);
+    EXPECT_EQ(a->getRenderedTexture(), b->getRenderedTexture());
+    b->setTextColor(Color4B(255, 0, 0, 255));
+    EXPECT_NE(a->getRenderedTexture(), b->getRenderedTexture());
+    b->setTextColor(Color4B::WHITE);
+    EXPECT_EQ(a->getRenderedTexture(), b->getRenderedTexture());
+    auto outlined = Label::createWithTTF("LV 3", font, 40);
+    outlined->enableOutline(Color4B::BLACK, 3);
+    EXPECT_NE(outlined->getRenderedTexture(), a->getRenderedTexture());
+    EXPECT_EQ(outlined->getContentSize().width, a->getContentSize().width + 6);
+}
