@@ -1,6 +1,7 @@
 #include "app/LoadingScene.h"
 
 #include "app/PlaceholderScene.h"
+#include "battle/Monster.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
 #include "engine/Actions.h"
@@ -13,6 +14,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
+#include "world/Stage.h"
 
 namespace {
 
@@ -227,11 +229,15 @@ void LoadingScene::appendBattleBlock(const std::string& directory) {
 }
 
 bool LoadingScene::loadingGameScene() {
-    // The stage's picture folder, its boss and its monsters are read from the
-    // stage once the world map's stages exist; until then a dungeon battle
-    // cannot be loaded.
-    eng::log("Loading scene cannot read the pictures of a stage yet");
-    return false;
+    // The stage type names the background folder; then the boss's and the
+    // appearing monsters' room pictures.
+    std::string folder = DatabaseManager::getInstance()->selectPathStageBG(
+        "select PATH_IMG from TB_STAGE_TYPE where ID=" + std::to_string(stage_->getStageTypeID()));
+    appendBattleBlock(folder);
+    if (Monster* boss = stage_->getBossMonster()) imageList_.push_back(boss->getImagePath() + "0.png");
+    for (const auto& monster : stage_->getMonsters())
+        if (monster) imageList_.push_back(monster->getImagePath() + "0.png");
+    return true;
 }
 
 void LoadingScene::loadingInfinity() {
