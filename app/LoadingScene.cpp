@@ -61,6 +61,9 @@ LoadingScene::~LoadingScene() {
     removeAllChildrenWithCleanup(true);
 }
 
+const char* const LoadingScene::kCreditLine =
+    "Icons by game-icons.net (CC BY 3.0) \u00b7 Fonts: Nanum by NAVER (SIL OFL 1.1)";
+
 bool LoadingScene::initWithMode(LOADING_SCENE mode, Dungeon* dungeon, Stage* stage, Quest* quest) {
     if (!Layer::init()) return false;
     mode_ = mode;
@@ -132,6 +135,13 @@ void LoadingScene::buildSplash() {
     if (auto percent = eng::Label::createWithTTF("", kFont, 50, eng::Size(), eng::TextHAlignment::CENTER)) {
         percent->setPosition(win.width * 0.5f, barHeight * 0.5f);
         addChild(percent, 4, TAG_PERCENT_LABEL);
+    }
+    // The art's third-party sources ask to be named wherever it is shown.
+    if (auto credit = eng::Label::createWithTTF(kCreditLine, "fonts/thin.otf", 26, eng::Size(),
+                                                eng::TextHAlignment::CENTER)) {
+        credit->setTextColor(eng::Color4B(150, 150, 160, 255));
+        credit->setPosition(win.width * 0.5f, barHeight + 40);
+        addChild(credit, 5);
     }
 }
 

@@ -69,6 +69,7 @@ public:
 
     LOADING_SCENE getMode() const { return mode_; }
     const std::vector<std::string>& getImageList() const { return imageList_; }
+    static const char* const kCreditLine;  // the credit for the art's third-party sources
     int getLoadedCount() const { return loadedCount_; }
 
     // Completed share of the list, truncated: 1 of 25 is 4, 24 of 25 is 96,
