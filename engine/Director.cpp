@@ -155,7 +155,11 @@ void Director::applyPendingScene() {
 void Director::drawFrame(float dt) {
     if (!animating_ || ending_) return;
     updateFrame(dt);
-    render();
+    if (renderEveryFrame_) render();
+}
+
+void Director::ensureRendered() {
+    if (!renderer_ || renderedFrame_ != frame_) render();
 }
 
 void Director::updateFrame(float dt) {
@@ -190,6 +194,7 @@ void Director::render() {
     Size drawable = view_->getDrawableSize();
     if (!renderer_ || renderer_->getFrameSize() != drawable) setRenderer(std::make_unique<Renderer>(drawable));
     if (!renderer_->isValid()) return;
+    renderedFrame_ = frame_;
     renderer_->setDesignMapping(*view_);
     renderer_->beginFrame();
     Transform identity;

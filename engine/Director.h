@@ -81,6 +81,11 @@ public:
     void setRenderer(std::unique_ptr<Renderer> renderer);
 
     void render();  // draws the current scene(s) into the renderer's frame
+    // Headless runs draw only when someone looks (a screenshot, a pixel):
+    // drawing has no effect on the game, so the pictures are the same.
+    void setRenderEveryFrame(bool every) { renderEveryFrame_ = every; }
+    bool isRenderEveryFrame() const { return renderEveryFrame_; }
+    void ensureRendered();  // draws the current frame unless it already is
 
     ~Director();
 
@@ -111,6 +116,8 @@ private:
     bool ending_ = false;
     uint64_t frame_ = 0;
     double totalTime_ = 0.0;
+    bool renderEveryFrame_ = true;
+    uint64_t renderedFrame_ = UINT64_MAX;
 };
 
 }  // namespace eng

@@ -24,6 +24,7 @@ HeadlessBackend::HeadlessBackend(const Size& frameSize, const std::string& title
     Director* director = Director::getInstance();
     director->setView(std::make_unique<FrameView>(title, frameSize));
     director->getTextureCache()->setDeterministicDelivery(true);
+    director->setRenderEveryFrame(false);
 }
 
 HeadlessBackend::~HeadlessBackend() { Director::reset(); }
@@ -95,7 +96,7 @@ void HeadlessBackend::restore() {
 
 bool HeadlessBackend::saveScreenshot(const std::string& path) {
     Director* director = Director::getInstance();
-    if (!director->getRenderer()) director->render();
+    director->ensureRendered();
     Renderer* renderer = director->getRenderer();
     return renderer && renderer->saveFrame(path);
 }

@@ -12,8 +12,9 @@ class Application;
 class ScriptPlayer;
 
 // Runs the game without a window or display: simulated time in fixed steps of
-// the frame interval, drawing into the renderer's offscreen frame, so any
-// frame can be written as a PNG. Texture loads complete at frames that do not
+// the frame interval; a frame is drawn into the renderer's offscreen frame
+// when it is looked at (a screenshot, a pixel read), so any frame can be
+// written as a PNG and long runs cost little. Texture loads complete at frames that do not
 // depend on the machine's speed, so the same options and script give the same
 // frames. Tests drive it directly: step frames, touch in design coordinates,
 // press back, minimise and restore, take screenshots.

@@ -71,6 +71,7 @@ void ScriptPlayer::afterFrame(double frameTime) {
     while (nextAfter_ < commands.size() && commands[nextAfter_].time <= frameTime + kEpsilon) {
         const InputScript::Command& c = commands[nextAfter_++];
         if (c.kind == InputScript::Kind::SCREENSHOT) {
+            Director::getInstance()->ensureRendered();
             Renderer* renderer = Director::getInstance()->getRenderer();
             if (!renderer || !renderer->saveFrame(c.file)) log("Script: screenshot %s failed", c.file.c_str());
         } else if (c.kind == InputScript::Kind::QUIT) {

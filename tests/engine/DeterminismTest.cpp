@@ -43,6 +43,7 @@ protected:
             });
         }
         backend.stepSeconds(1.0);
+        d->ensureRendered();
         SDL_Surface* frame = d->getRenderer()->getFrameSurface();
         uint64_t hash = 1469598103934665603ull;
         const auto* bytes = static_cast<const uint8_t*>(frame->pixels);
