@@ -104,6 +104,12 @@ void PopupLayer::press(const Callback& action) {
     closeLayer();
 }
 
+void PopupLayer::cleanup() {
+    first_ = nullptr;
+    second_ = nullptr;
+    eng::Layer::cleanup();
+}
+
 void PopupLayer::closeLayer() {
     if (getNumberOfRunningActions() > 0 && getActionByTag(TAG)) return;  // already closing
     stopAllActions();

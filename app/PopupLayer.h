@@ -38,6 +38,7 @@ public:
 
     // Fades out over 0.3 s and removes itself; a second call while closing does nothing.
     void closeLayer();
+    void cleanup() override;  // lets go of the callbacks and what they hold
     bool isTouchable() const { return getNumberOfRunningActions() == 0; }
 
     Type_Popup getType() const { return type_; }

@@ -199,12 +199,14 @@ void SettingLayer::onSceneAction() {
 }
 
 void SettingLayer::askDataReset() {
-    eng::RefPtr<eng::Node> scene = eng::refOf(getParent());
+    // The pop-up is the scene's child, so the scene outlives its callbacks;
+    // a plain pointer keeps the two from owning each other.
+    eng::Node* scene = getParent();
     PopupLayer::showOn(
-        scene.get(),
+        scene,
         [scene] {
             eng::SettingsStore::getInstance().setBoolForKey("INIT_DB", true);
-            removeSceneTouches(scene.get());
+            removeSceneTouches(scene);
             if (eng::Node* town = scene->getChildByTag(kTownLayerTag))
                 if (eng::Node* quests = town->getChildByTag(kQuestScreenTag))
                     quests->unscheduleAllCallbacks();
@@ -218,11 +220,11 @@ void SettingLayer::askDataReset() {
 }
 
 void SettingLayer::askTutorialReset() {
-    eng::RefPtr<eng::Node> scene = eng::refOf(getParent());
+    eng::Node* scene = getParent();
     PopupLayer::showOn(
-        scene.get(),
+        scene,
         [scene] {
-            removeSceneTouches(scene.get());
+            removeSceneTouches(scene);
             eng::Director::getInstance()->replaceScene(LoadingScene::createScene(LOADING_TUTORIAL));
         },
         nullptr, POPUP_CONFIRM, "Do you want to start from the beginning?");

@@ -50,7 +50,7 @@ bool Button::initWithImages(const std::string& normalImage, const std::string& p
         pressActive_ = true;
         showState();
         RefPtr<Button> hold = refOf(this);
-        if (touchCallback_) touchCallback_(this, TouchEventType::BEGAN);
+        notify(TouchEventType::BEGAN);
         forwardToScrollView(0, touch);
         return true;
     };
@@ -60,7 +60,7 @@ bool Button::initWithImages(const std::string& normalImage, const std::string& p
         if (!pressActive_) return;
         highlighted_ = hitTest(touch->getLocation());
         showState();
-        if (touchCallback_) touchCallback_(this, TouchEventType::MOVED);
+        notify(TouchEventType::MOVED);
     };
     listener_->onTouchEnded = [this](Touch* touch, Event*) {
         RefPtr<Button> hold = refOf(this);
@@ -72,10 +72,13 @@ bool Button::initWithImages(const std::string& normalImage, const std::string& p
         showState();
         if (!wasActive) return;
         if (inside) {
-            if (clickCallback_) clickCallback_(this);
-            if (touchCallback_) touchCallback_(this, TouchEventType::ENDED);
-        } else if (touchCallback_) {
-            touchCallback_(this, TouchEventType::CANCELED);
+            if (clickCallback_) {
+                ClickCallback click = clickCallback_;  // the handler may clean the button up
+                click(this);
+            }
+            notify(TouchEventType::ENDED);
+        } else {
+            notify(TouchEventType::CANCELED);
         }
     };
     listener_->onTouchCancelled = [this](Touch* touch, Event*) {
@@ -85,7 +88,7 @@ bool Button::initWithImages(const std::string& normalImage, const std::string& p
         highlighted_ = false;
         pressActive_ = false;
         showState();
-        if (wasActive && touchCallback_) touchCallback_(this, TouchEventType::CANCELED);
+        if (wasActive) notify(TouchEventType::CANCELED);
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
     return true;
@@ -98,6 +101,18 @@ void Button::onExit() {
     pressActive_ = false;
     showState();
     Node::onExit();
+}
+
+void Button::notify(TouchEventType type) {
+    if (!touchCallback_) return;
+    TouchCallback callback = touchCallback_;  // the handler may clean the button up
+    callback(this, type);
+}
+
+void Button::cleanup() {
+    touchCallback_ = nullptr;
+    clickCallback_ = nullptr;
+    Node::cleanup();
 }
 
 bool Button::loadTextureNormal(const std::string& file) {
@@ -203,7 +218,7 @@ void Button::cancelPress() {
     pressActive_ = false;
     showState();
     RefPtr<Button> hold = refOf(this);
-    if (touchCallback_) touchCallback_(this, TouchEventType::CANCELED);
+    notify(TouchEventType::CANCELED);
 }
 
 void Button::forwardToScrollView(int phase, Touch* touch) {

@@ -57,8 +57,12 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    // A cleaned-up button is done: it drops its callbacks, so that whatever
+    // they hold (often the screen that owns the button) is not kept alive.
+    void cleanup() override;
 
 private:
+    void notify(TouchEventType type);
     void showState();
     void updateTitle();
     void forwardToScrollView(int phase, Touch* touch);

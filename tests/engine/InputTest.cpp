@@ -163,3 +163,36 @@ TEST_F(Input, ListenerRemovedInsideItsOwnCallbackIsSafe) {
     tap(1, 1);
     EXPECT_EQ(calls, 1);
 }
+
+namespace {
+
+class CountedLayer : public Layer {
+public:
+    explicit CountedLayer(int* deaths) : deaths_(deaths) {}
+    ~CountedLayer() override { ++*deaths_; }
+
+private:
+    int* deaths_;
+};
+
+}  // namespace
+
+// A screen's close button often holds its screen; closing with clean-up must
+// still free the screen, and the handler that closes it must run safely.
+TEST_F(Input, AButtonThatClosesItsOwnScreenFreesIt) {
+    int deaths = 0;
+    {
+        RefPtr<Layer> screen(new CountedLayer(&deaths));
+        screen->init();
+        scene->addChild(screen);
+        auto close = Button::create("red.png");
+        close->setPosition(540, 960);
+        screen->addChild(close);
+        close->addTouchEventListener([screen](Ref*, Button::TouchEventType t) {
+            if (t == Button::TouchEventType::ENDED) screen->removeFromParent();
+        });
+    }
+    EXPECT_EQ(deaths, 0);
+    tap(540, 960);
+    EXPECT_EQ(deaths, 1);
+}
