@@ -59,7 +59,7 @@ private:
 } // namespace
 
 TEST(ResourceNamesTest, EveryScreensFixedNamesAreGenerated) {
-    auto screens = ResourceNames::readLiteral(std::string(KG_SOURCE_DIR) + "/tests/data/resource_names.txt");
+    auto screens = ResourceNames::readLiteral(KG_SOURCE_DIR "/tests/data/resource_names.txt");
     ASSERT_GT(screens.size(), 10u) << "tests/data/resource_names.txt not read";
     for (const auto& [screen, list] : screens) {
         auto missing = ResourceNames::missing({list.begin(), list.end()}, kResDir);

@@ -4,18 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-SeedValue::SeedValue(NullTag) : kind(Kind::Null) {}
-
-SeedValue::SeedValue(int value) : kind(Kind::Integer), integer(value) {}
-
-SeedValue::SeedValue(double value) : kind(Kind::Real), real(value) {}
-
-SeedValue::SeedValue(const char* value) : kind(value ? Kind::Text : Kind::Null) {
-    if (value) {
-        text = value;
-    }
-}
-
 std::string SeedValue::toSql() const {
     switch (kind) {
         case Kind::Integer:
@@ -23,7 +11,7 @@ std::string SeedValue::toSql() const {
         case Kind::Real:
             return formatReal(real);
         case Kind::Text:
-            return quote(text);
+            return quote(getText());
         case Kind::Null:
             break;
     }

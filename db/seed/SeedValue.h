@@ -14,19 +14,22 @@ public:
 
     // Implicit on purpose: rows are written as plain brace lists of values.
     // cppcheck-suppress noExplicitConstructor
-    SeedValue(NullTag);  // NOLINT(google-explicit-constructor)
+    constexpr SeedValue(NullTag) : kind(Kind::Null) {}  // NOLINT(google-explicit-constructor)
     // cppcheck-suppress noExplicitConstructor
-    SeedValue(int value);  // NOLINT(google-explicit-constructor)
+    constexpr SeedValue(int value) : kind(Kind::Integer), integer(value) {}  // NOLINT(google-explicit-constructor)
     // cppcheck-suppress noExplicitConstructor
-    SeedValue(double value);  // NOLINT(google-explicit-constructor)
-    // A null pointer reads as the SQL null.
+    constexpr SeedValue(double value) : kind(Kind::Real), real(value) {}  // NOLINT(google-explicit-constructor)
+    // A null pointer reads as the SQL null. Texts are string literals of the
+    // seed files, so the value only points at them; keeping the values plain
+    // lets the compiler lay the big tables out as static data.
     // cppcheck-suppress noExplicitConstructor
-    SeedValue(const char* value);  // NOLINT(google-explicit-constructor)
+    constexpr SeedValue(const char* value)  // NOLINT(google-explicit-constructor)
+        : kind(value ? Kind::Text : Kind::Null), text(value) {}
 
     Kind getKind() const { return kind; }
     int getInt() const { return integer; }
     double getReal() const { return real; }
-    const std::string& getText() const { return text; }
+    std::string getText() const { return text ? std::string(text) : std::string(); }
     bool isNull() const { return kind == Kind::Null; }
 
     // The literal as it stands in an insert statement: 12, 7.0, 'it''s', NULL.
@@ -41,7 +44,7 @@ private:
     Kind kind;
     int integer = 0;
     double real = 0.0;
-    std::string text;
+    const char* text = nullptr;
 };
 
 // The SQL null in seed rows.

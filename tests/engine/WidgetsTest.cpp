@@ -81,7 +81,7 @@ TEST_F(Widgets, ButtonTitleAndPictureSwap) {
     writePicture("on.png", 120, 60, Color4B(0, 255, 0, 255));
     auto button = Button::create("red.png");
     button->setTitleText("Done");
-    button->setTitleFontName(std::string(KG_TEST_RES_DIR) + "/fonts/bold.otf");
+    button->setTitleFontName(std::string(KG_TEST_RES_DIR "/fonts/bold.otf"));
     button->setTitleFontSize(30);
     button->setTitleColor(Color3B(230, 230, 230));
     if (!button->getTitleLabel()) GTEST_SKIP() << "the generated fonts are not there yet";
@@ -130,7 +130,7 @@ TEST_F(Widgets, ScrollViewDragScrollsAndCancelsTheButtonUnderTheFinger) {
 }
 
 TEST_F(Widgets, LabelsOfTheSameTextShareOnePictureAndDifferOtherwise) {
-    std::string font = std::string(KG_TEST_RES_DIR) + "/fonts/bold.otf";
+    std::string font = std::string(KG_TEST_RES_DIR "/fonts/bold.otf");
     auto a = Label::createWithTTF("LV 3", font, 40);
     if (!a) GTEST_SKIP() << "the generated fonts are not there yet";
     auto b = Label::createWithTTF("LV 3", font, 40);
