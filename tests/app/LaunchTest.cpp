@@ -274,6 +274,10 @@ struct FrameCase {
     bool refused;
 };
 
+void PrintTo(const FrameCase& c, std::ostream* out) {
+    *out << c.frame.width << "x" << c.frame.height;
+}
+
 class LaunchFrame : public AppFixture, public ::testing::WithParamInterface<FrameCase> {
 protected:
     eng::Size frameSize() const override { return GetParam().frame; }
@@ -294,7 +298,11 @@ TEST_P(LaunchFrame, DesignResolutionAndRevisionHeightFollowTheFrame) {
 INSTANTIATE_TEST_SUITE_P(Frames, LaunchFrame,
                          ::testing::Values(FrameCase{eng::Size(1080, 2340), eng::Size(1080, 2239), 46, false},
                                            FrameCase{eng::Size(1080, 1920), eng::Size(1080, 1920), 0, false},
-                                           FrameCase{eng::Size(0, 1920), eng::Size(1080, 1920), 0, true}));
+                                           FrameCase{eng::Size(0, 1920), eng::Size(1080, 1920), 0, true}),
+                         [](const ::testing::TestParamInfo<FrameCase>& param) {
+                             return std::to_string(static_cast<int>(param.param.frame.width)) + "x" +
+                                    std::to_string(static_cast<int>(param.param.frame.height));
+                         });
 
 TEST(GameManagerNotch, OnlyTheExactRatioCountsAndAZeroDimensionKeepsTheFlag) {
     struct Case {
