@@ -20,13 +20,7 @@ namespace {
 // the query found none (or none of them is of the class asked for).
 template <class T>
 std::optional<std::vector<eng::RefPtr<T>>> selectAll(const std::string& sql, Request kind) {
-    auto objects = DatabaseManager::getInstance()->select(sql, kind);
-    if (!objects) return std::nullopt;
-    std::vector<eng::RefPtr<T>> typed;
-    for (const eng::RefPtr<eng::Ref>& object : *objects)
-        if (auto t = object.cast<T>()) typed.push_back(t);
-    if (typed.empty()) return std::nullopt;
-    return typed;
+    return DatabaseManager::getInstance()->selectAs<T>(sql, kind);
 }
 
 template <class T>

@@ -104,6 +104,22 @@ public:
     // cards, stages and gear); none when the query fails or builds nothing,
     // never an empty list. Rows whose object cannot be built are skipped.
     std::optional<std::vector<eng::RefPtr<eng::Ref>>> select(const std::string& sql, Request kind);
+    // select, keeping the objects of class T: none when the query found none
+    // of them. selectAllOf gives a plain list, empty for none.
+    template <class T>
+    std::optional<std::vector<eng::RefPtr<T>>> selectAs(const std::string& sql, Request kind) {
+        auto objects = select(sql, kind);
+        if (!objects) return std::nullopt;
+        std::vector<eng::RefPtr<T>> typed;
+        for (const eng::RefPtr<eng::Ref>& object : *objects)
+            if (auto t = object.template cast<T>()) typed.push_back(t);
+        if (typed.empty()) return std::nullopt;
+        return typed;
+    }
+    template <class T>
+    std::vector<eng::RefPtr<T>> selectAllOf(const std::string& sql, Request kind) {
+        return selectAs<T>(sql, kind).value_or(std::vector<eng::RefPtr<T>>{});
+    }
     // Writes the save row of a game object (Card, CardPack, RegionClass,
     // Stage, Quest, Gear, GearPack, PassiveStat); refused with a log line
     // when the object's id is below 0 or the kind has no save row.

@@ -35,17 +35,6 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
-// Every object of a select that is of class T (nothing when none).
-template <class T>
-std::vector<eng::RefPtr<T>> selectAll(DatabaseManager* db, const std::string& sql, Request kind) {
-    std::vector<eng::RefPtr<T>> typed;
-    if (auto objects = db->select(sql, kind)) {
-        for (const eng::RefPtr<eng::Ref>& object : *objects)
-            if (auto t = object.cast<T>()) typed.push_back(t);
-    }
-    return typed;
-}
-
 const char* const kGearColumns =
     "select i.ID, i.GEAR_ID, g.NAME, g.STAT, g.TYPE, g.TIER, g.USABLE, g.PATH, g.ZORDER, g.ERASE_DEFAULT ";
 const char* const kDeckColumns =
@@ -84,7 +73,7 @@ void DatabaseManager::selectAccount(Account* account) {
     std::string bag = std::string(kGearColumns) + "from TB_GEAR g, TB_GEAR_INVENTORY i " +
                       "where i.EQUIP_CHARACTER is null and i.ACCOUNT_ID='" +
                       escaped(account->getAccountName()) + "' and i.GEAR_ID=g.ID";
-    for (const eng::RefPtr<Gear>& gear : selectAll<Gear>(this, bag, GEAR))
+    for (const eng::RefPtr<Gear>& gear : selectAllOf<Gear>(bag, GEAR))
         account->getInventoryGears().push_back(gear);
 }
 
@@ -119,7 +108,7 @@ void DatabaseManager::loadingRegion(Account* account) {
                            "where i.EQUIP_CHARACTER=" + str(region->getRefID()) + " and i.ACCOUNT_ID='" +
                            accountName + "' and i.GEAR_ID=g.ID";
         int artifact = 0;
-        for (const eng::RefPtr<Gear>& gear : selectAll<Gear>(this, worn, GEAR)) {
+        for (const eng::RefPtr<Gear>& gear : selectAllOf<Gear>(worn, GEAR)) {
             switch (gear->getGearType()) {
                 case GEAR_HEAD:
                     region->setGearHead(gear);
@@ -141,14 +130,13 @@ void DatabaseManager::loadingRegion(Account* account) {
         std::string deck = std::string(kDeckColumns) + "from TB_DECK d, TB_CARD c " +
                            "where d.EQUIP=0 and d.CARD_ID=c.ID and d.PLAYABLE_ID=" + str(region->getID()) +
                            " order by d.PRIORITY";
-        for (const eng::RefPtr<Card>& card : selectAll<Card>(this, deck, DECK))
-            region->getDeck().push_back(card);
+        for (const eng::RefPtr<Card>& card : selectAllOf<Card>(deck, DECK)) region->getDeck().push_back(card);
         for (const eng::RefPtr<Card>& card : region->getDeck()) card->selfConstruct();
 
         std::string hands = std::string(kDeckColumns) + "from TB_DECK d, TB_CARD c " +
                             "where d.EQUIP=1 and d.CARD_ID=c.ID and d.PLAYABLE_ID=" + str(region->getID()) +
                             " order by d.PRIORITY";
-        std::vector<eng::RefPtr<Card>> held = selectAll<Card>(this, hands, DECK);
+        std::vector<eng::RefPtr<Card>> held = selectAllOf<Card>(hands, DECK);
         for (size_t n = 0; n < held.size(); ++n) {
             if (n == 0) {
                 region->setLeftHand(held[n]);
@@ -164,8 +152,7 @@ void DatabaseManager::loadingRegion(Account* account) {
 }
 
 void DatabaseManager::loadingInventoryCard(Account* account) {
-    for (const eng::RefPtr<Card>& card : selectAll<Card>(
-             this,
+    for (const eng::RefPtr<Card>& card : selectAllOf<Card>(
              std::string("select a.ID, a.COUNT, a.LEVEL, b.ID, b.NAME, b.PATH_IMG, b.TYPE, b.USING_CLASS ") +
                  "from TB_INVENTORY a, TB_CARD b " + "where a.ACCOUNT_ID='guest' and a.CARD_ID=b.ID",
              CARD)) {
@@ -173,17 +160,15 @@ void DatabaseManager::loadingInventoryCard(Account* account) {
         account->getInventoryCards().push_back(card);
     }
     for (const eng::RefPtr<CardPack>& pack :
-         selectAll<CardPack>(this,
-                             std::string("select i.ID, c.ID, c.TYPE ") +
-                                 "from TB_INVEN_CARDPACK i, TB_CARDPACK c " + "where i.CARDPACK_ID=c.ID",
-                             CARDPACK)) {
+         selectAllOf<CardPack>(std::string("select i.ID, c.ID, c.TYPE ") +
+                                   "from TB_INVEN_CARDPACK i, TB_CARDPACK c " + "where i.CARDPACK_ID=c.ID",
+                               CARDPACK)) {
         account->getCardPacks().push_back(pack);
     }
     for (const eng::RefPtr<GearPack>& pack :
-         selectAll<GearPack>(this,
-                             std::string("select i.ID, g.ID ") + "from TB_INVEN_GEARPACK i, TB_GEARPACK g " +
-                                 "where i.GEARPACK_ID=g.ID",
-                             GEARPACK)) {
+         selectAllOf<GearPack>(std::string("select i.ID, g.ID ") +
+                                   "from TB_INVEN_GEARPACK i, TB_GEARPACK g " + "where i.GEARPACK_ID=g.ID",
+                               GEARPACK)) {
         account->getGearPacks().push_back(pack);
     }
 }

@@ -3,6 +3,7 @@
 // acquiring a gear (its rows and the bonus roll), opening packs, and the
 // gallery's whole rendering. Against the game's seed data in a scratch
 // directory. Prints figures only.
+#include "tools/bench/BenchClock.h"
 #include "tools/bench/BenchRegistry.h"
 
 #include "app/Gallery.h"
@@ -30,26 +31,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Microseconds per call of fn over n calls.
-double perCall(int n, const std::function<void()>& fn) {
-    auto start = Clock::now();
-    for (int i = 0; i < n; ++i) fn();
-    return msSince(start) * 1000.0 / n;
-}
+using Clock = BenchClock::Clock;
 
 template <class T>
 std::vector<eng::RefPtr<T>> all(const std::string& sql, Request kind) {
-    std::vector<eng::RefPtr<T>> out;
-    if (auto rows = DatabaseManager::getInstance()->select(sql, kind))
-        for (auto& o : *rows)
-            if (auto t = o.template cast<T>()) out.push_back(t);
-    return out;
+    return DatabaseManager::getInstance()->selectAllOf<T>(sql, kind);
 }
 
 }  // namespace
@@ -74,30 +60,32 @@ KG_BENCHMARK(cards, "card face rebuilds, gear acquisition, pack opening and the 
         std::vector<eng::RefPtr<Card>> skills, others;
         for (auto& c : cards) (c->getCardType() == CARD_SKILL ? skills : others).push_back(c);
         size_t k = 0;
-        double full = perCall(2000, [&] { others[k++ % others.size()]->selfConstruct(); });
+        double full = BenchClock::perCall(2000, [&] { others[k++ % others.size()]->selfConstruct(); });
         k = 0;
-        double skill = perCall(2000, [&] { skills[k++ % skills.size()]->selfConstructForSkill(); });
+        double skill =
+            BenchClock::perCall(2000, [&] { skills[k++ % skills.size()]->selfConstructForSkill(); });
         k = 0;
-        double slot = perCall(2000, [&] { cards[k++ % cards.size()]->selfConvertSlotSprite(); });
-        double copy = perCall(2000, [&] { Card::createCard(cards[k++ % cards.size()].get()); });
+        double slot = BenchClock::perCall(2000, [&] { cards[k++ % cards.size()]->selfConvertSlotSprite(); });
+        double copy = BenchClock::perCall(2000, [&] { Card::createCard(cards[k++ % cards.size()].get()); });
 
         auto gear = all<Gear>("select * from TB_GEAR where TAKE=1", GEAR_DEFINE);
         k = 0;
-        double define = perCall(200, [&] {
+        double define = BenchClock::perCall(200, [&] {
             all<Gear>("select * from TB_GEAR where ID=" + std::to_string(gear[k++ % gear.size()]->getRefID()),
                       GEAR_DEFINE);
         });
         k = 0;
-        double acquire = perCall(300, [&] {
+        double acquire = BenchClock::perCall(300, [&] {
             auto g = Gear::createGear(gear[k++ % gear.size()].get());
             g->acquire();
         });
-        double panel = perCall(500, [&] { gear[k++ % gear.size()]->selfConstruct(GEAR_PANEL_CARD); });
+        double panel =
+            BenchClock::perCall(500, [&] { gear[k++ % gear.size()]->selfConstruct(GEAR_PANEL_CARD); });
 
         auto cardPack = CardPack::createCardPack(-1, 5005, PACK_ALL);
-        double openCards = perCall(200, [&] { CardPack::openCardPack(cardPack.get()); });
+        double openCards = BenchClock::perCall(200, [&] { CardPack::openCardPack(cardPack.get()); });
         auto gearPack = GearPack::createGearPack(-1, 2);
-        double openGear = perCall(200, [&] { GearPack::openGearPack(gearPack.get()); });
+        double openGear = BenchClock::perCall(200, [&] { GearPack::openGearPack(gearPack.get()); });
 
         std::printf("card full face (selfConstruct)     %9.1f us\n", full);
         std::printf("card skill face                    %9.1f us\n", skill);
@@ -115,7 +103,7 @@ KG_BENCHMARK(cards, "card face rebuilds, gear acquisition, pack opening and the 
     std::filesystem::path out = scratch / "gallery";
     auto start = Clock::now();
     int code = Gallery::write(out.string());
-    double gallery = msSince(start);
+    double gallery = BenchClock::msSince(start);
     int files = 0;
     for (auto& f : std::filesystem::directory_iterator(out)) files += f.path().extension() == ".png";
     std::printf("gallery: %d pictures in %.0f ms (exit %d)\n", files, gallery, code);

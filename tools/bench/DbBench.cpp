@@ -11,6 +11,7 @@
 // characters with worn gear, deck and hands, cards with their hand and throw
 // parts, packs, quests, field maps and dungeons, bag gear with its skills)
 // and read them column by column, without building objects.
+#include "tools/bench/BenchClock.h"
 #include "tools/bench/BenchRegistry.h"
 
 #include "db/Account.h"
@@ -42,7 +43,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock::Clock;
 using RowFn = std::function<void(const RowReader&)>;
 using QueryFn = std::function<void(const std::string&, const RowFn&)>;
 
@@ -50,10 +51,6 @@ struct Titled {
     std::string sql;
     std::string title;
 };
-
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -254,7 +251,7 @@ long managerAccountLoad(DatabaseManager* db) {
     Account::destroyInstance();
     Account* account = Account::getInstance();
     db->selectAccount(account);
-    accountLoadMs.push_back(msSince(start));
+    accountLoadMs.push_back(BenchClock::msSince(start));
     return static_cast<long>(account->getInventoryCards().size() + account->getRegions().size());
 }
 
@@ -267,7 +264,7 @@ double gameLaunch(bool firstRun, long& sum) {
     }
     db->rebuildDictionaryAndCheck();
     sum += managerAccountLoad(db);
-    return msSince(start);
+    return BenchClock::msSince(start);
 }
 
 // ---- raw SQLite: the limit and the as-written form ---------------------------
@@ -331,7 +328,7 @@ double rawLaunch(const std::string& path, const RawMode& mode, bool firstRun, lo
     sum += loadAccount(
         query, [db](const std::string& sql) { sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); });
     if (mode.oneTransaction) sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
-    double ms = msSince(start);
+    double ms = BenchClock::msSince(start);
     sqlite3_close(db);
     return ms;
 }
@@ -343,7 +340,7 @@ double deckUpdateMicros(sqlite3* db, int count) {
                           ", PRIORITY=" + std::to_string(i % 12) + " where ID=" + std::to_string(i % 12);
         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     }
-    return msSince(start) * 1000.0 / count;
+    return BenchClock::msSince(start) * 1000.0 / count;
 }
 
 }  // namespace
@@ -379,7 +376,7 @@ KG_BENCHMARK(db,
         gameFirst.push_back(gameLaunch(true, sum));
         auto start = Clock::now();
         DatabaseManager::destroyInstance();  // the checkpoint the game pays at exit or later
-        gameClose.push_back(msSince(start));
+        gameClose.push_back(BenchClock::msSince(start));
         gameNormal.push_back(gameLaunch(false, sum));
         DatabaseManager::destroyInstance();
 

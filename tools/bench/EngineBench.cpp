@@ -2,6 +2,7 @@
 // 300 running actions) at 1080x1920 in the headless software renderer, beside
 // a plain SDL loop that draws the same textures at the same places in the
 // same process. Prints figures only.
+#include "tools/bench/BenchClock.h"
 #include "tools/bench/BenchRegistry.h"
 
 #include "engine/Actions.h"
@@ -30,11 +31,7 @@ using namespace eng;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using Clock = BenchClock::Clock;
 
 RefPtr<Texture> makeTexture(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -127,10 +124,10 @@ KG_BENCHMARK(engine, "frame cost of 300 sprites, 100 labels and 300 actions at 1
     for (int f = 0; f < frames; ++f) {
         auto t0 = Clock::now();
         director->updateFrame(dt);
-        updateMs += msSince(t0);
+        updateMs += BenchClock::msSince(t0);
         auto t1 = Clock::now();
         director->render();
-        renderMs += msSince(t1);
+        renderMs += BenchClock::msSince(t1);
 
         // The same pictures at the same places, drawn by hand.
         draws.clear();
@@ -151,7 +148,7 @@ KG_BENCHMARK(engine, "frame cost of 300 sprites, 100 labels and 300 actions at 1
             SDL_RenderCopyF(sdl, native, nullptr, &d.dst);
         }
         SDL_RenderFlush(sdl);
-        plainMs += msSince(t2);
+        plainMs += BenchClock::msSince(t2);
     }
     // Labels draw their own text pictures; time them the same way for the plain loop.
     std::vector<std::pair<Label*, SDL_FRect>> labels;
@@ -175,7 +172,7 @@ KG_BENCHMARK(engine, "frame cost of 300 sprites, 100 labels and 300 actions at 1
             for (size_t i = 0; i < labels.size(); ++i)
                 SDL_RenderCopyF(sdl, pictures[i]->getNativeTexture(*renderer), nullptr, &labels[i].second);
         SDL_RenderFlush(sdl);
-        labelPlainMs = msSince(t3);
+        labelPlainMs = BenchClock::msSince(t3);
     }
     plainMs += labelPlainMs;
 

@@ -5,6 +5,7 @@
 // building an event's room picture, a monster's turn and the adventurer's
 // plain attack, and re-laying a twelve-card row. Against the game's seed data
 // in a scratch directory. Prints figures only.
+#include "tools/bench/BenchClock.h"
 #include "tools/bench/BenchRegistry.h"
 
 #include "battle/DungeonEvent.h"
@@ -32,26 +33,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Microseconds per call of fn over n calls.
-double perCall(int n, const std::function<void()>& fn) {
-    auto start = Clock::now();
-    for (int i = 0; i < n; ++i) fn();
-    return msSince(start) * 1000.0 / n;
-}
+using Clock = BenchClock::Clock;
 
 template <class T>
 std::vector<eng::RefPtr<T>> all(const std::string& sql, Request kind) {
-    std::vector<eng::RefPtr<T>> out;
-    if (auto rows = DatabaseManager::getInstance()->select(sql, kind))
-        for (auto& o : *rows)
-            if (auto t = o.template cast<T>()) out.push_back(t);
-    return out;
+    return DatabaseManager::getInstance()->selectAllOf<T>(sql, kind);
 }
 
 struct DungeonRow {
@@ -99,11 +85,11 @@ KG_BENCHMARK(world,
             for (auto& stage : dungeon->getStages())
                 monsters += static_cast<int>(stage->getMonsters().size());
         }
-        double firstVisit = msSince(start) / static_cast<double>(dungeons.size());
+        double firstVisit = BenchClock::msSince(start) / static_cast<double>(dungeons.size());
         start = Clock::now();
         std::vector<eng::RefPtr<Dungeon>> map;
         for (const DungeonRow& d : dungeons) map.push_back(build(d));
-        double wholeMap = msSince(start);
+        double wholeMap = BenchClock::msSince(start);
         double laterVisit = wholeMap / static_cast<double>(dungeons.size());
 
         // The room occupants of a cave stage.
@@ -114,11 +100,11 @@ KG_BENCHMARK(world,
             "from TB_APPEARMON a, TB_CHARACTER_BASE b where a.BASE_ID=b.ID",
             MONSTER_DEFINE);
         size_t k = 0;
-        double roomMonster =
-            perCall(500, [&] { Monster::createMonster(definitions[k++ % definitions.size()].get(), room); });
+        double roomMonster = BenchClock::perCall(
+            500, [&] { Monster::createMonster(definitions[k++ % definitions.size()].get(), room); });
         auto events = all<DungeonEvent>("select * from TB_D_EVENT", DUNGEON_EVENT_DEFINE);
         k = 0;
-        double roomEvent = perCall(500, [&] {
+        double roomEvent = BenchClock::perCall(500, [&] {
             auto& e = events[k++ % events.size()];
             e->setBackgroundPath(room);
             e->selfConstruct();
@@ -132,11 +118,11 @@ KG_BENCHMARK(world,
         auto monster = Monster::createMonster(definitions.front().get(), room);
         monster->setBaseHp(1000000);
         monster->setHp(1000000);
-        double monsterTurn = perCall(2000, [&] {
+        double monsterTurn = BenchClock::perCall(2000, [&] {
             monster->Action(player.get());
             monster->stopAllActions();
         });
-        double playerTurn = perCall(2000, [&] {
+        double playerTurn = BenchClock::perCall(2000, [&] {
             player->Action(monster.get());
             player->stopAllActions();
         });
@@ -147,7 +133,7 @@ KG_BENCHMARK(world,
             c->selfConstruct();
             player->getDeck().push_back(c);
         }
-        double sorting = perCall(2000, [&] {
+        double sorting = BenchClock::perCall(2000, [&] {
             player->cardSorting(monster.get());
             for (auto& c : cards) c->stopAllActions();
         });
