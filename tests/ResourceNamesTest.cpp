@@ -13,10 +13,7 @@
 #include "db/Table.h"
 #include "support/ResourceNames.h"
 
-#if __has_include("db/QueryInsert.h")
 #include "db/QueryInsert.h"
-#define KG_HAVE_SEED 1
-#endif
 
 namespace {
 
@@ -74,9 +71,6 @@ TEST(ResourceNamesTest, NamesBuiltFromWordListsAreGenerated) {
 }
 
 TEST(ResourceNamesTest, NamesComposedFromEveryDictionaryRowAreGenerated) {
-#ifndef KG_HAVE_SEED
-    GTEST_SKIP() << "the dictionary seed (db/QueryInsert.h) is not built yet";
-#else
     Dictionary db;
     QueryCreate create;
     QueryInsert insert;
@@ -97,7 +91,6 @@ TEST(ResourceNamesTest, NamesComposedFromEveryDictionaryRowAreGenerated) {
     auto missing = ResourceNames::missing(names, kResDir);
     EXPECT_TRUE(missing.empty()) << missing.size() << " names from dictionary rows not generated:\n"
                                  << joinLines(missing);
-#endif
 }
 
 // The composition itself, on a few rows whose names are known.

@@ -84,7 +84,7 @@ TEST_F(Widgets, ButtonTitleAndPictureSwap) {
     button->setTitleFontName(std::string(KG_TEST_RES_DIR "/fonts/bold.otf"));
     button->setTitleFontSize(30);
     button->setTitleColor(Color3B(230, 230, 230));
-    if (!button->getTitleLabel()) GTEST_SKIP() << "the generated fonts are not there yet";
+    ASSERT_TRUE(button->getTitleLabel());
     EXPECT_EQ(button->getTitleLabel()->getString(), "Done");
     EXPECT_GT(button->getTitleLabel()->getContentSize().width, 20);
     EXPECT_TRUE(button->loadTextureNormal("on.png"));
@@ -132,7 +132,7 @@ TEST_F(Widgets, ScrollViewDragScrollsAndCancelsTheButtonUnderTheFinger) {
 TEST_F(Widgets, LabelsOfTheSameTextShareOnePictureAndDifferOtherwise) {
     std::string font = std::string(KG_TEST_RES_DIR "/fonts/bold.otf");
     auto a = Label::createWithTTF("LV 3", font, 40);
-    if (!a) GTEST_SKIP() << "the generated fonts are not there yet";
+    ASSERT_TRUE(a);
     auto b = Label::createWithTTF("LV 3", font, 40);
     EXPECT_EQ(a->getRenderedTexture(), b->getRenderedTexture());
     b->setTextColor(Color4B(255, 0, 0, 255));
