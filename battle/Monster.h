@@ -3,7 +3,7 @@
 #include "battle/DungeonClass.h"
 #include "cards/Character.h"
 
-#include "engine/Action.h"
+#include "engine/FiniteTimeAction.h"
 #include "engine/RefPtr.h"
 #include "engine/Sprite.h"
 

@@ -21,15 +21,4 @@ void ActionInterval::step(float dt) {
 
 bool ActionInterval::isDone() const { return elapsed_ + TIME_EPSILON >= duration_; }
 
-void ActionInstant::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
-    done_ = false;
-}
-
-void ActionInstant::step(float) {
-    if (done_) return;
-    done_ = true;
-    update(1.0f);
-}
-
 }  // namespace eng

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Action.h"
+#include "engine/FiniteTimeAction.h"
 
 namespace eng {
 
@@ -18,17 +18,6 @@ public:
 protected:
     explicit ActionInterval(float duration = 0.0f);
     double elapsed_ = 0.0;
-};
-
-// Base of actions that happen at once (place, show, call a function).
-class ActionInstant : public FiniteTimeAction {
-public:
-    void startWithTarget(Node* target) override;
-    void step(float dt) override;
-    bool isDone() const override { return done_; }
-
-private:
-    bool done_ = false;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 // Every built-in action, for files that use many of them.
 #include "engine/Action.h"
+#include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/actions/BezierBy.h"
 #include "engine/actions/BezierTo.h"

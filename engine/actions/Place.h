@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ActionInterval.h"
+#include "engine/ActionInstant.h"
 #include "engine/Vec2.h"
 
 namespace eng {
