@@ -5,6 +5,7 @@
 // directory. Prints figures only.
 #include "tools/bench/BenchClock.h"
 #include "tools/bench/BenchRegistry.h"
+#include "tools/bench/BenchSeedSave.h"
 
 #include "app/Gallery.h"
 #include "cards/Card.h"
@@ -33,30 +34,14 @@ namespace {
 
 using Clock = BenchClock::Clock;
 
-template <class T>
-std::vector<eng::RefPtr<T>> all(const std::string& sql, Request kind) {
-    return DatabaseManager::getInstance()->selectAllOf<T>(sql, kind);
-}
-
 }  // namespace
 
 KG_BENCHMARK(cards, "card face rebuilds, gear acquisition, pack opening and the gallery, on the seed data") {
-    eng::Runtime::startLibraries();
-    eng::FileUtils::setResourceRoot(KG_BENCH_RES_DIR);
-    eng::Log::setEchoToStderr(false);
-    eng::Random::seed(11);
-    std::filesystem::path scratch = std::filesystem::temp_directory_path() / "kestrelgate-bench-cards";
-    std::filesystem::remove_all(scratch);
-    eng::FileUtils::setWritablePath(scratch.string());
+    BenchSeedSave save("cards", 11);
     {
-        eng::HeadlessBackend backend(eng::Size(1080, 1920));
         DatabaseManager* db = DatabaseManager::getInstance();
-        db->migrationAccount();
-        db->resetUserTables();
-        db->rebuildDictionary();
-        Account::getInstance()->setAccountName("guest");
 
-        auto cards = all<Card>("select * from TB_CARD where TAKE=1", CARD_DEFINE);
+        auto cards = db->selectAllOf<Card>("select * from TB_CARD where TAKE=1", CARD_DEFINE);
         std::vector<eng::RefPtr<Card>> skills, others;
         for (auto& c : cards) (c->getCardType() == CARD_SKILL ? skills : others).push_back(c);
         size_t k = 0;
@@ -68,11 +53,12 @@ KG_BENCHMARK(cards, "card face rebuilds, gear acquisition, pack opening and the 
         double slot = BenchClock::perCall(2000, [&] { cards[k++ % cards.size()]->selfConvertSlotSprite(); });
         double copy = BenchClock::perCall(2000, [&] { Card::createCard(cards[k++ % cards.size()].get()); });
 
-        auto gear = all<Gear>("select * from TB_GEAR where TAKE=1", GEAR_DEFINE);
+        auto gear = db->selectAllOf<Gear>("select * from TB_GEAR where TAKE=1", GEAR_DEFINE);
         k = 0;
         double define = BenchClock::perCall(200, [&] {
-            all<Gear>("select * from TB_GEAR where ID=" + std::to_string(gear[k++ % gear.size()]->getRefID()),
-                      GEAR_DEFINE);
+            db->selectAllOf<Gear>(
+                "select * from TB_GEAR where ID=" + std::to_string(gear[k++ % gear.size()]->getRefID()),
+                GEAR_DEFINE);
         });
         k = 0;
         double acquire = BenchClock::perCall(300, [&] {
@@ -96,17 +82,13 @@ KG_BENCHMARK(cards, "card face rebuilds, gear acquisition, pack opening and the 
         std::printf("gear card panel                    %9.1f us\n", panel);
         std::printf("card pack opening (all, 3 items)   %9.1f us\n", openCards);
         std::printf("gear pack opening (5 pieces)       %9.1f us\n", openGear);
-        Account::destroyInstance();
-        DatabaseManager::destroyInstance();
     }
-    eng::Director::reset();
-    std::filesystem::path out = scratch / "gallery";
+    save.closeSave();
+    std::filesystem::path out = save.scratch() / "gallery";
     auto start = Clock::now();
     int code = Gallery::write(out.string());
     double gallery = BenchClock::msSince(start);
     int files = 0;
     for (auto& f : std::filesystem::directory_iterator(out)) files += f.path().extension() == ".png";
     std::printf("gallery: %d pictures in %.0f ms (exit %d)\n", files, gallery, code);
-    std::filesystem::remove_all(scratch);
-    eng::Runtime::stopLibraries();
 }

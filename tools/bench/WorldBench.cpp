@@ -7,6 +7,7 @@
 // in a scratch directory. Prints figures only.
 #include "tools/bench/BenchClock.h"
 #include "tools/bench/BenchRegistry.h"
+#include "tools/bench/BenchSeedSave.h"
 
 #include "battle/DungeonEvent.h"
 #include "battle/Monster.h"
@@ -35,11 +36,6 @@ namespace {
 
 using Clock = BenchClock::Clock;
 
-template <class T>
-std::vector<eng::RefPtr<T>> all(const std::string& sql, Request kind) {
-    return DatabaseManager::getInstance()->selectAllOf<T>(sql, kind);
-}
-
 struct DungeonRow {
     int id;
     std::string name, path;
@@ -50,20 +46,9 @@ struct DungeonRow {
 
 KG_BENCHMARK(world,
              "dungeon buttons with their stages, room occupants, turns and the card row, on the seed data") {
-    eng::Runtime::startLibraries();
-    eng::FileUtils::setResourceRoot(KG_BENCH_RES_DIR);
-    eng::Log::setEchoToStderr(false);
-    eng::Random::seed(19);
-    std::filesystem::path scratch = std::filesystem::temp_directory_path() / "kestrelgate-bench-world";
-    std::filesystem::remove_all(scratch);
-    eng::FileUtils::setWritablePath(scratch.string());
+    BenchSeedSave save("world", 19);
     {
-        eng::HeadlessBackend backend(eng::Size(1080, 1920));
         DatabaseManager* db = DatabaseManager::getInstance();
-        db->migrationAccount();
-        db->resetUserTables();
-        db->rebuildDictionary();
-        Account::getInstance()->setAccountName("guest");
 
         // Every dungeon that has stages.
         std::vector<DungeonRow> dungeons;
@@ -94,7 +79,7 @@ KG_BENCHMARK(world,
 
         // The room occupants of a cave stage.
         const std::string room = "dungeon/type/cave/ui_bg.png";
-        auto definitions = all<Monster>(
+        auto definitions = db->selectAllOf<Monster>(
             "select b.ID, b.NAME, b.ATK, b.MGC, b.HP, b.DEF, b.MRG, b.SPD, b.GOLD_TIER, b.TYPE, b.PATH_IMG, "
             "a.LEVEL "
             "from TB_APPEARMON a, TB_CHARACTER_BASE b where a.BASE_ID=b.ID",
@@ -102,7 +87,7 @@ KG_BENCHMARK(world,
         size_t k = 0;
         double roomMonster = BenchClock::perCall(
             500, [&] { Monster::createMonster(definitions[k++ % definitions.size()].get(), room); });
-        auto events = all<DungeonEvent>("select * from TB_D_EVENT", DUNGEON_EVENT_DEFINE);
+        auto events = db->selectAllOf<DungeonEvent>("select * from TB_D_EVENT", DUNGEON_EVENT_DEFINE);
         k = 0;
         double roomEvent = BenchClock::perCall(500, [&] {
             auto& e = events[k++ % events.size()];
@@ -127,7 +112,7 @@ KG_BENCHMARK(world,
             player->stopAllActions();
         });
 
-        auto cards = all<Card>(
+        auto cards = db->selectAllOf<Card>(
             "select ID, NAME, PATH_IMG, TYPE, USING_CLASS from TB_CARD where TAKE=1 limit 12", CARD_DEFINE);
         for (auto& c : cards) {
             c->selfConstruct();
@@ -150,10 +135,5 @@ KG_BENCHMARK(world,
         std::printf("card row of 12 re-laid             %9.1f us\n", sorting);
         map.clear();
         player->getDeck().clear();
-        Account::destroyInstance();
-        DatabaseManager::destroyInstance();
     }
-    eng::Director::reset();
-    std::filesystem::remove_all(scratch);
-    eng::Runtime::stopLibraries();
 }
