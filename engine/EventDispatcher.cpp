@@ -141,54 +141,51 @@ void EventDispatcher::touchEnded(int id, const Vec2& location) { dispatchTouch(E
 void EventDispatcher::touchCancelled(int id, const Vec2& location) { dispatchTouch(CANCELLED, id, location); }
 
 void EventDispatcher::dispatchTouch(int phase, int id, const Vec2& location) {
-    auto found = std::find_if(touches_.begin(), touches_.end(), [id](const ActiveTouch& t) { return t.id == id; });
+    auto byId = [id](const ActiveTouch& t) { return t.id == id; };
+    auto found = std::find_if(touches_.begin(), touches_.end(), byId);
+    std::vector<RefPtr<EventListener>> listeners;  // held for the whole dispatch: callbacks may remove them
     if (phase == BEGAN) {
         if (found != touches_.end()) touches_.erase(found);
-        touches_.push_back({id, Touch(id, location)});
+        if (!enabled_) return;
+        touches_.push_back({id, Touch(id, location), {}});
+        for (EventListener* l : orderedListeners(EventListener::Kind::TOUCH_ONE_BY_ONE)) listeners.push_back(refOf(l));
     } else {
         if (found == touches_.end()) return;  // never began (or began while input was off)
         found->touch.moveTo(location);
+        // Only the listeners that claimed the touch hear the rest of it, in
+        // the order they claimed it; no need to order every listener again.
+        listeners = found->claimants;
     }
-    Touch touch = std::find_if(touches_.begin(), touches_.end(), [id](const ActiveTouch& t) { return t.id == id; })->touch;
-    if (phase == ENDED || phase == CANCELLED)
-        touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [id](const ActiveTouch& t) { return t.id == id; }),
-                       touches_.end());
+    Touch touch = std::find_if(touches_.begin(), touches_.end(), byId)->touch;
+    std::vector<RefPtr<EventListener>> claimants;
 
-    if (!enabled_ && phase == BEGAN) return;
-
-    // Hold every listener for the whole dispatch: callbacks may remove them.
-    std::vector<RefPtr<EventListener>> held;
-    for (EventListener* l : orderedListeners(EventListener::Kind::TOUCH_ONE_BY_ONE)) held.push_back(refOf(l));
-
-    for (auto& ref : held) {
+    for (auto& ref : listeners) {
         auto* l = static_cast<TouchListener*>(ref.get());
-        bool claimed = l->claimed_.count(id) > 0;
-        if (phase != BEGAN && !claimed) continue;
-        if (!isActive(l)) {
-            if (phase == ENDED || phase == CANCELLED) l->claimed_.erase(id);
-            continue;
-        }
+        if (!isActive(l)) continue;
         Event event(Event::Type::TOUCH);
         event.setCurrentTarget(l->node_);
         if (phase == BEGAN) {
             if (!l->onTouchBegan) continue;
             if (l->onTouchBegan(&touch, &event)) {
-                l->claimed_.insert(id);
+                claimants.push_back(ref);
                 if (l->swallow_) break;
             }
         } else if (phase == MOVED) {
             if (l->onTouchMoved) l->onTouchMoved(&touch, &event);
             if (l->swallow_) break;
         } else {
-            l->claimed_.erase(id);
             if (phase == ENDED && l->onTouchEnded) l->onTouchEnded(&touch, &event);
             if (phase == CANCELLED && l->onTouchCancelled) l->onTouchCancelled(&touch, &event);
             if (l->swallow_) break;
         }
         if (event.isStopped()) break;
     }
-    if (phase == ENDED || phase == CANCELLED)
-        for (auto& ref : held) static_cast<TouchListener*>(ref.get())->claimed_.erase(id);
+    found = std::find_if(touches_.begin(), touches_.end(), byId);
+    if (found == touches_.end()) return;
+    if (phase == BEGAN)
+        found->claimants = std::move(claimants);
+    else if (phase == ENDED || phase == CANCELLED)
+        touches_.erase(found);
 }
 
 void EventDispatcher::keyPressed(KeyCode key) {

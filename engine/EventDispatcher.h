@@ -59,6 +59,7 @@ private:
     struct ActiveTouch {
         int id;
         Touch touch;
+        std::vector<RefPtr<EventListener>> claimants;  // in the order they claimed it
     };
     std::vector<ActiveTouch> touches_;
 };

@@ -3,7 +3,6 @@
 #include "engine/EventListener.h"
 
 #include <functional>
-#include <set>
 
 namespace eng {
 
@@ -30,7 +29,6 @@ private:
     friend class EventDispatcher;
     TouchListener() : EventListener(Kind::TOUCH_ONE_BY_ONE) {}
     bool swallow_ = false;
-    std::set<int> claimed_;
 };
 
 }  // namespace eng
