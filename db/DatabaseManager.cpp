@@ -242,6 +242,7 @@ bool DatabaseManager::databaseExcute(const std::string& sql, const std::string& 
     }
     lastErrorMessage_ = message ? message : (connection_ ? sqlite3_errmsg(connection_) : "no database");
     sqlite3_free(message);
+    ++writeFailures_;
     eng::log("Title : %s - error code : %d, error msg : %s", title.c_str(), lastResultCode_,
              lastErrorMessage_.c_str());
     if (stepName_) {
@@ -443,17 +444,12 @@ void DatabaseManager::delete_row(Request kind, int id) {
     } else {
         sql += " where ID=" + std::to_string(id);
     }
-    char* message = nullptr;
-    lastResultCode_ =
-        connection_ ? sqlite3_exec(connection_, sql.c_str(), nullptr, nullptr, &message) : SQLITE_MISUSE;
-    if (lastResultCode_ == SQLITE_OK) {
+    if (executeWrite(sql)) {
         eng::log("Successed delete type : %d", static_cast<int>(kind));
     } else {
-        lastErrorMessage_ = message ? message : sqlite3_errstr(lastResultCode_);
         eng::log("error code : %d, error msg : %s, error point : %d", lastResultCode_,
                  lastErrorMessage_.c_str(), static_cast<int>(kind));
     }
-    sqlite3_free(message);
 }
 
 bool DatabaseManager::forEachRow(const std::string& sql, const char* errorPoint,

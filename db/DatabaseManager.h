@@ -199,6 +199,9 @@ public:
     std::string getDatabasePath() const;  // writable directory + "db.sqltie"
     sqlite3* getConnection() const { return connection_; }
     int getLastResultCode() const { return lastResultCode_; }
+    // How many write statements have failed on this connection so far; a
+    // SaveTransaction compares it to tell whether every write inside it held.
+    long getWriteFailures() const { return writeFailures_; }
     const std::string& getLastErrorMessage() const { return lastErrorMessage_; }
 
     // Tests and benchmarks replace the builder of the insert texts (the seed
@@ -231,6 +234,7 @@ private:
     sqlite3* connection_ = nullptr;
     std::string lastErrorMessage_;
     int lastResultCode_ = 0;
+    long writeFailures_ = 0;
 
     bool needsFreshSave_ = false;
     std::string damagedFilePath_;

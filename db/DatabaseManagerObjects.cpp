@@ -507,6 +507,7 @@ bool DatabaseManager::executeWrite(const std::string& sql) {
         lastErrorMessage_.clear();
     } else {
         lastErrorMessage_ = message ? message : sqlite3_errstr(lastResultCode_);
+        ++writeFailures_;
     }
     sqlite3_free(message);
     return lastResultCode_ == SQLITE_OK;

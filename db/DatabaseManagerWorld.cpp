@@ -59,18 +59,13 @@ void DatabaseManager::insertNewStageInfo(int dungeonID) {
         if (next > INT_MAX || isStageInfoIdTaken(connection_, next)) next = getInsertID(STAGE);
         std::string sql = std::string("insert into TB_STAGE_INFO(ID, PLAYABLE, CLEAR, STAGE_ID) values ") +
                           "(" + std::to_string(next) + ", 0, 0, " + std::to_string(stageId) + ")";
-        char* message = nullptr;
-        lastResultCode_ =
-            connection_ ? sqlite3_exec(connection_, sql.c_str(), nullptr, nullptr, &message) : SQLITE_MISUSE;
-        if (lastResultCode_ == SQLITE_OK) {
+        if (executeWrite(sql)) {
             eng::log("Insert to Stage_info. index : %d", static_cast<int>(next));
             ++next;
         } else {
-            lastErrorMessage_ = message ? message : sqlite3_errstr(lastResultCode_);
             eng::log("Insert new stage info error - code : %d, error msg : %s", lastResultCode_,
                      lastErrorMessage_.c_str());
         }
-        sqlite3_free(message);
     }
 }
 
@@ -78,17 +73,12 @@ void DatabaseManager::deleteStageInfo(int dungeonID) {
     std::string sql = std::string("delete from TB_STAGE_INFO where STAGE_ID in (") +
                       "select i.STAGE_ID from TB_STAGE_INFO i, TB_STAGE s " +
                       "where i.STAGE_ID=s.ID and s.DUNGEON_ID=" + std::to_string(dungeonID) + ")";
-    char* message = nullptr;
-    lastResultCode_ =
-        connection_ ? sqlite3_exec(connection_, sql.c_str(), nullptr, nullptr, &message) : SQLITE_MISUSE;
-    if (lastResultCode_ == SQLITE_OK) {
+    if (executeWrite(sql)) {
         eng::log("Success delete Stage Info");
     } else {
-        lastErrorMessage_ = message ? message : sqlite3_errstr(lastResultCode_);
         eng::log("error code : %d, error msg : %s, error point : deleteStageInfo", lastResultCode_,
                  lastErrorMessage_.c_str());
     }
-    sqlite3_free(message);
 }
 
 std::string DatabaseManager::selectPathStageBG(const std::string& sql) {
