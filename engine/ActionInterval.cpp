@@ -4,7 +4,9 @@
 
 namespace eng {
 
-ActionInterval::ActionInterval(float duration) { duration_ = std::max(0.0f, duration); }
+ActionInterval::ActionInterval(float duration) {
+    duration_ = std::max(0.0f, duration);
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
@@ -19,6 +21,8 @@ void ActionInterval::step(float dt) {
     update(t);
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + TIME_EPSILON >= duration_; }
+bool ActionInterval::isDone() const {
+    return elapsed_ + TIME_EPSILON >= duration_;
+}
 
 }  // namespace eng

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
     auto it = byTarget_.find(target);
@@ -112,8 +114,9 @@ int ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
 int ActionManager::getNumberOfRunningActionsInTargetByTag(const Node* target, int tag) const {
     Entry* entry = find(target);
     if (!entry) return 0;
-    return static_cast<int>(std::count_if(entry->actions.begin(), entry->actions.end(),
-                                          [tag](const RefPtr<Action>& a) { return a && a->getTag() == tag; }));
+    return static_cast<int>(
+        std::count_if(entry->actions.begin(), entry->actions.end(),
+                      [tag](const RefPtr<Action>& a) { return a && a->getTag() == tag; }));
 }
 
 int ActionManager::getNumberOfRunningActions() const {

@@ -49,12 +49,14 @@ bool exists(const std::string& path) {
 Mix_Chunk* resampled(const Mix_Chunk* source, float pitch) {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (!Mix_QuerySpec(&frequency, &format, &channels) || (format != AUDIO_S16SYS) || channels < 1) return nullptr;
+    if (!Mix_QuerySpec(&frequency, &format, &channels) || (format != AUDIO_S16SYS) || channels < 1)
+        return nullptr;
     const auto* in = reinterpret_cast<const int16_t*>(source->abuf);
     size_t frames = source->alen / sizeof(int16_t) / static_cast<size_t>(channels);
     size_t outFrames = static_cast<size_t>(static_cast<double>(frames) / pitch);
     if (outFrames == 0) return nullptr;
-    auto* out = static_cast<int16_t*>(SDL_malloc(outFrames * static_cast<size_t>(channels) * sizeof(int16_t)));
+    auto* out =
+        static_cast<int16_t*>(SDL_malloc(outFrames * static_cast<size_t>(channels) * sizeof(int16_t)));
     if (!out) return nullptr;
     for (size_t f = 0; f < outFrames; ++f) {
         size_t from = std::min(frames - 1, static_cast<size_t>(static_cast<double>(f) * pitch));
@@ -62,8 +64,9 @@ Mix_Chunk* resampled(const Mix_Chunk* source, float pitch) {
             out[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] =
                 in[from * static_cast<size_t>(channels) + static_cast<size_t>(c)];
     }
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out),
-                                         static_cast<Uint32>(outFrames * static_cast<size_t>(channels) * sizeof(int16_t)));
+    Mix_Chunk* chunk =
+        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out),
+                          static_cast<Uint32>(outFrames * static_cast<size_t>(channels) * sizeof(int16_t)));
     if (!chunk) {
         SDL_free(out);
         return nullptr;
@@ -110,7 +113,9 @@ void AudioEngine::close() {
     s.open = false;
 }
 
-bool AudioEngine::isOpen() { return state().open; }
+bool AudioEngine::isOpen() {
+    return state().open;
+}
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     AudioState& s = state();
@@ -158,16 +163,22 @@ void AudioEngine::resumeBackgroundMusic() {
     if (state().open) Mix_ResumeMusic();
 }
 
-bool AudioEngine::isBackgroundMusicPlaying() { return state().musicPlaying; }
+bool AudioEngine::isBackgroundMusicPlaying() {
+    return state().musicPlaying;
+}
 
-const std::string& AudioEngine::getBackgroundMusicPath() { return state().musicPath; }
+const std::string& AudioEngine::getBackgroundMusicPath() {
+    return state().musicPath;
+}
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     state().musicVolume = std::clamp(volume, 0.0f, 1.0f);
     if (state().open) Mix_VolumeMusic(static_cast<int>(std::lround(state().musicVolume * MIX_MAX_VOLUME)));
 }
 
-float AudioEngine::getBackgroundMusicVolume() { return state().musicVolume; }
+float AudioEngine::getBackgroundMusicVolume() {
+    return state().musicVolume;
+}
 
 Mix_Chunk* AudioEngine::chunkFor(const std::string& path, float pitch) {
     AudioState& s = state();
@@ -207,7 +218,8 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch
     auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
     auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
     Mix_SetPanning(channel, left, right);
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain * s.effectsVolume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(channel, static_cast<int>(
+                            std::lround(std::clamp(gain * s.effectsVolume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     unsigned id = s.nextId++;
     s.channels[id] = channel;
     return id;
@@ -227,11 +239,19 @@ void AudioEngine::stopAllEffects() {
     s.channels.clear();
 }
 
-void AudioEngine::setEffectsVolume(float volume) { state().effectsVolume = std::clamp(volume, 0.0f, 1.0f); }
+void AudioEngine::setEffectsVolume(float volume) {
+    state().effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+}
 
-int AudioEngine::getMusicStartCount() { return state().musicStarts; }
-int AudioEngine::getEffectPlayCount() { return state().effectPlays; }
-const std::string& AudioEngine::getLastEffectPath() { return state().lastEffect; }
+int AudioEngine::getMusicStartCount() {
+    return state().musicStarts;
+}
+int AudioEngine::getEffectPlayCount() {
+    return state().effectPlays;
+}
+const std::string& AudioEngine::getLastEffectPath() {
+    return state().lastEffect;
+}
 
 void AudioEngine::resetCounters() {
     AudioState& s = state();

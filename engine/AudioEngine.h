@@ -30,8 +30,8 @@ public:
     static float getBackgroundMusicVolume();
 
     // Returns an id for stopEffect, or 0 when the file could not be played.
-    static unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
-                               float gain = 1.0f);
+    static unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f,
+                               float pan = 0.0f, float gain = 1.0f);
     static void stopEffect(unsigned id);
     static void stopAllEffects();
     static void setEffectsVolume(float volume);

@@ -94,7 +94,9 @@ bool Button::initWithImages(const std::string& normalImage, const std::string& p
     return true;
 }
 
-void Button::onEnter() { Node::onEnter(); }
+void Button::onEnter() {
+    Node::onEnter();
+}
 
 void Button::onExit() {
     highlighted_ = false;
@@ -146,8 +148,10 @@ bool Button::loadTextureDisabled(const std::string& file) {
 void Button::showState() {
     if (!image_) return;
     RefPtr<Texture> shown = normal_;
-    if (!enabled_ && disabled_) shown = disabled_;
-    else if (highlighted_ && pressed_) shown = pressed_;
+    if (!enabled_ && disabled_)
+        shown = disabled_;
+    else if (highlighted_ && pressed_)
+        shown = pressed_;
     if (shown && image_->getTexture() != shown.get()) image_->setTexture(shown);
     if (face_) face_->setScale(highlighted_ && zoomOnPress_ ? 1.0f + zoomScale_ : 1.0f);
 }
@@ -157,7 +161,9 @@ void Button::setTitleText(const std::string& text) {
     updateTitle();
 }
 
-std::string Button::getTitleText() const { return titleText_; }
+std::string Button::getTitleText() const {
+    return titleText_;
+}
 
 void Button::setTitleFontName(const std::string& fontFile) {
     titleFont_ = fontFile;
@@ -183,8 +189,9 @@ void Button::updateTitle() {
     if (!face_) return;
     if (titleText_.empty() && !title_) return;
     if (!title_) {
-        title_ = Label::createWithTTF(titleText_, titleFont_.empty() ? FontCache::getDefaultFont() : titleFont_,
-                                      titleSize_, Size(), TextHAlignment::CENTER);
+        title_ =
+            Label::createWithTTF(titleText_, titleFont_.empty() ? FontCache::getDefaultFont() : titleFont_,
+                                 titleSize_, Size(), TextHAlignment::CENTER);
         if (!title_) return;
         title_->setTextColor(Color4B(titleColor_));
         face_->addChild(title_, 1);

@@ -13,13 +13,13 @@ namespace eng {
 class Clock {
 public:
     static void setFixedStart(const std::tm& localStart);  // pin "now" at launch
-    static void useSystemTime();                            // back to the machine's clock
+    static void useSystemTime();                           // back to the machine's clock
     static bool isFixed();
 
     static void advance(double seconds);  // the frame loop adds each frame's delta
     static double simulatedSeconds();     // total advanced since the start was set
 
-    static std::tm now();         // current local time, broken down
+    static std::tm now();  // current local time, broken down
     static std::time_t nowEpoch();
 
     // "YYYY-MM-DD HH:MM:SS" -> broken-down local time; false when malformed.

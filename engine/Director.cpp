@@ -25,7 +25,9 @@ Director* Director::getInstance() {
     return g_director;
 }
 
-Director* Director::existing() { return g_tearingDown ? nullptr : g_director; }
+Director* Director::existing() {
+    return g_tearingDown ? nullptr : g_director;
+}
 
 void Director::reset() {
     if (!g_director) return;
@@ -84,9 +86,13 @@ Size Director::getWinSize() const {
     return view_->getDesignResolutionSize();
 }
 
-Size Director::getVisibleSize() const { return getWinSize(); }
+Size Director::getVisibleSize() const {
+    return getWinSize();
+}
 
-Vec2 Director::getVisibleOrigin() const { return Vec2(0, 0); }
+Vec2 Director::getVisibleOrigin() const {
+    return Vec2(0, 0);
+}
 
 void Director::runWithScene(const RefPtr<Scene>& scene) {
     if (running_) {
@@ -110,7 +116,9 @@ void Director::replaceSceneWithCrossFade(const RefPtr<Scene>& scene, float secon
     nextFade_ = std::max(0.0f, seconds);
 }
 
-Scene* Director::getRunningScene() const { return running_.get(); }
+Scene* Director::getRunningScene() const {
+    return running_.get();
+}
 
 void Director::removeDeferred(Node* node) {
     if (node) deferredRemovals_.push_back(refOf(node));
@@ -192,7 +200,8 @@ void Director::updateFrame(float dt) {
 void Director::render() {
     if (!view_) return;
     Size drawable = view_->getDrawableSize();
-    if (!renderer_ || renderer_->getFrameSize() != drawable) setRenderer(std::make_unique<Renderer>(drawable));
+    if (!renderer_ || renderer_->getFrameSize() != drawable)
+        setRenderer(std::make_unique<Renderer>(drawable));
     if (!renderer_->isValid()) return;
     renderedFrame_ = frame_;
     renderer_->setDesignMapping(*view_);

@@ -57,7 +57,7 @@ public:
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
-    void drawFrame(float dt);  // one whole frame: updateFrame, then render
+    void drawFrame(float dt);    // one whole frame: updateFrame, then render
     void updateFrame(float dt);  // everything of a frame but the drawing
     uint64_t getFrameIndex() const { return frame_; }
     double getTotalTime() const { return totalTime_; }

@@ -17,14 +17,16 @@ enum Phase { BEGAN, MOVED, ENDED, CANCELLED };
 void collectDrawOrder(Node* node, std::unordered_map<const Node*, int>& order, int& counter) {
     std::vector<Node*> children = node->getChildrenInDrawOrder();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectDrawOrder(children[i], order, counter);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        collectDrawOrder(children[i], order, counter);
     order[node] = counter++;
     for (; i < children.size(); ++i) collectDrawOrder(children[i], order, counter);
 }
 
 }  // namespace
 
-void EventDispatcher::addEventListenerWithSceneGraphPriority(const RefPtr<EventListener>& listener, Node* node) {
+void EventDispatcher::addEventListenerWithSceneGraphPriority(const RefPtr<EventListener>& listener,
+                                                             Node* node) {
     if (!listener || !node || listener->registered_) return;
     listener->node_ = node;
     listener->fixedPriority_ = 0;
@@ -77,7 +79,8 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 void EventDispatcher::pauseEventListenersForTarget(const Node* node) {
-    if (std::find(pausedNodes_.begin(), pausedNodes_.end(), node) == pausedNodes_.end()) pausedNodes_.push_back(node);
+    if (std::find(pausedNodes_.begin(), pausedNodes_.end(), node) == pausedNodes_.end())
+        pausedNodes_.push_back(node);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(const Node* node) {
@@ -112,7 +115,8 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Kin
     if (!graph.empty()) {
         std::unordered_map<const Node*, int> drawOrder;
         int counter = 0;
-        if (Scene* scene = Director::getInstance()->getRunningScene()) collectDrawOrder(scene, drawOrder, counter);
+        if (Scene* scene = Director::getInstance()->getRunningScene())
+            collectDrawOrder(scene, drawOrder, counter);
         auto rank = [&drawOrder](const EventListener* l) {
             auto it = drawOrder.find(l->node_);
             return it == drawOrder.end() ? -1 : it->second;
@@ -135,10 +139,18 @@ bool EventDispatcher::isTouchDown(int id) const {
     return std::any_of(touches_.begin(), touches_.end(), [id](const ActiveTouch& t) { return t.id == id; });
 }
 
-void EventDispatcher::touchBegan(int id, const Vec2& location) { dispatchTouch(BEGAN, id, location); }
-void EventDispatcher::touchMoved(int id, const Vec2& location) { dispatchTouch(MOVED, id, location); }
-void EventDispatcher::touchEnded(int id, const Vec2& location) { dispatchTouch(ENDED, id, location); }
-void EventDispatcher::touchCancelled(int id, const Vec2& location) { dispatchTouch(CANCELLED, id, location); }
+void EventDispatcher::touchBegan(int id, const Vec2& location) {
+    dispatchTouch(BEGAN, id, location);
+}
+void EventDispatcher::touchMoved(int id, const Vec2& location) {
+    dispatchTouch(MOVED, id, location);
+}
+void EventDispatcher::touchEnded(int id, const Vec2& location) {
+    dispatchTouch(ENDED, id, location);
+}
+void EventDispatcher::touchCancelled(int id, const Vec2& location) {
+    dispatchTouch(CANCELLED, id, location);
+}
 
 void EventDispatcher::dispatchTouch(int phase, int id, const Vec2& location) {
     auto byId = [id](const ActiveTouch& t) { return t.id == id; };
@@ -148,7 +160,8 @@ void EventDispatcher::dispatchTouch(int phase, int id, const Vec2& location) {
         if (found != touches_.end()) touches_.erase(found);
         if (!enabled_) return;
         touches_.push_back({id, Touch(id, location), {}});
-        for (EventListener* l : orderedListeners(EventListener::Kind::TOUCH_ONE_BY_ONE)) listeners.push_back(refOf(l));
+        for (EventListener* l : orderedListeners(EventListener::Kind::TOUCH_ONE_BY_ONE))
+            listeners.push_back(refOf(l));
     } else {
         if (found == touches_.end()) return;  // never began (or began while input was off)
         found->touch.moveTo(location);

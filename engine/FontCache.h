@@ -15,7 +15,9 @@ class FontCache {
 public:
     static TTF_Font* get(const std::string& name, int size, int outline = 0);
     static void clear();
-    static void setDefaultFont(const std::string& name) { defaultFont() = name; }  // for titles without a font
+    static void setDefaultFont(const std::string& name) {
+        defaultFont() = name;
+    }  // for titles without a font
     static const std::string& getDefaultFont() { return defaultFont(); }
 
 private:

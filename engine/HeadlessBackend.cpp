@@ -27,7 +27,9 @@ HeadlessBackend::HeadlessBackend(const Size& frameSize, const std::string& title
     director->setRenderEveryFrame(false);
 }
 
-HeadlessBackend::~HeadlessBackend() { Director::reset(); }
+HeadlessBackend::~HeadlessBackend() {
+    Director::reset();
+}
 
 bool HeadlessBackend::launch(Application& app) {
     app_ = &app;
@@ -54,9 +56,15 @@ double HeadlessBackend::getSimulatedTime() const {
     return static_cast<double>(frames_) * Director::getInstance()->getAnimationInterval();
 }
 
-void HeadlessBackend::touchDown(const Vec2& at) { Director::getInstance()->getEventDispatcher()->touchBegan(kTouchId, at); }
-void HeadlessBackend::touchMove(const Vec2& at) { Director::getInstance()->getEventDispatcher()->touchMoved(kTouchId, at); }
-void HeadlessBackend::touchUp(const Vec2& at) { Director::getInstance()->getEventDispatcher()->touchEnded(kTouchId, at); }
+void HeadlessBackend::touchDown(const Vec2& at) {
+    Director::getInstance()->getEventDispatcher()->touchBegan(kTouchId, at);
+}
+void HeadlessBackend::touchMove(const Vec2& at) {
+    Director::getInstance()->getEventDispatcher()->touchMoved(kTouchId, at);
+}
+void HeadlessBackend::touchUp(const Vec2& at) {
+    Director::getInstance()->getEventDispatcher()->touchEnded(kTouchId, at);
+}
 void HeadlessBackend::touchCancel(const Vec2& at) {
     Director::getInstance()->getEventDispatcher()->touchCancelled(kTouchId, at);
 }
@@ -105,8 +113,9 @@ int HeadlessBackend::run(ScriptPlayer* script, double seconds, const std::string
     Director* director = Director::getInstance();
     double interval = director->getAnimationInterval();
     bool untilQuit = seconds < 0 && script && !script->isFinished();
-    uint64_t limit = seconds >= 0 ? static_cast<uint64_t>(std::llround(seconds / interval))
-                                  : static_cast<uint64_t>(std::llround((untilQuit ? 86400.0 : 10.0) / interval));
+    uint64_t limit = seconds >= 0
+                         ? static_cast<uint64_t>(std::llround(seconds / interval))
+                         : static_cast<uint64_t>(std::llround((untilQuit ? 86400.0 : 10.0) / interval));
     for (uint64_t k = 1; k <= limit; ++k) {
         double t = static_cast<double>(k) * interval;
         if (script) script->beforeFrame(t);

@@ -22,7 +22,8 @@ bool number(const std::string& text, double& out) {
 }  // namespace
 
 bool InputScript::hasQuit() const {
-    return std::any_of(commands_.begin(), commands_.end(), [](const Command& c) { return c.kind == Kind::QUIT; });
+    return std::any_of(commands_.begin(), commands_.end(),
+                       [](const Command& c) { return c.kind == Kind::QUIT; });
 }
 
 bool InputScript::parseFile(const std::string& path, InputScript& out, std::string& error) {
@@ -54,7 +55,8 @@ bool InputScript::parseText(const std::string& text, InputScript& out, std::stri
         Command c;
         c.line = number_;
         if (w[0] != "at" || w.size() < 3) return fail("expected 'at TIME COMMAND ...'");
-        if (!number(w[1], c.time) || c.time < 0) return fail("the time '" + w[1] + "' is not a number of seconds");
+        if (!number(w[1], c.time) || c.time < 0)
+            return fail("the time '" + w[1] + "' is not a number of seconds");
         const std::string& verb = w[2];
         double v[5] = {0, 0, 0, 0, 0};
         size_t given = 0;

@@ -2,6 +2,8 @@
 
 namespace eng {
 
-RefPtr<KeyListener> KeyListener::create() { return RefPtr<KeyListener>(new KeyListener()); }
+RefPtr<KeyListener> KeyListener::create() {
+    return RefPtr<KeyListener>(new KeyListener());
+}
 
 }  // namespace eng

@@ -20,12 +20,14 @@ namespace {
 void blendOver(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
     if (!src) return;
     SDL_Surface* s = src;
-    if (src->format->format != SDL_PIXELFORMAT_ARGB8888) s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (src->format->format != SDL_PIXELFORMAT_ARGB8888)
+        s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!s) return;
     for (int sy = 0; sy < s->h; ++sy) {
         int dy = y + sy;
         if (dy < 0 || dy >= dst->h) continue;
-        const auto* srow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + sy * s->pitch);
+        const auto* srow =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + sy * s->pitch);
         auto* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch);
         for (int sx = 0; sx < s->w; ++sx) {
             int dx = x + sx;
@@ -107,7 +109,9 @@ size_t utf8Length(unsigned char lead) {
 
 }  // namespace
 
-void Label::clearRenderCache() { renderCache().clear(); }
+void Label::clearRenderCache() {
+    renderCache().clear();
+}
 
 RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlignment) {
@@ -116,8 +120,8 @@ RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& f
     return label;
 }
 
-bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
-                        TextHAlignment hAlignment) {
+bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                        const Size& dimensions, TextHAlignment hAlignment) {
     if (!init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setCascadeOpacityEnabled(true);
@@ -174,7 +178,9 @@ void Label::disableEffects() {
     refresh();
 }
 
-void Label::setAlignment(TextHAlignment h) { setAlignment(h, vAlign_); }
+void Label::setAlignment(TextHAlignment h) {
+    setAlignment(h, vAlign_);
+}
 
 void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
     hAlign_ = h;
@@ -203,7 +209,8 @@ std::vector<std::string> Label::wrapText(const std::string& text, float maxWidth
     size_t start = 0;
     for (;;) {
         size_t end = text.find('\n', start);
-        std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string paragraph =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (maxWidth <= 0.0f) {
             lines.push_back(paragraph);
         } else {
@@ -211,7 +218,8 @@ std::vector<std::string> Label::wrapText(const std::string& text, float maxWidth
             size_t pos = 0;
             while (pos <= paragraph.size()) {
                 size_t space = paragraph.find(' ', pos);
-                std::string word = paragraph.substr(pos, space == std::string::npos ? std::string::npos : space - pos);
+                std::string word =
+                    paragraph.substr(pos, space == std::string::npos ? std::string::npos : space - pos);
                 std::string candidate = current.empty() ? word : current + " " + word;
                 if (static_cast<float>(measure(candidate)) <= maxWidth) {
                     current = candidate;
@@ -253,8 +261,8 @@ void Label::refresh() {
     }
     std::ostringstream keyText;
     auto addColor = [&keyText](const Color4B& c) {
-        keyText << static_cast<int>(c.r) << ',' << static_cast<int>(c.g) << ',' << static_cast<int>(c.b) << ','
-                << static_cast<int>(c.a) << '|';
+        keyText << static_cast<int>(c.r) << ',' << static_cast<int>(c.g) << ',' << static_cast<int>(c.b)
+                << ',' << static_cast<int>(c.a) << '|';
     };
     keyText << fontFile_ << '|' << size << '|' << outlineWidth_ << '|';
     addColor(textColor_);
@@ -317,7 +325,8 @@ void Label::refresh() {
             surface = argb;
             if (surface) {
                 for (int y = 0; y < surface->h; ++y) {
-                    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+                    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                            y * surface->pitch);
                     for (int x = 0; x < surface->w; ++x) {
                         uint32_t a = (row[x] >> 24) * c.a / 255;
                         row[x] = (a << 24) | (row[x] & 0xffffff);

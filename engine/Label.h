@@ -23,8 +23,8 @@ public:
                                        const Size& dimensions = Size(),
                                        TextHAlignment hAlignment = TextHAlignment::LEFT);
 
-    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
-                     TextHAlignment hAlignment);
+    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                     const Size& dimensions, TextHAlignment hAlignment);
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
@@ -36,7 +36,8 @@ public:
     void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return textColor_; }
     void enableOutline(const Color4B& color, int width);
-    void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2), int blur = 0);
+    void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2),
+                      int blur = 0);
     void disableEffects();
     bool hasOutline() const { return outlineWidth_ > 0; }
     int getOutlineWidth() const { return outlineWidth_; }
@@ -55,7 +56,8 @@ public:
     int getStringNumLines() const { return static_cast<int>(lines_.size()); }
     const std::vector<std::string>& getLines() const { return lines_; }
 
-    void draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity, const Color3B& color) override;
+    void draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity,
+              const Color3B& color) override;
 
     // Labels share the pictures of identical text; this forgets them all.
     static void clearRenderCache();

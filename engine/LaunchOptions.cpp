@@ -41,8 +41,8 @@ std::string LaunchOptions::usage(const std::vector<std::string>& extraOptions) {
     return text;
 }
 
-bool LaunchOptions::parse(int argc, char** argv, const std::vector<std::string>& extraOptions, LaunchOptions& out,
-                          std::string& error) {
+bool LaunchOptions::parse(int argc, char** argv, const std::vector<std::string>& extraOptions,
+                          LaunchOptions& out, std::string& error) {
     LaunchOptions o;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -75,8 +75,8 @@ bool LaunchOptions::parse(int argc, char** argv, const std::vector<std::string>&
             if (!value(v)) return false;
             uint64_t w = 0, h = 0;
             size_t x = v.find('x');
-            if (x == std::string::npos || !parseUnsigned(v.substr(0, x), w) || !parseUnsigned(v.substr(x + 1), h) ||
-                w > 8192 || h > 8192) {
+            if (x == std::string::npos || !parseUnsigned(v.substr(0, x), w) ||
+                !parseUnsigned(v.substr(x + 1), h) || w > 8192 || h > 8192) {
                 error = "--frame-size wants WIDTHxHEIGHT in pixels (up to 8192), not '" + v + "'";
                 return false;
             }

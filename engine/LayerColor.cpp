@@ -24,7 +24,8 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     return true;
 }
 
-void LayerColor::draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity, const Color3B& color) {
+void LayerColor::draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity,
+                      const Color3B& color) {
     renderer.fillRect(nodeToWorld, getContentSize(), Color4B(color, opacity));
 }
 

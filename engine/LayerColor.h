@@ -10,7 +10,8 @@ public:
     static RefPtr<LayerColor> create(const Color4B& color);
     static RefPtr<LayerColor> create(const Color4B& color, float width, float height);
     bool initWithColor(const Color4B& color, float width, float height);
-    void draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity, const Color3B& color) override;
+    void draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity,
+              const Color3B& color) override;
 };
 
 }  // namespace eng

@@ -14,7 +14,9 @@
 namespace eng {
 namespace {
 
-Director* liveDirector() { return Director::getInstance(); }
+Director* liveDirector() {
+    return Director::getInstance();
+}
 
 }  // namespace
 
@@ -38,7 +40,9 @@ RefPtr<Node> Node::create() {
 
 // ---- Hierarchy -------------------------------------------------------------
 
-void Node::addChild(const RefPtr<Node>& child) { addChild(child, child ? child->localZ_ : 0, child ? child->tag_ : INVALID_TAG); }
+void Node::addChild(const RefPtr<Node>& child) {
+    addChild(child, child ? child->localZ_ : 0, child ? child->tag_ : INVALID_TAG);
+}
 
 void Node::addChild(const RefPtr<Node>& child, int localZOrder) {
     addChild(child, localZOrder, child ? child->tag_ : INVALID_TAG);
@@ -122,7 +126,9 @@ RefPtr<Node> Node::detachFromParent() {
     return self;
 }
 
-void Node::removeFromParentDeferred() { liveDirector()->removeDeferred(this); }
+void Node::removeFromParentDeferred() {
+    liveDirector()->removeDeferred(this);
+}
 
 Node* Node::getChildByTag(int tag) const {
     for (auto& child : children_)
@@ -190,7 +196,9 @@ void Node::setContentSize(const Size& size) {
     markTransformDirty();
 }
 
-void Node::setScale(float s) { setScale(s, s); }
+void Node::setScale(float s) {
+    setScale(s, s);
+}
 
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
@@ -198,9 +206,13 @@ void Node::setScale(float sx, float sy) {
     markTransformDirty();
 }
 
-void Node::setScaleX(float sx) { setScale(sx, scaleY_); }
+void Node::setScaleX(float sx) {
+    setScale(sx, scaleY_);
+}
 
-void Node::setScaleY(float sy) { setScale(scaleX_, sy); }
+void Node::setScaleY(float sy) {
+    setScale(scaleX_, sy);
+}
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
@@ -246,9 +258,13 @@ Rect Node::getWorldBoundingBox() const {
     return getNodeToWorldTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 // ---- Appearance ------------------------------------------------------------
 
@@ -288,15 +304,25 @@ Action* Node::runAction(const RefPtr<Action>& action) {
     return action.get();
 }
 
-void Node::stopAllActions() { liveDirector()->getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    liveDirector()->getActionManager()->removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { liveDirector()->getActionManager()->removeAction(action); }
+void Node::stopAction(Action* action) {
+    liveDirector()->getActionManager()->removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { liveDirector()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    liveDirector()->getActionManager()->removeActionByTag(tag, this);
+}
 
-void Node::stopAllActionsByTag(int tag) { liveDirector()->getActionManager()->removeAllActionsByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) {
+    liveDirector()->getActionManager()->removeAllActionsByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return liveDirector()->getActionManager()->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return liveDirector()->getActionManager()->getActionByTag(tag, this);
+}
 
 int Node::getNumberOfRunningActions() const {
     return liveDirector()->getActionManager()->getNumberOfRunningActionsInTarget(this);
@@ -312,22 +338,28 @@ void Node::schedule(TimerCallback callback, float interval, const std::string& k
     schedule(std::move(callback), interval, Scheduler::REPEAT_FOREVER, 0.0f, key);
 }
 
-void Node::schedule(TimerCallback callback, float interval, unsigned repeat, float delay, const std::string& key) {
-    liveDirector()->getScheduler()->schedule(std::move(callback), this, interval, repeat, delay, !running_, key);
+void Node::schedule(TimerCallback callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+    liveDirector()->getScheduler()->schedule(std::move(callback), this, interval, repeat, delay, !running_,
+                                             key);
 }
 
 void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& key) {
     liveDirector()->getScheduler()->schedule(std::move(callback), this, 0.0f, 0, delay, !running_, key);
 }
 
-void Node::unschedule(const std::string& key) { liveDirector()->getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    liveDirector()->getScheduler()->unschedule(key, this);
+}
 
 void Node::unscheduleAllCallbacks() {
     liveDirector()->getScheduler()->unscheduleAllForTarget(this);
     updateScheduled_ = false;
 }
 
-bool Node::isScheduled(const std::string& key) const { return liveDirector()->getScheduler()->isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return liveDirector()->getScheduler()->isScheduled(key, this);
+}
 
 void Node::scheduleUpdate() {
     liveDirector()->getScheduler()->scheduleUpdate(this, !running_);

@@ -65,7 +65,9 @@ public:
     size_t getChildrenCount() const { return getChildren().size(); }
     // Own children only, whatever a container node forwards (see ScrollView).
     const std::vector<RefPtr<Node>>& getOwnChildren() const { return children_; }
-    void addOwnChild(const RefPtr<Node>& child, int localZOrder, int tag) { Node::addChild(child, localZOrder, tag); }
+    void addOwnChild(const RefPtr<Node>& child, int localZOrder, int tag) {
+        Node::addChild(child, localZOrder, tag);
+    }
     std::vector<Node*> getChildrenInDrawOrder();  // sorted by local z, then insertion
     void reorderChild(Node* child, int localZOrder);
     Scene* getScene() const;  // the scene this node belongs to, if any
@@ -157,7 +159,7 @@ public:
     void unscheduleUpdate();
     virtual void update(float dt);
 
-    void pause();   // actions, timers and listeners of this node only
+    void pause();  // actions, timers and listeners of this node only
     void resume();
 
     // ---- Lifecycle ------------------------------------------------------

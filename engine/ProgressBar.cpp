@@ -26,7 +26,9 @@ bool ProgressBar::initWithSprite(const RefPtr<Sprite>& sprite) {
     return true;
 }
 
-void ProgressBar::setPercentage(float percent) { percent_ = std::clamp(percent, 0.0f, 100.0f); }
+void ProgressBar::setPercentage(float percent) {
+    percent_ = std::clamp(percent, 0.0f, 100.0f);
+}
 
 Rect ProgressBar::getVisibleRect() const {
     Size size = getContentSize();
@@ -42,15 +44,16 @@ Rect ProgressBar::getVisibleRect() const {
     return Rect(x, y, w, h);
 }
 
-void ProgressBar::draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity, const Color3B& color) {
+void ProgressBar::draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity,
+                       const Color3B& color) {
     if (!sprite_ || !sprite_->getTexture()) return;
     Rect shown = getVisibleRect();
     if (shown.size.isEmpty()) return;
     const Rect& source = sprite_->getTextureRect();
     Size size = getContentSize();
     // Local y grows up, picture rows grow down.
-    Rect part(source.origin.x + shown.origin.x, source.origin.y + (size.height - shown.getMaxY()), shown.size.width,
-              shown.size.height);
+    Rect part(source.origin.x + shown.origin.x, source.origin.y + (size.height - shown.getMaxY()),
+              shown.size.width, shown.size.height);
     Transform at = nodeToWorld * Transform::translation(shown.origin.x, shown.origin.y);
     renderer.drawTexture(*sprite_->getTexture(), part, at, opacity, color);
 }

@@ -28,7 +28,8 @@ public:
     // The shown part of the local box for the current percentage.
     Rect getVisibleRect() const;
 
-    void draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity, const Color3B& color) override;
+    void draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity,
+              const Color3B& color) override;
 
 private:
     RefPtr<Sprite> sprite_;

@@ -12,8 +12,8 @@ namespace eng {
 // Safe to call from any thread.
 class Random {
 public:
-    static void seed(uint64_t value);   // --seed N: makes the whole run repeatable
-    static void reseedFromDevice();     // back to nondeterministic draws
+    static void seed(uint64_t value);  // --seed N: makes the whole run repeatable
+    static void reseedFromDevice();    // back to nondeterministic draws
     static bool isSeeded();
 
     static int randomInt(int low, int high);  // uniform in [low, high]; low > high yields low

@@ -20,7 +20,9 @@ constexpr float kAxisEpsilon = 1e-4f;
 
 }  // namespace
 
-unsigned Renderer::liveGeneration() { return g_liveGeneration; }
+unsigned Renderer::liveGeneration() {
+    return g_liveGeneration;
+}
 
 Renderer::Renderer(const Size& frameSize) : frameSize_(frameSize) {
     int w = std::max(1, static_cast<int>(frameSize.width));
@@ -90,7 +92,8 @@ void Renderer::drawTextureSized(Texture& texture, const Rect& source, const Size
 
     SDL_SetTextureColorMod(native, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(native, opacity);
-    SDL_SetTextureBlendMode(native, texture.isOpaque() && opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(native,
+                            texture.isOpaque() && opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_Rect src{static_cast<int>(source.origin.x), static_cast<int>(source.origin.y), static_cast<int>(w),
                  static_cast<int>(h)};
     ++draws_;
@@ -114,7 +117,8 @@ void Renderer::drawTextureSized(Texture& texture, const Rect& source, const Size
         if (flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(renderer_, native, &src, &dst);
         else
-            SDL_RenderCopyExF(renderer_, native, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_RenderCopyExF(renderer_, native, &src, &dst, 0.0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
         return;
     }
 
@@ -132,14 +136,16 @@ void Renderer::drawTextureSized(Texture& texture, const Rect& source, const Size
         Vec2 centre = g.apply(Vec2(w * 0.5f, h * 0.5f));
         SDL_FRect dst{centre.x - sx * w * 0.5f, centre.y - sy * h * 0.5f, sx * w, sy * h};
         double degrees = theta * 180.0 / M_PI;
-        SDL_RenderCopyExF(renderer_, native, &src, &dst, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer_, native, &src, &dst, degrees, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
         return;
     }
 
     // A skewed quad: two textured triangles.
     int tw = texture.getPixelsWide(), th = texture.getPixelsHigh();
     float u0 = source.origin.x / static_cast<float>(tw), v0 = source.origin.y / static_cast<float>(th);
-    float u1 = (source.origin.x + w) / static_cast<float>(tw), v1 = (source.origin.y + h) / static_cast<float>(th);
+    float u1 = (source.origin.x + w) / static_cast<float>(tw),
+          v1 = (source.origin.y + h) / static_cast<float>(th);
     SDL_Color c{color.r, color.g, color.b, opacity};
     Vec2 p0 = g.apply({0, 0}), p1 = g.apply({w, 0}), p2 = g.apply({w, h}), p3 = g.apply({0, h});
     SDL_Vertex v[4] = {{{p0.x, p0.y}, c, {u0, v0}},
@@ -158,7 +164,8 @@ void Renderer::fillRect(const Transform& nodeToWorld, const Size& size, const Co
     ++draws_;
     if (std::fabs(g.b) < kAxisEpsilon && std::fabs(g.c) < kAxisEpsilon) {
         Vec2 p0 = g.apply({0, 0}), p1 = g.apply({size.width, size.height});
-        SDL_FRect r{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+        SDL_FRect r{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
+                    std::fabs(p1.y - p0.y)};
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &r);
         return;
@@ -203,8 +210,8 @@ void Renderer::applyClip() {
 bool Renderer::beginOffscreen() {
     if (!renderer_ || inOffscreen_) return false;
     if (!offscreen_) {
-        offscreen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frame_->w,
-                                       frame_->h);
+        offscreen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       frame_->w, frame_->h);
         if (!offscreen_) {
             log("Renderer: no offscreen target: %s", SDL_GetError());
             return false;

@@ -49,7 +49,8 @@ bool Runtime::startLibraries() {
         log("SDL did not start: %s", SDL_GetError());
         return false;
     }
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) log("Picture loading did not start: %s", IMG_GetError());
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+        log("Picture loading did not start: %s", IMG_GetError());
     if (!TTF_WasInit() && TTF_Init() != 0) log("Font rendering did not start: %s", TTF_GetError());
     return true;
 }
@@ -65,7 +66,8 @@ void Runtime::stopLibraries() {
 
 void Runtime::applyOptions(const LaunchOptions& options) {
     FileUtils::setResourceRoot(executableDirectory() + "/res");
-    if (!options.dataDir.empty()) FileUtils::setWritablePath(std::filesystem::absolute(options.dataDir).string());
+    if (!options.dataDir.empty())
+        FileUtils::setWritablePath(std::filesystem::absolute(options.dataDir).string());
     if (options.hasSeed) Random::seed(options.seed);
     if (options.hasClock) Clock::setFixedStart(options.clock);
     SettingsStore& store = SettingsStore::getInstance();
@@ -84,7 +86,8 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
     LaunchOptions options;
     std::string error;
     if (!LaunchOptions::parse(argc, argv, hooks.extraOptions, options, error)) {
-        std::fprintf(stderr, "kestrelgate: %s\n%s\n", error.c_str(), LaunchOptions::usage(hooks.extraOptions).c_str());
+        std::fprintf(stderr, "kestrelgate: %s\n%s\n", error.c_str(),
+                     LaunchOptions::usage(hooks.extraOptions).c_str());
         return 2;
     }
     std::unique_ptr<ScriptPlayer> player;
@@ -97,7 +100,8 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
         player = std::make_unique<ScriptPlayer>(std::move(script));
     }
     if (!options.headless && !WindowBackend::isDisplayAvailable()) {
-        std::fprintf(stderr, "kestrelgate: no display available; run with --headless to play without a window\n");
+        std::fprintf(stderr,
+                     "kestrelgate: no display available; run with --headless to play without a window\n");
         return 2;
     }
     applyOptions(options);
@@ -128,7 +132,9 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
         } else {
             WindowBackend backend(options.frameSize, options.scale, "Kestrelgate");
             if (!backend.isOpen()) {
-                std::fprintf(stderr, "kestrelgate: no display available; run with --headless to play without a window\n");
+                std::fprintf(
+                    stderr,
+                    "kestrelgate: no display available; run with --headless to play without a window\n");
                 code = 2;
             } else {
                 code = backend.run(*app, player.get(), options.screenshotFile);

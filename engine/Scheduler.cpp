@@ -7,8 +7,8 @@
 
 namespace eng {
 
-void Scheduler::schedule(Callback callback, const void* target, float interval, unsigned repeat,
-                         float delay, bool paused, const std::string& key) {
+void Scheduler::schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay,
+                         bool paused, const std::string& key) {
     for (auto& t : timers_) {
         if (!t->removed && t->target == target && t->key == key) t->removed = true;
     }
@@ -39,9 +39,9 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     for (auto& u : updates_)
         if (u.node == target) u.removed = true;
     if (!inUpdates_)
-        updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
-                                      [](const UpdateEntry& u) { return u.removed; }),
-                       updates_.end());
+        updates_.erase(
+            std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& u) { return u.removed; }),
+            updates_.end());
 }
 
 void Scheduler::unscheduleAll() {
@@ -67,9 +67,9 @@ void Scheduler::unscheduleUpdate(Node* node) {
     for (auto& u : updates_)
         if (u.node == node) u.removed = true;
     if (!inUpdates_)
-        updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
-                                      [](const UpdateEntry& u) { return u.removed; }),
-                       updates_.end());
+        updates_.erase(
+            std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& u) { return u.removed; }),
+            updates_.end());
 }
 
 void Scheduler::pauseTarget(const void* target) {
@@ -106,9 +106,9 @@ void Scheduler::updateNodes(float dt) {
         entry.node->update(dt);
     }
     inUpdates_ = false;
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
-                                  [](const UpdateEntry& u) { return u.removed; }),
-                   updates_.end());
+    updates_.erase(
+        std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& u) { return u.removed; }),
+        updates_.end());
 }
 
 void Scheduler::updateTimers(float dt) {

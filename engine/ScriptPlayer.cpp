@@ -18,7 +18,8 @@ constexpr int kScriptTouchId = 0;
 }  // namespace
 
 bool ScriptPlayer::isFinished() const {
-    return next_ >= script_.getCommands().size() && active_.empty() && nextAfter_ >= script_.getCommands().size();
+    return next_ >= script_.getCommands().size() && active_.empty() &&
+           nextAfter_ >= script_.getCommands().size();
 }
 
 void ScriptPlayer::beforeFrame(double frameTime) {
@@ -73,7 +74,8 @@ void ScriptPlayer::afterFrame(double frameTime) {
         if (c.kind == InputScript::Kind::SCREENSHOT) {
             Director::getInstance()->ensureRendered();
             Renderer* renderer = Director::getInstance()->getRenderer();
-            if (!renderer || !renderer->saveFrame(c.file)) log("Script: screenshot %s failed", c.file.c_str());
+            if (!renderer || !renderer->saveFrame(c.file))
+                log("Script: screenshot %s failed", c.file.c_str());
         } else if (c.kind == InputScript::Kind::QUIT) {
             quit_ = true;
         }

@@ -52,9 +52,13 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     inner_->setPosition(clamp(Vec2(0, view.height - fitted.height)));
 }
 
-Size ScrollView::getInnerContainerSize() const { return inner_->getContentSize(); }
+Size ScrollView::getInnerContainerSize() const {
+    return inner_->getContentSize();
+}
 
-Vec2 ScrollView::getInnerContainerPosition() const { return inner_->getPosition(); }
+Vec2 ScrollView::getInnerContainerPosition() const {
+    return inner_->getPosition();
+}
 
 void ScrollView::setInnerContainerPosition(const Vec2& position) {
     inner_->setPosition(clamp(position));
@@ -66,17 +70,27 @@ Vec2 ScrollView::minPosition() const {
     return Vec2(std::min(0.0f, view.width - inner.width), std::min(0.0f, view.height - inner.height));
 }
 
-Vec2 ScrollView::maxPosition() const { return Vec2(0, 0); }
+Vec2 ScrollView::maxPosition() const {
+    return Vec2(0, 0);
+}
 
 Vec2 ScrollView::clamp(const Vec2& p) const {
     Vec2 lo = minPosition(), hi = maxPosition();
     return Vec2(std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y));
 }
 
-void ScrollView::jumpToTop() { setInnerContainerPosition(Vec2(inner_->getPositionX(), minPosition().y)); }
-void ScrollView::jumpToBottom() { setInnerContainerPosition(Vec2(inner_->getPositionX(), 0)); }
-void ScrollView::jumpToLeft() { setInnerContainerPosition(Vec2(0, inner_->getPositionY())); }
-void ScrollView::jumpToRight() { setInnerContainerPosition(Vec2(minPosition().x, inner_->getPositionY())); }
+void ScrollView::jumpToTop() {
+    setInnerContainerPosition(Vec2(inner_->getPositionX(), minPosition().y));
+}
+void ScrollView::jumpToBottom() {
+    setInnerContainerPosition(Vec2(inner_->getPositionX(), 0));
+}
+void ScrollView::jumpToLeft() {
+    setInnerContainerPosition(Vec2(0, inner_->getPositionY()));
+}
+void ScrollView::jumpToRight() {
+    setInnerContainerPosition(Vec2(minPosition().x, inner_->getPositionY()));
+}
 
 void ScrollView::jumpToPercentVertical(float percent) {
     float lo = minPosition().y;
@@ -110,15 +124,25 @@ void ScrollView::addChild(const RefPtr<Node>& child, int localZOrder, int tag) {
     inner_->addChild(child, localZOrder, tag);
 }
 
-void ScrollView::removeChild(Node* child, bool cleanup) { inner_->removeChild(child, cleanup); }
+void ScrollView::removeChild(Node* child, bool cleanup) {
+    inner_->removeChild(child, cleanup);
+}
 
-void ScrollView::removeAllChildrenWithCleanup(bool cleanup) { inner_->removeAllChildrenWithCleanup(cleanup); }
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
+    inner_->removeAllChildrenWithCleanup(cleanup);
+}
 
-Node* ScrollView::getChildByTag(int tag) const { return inner_->getChildByTag(tag); }
+Node* ScrollView::getChildByTag(int tag) const {
+    return inner_->getChildByTag(tag);
+}
 
-Node* ScrollView::getChildByName(const std::string& name) const { return inner_->getChildByName(name); }
+Node* ScrollView::getChildByName(const std::string& name) const {
+    return inner_->getChildByName(name);
+}
 
-const std::vector<RefPtr<Node>>& ScrollView::getChildren() const { return inner_->getChildren(); }
+const std::vector<RefPtr<Node>>& ScrollView::getChildren() const {
+    return inner_->getChildren();
+}
 
 void ScrollView::visit(Renderer& renderer, const Transform& parentToWorld, uint8_t parentOpacity,
                        const Color3B& parentColor) {
@@ -154,7 +178,7 @@ void ScrollView::handleMoved(Touch* touch) {
         Vec2 moved = now - touchStart_;
         float along = direction_ == Direction::HORIZONTAL ? std::fabs(moved.x)
                       : direction_ == Direction::VERTICAL ? std::fabs(moved.y)
-                                                           : moved.length();
+                                                          : moved.length();
         if (along <= TAP_DISTANCE) return;
         dragging_ = true;
         if (pressedChild_) {

@@ -24,10 +24,14 @@ uint32_t crc32(const std::string& data) {
 std::string escape(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
     }
     return out;
 }
@@ -52,11 +56,14 @@ SettingsStore& SettingsStore::getInstance() {
     return store;
 }
 
-std::string SettingsStore::getFilePath() const { return FileUtils::getWritablePath() + "settings.kv"; }
+std::string SettingsStore::getFilePath() const {
+    return FileUtils::getWritablePath() + "settings.kv";
+}
 
 std::string SettingsStore::serialize(const std::map<std::string, Entry>& entries) {
     std::string body;
-    for (auto& [key, entry] : entries) body += std::string(1, entry.type) + " " + escape(key) + "\t" + escape(entry.value) + "\n";
+    for (auto& [key, entry] : entries)
+        body += std::string(1, entry.type) + " " + escape(key) + "\t" + escape(entry.value) + "\n";
     std::ostringstream out;
     out << kHeader << "\n" << body << "end " << entries.size() << " " << crc32(body) << "\n";
     return out.str();

@@ -36,7 +36,8 @@ public:
     void setFlippedY(bool flipped) { flipY_ = flipped; }
     bool isFlippedY() const { return flipY_; }
 
-    void draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity, const Color3B& color) override;
+    void draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity,
+              const Color3B& color) override;
 
 private:
     RefPtr<Texture> texture_;

@@ -61,7 +61,8 @@ SDL_Texture* Texture::getNativeTexture(Renderer& renderer) {
 
 uint32_t Texture::getPixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch;
+    const auto* row =
+        static_cast<const uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch;
     return reinterpret_cast<const uint32_t*>(row)[x];
 }
 

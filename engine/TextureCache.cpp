@@ -128,9 +128,13 @@ RefPtr<Texture> TextureCache::getTextureForKey(const std::string& name) const {
     return it == cache_.end() ? nullptr : it->second;
 }
 
-void TextureCache::removeTextureForKey(const std::string& name) { cache_.erase(name); }
+void TextureCache::removeTextureForKey(const std::string& name) {
+    cache_.erase(name);
+}
 
-void TextureCache::removeAllTextures() { cache_.clear(); }
+void TextureCache::removeAllTextures() {
+    cache_.clear();
+}
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = cache_.begin(); it != cache_.end();) {

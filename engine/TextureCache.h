@@ -49,7 +49,7 @@ private:
     struct Request {
         std::string name;
         Callback callback;
-        bool decoded = false;  // set by the loader
+        bool decoded = false;    // set by the loader
         RefPtr<Texture> cached;  // already in the cache when asked for
         struct SDL_Surface* surface = nullptr;
     };
@@ -60,8 +60,8 @@ private:
     bool deterministic_ = false;
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;     // loader waits for work
-    std::condition_variable decoded_;  // main thread waits for a result
+    std::condition_variable wake_;                  // loader waits for work
+    std::condition_variable decoded_;               // main thread waits for a result
     std::deque<std::shared_ptr<Request>> pending_;  // in request order
     std::deque<std::shared_ptr<Request>> toDecode_;
     bool stopping_ = false;

@@ -8,7 +8,8 @@ namespace eng {
 class Touch {
 public:
     Touch() = default;
-    Touch(int id, const Vec2& location) : id_(id), start_(location), previous_(location), location_(location) {}
+    Touch(int id, const Vec2& location)
+        : id_(id), start_(location), previous_(location), location_(location) {}
 
     int getId() const { return id_; }
     Vec2 getLocation() const { return location_; }

@@ -2,6 +2,8 @@
 
 namespace eng {
 
-RefPtr<TouchListener> TouchListener::create() { return RefPtr<TouchListener>(new TouchListener()); }
+RefPtr<TouchListener> TouchListener::create() {
+    return RefPtr<TouchListener>(new TouchListener());
+}
 
 }  // namespace eng

@@ -17,8 +17,12 @@ void Vibrator::vibrate(float seconds) {
     log("Vibrate for %.2f s", static_cast<double>(seconds));
 }
 
-const std::vector<float>& Vibrator::getHistory() { return history(); }
+const std::vector<float>& Vibrator::getHistory() {
+    return history();
+}
 
-void Vibrator::clearHistory() { history().clear(); }
+void Vibrator::clearHistory() {
+    history().clear();
+}
 
 }  // namespace eng

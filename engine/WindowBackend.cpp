@@ -22,7 +22,8 @@ namespace {
 constexpr int kMouseTouchId = 0;
 
 SDL_Rect letterbox(int windowW, int windowH, const Size& frame) {
-    float scale = std::min(static_cast<float>(windowW) / frame.width, static_cast<float>(windowH) / frame.height);
+    float scale =
+        std::min(static_cast<float>(windowW) / frame.width, static_cast<float>(windowH) / frame.height);
     int w = static_cast<int>(std::lround(frame.width * scale));
     int h = static_cast<int>(std::lround(frame.height * scale));
     return SDL_Rect{(windowW - w) / 2, (windowH - h) / 2, w, h};
@@ -36,7 +37,8 @@ bool WindowBackend::isDisplayAvailable() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-WindowBackend::WindowBackend(const Size& frameSize, float scale, const std::string& title) : frameSize_(frameSize) {
+WindowBackend::WindowBackend(const Size& frameSize, float scale, const std::string& title)
+    : frameSize_(frameSize) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("Window: no video (%s)", SDL_GetError());
         return;

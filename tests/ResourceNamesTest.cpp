@@ -53,7 +53,7 @@ private:
     sqlite3* db = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST(ResourceNamesTest, EveryScreensFixedNamesAreGenerated) {
     auto screens = ResourceNames::readLiteral(KG_SOURCE_DIR "/tests/data/resource_names.txt");
@@ -97,53 +97,78 @@ TEST(ResourceNamesTest, NamesComposedFromEveryDictionaryRowAreGenerated) {
 TEST(ResourceNamesTest, ComposesNamesTheWayTheGameDoes) {
     Dictionary db;
     QueryCreate create;
-    for (TABLE t : {TB_CARD, TB_GEAR, TB_CHARACTER_BASE, TB_TALK, TB_DUNGEON, TB_STAGE, TB_STAGE_TYPE, TB_QUEST,
-                    TB_CARDPACK, TB_GEARPACK, TB_FIELDMAP, TB_DAILY_DUNGEON}) {
+    for (TABLE t : {TB_CARD, TB_GEAR, TB_CHARACTER_BASE, TB_TALK, TB_DUNGEON, TB_STAGE, TB_STAGE_TYPE,
+                    TB_QUEST, TB_CARDPACK, TB_GEARPACK, TB_FIELDMAP, TB_DAILY_DUNGEON}) {
         db.run(create.getQuery(t, 0));
     }
     db.run("insert into TB_CARD values (3001, 'Torch', 'tool/torch.png', 3, 1023, 1)");
     db.run("insert into TB_GEAR values (27, 'Leather Hood', 0, 1, 5, 2, 'assa1', 1, 2, 1)");
-    db.run("insert into TB_CHARACTER_BASE values (0, 'Babarian', 5, 0, 30, 0, 0, 3, 0, 1, 'character/baba/'),"
-           "(11, 'Village Chief', 2, 0, 15, 0, 0, 3, 0, 32, 'character/npc2/'),"
-           "(6914, 'Player', 1, 1, 1, 1, 1, 1, 0, 0, 'chchch'), (6974, 'Master L', 1, 1, 1, 1, 1, 1, 0, 0, '')");
-    db.run("insert into TB_TALK values (1, 'a', 11, 0, 'talk/bg_pub.png', 3, 0, 0),"
-           "(2, 'b', 6914, 0, 'talk/bg_town.png', 2, 0, 0), (3, 'c', 6974, 1, 'bg_dungeon.png', 0, 0, 0),"
-           "(4, 'd', 11, 0, 'talk/bg_pub.png', -1, 0, 0), (5, 'e', 22, 0, 'talk/bg_wagon.png', 0, 0, 0)");
+    db.run(
+        "insert into TB_CHARACTER_BASE values (0, 'Babarian', 5, 0, 30, 0, 0, 3, 0, 1, 'character/baba/'),"
+        "(11, 'Village Chief', 2, 0, 15, 0, 0, 3, 0, 32, 'character/npc2/'),"
+        "(6914, 'Player', 1, 1, 1, 1, 1, 1, 0, 0, 'chchch'), (6974, 'Master L', 1, 1, 1, 1, 1, 1, 0, 0, '')");
+    db.run(
+        "insert into TB_TALK values (1, 'a', 11, 0, 'talk/bg_pub.png', 3, 0, 0),"
+        "(2, 'b', 6914, 0, 'talk/bg_town.png', 2, 0, 0), (3, 'c', 6974, 1, 'bg_dungeon.png', 0, 0, 0),"
+        "(4, 'd', 11, 0, 'talk/bg_pub.png', -1, 0, 0), (5, 'e', 22, 0, 'talk/bg_wagon.png', 0, 0, 0)");
     db.run("insert into TB_DUNGEON values (12, 'Moreno Cave', 'dungeon/cave_moreno/', 671, 776, 0, 0)");
-    db.run("insert into TB_STAGE values (0, 'Moreno Cave 1', 3, NULL, 0, 5004, 0, 12),"
-           "(1, 'Moreno Cave 2', 3, NULL, 0, 5004, 0, 12)");
+    db.run(
+        "insert into TB_STAGE values (0, 'Moreno Cave 1', 3, NULL, 0, 5004, 0, 12),"
+        "(1, 'Moreno Cave 2', 3, NULL, 0, 5004, 0, 12)");
     db.run("insert into TB_STAGE_TYPE values (0, 'cave', 'dungeon/type/cave/')");
-    db.run("insert into TB_QUEST values (1000, 't', 's', 'character/npc4/', 19721121, 50, 20, 1004, 1, 1000),"
-           "(10000, 't', 's', 'character/goblin1/', 19721121, 30, 16, 64, 2, NULL),"
-           "(0, 't', 's', 'character/npc2/3.png', 19721121, 100, 12, 4, 0, 0)");
+    db.run(
+        "insert into TB_QUEST values (1000, 't', 's', 'character/npc4/', 19721121, 50, 20, 1004, 1, 1000),"
+        "(10000, 't', 's', 'character/goblin1/', 19721121, 30, 16, 64, 2, NULL),"
+        "(0, 't', 's', 'character/npc2/3.png', 19721121, 100, 12, 4, 0, 0)");
     db.run("insert into TB_CARDPACK values (5004, 4), (5003, 3)");
     db.run("insert into TB_GEARPACK values (0), (2)");
     auto names = ResourceNames::fromDictionary(db.get());
 
-    const char* expected[] = {
-        "tool/torch.png", "tool/panel.png", "tool/slot.png", "tool/detail.png",
-        "suit/shoulder/assa1/slot.png", "suit/shoulder/assa1/equip.png", "suit/ui/panel_slot_5.png",
-        "suit/ui/panel_cardtype_5.png", "suit/ui/panel_detail_5.png",
-        "character/baba/0.png", "character/baba/default.png", "character/baba/thumbnail.png",
-        "character/baba/stun.png", "character/npc2/0.png",
-        "character/npc2/3.png",   // speaker folder + face
-        "character/baba/2.png",   // the player's line shows the adventurer's face
-        "talk/bg_pub.png", "talk/bg_town.png", "bg_dungeon.png",
-        "dungeon/cave_moreno/default.png", "dungeon/cave_moreno/top.png", "dungeon/cave_moreno/0.png",
-        "dungeon/cave_moreno/1.png", "dungeon/cave_moreno/daily.png",
-        "dungeon/type/cave/bg.png", "dungeon/type/cave/ui_bg.png", "dungeon/type/cave/stage_clear.png",
-        "character/npc4/quest_mini.png", "character/npc4/0.png", "character/goblin1/wanted.png",
-        "character/goblin1/quest_panel.png", "cardpack/reward.png", "cardpack/gear_1.png", "cardpack/gear_5.png"};
+    const char* expected[] = {"tool/torch.png",
+                              "tool/panel.png",
+                              "tool/slot.png",
+                              "tool/detail.png",
+                              "suit/shoulder/assa1/slot.png",
+                              "suit/shoulder/assa1/equip.png",
+                              "suit/ui/panel_slot_5.png",
+                              "suit/ui/panel_cardtype_5.png",
+                              "suit/ui/panel_detail_5.png",
+                              "character/baba/0.png",
+                              "character/baba/default.png",
+                              "character/baba/thumbnail.png",
+                              "character/baba/stun.png",
+                              "character/npc2/0.png",
+                              "character/npc2/3.png",  // speaker folder + face
+                              "character/baba/2.png",  // the player's line shows the adventurer's face
+                              "talk/bg_pub.png",
+                              "talk/bg_town.png",
+                              "bg_dungeon.png",
+                              "dungeon/cave_moreno/default.png",
+                              "dungeon/cave_moreno/top.png",
+                              "dungeon/cave_moreno/0.png",
+                              "dungeon/cave_moreno/1.png",
+                              "dungeon/cave_moreno/daily.png",
+                              "dungeon/type/cave/bg.png",
+                              "dungeon/type/cave/ui_bg.png",
+                              "dungeon/type/cave/stage_clear.png",
+                              "character/npc4/quest_mini.png",
+                              "character/npc4/0.png",
+                              "character/goblin1/wanted.png",
+                              "character/goblin1/quest_panel.png",
+                              "cardpack/reward.png",
+                              "cardpack/gear_1.png",
+                              "cardpack/gear_5.png"};
     for (const char* name : expected) {
         EXPECT_TRUE(names.count(name)) << name;
     }
-    const char* absent[] = {
-        "character/npc2/default.png", // townspeople wear no default clothes
-        "character/npc2/-1.png",      // a negative face shows no portrait
-        "chchch0.png", "0.png", "2.png", // the player row and the narrator have no folder
-        "talk/bg_wagon.png",          // a line whose speaker has no row is never shown
-        "dungeon/cave_moreno/2.png",  // only two stages
-        ""};                          // pack type 3 has no picture
+    const char* absent[] = {"character/npc2/default.png",  // townspeople wear no default clothes
+                            "character/npc2/-1.png",       // a negative face shows no portrait
+                            "chchch0.png",
+                            "0.png",
+                            "2.png",                      // the player row and the narrator have no folder
+                            "talk/bg_wagon.png",          // a line whose speaker has no row is never shown
+                            "dungeon/cave_moreno/2.png",  // only two stages
+                            ""};                          // pack type 3 has no picture
     for (const char* name : absent) {
         EXPECT_FALSE(names.count(name)) << name;
     }

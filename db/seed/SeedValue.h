@@ -16,9 +16,11 @@ public:
     // cppcheck-suppress noExplicitConstructor
     constexpr SeedValue(NullTag) : kind(Kind::Null) {}  // NOLINT(google-explicit-constructor)
     // cppcheck-suppress noExplicitConstructor
-    constexpr SeedValue(int value) : kind(Kind::Integer), integer(value) {}  // NOLINT(google-explicit-constructor)
+    constexpr SeedValue(int value)
+        : kind(Kind::Integer), integer(value) {}  // NOLINT(google-explicit-constructor)
     // cppcheck-suppress noExplicitConstructor
-    constexpr SeedValue(double value) : kind(Kind::Real), real(value) {}  // NOLINT(google-explicit-constructor)
+    constexpr SeedValue(double value)
+        : kind(Kind::Real), real(value) {}  // NOLINT(google-explicit-constructor)
     // A null pointer reads as the SQL null. Texts are string literals of the
     // seed files, so the value only points at them; keeping the values plain
     // lets the compiler lay the big tables out as static data.

@@ -16,7 +16,9 @@ RefPtr<BezierBy> BezierBy::create(float duration, const BezierConfig& config) {
     return RefPtr<BezierBy>(new BezierBy(duration, config));
 }
 
-RefPtr<Action> BezierBy::clone() const { return create(duration_, config_); }
+RefPtr<Action> BezierBy::clone() const {
+    return create(duration_, config_);
+}
 
 void BezierBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

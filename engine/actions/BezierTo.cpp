@@ -8,7 +8,9 @@ RefPtr<BezierTo> BezierTo::create(float duration, const BezierConfig& config) {
     return RefPtr<BezierTo>(new BezierTo(duration, config));
 }
 
-RefPtr<Action> BezierTo::clone() const { return create(duration_, absolute_); }
+RefPtr<Action> BezierTo::clone() const {
+    return create(duration_, absolute_);
+}
 
 void BezierTo::startWithTarget(Node* target) {
     BezierBy::startWithTarget(target);

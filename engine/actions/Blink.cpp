@@ -6,9 +6,13 @@
 
 namespace eng {
 
-RefPtr<Blink> Blink::create(float duration, int blinks) { return RefPtr<Blink>(new Blink(duration, blinks)); }
+RefPtr<Blink> Blink::create(float duration, int blinks) {
+    return RefPtr<Blink>(new Blink(duration, blinks));
+}
 
-RefPtr<Action> Blink::clone() const { return create(duration_, blinks_); }
+RefPtr<Action> Blink::clone() const {
+    return create(duration_, blinks_);
+}
 
 void Blink::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

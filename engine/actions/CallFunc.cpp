@@ -6,7 +6,9 @@ RefPtr<CallFunc> CallFunc::create(std::function<void()> function) {
     return RefPtr<CallFunc>(new CallFunc(std::move(function)));
 }
 
-RefPtr<Action> CallFunc::clone() const { return create(function_); }
+RefPtr<Action> CallFunc::clone() const {
+    return create(function_);
+}
 
 void CallFunc::update(float) {
     if (function_) function_();

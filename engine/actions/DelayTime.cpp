@@ -2,8 +2,12 @@
 
 namespace eng {
 
-RefPtr<DelayTime> DelayTime::create(float duration) { return RefPtr<DelayTime>(new DelayTime(duration)); }
+RefPtr<DelayTime> DelayTime::create(float duration) {
+    return RefPtr<DelayTime>(new DelayTime(duration));
+}
 
-RefPtr<Action> DelayTime::clone() const { return create(duration_); }
+RefPtr<Action> DelayTime::clone() const {
+    return create(duration_);
+}
 
 }  // namespace eng

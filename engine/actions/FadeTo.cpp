@@ -10,7 +10,9 @@ RefPtr<FadeTo> FadeTo::create(float duration, uint8_t opacity) {
     return RefPtr<FadeTo>(new FadeTo(duration, opacity));
 }
 
-RefPtr<Action> FadeTo::clone() const { return create(duration_, to_); }
+RefPtr<Action> FadeTo::clone() const {
+    return create(duration_, to_);
+}
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -4,9 +4,13 @@
 
 namespace eng {
 
-RefPtr<Hide> Hide::create() { return RefPtr<Hide>(new Hide()); }
+RefPtr<Hide> Hide::create() {
+    return RefPtr<Hide>(new Hide());
+}
 
-RefPtr<Action> Hide::clone() const { return create(); }
+RefPtr<Action> Hide::clone() const {
+    return create();
+}
 
 void Hide::update(float) {
     if (target_) target_->setVisible(false);

@@ -8,7 +8,9 @@ RefPtr<MoveBy> MoveBy::create(float duration, const Vec2& delta) {
     return RefPtr<MoveBy>(new MoveBy(duration, delta));
 }
 
-RefPtr<Action> MoveBy::clone() const { return create(duration_, delta_); }
+RefPtr<Action> MoveBy::clone() const {
+    return create(duration_, delta_);
+}
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -8,7 +8,9 @@ RefPtr<MoveTo> MoveTo::create(float duration, const Vec2& position) {
     return RefPtr<MoveTo>(new MoveTo(duration, position));
 }
 
-RefPtr<Action> MoveTo::clone() const { return create(duration_, end_); }
+RefPtr<Action> MoveTo::clone() const {
+    return create(duration_, end_);
+}
 
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);

@@ -4,9 +4,13 @@
 
 namespace eng {
 
-RefPtr<Place> Place::create(const Vec2& position) { return RefPtr<Place>(new Place(position)); }
+RefPtr<Place> Place::create(const Vec2& position) {
+    return RefPtr<Place>(new Place(position));
+}
 
-RefPtr<Action> Place::clone() const { return create(position_); }
+RefPtr<Action> Place::clone() const {
+    return create(position_);
+}
 
 void Place::update(float) {
     if (target_) target_->setPosition(position_);

@@ -12,7 +12,9 @@ RefPtr<RotateBy> RotateBy::create(float duration, const Vec3& deltaDegrees) {
     return RefPtr<RotateBy>(new RotateBy(duration, deltaDegrees));
 }
 
-RefPtr<Action> RotateBy::clone() const { return create(duration_, delta_); }
+RefPtr<Action> RotateBy::clone() const {
+    return create(duration_, delta_);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -4,9 +4,13 @@
 
 namespace eng {
 
-RefPtr<Show> Show::create() { return RefPtr<Show>(new Show()); }
+RefPtr<Show> Show::create() {
+    return RefPtr<Show>(new Show());
+}
 
-RefPtr<Action> Show::clone() const { return create(); }
+RefPtr<Action> Show::clone() const {
+    return create();
+}
 
 void Show::update(float) {
     if (target_) target_->setVisible(true);

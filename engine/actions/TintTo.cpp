@@ -10,7 +10,9 @@ RefPtr<TintTo> TintTo::create(float duration, uint8_t red, uint8_t green, uint8_
     return RefPtr<TintTo>(new TintTo(duration, Color3B(red, green, blue)));
 }
 
-RefPtr<Action> TintTo::clone() const { return create(duration_, to_.r, to_.g, to_.b); }
+RefPtr<Action> TintTo::clone() const {
+    return create(duration_, to_.r, to_.g, to_.b);
+}
 
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -93,18 +93,18 @@ TEST_F(Actions, EasingReshapesProgress) {
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_NEAR(nodes[i]->getPositionX(), cases[i].expectedAtHalf, 0.01f) << cases[i].name;
     step(0.5);
-    for (size_t i = 0; i < cases.size(); ++i) EXPECT_FLOAT_EQ(nodes[i]->getPositionX(), 100.0f) << cases[i].name;
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_FLOAT_EQ(nodes[i]->getPositionX(), 100.0f) << cases[i].name;
 }
 
 TEST_F(Actions, SequenceRunsCallbacksInTheFrameTheirTurnComes) {
     std::vector<std::string> calls;
     uint64_t start = Director::getInstance()->getFrameIndex();
     auto frame = [&] { return std::to_string(Director::getInstance()->getFrameIndex() - start); };
-    node->runAction(Sequence::create(CallFunc::create([&] { calls.push_back("first@" + frame()); }),
-                                     DelayTime::create(0.1f),
-                                     CallFunc::create([&] { calls.push_back("after delay@" + frame()); }),
-                                     FadeOut::create(0.2f),
-                                     CallFunc::create([&] { calls.push_back("after fade@" + frame()); })));
+    node->runAction(Sequence::create(
+        CallFunc::create([&] { calls.push_back("first@" + frame()); }), DelayTime::create(0.1f),
+        CallFunc::create([&] { calls.push_back("after delay@" + frame()); }), FadeOut::create(0.2f),
+        CallFunc::create([&] { calls.push_back("after fade@" + frame()); })));
     step(1.0);
     EXPECT_EQ(calls, (std::vector<std::string>{"first@1", "after delay@6", "after fade@18"}));
     EXPECT_EQ(runningActions(node.get()), 0);
@@ -113,8 +113,9 @@ TEST_F(Actions, SequenceRunsCallbacksInTheFrameTheirTurnComes) {
 TEST_F(Actions, SpawnRunsSideBySideAndLastsAsLongAsItsLongest) {
     std::vector<std::string> calls;
     node->runAction(Sequence::create(
-        Spawn::create(MoveBy::create(0.2f, Vec2(50, 0)),
-                      Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { calls.push_back("inner"); }))),
+        Spawn::create(
+            MoveBy::create(0.2f, Vec2(50, 0)),
+            Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { calls.push_back("inner"); }))),
         CallFunc::create([&] { calls.push_back("after spawn"); })));
     stepFrames(6);
     EXPECT_EQ(calls, std::vector<std::string>{"inner"});
@@ -126,7 +127,8 @@ TEST_F(Actions, SpawnRunsSideBySideAndLastsAsLongAsItsLongest) {
 
 TEST_F(Actions, RepeatAndRepeatForeverKeepTheirRhythm) {
     int ticks = 0;
-    node->runAction(Repeat::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++ticks; })), 3));
+    node->runAction(
+        Repeat::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++ticks; })), 3));
     auto spinner = Node::create();
     scene->addChild(spinner);
     spinner->runAction(RepeatForever::create(RotateBy::create(1.0f, 360.0f)));

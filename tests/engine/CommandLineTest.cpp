@@ -23,9 +23,29 @@ bool parse(std::vector<std::string> args, LaunchOptions& out, std::string& error
 TEST(LaunchOptions, ReadsEveryOption) {
     LaunchOptions o;
     std::string error;
-    ASSERT_TRUE(parse({"--headless", "--data-dir", "D", "--seed", "42", "--frame-size", "1080x2340", "--clock",
-                       "2026-12-22 09:30:00", "--seconds", "3", "--script", "s.txt", "--screenshot", "out.png",
-                       "--setting", "GAME_TUTORIAL=true", "--setting", "ADS_TIME=5", "--scale", "0.5", "--gallery", "G"},
+    ASSERT_TRUE(parse({"--headless",
+                       "--data-dir",
+                       "D",
+                       "--seed",
+                       "42",
+                       "--frame-size",
+                       "1080x2340",
+                       "--clock",
+                       "2026-12-22 09:30:00",
+                       "--seconds",
+                       "3",
+                       "--script",
+                       "s.txt",
+                       "--screenshot",
+                       "out.png",
+                       "--setting",
+                       "GAME_TUTORIAL=true",
+                       "--setting",
+                       "ADS_TIME=5",
+                       "--scale",
+                       "0.5",
+                       "--gallery",
+                       "G"},
                       o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -46,10 +66,20 @@ TEST(LaunchOptions, ReadsEveryOption) {
 
 TEST(LaunchOptions, RefusesUnknownOptionsAndBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--fullscreen"},          {"--seed"},          {"--seed", "-1"},         {"--seed", "12abc"},
-        {"--frame-size", "1080"},  {"--frame-size", "axb"}, {"--frame-size", "9000x100"},
-        {"--clock", "2026-13-01 00:00:00"}, {"--clock", "yesterday"}, {"--seconds", "-2"},
-        {"--seconds", "nan"},      {"--setting", "=x"},  {"--setting", "novalue"}, {"--scale", "0"},
+        {"--fullscreen"},
+        {"--seed"},
+        {"--seed", "-1"},
+        {"--seed", "12abc"},
+        {"--frame-size", "1080"},
+        {"--frame-size", "axb"},
+        {"--frame-size", "9000x100"},
+        {"--clock", "2026-13-01 00:00:00"},
+        {"--clock", "yesterday"},
+        {"--seconds", "-2"},
+        {"--seconds", "nan"},
+        {"--setting", "=x"},
+        {"--setting", "novalue"},
+        {"--scale", "0"},
         {"--data-dir", ""},
     };
     for (auto& args : bad) {
@@ -71,14 +101,15 @@ TEST(LaunchOptions, ZeroFrameDimensionIsAllowedForTheGameToHandle) {
 TEST(InputScript, ParsesCommandsInTimeOrder) {
     InputScript s;
     std::string error;
-    ASSERT_TRUE(InputScript::parseText("# a comment\n"
-                                       "at 2 screenshot shot.png\n"
-                                       "\n"
-                                       "at 0.5 tap 540 960\n"
-                                       "at 1 drag 100 200 300 400 0.5\n"
-                                       "at 1 back\n"
-                                       "at 3 quit\n",
-                                       s, error))
+    ASSERT_TRUE(
+        InputScript::parseText("# a comment\n"
+                               "at 2 screenshot shot.png\n"
+                               "\n"
+                               "at 0.5 tap 540 960\n"
+                               "at 1 drag 100 200 300 400 0.5\n"
+                               "at 1 back\n"
+                               "at 3 quit\n",
+                               s, error))
         << error;
     const auto& c = s.getCommands();
     ASSERT_EQ(c.size(), 5u);

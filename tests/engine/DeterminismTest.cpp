@@ -38,7 +38,8 @@ protected:
                 auto sprite = Sprite::createWithTexture(refOf(t));
                 sprite->setPosition(static_cast<float>(Random::randomInt(0, 1080)),
                                     static_cast<float>(Random::randomInt(0, 1920)));
-                sprite->runAction(MoveBy::create(0.5f, Vec2(static_cast<float>(Random::randomInt(-100, 100)), 50)));
+                sprite->runAction(
+                    MoveBy::create(0.5f, Vec2(static_cast<float>(Random::randomInt(-100, 100)), 50)));
                 s->addChild(sprite);
             });
         }
@@ -81,6 +82,7 @@ TEST(FrameView, ShowAllKeepsTheWholeDesignVisibleAndLetterBoxesTheRest) {
         EXPECT_EQ(view.getViewportInFrame(), c.viewport);
         // The design's top-left corner lands on the viewport's top-left corner.
         EXPECT_TRUE(view.designToFrame(Vec2(0, c.design.height)).fuzzyEquals(c.viewport.origin, 1e-3f));
-        EXPECT_TRUE(view.frameToDesign(view.designToFrame(Vec2(123, 456))).fuzzyEquals(Vec2(123, 456), 1e-3f));
+        EXPECT_TRUE(
+            view.frameToDesign(view.designToFrame(Vec2(123, 456))).fuzzyEquals(Vec2(123, 456), 1e-3f));
     }
 }

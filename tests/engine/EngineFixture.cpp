@@ -46,5 +46,6 @@ uint32_t EngineFixture::pixelAt(float designX, float designY) {
     eng::Director* d = eng::Director::getInstance();
     d->ensureRendered();
     eng::Vec2 frame = d->getView()->designToFrame(eng::Vec2(designX, designY));
-    return d->getRenderer()->readPixel(static_cast<int>(std::floor(frame.x)), static_cast<int>(std::floor(frame.y)));
+    return d->getRenderer()->readPixel(static_cast<int>(std::floor(frame.x)),
+                                       static_cast<int>(std::floor(frame.y)));
 }

@@ -52,7 +52,8 @@ TEST_F(Input, FixedPrioritiesAndFrontMostNodesHearInOrder) {
     events->addEventListenerWithSceneGraphPriority(recorder("front node", false, false), front.get());
     events->addEventListenerWithFixedPriority(recorder("fixed -9", false, false), -9);
     tap(10, 10);
-    EXPECT_EQ(heard, (std::vector<std::string>{"fixed -9", "fixed -1", "front node", "back node", "fixed +5"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"fixed -9", "fixed -1", "front node", "back node", "fixed +5"}));
 }
 
 TEST_F(Input, ASwallowingClaimStopsLaterListenersAndOnlyClaimersHearTheEnd) {

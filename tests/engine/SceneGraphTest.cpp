@@ -31,12 +31,12 @@ constexpr uint32_t kRed = 0xffff0000, kGreen = 0xff00ff00, kBlue = 0xff0000ff;
 }  // namespace
 
 TEST_F(SceneGraph, ChildrenDrawByLocalZThenInsertionAndNegativeZBehindTheParent) {
-    auto parent = square("red.png", 540, 960);            // covers x 490-590, y 910-1010
+    auto parent = square("red.png", 540, 960);  // covers x 490-590, y 910-1010
     scene->addChild(parent);
-    parent->addChild(square("green.png", 0, 0), -1);      // x 440-540, y 860-960, behind the parent
+    parent->addChild(square("green.png", 0, 0), -1);  // x 440-540, y 860-960, behind the parent
     auto blue = square("blue.png", 100, 100);
-    parent->addChild(blue, 2);                            // x 540-640, y 960-1060
-    parent->addChild(square("green.png", 120, 100), 2);   // x 560-660: same z, added later, on top
+    parent->addChild(blue, 2);                           // x 540-640, y 960-1060
+    parent->addChild(square("green.png", 120, 100), 2);  // x 560-660: same z, added later, on top
     stepFrames(1);
     EXPECT_EQ(pixelAt(465, 885), kGreen);   // the z -1 child where the parent does not cover it
     EXPECT_EQ(pixelAt(515, 935), kRed);     // the parent over its z -1 child

@@ -32,7 +32,8 @@ protected:
 // Records scene lifecycle calls.
 class WatchedScene : public Scene {
 public:
-    explicit WatchedScene(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
+    explicit WatchedScene(std::vector<std::string>* log, std::string name)
+        : log_(log), name_(std::move(name)) {}
     void onEnter() override {
         Scene::onEnter();
         log_->push_back(name_ + " enter");
@@ -53,9 +54,10 @@ TEST_F(Timing, ZeroDelayOneShotRunsOnTheNextFrameOnlyOnce) {
     std::vector<uint64_t> ran;
     uint64_t scheduledIn = 0;
     node->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] {
-        scheduledIn = frame();
-        node->scheduleOnce([&](float) { ran.push_back(frame()); }, 0.0f, "once");
-    })));
+                                         scheduledIn = frame();
+                                         node->scheduleOnce([&](float) { ran.push_back(frame()); }, 0.0f,
+                                                            "once");
+                                     })));
     stepFrames(3);
     EXPECT_EQ(scheduledIn, 3u);
     EXPECT_TRUE(ran.empty());
@@ -99,7 +101,8 @@ TEST_F(Timing, MainThreadQueueRunsAtTheEndOfTheFrameAfterTimers) {
     stepFrames(1);
     EXPECT_TRUE(order.empty());
     std::thread worker([&] {
-        Director::getInstance()->getScheduler()->performFunctionInMainThread([&] { order.push_back("queued"); });
+        Director::getInstance()->getScheduler()->performFunctionInMainThread(
+            [&] { order.push_back("queued"); });
     });
     worker.join();
     EXPECT_TRUE(order.empty());  // nothing runs on the worker's thread

@@ -56,8 +56,10 @@ TEST_F(Textures, AsyncLoaderCompletesEveryRequestInOrderIncludingDuplicatesAndMi
     for (auto& name : names) {
         cache->addImageAsync(name, [&, name](Texture* texture) {
             completed.push_back(name);
-            if (!texture) ++withoutTexture;
-            else EXPECT_EQ(texture->getPath(), name);
+            if (!texture)
+                ++withoutTexture;
+            else
+                EXPECT_EQ(texture->getPath(), name);
         });
     }
     EXPECT_TRUE(completed.empty());  // nothing completes before a frame runs
@@ -72,9 +74,11 @@ TEST_F(Textures, AsyncLoaderCompletesEveryRequestInOrderIncludingDuplicatesAndMi
 TEST_F(Textures, DeterministicDeliveryHandsOverAFixedNumberPerFrame) {
     std::vector<uint64_t> frames;
     for (int i = 0; i < 10; ++i)
-        cache->addImageAsync("red.png", [&](Texture*) { frames.push_back(Director::getInstance()->getFrameIndex()); });
+        cache->addImageAsync("red.png",
+                             [&](Texture*) { frames.push_back(Director::getInstance()->getFrameIndex()); });
     stepFrames(3);
     std::vector<uint64_t> expected;
-    for (int i = 0; i < 10; ++i) expected.push_back(1 + static_cast<uint64_t>(i / TextureCache::COMPLETIONS_PER_FRAME));
+    for (int i = 0; i < 10; ++i)
+        expected.push_back(1 + static_cast<uint64_t>(i / TextureCache::COMPLETIONS_PER_FRAME));
     EXPECT_EQ(frames, expected);
 }

@@ -33,12 +33,9 @@ TEST(LabelWrap, BreaksAtNewlinesAndBetweenWordsOrCharacters) {
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {"one line", 0, {"one line"}},
-        {"first\nsecond", 0, {"first", "second"}},
-        {"aa bb cc", 50, {"aa bb", "cc"}},
-        {"aa bb cc", 1000, {"aa bb cc"}},
-        {"abcdefgh", 30, {"abc", "def", "gh"}},
-        {"x\n\ny", 100, {"x", "", "y"}},
+        {"one line", 0, {"one line"}},          {"first\nsecond", 0, {"first", "second"}},
+        {"aa bb cc", 50, {"aa bb", "cc"}},      {"aa bb cc", 1000, {"aa bb cc"}},
+        {"abcdefgh", 30, {"abc", "def", "gh"}}, {"x\n\ny", 100, {"x", "", "y"}},
     };
     for (auto& c : cases) EXPECT_EQ(Label::wrapText(c.text, c.max, width), c.lines) << c.text;
 }

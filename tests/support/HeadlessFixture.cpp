@@ -24,7 +24,9 @@ std::once_flag g_librariesStarted;
 
 }  // namespace
 
-std::string HeadlessFixture::resourceRoot() const { return KG_TEST_RES_DIR; }
+std::string HeadlessFixture::resourceRoot() const {
+    return KG_TEST_RES_DIR;
+}
 
 void HeadlessFixture::SetUp() {
     std::call_once(g_librariesStarted, [] {
@@ -74,7 +76,9 @@ eng::Scene* HeadlessFixture::runScene(const eng::RefPtr<eng::Scene>& scene) {
     return eng::Director::getInstance()->getRunningScene();
 }
 
-bool HeadlessFixture::launch(eng::Application& app) { return backend_->launch(app); }
+bool HeadlessFixture::launch(eng::Application& app) {
+    return backend_->launch(app);
+}
 
 eng::Node* HeadlessFixture::findByTagPath(std::initializer_list<int> tags) const {
     eng::Node* node = eng::Director::getInstance()->getRunningScene();
@@ -85,7 +89,9 @@ eng::Node* HeadlessFixture::findByTagPath(std::initializer_list<int> tags) const
     return node;
 }
 
-int HeadlessFixture::runningActions(const eng::Node* node) { return node ? node->getNumberOfRunningActions() : 0; }
+int HeadlessFixture::runningActions(const eng::Node* node) {
+    return node ? node->getNumberOfRunningActions() : 0;
+}
 
 std::string HeadlessFixture::screenshot(const std::string& name) {
     std::filesystem::create_directories("screenshots");

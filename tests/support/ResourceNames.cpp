@@ -8,7 +8,8 @@
 namespace {
 
 // Runs a query and hands every row to the callback as texts (NULL as "").
-void eachRow(sqlite3* db, const std::string& sql, const std::function<void(const std::vector<std::string>&)>& f) {
+void eachRow(sqlite3* db, const std::string& sql,
+             const std::function<void(const std::vector<std::string>&)>& f) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
         return;
@@ -28,7 +29,7 @@ bool isFolder(const std::string& path) {
     return !path.empty() && path.back() == '/';
 }
 
-} // namespace
+}  // namespace
 
 std::map<std::string, std::vector<std::string>> ResourceNames::readLiteral(const std::string& path) {
     std::map<std::string, std::vector<std::string>> screens;
@@ -51,11 +52,12 @@ std::set<std::string> ResourceNames::fromWordLists() {
     std::set<std::string> names;
     // card faces: icons come from the card type's icon folder
     const char* iconFolders[] = {"card/gear/", "card/skill/", "card/tool/", "card/food/"};
-    const char* icons[] = {"atk.png", "mgc.png", "def.png", "mrg.png", "heal.png", "hp.png", "hp_decrease.png",
-                           "hp_max.png", "monster.png", "throw.png", "healing.png", "break_weapon.png",
-                           "break_shield.png", "stun.png", "poison.png", "bleeding.png", "effect_atk.png",
-                           "effect_def.png", "effect_mgc.png", "effect_mrg.png", "arrow.png", "rock.png", "web.png",
-                           "chest.png", "cup.png"};
+    const char* icons[] = {
+        "atk.png",      "mgc.png",          "def.png",          "mrg.png",        "heal.png",
+        "hp.png",       "hp_decrease.png",  "hp_max.png",       "monster.png",    "throw.png",
+        "healing.png",  "break_weapon.png", "break_shield.png", "stun.png",       "poison.png",
+        "bleeding.png", "effect_atk.png",   "effect_def.png",   "effect_mgc.png", "effect_mrg.png",
+        "arrow.png",    "rock.png",         "web.png",          "chest.png",      "cup.png"};
     for (const char* folder : iconFolders) {
         for (const char* icon : icons) {
             names.insert(std::string(folder) + icon);
@@ -87,13 +89,14 @@ std::set<std::string> ResourceNames::fromDictionary(sqlite3* db) {
         std::string folder = type >= 0 && type <= 3 ? gearFolders[type] : "";
         names.insert("suit/" + folder + r[1] + "/slot.png");
         names.insert("suit/" + folder + r[1] + "/equip.png");
-        for (const char* panel : {"suit/ui/panel_slot_", "suit/ui/panel_cardtype_", "suit/ui/panel_detail_"}) {
+        for (const char* panel :
+             {"suit/ui/panel_slot_", "suit/ui/panel_cardtype_", "suit/ui/panel_detail_"}) {
             names.insert(panel + r[2] + ".png");
         }
     });
     // packs
     const char* packImages[] = {"cardpack/weapon.png", "cardpack/skill.png", "cardpack/potion.png", "",
-                                "cardpack/reward.png", "cardpack/all.png", "cardpack/tool.png"};
+                                "cardpack/reward.png", "cardpack/all.png",   "cardpack/tool.png"};
     eachRow(db, "select TYPE from TB_CARDPACK", [&](const auto& r) {
         int type = std::atoi(r[0].c_str());
         if (type >= 0 && type <= 6 && type != 3) {
@@ -101,18 +104,20 @@ std::set<std::string> ResourceNames::fromDictionary(sqlite3* db) {
         }
     });
     eachRow(db, "select ID from TB_GEARPACK", [&](const auto& r) {
-        names.insert(r[0] == "2" ? "cardpack/gear_5.png" : r[0] == "1" ? "cardpack/gear_3.png" : "cardpack/gear_1.png");
+        names.insert(r[0] == "2"   ? "cardpack/gear_5.png"
+                     : r[0] == "1" ? "cardpack/gear_3.png"
+                                   : "cardpack/gear_1.png");
     });
     // characters: every figure folder has its frames, thumbnail and stun marker
     eachRow(db, "select ID, PATH_IMG from TB_CHARACTER_BASE", [&](const auto& r) {
         if (!isFolder(r[1])) {
-            return; // the narrator and the player's talk row have no folder of their own
+            return;  // the narrator and the player's talk row have no folder of their own
         }
         for (const char* file : {"0.png", "thumbnail.png", "stun.png"}) {
             names.insert(r[1] + file);
         }
         if (std::atoi(r[0].c_str()) <= 9) {
-            names.insert(r[1] + "default.png"); // the adventurer classes
+            names.insert(r[1] + "default.png");  // the adventurer classes
         }
     });
     // talk: backgrounds and portraits (speaker folder + face); the player's
@@ -137,9 +142,11 @@ std::set<std::string> ResourceNames::fromDictionary(sqlite3* db) {
         names.insert(r[0] + "map.png");
         names.insert(r[0] + "blur.png");
     });
-    eachRow(db, "select d.PATH_IMG, (select count(*) from TB_STAGE s where s.DUNGEON_ID=d.ID) from TB_DUNGEON d",
+    eachRow(db,
+            "select d.PATH_IMG, (select count(*) from TB_STAGE s where s.DUNGEON_ID=d.ID) from TB_DUNGEON d",
             [&](const auto& r) {
-                for (const char* file : {"default.png", "top.png", "main.png", "sub.png", "wanted.png", "daily.png"}) {
+                for (const char* file :
+                     {"default.png", "top.png", "main.png", "sub.png", "wanted.png", "daily.png"}) {
                     names.insert(r[0] + file);
                 }
                 for (int i = 0; i < std::atoi(r[1].c_str()); ++i) {
@@ -147,12 +154,13 @@ std::set<std::string> ResourceNames::fromDictionary(sqlite3* db) {
                 }
             });
     eachRow(db, "select PATH_IMG from TB_STAGE_TYPE", [&](const auto& r) {
-        for (const char* file : {"bg.png", "character_panel.png", "next_room.png", "next_floor.png", "ui_bg.png",
-                                 "room_character.png", "stage_clear.png", "dead_mask.png"}) {
+        for (const char* file : {"bg.png", "character_panel.png", "next_room.png", "next_floor.png",
+                                 "ui_bg.png", "room_character.png", "stage_clear.png", "dead_mask.png"}) {
             names.insert(r[0] + file);
         }
     });
-    eachRow(db, "select PATH from TB_DAILY_DUNGEON", [&](const auto& r) { names.insert(r[0] + "panel_daily.png"); });
+    eachRow(db, "select PATH from TB_DAILY_DUNGEON",
+            [&](const auto& r) { names.insert(r[0] + "panel_daily.png"); });
     // quests: main quests show their picture, side quests a note and the
     // giver's figure, wanted quests a poster
     eachRow(db, "select QUEST_IMG, TYPE from TB_QUEST", [&](const auto& r) {
@@ -169,7 +177,8 @@ std::set<std::string> ResourceNames::fromDictionary(sqlite3* db) {
     return names;
 }
 
-std::vector<std::string> ResourceNames::missing(const std::set<std::string>& names, const std::string& resDir) {
+std::vector<std::string> ResourceNames::missing(const std::set<std::string>& names,
+                                                const std::string& resDir) {
     std::vector<std::string> out;
     for (const auto& name : names) {
         std::error_code ec;

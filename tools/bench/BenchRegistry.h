@@ -26,8 +26,8 @@ private:
 #define KG_BENCH_CONCAT_INNER(a, b) a##b
 #define KG_BENCH_CONCAT(a, b) KG_BENCH_CONCAT_INNER(a, b)
 // KG_BENCHMARK(engine, "frame cost of the stress scene") { ... }
-#define KG_BENCHMARK(name, summary)                                                 \
-    static void KG_BENCH_CONCAT(bench_, name)();                                    \
-    static const bool KG_BENCH_CONCAT(registered_, name) =                          \
+#define KG_BENCHMARK(name, summary)                                                    \
+    static void KG_BENCH_CONCAT(bench_, name)();                                       \
+    static const bool KG_BENCH_CONCAT(registered_, name) =                             \
         BenchRegistry::instance().add(#name, summary, &KG_BENCH_CONCAT(bench_, name)); \
     static void KG_BENCH_CONCAT(bench_, name)()

@@ -76,7 +76,8 @@ void collect(Node* node, const Transform& parent, std::vector<Draw>& out, const 
 
 }  // namespace
 
-KG_BENCHMARK(engine, "frame cost of 300 sprites, 100 labels and 300 actions at 1080x1920, against plain SDL") {
+KG_BENCHMARK(engine,
+             "frame cost of 300 sprites, 100 labels and 300 actions at 1080x1920, against plain SDL") {
     Runtime::startLibraries();
     FileUtils::setResourceRoot(KG_BENCH_RES_DIR);
     Random::seed(7);
@@ -85,10 +86,12 @@ KG_BENCHMARK(engine, "frame cost of 300 sprites, 100 labels and 300 actions at 1
     director->setView(std::make_unique<FrameView>("bench", Size(1080, 1920)));
     director->getView()->setDesignResolutionSize(1080, 1920, ResolutionPolicy::SHOW_ALL);
 
-    std::string font = FileUtils::isFileExist("fonts/bold.otf") ? "fonts/bold.otf"
-                                                                : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::vector<RefPtr<Texture>> textures = {makeTexture(96, 96, 220, 80, 60), makeTexture(128, 128, 60, 160, 220),
-                                             makeTexture(72, 120, 90, 200, 90), makeTexture(160, 100, 230, 200, 80)};
+    std::string font = FileUtils::isFileExist("fonts/bold.otf")
+                           ? "fonts/bold.otf"
+                           : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::vector<RefPtr<Texture>> textures = {
+        makeTexture(96, 96, 220, 80, 60), makeTexture(128, 128, 60, 160, 220),
+        makeTexture(72, 120, 90, 200, 90), makeTexture(160, 100, 230, 200, 80)};
     RefPtr<Scene> scene = Scene::create();
     director->runWithScene(scene);
     auto background = Sprite::createWithTexture(makeBackdrop(1080, 1920));
@@ -96,7 +99,8 @@ KG_BENCHMARK(engine, "frame cost of 300 sprites, 100 labels and 300 actions at 1
     scene->addChild(background, -1);
     for (int i = 0; i < 300; ++i) {
         auto s = Sprite::createWithTexture(textures[static_cast<size_t>(i) % textures.size()]);
-        s->setPosition(static_cast<float>(Random::randomInt(60, 1020)), static_cast<float>(Random::randomInt(60, 1860)));
+        s->setPosition(static_cast<float>(Random::randomInt(60, 1020)),
+                       static_cast<float>(Random::randomInt(60, 1860)));
         s->setOpacity(static_cast<uint8_t>(Random::randomInt(160, 255)));
         float dx = static_cast<float>(Random::randomInt(-80, 80));
         auto there = MoveBy::create(0.5f + static_cast<float>(i % 7) * 0.1f, Vec2(dx, 40));
@@ -143,8 +147,8 @@ KG_BENCHMARK(engine, "frame cost of 300 sprites, 100 labels and 300 actions at 1
             SDL_Texture* native = d.texture->getNativeTexture(*renderer);
             SDL_SetTextureColorMod(native, 255, 255, 255);
             SDL_SetTextureAlphaMod(native, d.alpha);
-            SDL_SetTextureBlendMode(native, d.texture->isOpaque() && d.alpha == 255 ? SDL_BLENDMODE_NONE
-                                                                                     : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(
+                native, d.texture->isOpaque() && d.alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderCopyF(sdl, native, nullptr, &d.dst);
         }
         SDL_RenderFlush(sdl);
@@ -159,7 +163,8 @@ KG_BENCHMARK(engine, "frame cost of 300 sprites, 100 labels and 300 actions at 1
             if (auto* label = dynamic_cast<Label*>(n)) {
                 Rect box = (renderer->getDesignToFrame() * label->getNodeToWorldTransform())
                                .applyToRect(Rect(Vec2(), label->getContentSize()));
-                labels.push_back({label, SDL_FRect{box.origin.x, box.origin.y, box.size.width, box.size.height}});
+                labels.push_back(
+                    {label, SDL_FRect{box.origin.x, box.origin.y, box.size.width, box.size.height}});
             }
         // A label's picture is private; rebuild an equal one per label once, outside the timing.
         std::vector<RefPtr<Texture>> pictures;
@@ -177,8 +182,8 @@ KG_BENCHMARK(engine, "frame cost of 300 sprites, 100 labels and 300 actions at 1
     plainMs += labelPlainMs;
 
     int actions = director->getActionManager()->getNumberOfRunningActions();
-    std::printf("scene: %zu sprites, %d labels, %d running actions, %d frames at 1080x1920\n", draws.size() - 1,
-                labelsMade, actions, frames);
+    std::printf("scene: %zu sprites, %d labels, %d running actions, %d frames at 1080x1920\n",
+                draws.size() - 1, labelsMade, actions, frames);
     std::printf("engine update      %8.3f ms/frame\n", updateMs / frames);
     std::printf("engine render      %8.3f ms/frame\n", renderMs / frames);
     std::printf("engine frame       %8.3f ms/frame\n", (updateMs + renderMs) / frames);

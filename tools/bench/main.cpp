@@ -8,8 +8,7 @@
 
 int main(int argc, char** argv) {
     auto entries = BenchRegistry::instance().entries();
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.name < b.name; });
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     if (argc > 1 && std::strcmp(argv[1], "list") == 0) {
         for (const auto& e : entries) std::printf("%-12s %s\n", e.name.c_str(), e.summary.c_str());
         return 0;
@@ -23,8 +22,7 @@ int main(int argc, char** argv) {
         ++ran;
     }
     if (ran == 0) {
-        std::fprintf(stderr, "bench: no benchmark named '%s' (try ./bench list)\n",
-                     argc > 1 ? argv[1] : "");
+        std::fprintf(stderr, "bench: no benchmark named '%s' (try ./bench list)\n", argc > 1 ? argv[1] : "");
         return 2;
     }
     return 0;

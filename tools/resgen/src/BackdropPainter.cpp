@@ -15,7 +15,8 @@ void sky(cairo_t* cr, double W, double H, const Rgb& top, const Rgb& bottom) {
 }
 
 // A far row of shapes that gives each area its character.
-void skyline(cairo_t* cr, const std::string& area, double W, double y, double h, const Rgb& c, unsigned seed) {
+void skyline(cairo_t* cr, const std::string& area, double W, double y, double h, const Rgb& c,
+             unsigned seed) {
     unsigned st = seed;
     cairo_move_to(cr, 0, y + h);
     if (area == "cave" || area == "dungeon" || area == "tower") {
@@ -48,7 +49,7 @@ void skyline(cairo_t* cr, const std::string& area, double W, double y, double h,
             cairo_line_to(cr, x + w / 2, y + h - th);
             cairo_line_to(cr, x + w, y + h - th * 0.3);
             x += w * 0.8;
-        } else { // field: rolling hills
+        } else {  // field: rolling hills
             double w = 200 + Draw::noise(st) * 260;
             cairo_curve_to(cr, x + w * 0.3, y + h * (0.2 + Draw::noise(st) * 0.3), x + w * 0.7,
                            y + h * (0.2 + Draw::noise(st) * 0.3), x + w, y + h * 0.6);
@@ -95,7 +96,10 @@ void stage(cairo_t* cr, const ManifestEntry& e, double W, double H) {
     const std::string area = e.get("area", "cave");
     Palette::Scheme s = Palette::get(e.get("pal", area));
     unsigned seed = e.seed();
-    sky(cr, W, H, area == "field" ? s.accent.lighter(0.3) : area == "city" ? Rgb::hex(0xf0c890) : s.dark.darker(0.2),
+    sky(cr, W, H,
+        area == "field"  ? s.accent.lighter(0.3)
+        : area == "city" ? Rgb::hex(0xf0c890)
+                         : s.dark.darker(0.2),
         area == "field" ? s.accent.lighter(0.6) : s.base.darker(0.2));
     if (area == "cave" || area == "dungeon") {
         // back wall of stone blocks
@@ -194,8 +198,8 @@ void scene(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit, double W, d
                 cairo_fill(cr);
                 for (int i = 0; i < 9; ++i) {
                     Palette::Scheme b = Palette::get(i % 3 == 0 ? "green" : i % 3 == 1 ? "red" : "blue");
-                    Draw::icon(cr, kit.icons, i % 2 ? "beer-bottle" : "round-bottom-flask", 120 + i * 105, y - 45, 90,
-                               b.light, b.dark, Palette::outline(), 3, false);
+                    Draw::icon(cr, kit.icons, i % 2 ? "beer-bottle" : "round-bottom-flask", 120 + i * 105,
+                               y - 45, 90, b.light, b.dark, Palette::outline(), 3, false);
                 }
             }
             for (int i = 0; i < 3; ++i) {
@@ -241,14 +245,15 @@ void scene(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit, double W, d
         torch(cr, W * 0.12, H * 0.45, 40);
         torch(cr, W * 0.88, H * 0.45, 40);
         floor(cr, W, H * 0.72, H, c, seed);
-    } else { // intro: night sky over a castle
+    } else {  // intro: night sky over a castle
         Palette::Scheme n = Palette::get("night");
         sky(cr, W, H, Rgb::hex(0x0e0c1e), Rgb::hex(0x4a3a5a));
         Draw::speckle(cr, 0, 0, W, H * 0.5, seed, 160, {1, 1, 0.9}, 0.8, 1, 3);
         cairo_arc(cr, W * 0.78, H * 0.16, 70, 0, 2 * M_PI);
         Draw::color(cr, Rgb::hex(0xfff0c8));
         cairo_fill(cr);
-        Draw::icon(cr, kit.icons, "castle", W / 2, H * 0.52, W * 0.9, n.base, n.dark, Palette::outline(), 0, false);
+        Draw::icon(cr, kit.icons, "castle", W / 2, H * 0.52, W * 0.9, n.base, n.dark, Palette::outline(), 0,
+                   false);
         skyline(cr, "field", W, H * 0.58, H * 0.2, n.dark.darker(0.3), seed + 2);
         cairo_rectangle(cr, 0, H * 0.75, W, H * 0.25);
         Draw::color(cr, n.dark.darker(0.4));
@@ -291,11 +296,12 @@ void emblem(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit, double W, 
                 c = ' ';
             }
         }
-        Draw::text(cr, kit.fonts, "display", label, W / 2, H * 0.85, S * 0.11, s.light, Palette::outline(), 5);
+        Draw::text(cr, kit.fonts, "display", label, W / 2, H * 0.85, S * 0.11, s.light, Palette::outline(),
+                   5);
     }
 }
 
-} // namespace
+}  // namespace
 
 void BackdropPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit) const {
     const std::string kind = e.get("kind", "stage");

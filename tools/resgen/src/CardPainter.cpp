@@ -24,7 +24,8 @@ void frame(cairo_t* cr, double W, double H, double r, const Palette::Scheme& s, 
     Draw::color(cr, s.dark, 0.9);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
-    Draw::speckle(cr, in, in, W - 2 * in, H - 2 * in, seed, static_cast<int>(W * H / 700), s.dark, 0.10, 1, 2.5);
+    Draw::speckle(cr, in, in, W - 2 * in, H - 2 * in, seed, static_cast<int>(W * H / 700), s.dark, 0.10, 1,
+                  2.5);
     // corner studs
     double k = in * 0.5 + 3;
     for (int i = 0; i < 4; ++i) {
@@ -53,7 +54,7 @@ void window(cairo_t* cr, double x, double y, double w, double h, const Palette::
     cairo_stroke(cr);
 }
 
-} // namespace
+}  // namespace
 
 void CardPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit) const {
     const std::string kind = e.get("kind", "face");

@@ -19,7 +19,8 @@ void Draw::roundRect(cairo_t* cr, double x, double y, double w, double h, double
     cairo_close_path(cr);
 }
 
-void Draw::verticalGradient(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom, double alpha) {
+void Draw::verticalGradient(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom,
+                            double alpha) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
     cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, alpha);
     cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, alpha);
@@ -85,7 +86,8 @@ void Draw::badge(cairo_t* cr, double cx, double cy, double radius, const Palette
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, radius - edge / 2, 0, 2 * M_PI);
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx - radius * 0.3, cy - radius * 0.4, radius * 0.1, cx, cy, radius);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(cx - radius * 0.3, cy - radius * 0.4, radius * 0.1, cx, cy, radius);
     cairo_pattern_add_color_stop_rgb(p, 0, s.light.r, s.light.g, s.light.b);
     cairo_pattern_add_color_stop_rgb(p, 1, s.dark.r, s.dark.g, s.dark.b);
     cairo_set_source(cr, p);
@@ -101,7 +103,8 @@ void Draw::badge(cairo_t* cr, double cx, double cy, double radius, const Palette
 }
 
 bool Draw::icon(cairo_t* cr, const IconSet& icons, const std::string& name, double cx, double cy, double size,
-                const Rgb& top, const Rgb& bottom, const Rgb& edge, double edgeWidth, bool shadow, double angle) {
+                const Rgb& top, const Rgb& bottom, const Rgb& edge, double edgeWidth, bool shadow,
+                double angle) {
     int px = static_cast<int>(std::lround(size));
     cairo_surface_t* mask = icons.renderMask(name, px);
     if (!mask) {
@@ -171,8 +174,8 @@ double Draw::noise(unsigned& state) {
     return (state >> 8) / 16777216.0;
 }
 
-void Draw::speckle(cairo_t* cr, double x, double y, double w, double h, unsigned seed, int count, const Rgb& c,
-                   double alpha, double rmin, double rmax) {
+void Draw::speckle(cairo_t* cr, double x, double y, double w, double h, unsigned seed, int count,
+                   const Rgb& c, double alpha, double rmin, double rmax) {
     unsigned st = seed;
     for (int i = 0; i < count; ++i) {
         double px = x + noise(st) * w;

@@ -24,17 +24,18 @@ public:
     static void panel(cairo_t* cr, double x, double y, double w, double h, double r, const Palette::Scheme& s,
                       double edge = 5.0, bool trim = true);
     // A glossy pill or rounded button.
-    static void button(cairo_t* cr, double x, double y, double w, double h, double r, const Palette::Scheme& s);
+    static void button(cairo_t* cr, double x, double y, double w, double h, double r,
+                       const Palette::Scheme& s);
     // A round medallion behind an icon.
     static void badge(cairo_t* cr, double cx, double cy, double radius, const Palette::Scheme& s);
     // An icon filled with a vertical gradient, with a dark outline and a
     // small drop shadow. Answers false for an unknown icon.
-    static bool icon(cairo_t* cr, const IconSet& icons, const std::string& name, double cx, double cy, double size,
-                     const Rgb& top, const Rgb& bottom, const Rgb& edge, double edgeWidth = 4.0,
+    static bool icon(cairo_t* cr, const IconSet& icons, const std::string& name, double cx, double cy,
+                     double size, const Rgb& top, const Rgb& bottom, const Rgb& edge, double edgeWidth = 4.0,
                      bool shadow = true, double angle = 0.0);
-    static void text(cairo_t* cr, const FontBook& fonts, const std::string& role, const std::string& text, double x,
-                     double y, double size, const Rgb& fill, const Rgb& edge, double edgeWidth = 0.0,
-                     Align align = Align::Center);
+    static void text(cairo_t* cr, const FontBook& fonts, const std::string& role, const std::string& text,
+                     double x, double y, double size, const Rgb& fill, const Rgb& edge,
+                     double edgeWidth = 0.0, Align align = Align::Center);
     // Small deterministic specks (stone grain, grass, stars).
     static void speckle(cairo_t* cr, double x, double y, double w, double h, unsigned seed, int count,
                         const Rgb& c, double alpha, double rmin, double rmax);

@@ -43,6 +43,7 @@ void EventPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& ki
                Palette::outline(), std::max(3.0, S / 90), true, e.getDouble("angle", 0) * M_PI / 180);
     if (e.has("icon2")) {
         Palette::Scheme t = Palette::get(e.get("pal2", "stone"));
-        Draw::icon(cr, kit.icons, e.get("icon2"), W * 0.72, H * 0.36, S * 0.26, t.light, t.dark, Palette::outline(), 3);
+        Draw::icon(cr, kit.icons, e.get("icon2"), W * 0.72, H * 0.36, S * 0.26, t.light, t.dark,
+                   Palette::outline(), 3);
     }
 }

@@ -19,7 +19,7 @@ public:
     bool isReady() const { return ready; }
 
 private:
-    void* library = nullptr; // FT_Library
+    void* library = nullptr;  // FT_Library
     std::map<std::string, std::pair<void*, cairo_font_face_t*>> faces;
     bool ready = false;
 };

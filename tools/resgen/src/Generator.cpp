@@ -42,7 +42,7 @@ const std::map<std::string, std::unique_ptr<Painter>>& painters() {
     return table;
 }
 
-} // namespace
+}  // namespace
 
 Generator::Generator(std::string out, std::string fonts, const IconSet& iconSet)
     : outDir(std::move(out)), fontDir(std::move(fonts)), icons(iconSet) {}

@@ -27,10 +27,12 @@ void IconPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit
         Palette::Scheme b = Palette::get(e.get("badge", "night"));
         Draw::badge(cr, W / 2, H / 2, S / 2 - 1, b);
         double is = S * e.getDouble("scale", 0.62);
-        Draw::icon(cr, kit.icons, icon, W / 2, H / 2, is, s.light, s.base, s.ink, std::max(1.5, S / 40), false, angle);
+        Draw::icon(cr, kit.icons, icon, W / 2, H / 2, is, s.light, s.base, s.ink, std::max(1.5, S / 40),
+                   false, angle);
     } else if (kind == "plain") {
         double is = S * e.getDouble("scale", 0.86);
-        Draw::icon(cr, kit.icons, icon, W / 2, H / 2, is, s.light, s.base, s.ink, std::max(1.5, S / 32), true, angle);
+        Draw::icon(cr, kit.icons, icon, W / 2, H / 2, is, s.light, s.base, s.ink, std::max(1.5, S / 32), true,
+                   angle);
     } else {
         if (e.getInt("glow", 1)) {
             cairo_pattern_t* p = cairo_pattern_create_radial(W / 2, H / 2, S * 0.05, W / 2, H / 2, S * 0.5);
@@ -41,12 +43,13 @@ void IconPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit
             cairo_pattern_destroy(p);
         }
         double is = S * e.getDouble("scale", 0.8);
-        Draw::icon(cr, kit.icons, icon, W / 2, H / 2, is, s.light, s.dark, s.ink, std::max(2.0, S / 36), true, angle);
+        Draw::icon(cr, kit.icons, icon, W / 2, H / 2, is, s.light, s.dark, s.ink, std::max(2.0, S / 36), true,
+                   angle);
         if (e.has("icon2")) {
             Palette::Scheme s2 = Palette::get(e.get("pal2", "gold"));
             double i2 = S * 0.38;
-            Draw::icon(cr, kit.icons, e.get("icon2"), W - i2 * 0.62, H - i2 * 0.62, i2, s2.light, s2.dark, s2.ink,
-                       std::max(2.0, S / 50));
+            Draw::icon(cr, kit.icons, e.get("icon2"), W - i2 * 0.62, H - i2 * 0.62, i2, s2.light, s2.dark,
+                       s2.ink, std::max(2.0, S / 50));
         }
     }
 }

@@ -15,10 +15,18 @@ std::string readJsonString(const std::string& text, size_t& pos) {
         if (c == '\\' && pos < text.size()) {
             char e = text[pos++];
             switch (e) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'u': pos += 4; break; // not used by the icon bodies
-            default: out += e; break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'u':
+                    pos += 4;
+                    break;  // not used by the icon bodies
+                default:
+                    out += e;
+                    break;
             }
         } else {
             out += c;
@@ -28,7 +36,7 @@ std::string readJsonString(const std::string& text, size_t& pos) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 bool IconSet::load(const std::string& jsonPath) {
     std::ifstream in(jsonPath, std::ios::binary);
@@ -85,10 +93,11 @@ cairo_surface_t* IconSet::renderMask(const std::string& name, int size) const {
     if (it == bodies.end() || size <= 0) {
         return nullptr;
     }
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(viewBox) + " " +
-                      std::to_string(viewBox) + "\" color=\"#000\">" + it->second + "</svg>";
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(viewBox) +
+                      " " + std::to_string(viewBox) + "\" color=\"#000\">" + it->second + "</svg>";
     GError* err = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &err);
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &err);
     if (!handle) {
         std::fprintf(stderr, "resgen: icon %s: %s\n", name.c_str(), err ? err->message : "?");
         if (err) {

@@ -40,7 +40,7 @@ std::string substitute(const std::string& text, const std::vector<std::string>& 
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::pair<std::string, std::vector<std::string>>> Manifest::expand(const std::string& pattern) {
     std::vector<std::pair<std::string, std::vector<std::string>>> out;

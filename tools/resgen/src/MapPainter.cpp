@@ -70,7 +70,7 @@ void field(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit, double W, d
     }
 }
 
-} // namespace
+}  // namespace
 
 void MapPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit) const {
     const std::string kind = e.get("kind", "pin");
@@ -91,8 +91,8 @@ void MapPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit)
         Draw::color(cr, s.dark);
         cairo_fill(cr);
         Draw::badge(cr, cx, cy, r, s);
-        Draw::icon(cr, kit.icons, e.get("icon", "cave-entrance"), cx, cy, r * 1.35, s.accent.lighter(0.5), s.accent,
-                   Palette::outline(), 3, false);
+        Draw::icon(cr, kit.icons, e.get("icon", "cave-entrance"), cx, cy, r * 1.35, s.accent.lighter(0.5),
+                   s.accent, Palette::outline(), 3, false);
     } else if (kind == "marker") {
         // a banner flag on a pole
         cairo_rectangle(cr, W * 0.2, H * 0.1, W * 0.08, H * 0.85);
@@ -134,8 +134,8 @@ void MapPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit)
             cairo_fill(cr);
         }
         if (e.has("icon")) {
-            Draw::icon(cr, kit.icons, e.get("icon"), W * 0.84, H * 0.5, H * 0.72, a.accent.lighter(0.4), a.accent,
-                       Palette::outline(), 4);
+            Draw::icon(cr, kit.icons, e.get("icon"), W * 0.84, H * 0.5, H * 0.72, a.accent.lighter(0.4),
+                       a.accent, Palette::outline(), 4);
         }
         if (kind == "vista") {
             Palette::Scheme g = Palette::get("gold");

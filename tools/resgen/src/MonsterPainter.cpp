@@ -24,17 +24,17 @@ void creature(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit, double c
                std::max(3.0, size / 90));
     if (e.has("weapon")) {
         Palette::Scheme w = Palette::get(e.get("weaponpal", "stone"));
-        Draw::icon(cr, kit.icons, e.get("weapon"), cx + size * 0.33, cy + size * 0.12, size * 0.42, w.light, w.dark,
-                   Palette::outline(), std::max(2.0, size / 120), true, 0.3);
+        Draw::icon(cr, kit.icons, e.get("weapon"), cx + size * 0.33, cy + size * 0.12, size * 0.42, w.light,
+                   w.dark, Palette::outline(), std::max(2.0, size / 120), true, 0.3);
     }
     if (e.has("crown")) {
         Palette::Scheme g = Palette::get("gold");
-        Draw::icon(cr, kit.icons, e.get("crown"), cx - size * 0.05, cy - size * 0.44, size * 0.3, g.light, g.dark,
-                   Palette::outline(), 3);
+        Draw::icon(cr, kit.icons, e.get("crown"), cx - size * 0.05, cy - size * 0.44, size * 0.3, g.light,
+                   g.dark, Palette::outline(), 3);
     }
 }
 
-} // namespace
+}  // namespace
 
 void MonsterPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit) const {
     const std::string kind = e.get("kind", "full");
@@ -76,8 +76,8 @@ void MonsterPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& 
         cairo_stroke_preserve(cr);
         Draw::verticalGradient(cr, 0, H, p.light, p.base);
         cairo_fill(cr);
-        Draw::speckle(cr, W * 0.05, H * 0.05, W * 0.9, H * 0.9, e.seed(), static_cast<int>(W * H / 500), p.dark, 0.18,
-                      1, 3);
+        Draw::speckle(cr, W * 0.05, H * 0.05, W * 0.9, H * 0.9, e.seed(), static_cast<int>(W * H / 500),
+                      p.dark, 0.18, 1, 3);
         // pin
         cairo_arc(cr, W / 2, H * 0.05, S * 0.035, 0, 2 * M_PI);
         Draw::color(cr, Palette::get("red").base);
@@ -86,8 +86,8 @@ void MonsterPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& 
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         if (kind == "wanted") {
-            Draw::text(cr, kit.fonts, "display", "WANTED", W / 2, H * 0.14, S * 0.15, Palette::get("red").dark,
-                       p.light, 0);
+            Draw::text(cr, kit.fonts, "display", "WANTED", W / 2, H * 0.14, S * 0.15,
+                       Palette::get("red").dark, p.light, 0);
             double fx = W * 0.14, fy = H * 0.24, fw = W * 0.72, fh = H * 0.5;
             cairo_rectangle(cr, fx, fy, fw, fh);
             Draw::color(cr, p.dark.darker(0.1), 0.45);

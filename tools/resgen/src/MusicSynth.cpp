@@ -10,17 +10,18 @@ namespace {
 constexpr double kRate = WavWriter::kRate;
 
 struct Mood {
-    int root;                       // MIDI note of the key
-    std::vector<std::vector<int>> chords; // semitones above the root, one chord a bar
+    int root;                              // MIDI note of the key
+    std::vector<std::vector<int>> chords;  // semitones above the root, one chord a bar
     double bpm;
     int beatsPerBar;
-    double brightness;              // 0 soft .. 1 bright pluck
-    double drip;                    // chance of a high drip note per beat
+    double brightness;  // 0 soft .. 1 bright pluck
+    double drip;        // chance of a high drip note per beat
 };
 
 Mood moodFor(const std::string& name) {
     const std::vector<int> I{0, 4, 7}, ii{2, 5, 9}, IV{5, 9, 12}, V{7, 11, 14}, vi{9, 12, 16};
-    const std::vector<int> i{0, 3, 7}, iv{5, 8, 12}, v{7, 10, 14}, VI{8, 12, 15}, VII{10, 14, 17}, III{3, 7, 10};
+    const std::vector<int> i{0, 3, 7}, iv{5, 8, 12}, v{7, 10, 14}, VI{8, 12, 15}, VII{10, 14, 17},
+        III{3, 7, 10};
     if (name == "cave") return {45, {i, VI, iv, v, i, VII, VI, v}, 80, 4, 0.3, 0.25};
     if (name == "dungeon") return {43, {i, iv, i, v, VI, iv, v, i}, 72, 4, 0.2, 0.2};
     if (name == "dead") return {50, {i, VI, III, VII, i, iv, v, i}, 60, 4, 0.15, 0.0};
@@ -29,14 +30,16 @@ Mood moodFor(const std::string& name) {
     if (name == "city") return {57, {I, vi, IV, V, I, ii, V, I}, 92, 4, 0.6, 0.0};
     if (name == "field") return {60, {I, IV, vi, V, I, IV, V, I}, 88, 4, 0.6, 0.05};
     if (name == "forest") return {52, {i, III, VII, iv, i, VI, VII, i}, 84, 4, 0.45, 0.15};
-    return {57, {I, vi, IV, V, I, IV, ii, V}, 84, 4, 0.5, 0.0}; // ready: the town
+    return {57, {I, vi, IV, V, I, IV, ii, V}, 84, 4, 0.5, 0.0};  // ready: the town
 }
 
-double freq(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double freq(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 // Adds a note; samples past the end wrap round to the start.
-void note(std::vector<float>& out, double start, double len, int midi, double amp, double attack, double decay,
-          double bright) {
+void note(std::vector<float>& out, double start, double len, int midi, double amp, double attack,
+          double decay, double bright) {
     const size_t n = out.size();
     const double f = freq(midi);
     size_t s0 = static_cast<size_t>(start * kRate), count = static_cast<size_t>(len * kRate);
@@ -49,7 +52,7 @@ void note(std::vector<float>& out, double start, double len, int midi, double am
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<float> MusicSynth::make(const std::string& moodName) {
     const Mood m = moodFor(moodName);
@@ -79,7 +82,8 @@ std::vector<float> MusicSynth::make(const std::string& moodName) {
             // bass on the first beat (and the middle of a 4/4 bar)
             note(out, t0, bar, m.root - 12 + chord[0], 0.16, 0.02, 1.6, 0.3);
             if (m.beatsPerBar == 4) {
-                note(out, t0 + 2 * beat, bar / 2, m.root - 12 + chord[0] + (r % 2 ? 7 : 0), 0.1, 0.02, 2.0, 0.3);
+                note(out, t0 + 2 * beat, bar / 2, m.root - 12 + chord[0] + (r % 2 ? 7 : 0), 0.1, 0.02, 2.0,
+                     0.3);
             }
             // arpeggio in eighths, a little different on the repeat
             int steps = m.beatsPerBar * 2;
@@ -89,8 +93,8 @@ std::vector<float> MusicSynth::make(const std::string& moodName) {
                 }
                 int idx = (s + r) % static_cast<int>(chord.size());
                 int octave = (s / 3) % 2 ? 12 : 0;
-                note(out, t0 + s * beat / 2, beat * 2, m.root + 12 + chord[static_cast<size_t>(idx)] + octave, 0.07,
-                     0.005, 3.5, m.brightness);
+                note(out, t0 + s * beat / 2, beat * 2, m.root + 12 + chord[static_cast<size_t>(idx)] + octave,
+                     0.07, 0.005, 3.5, m.brightness);
             }
             for (int s = 0; s < m.beatsPerBar; ++s) {
                 if (rnd() < m.drip) {

@@ -6,19 +6,21 @@
 #include "Draw.h"
 #include "FontBook.h"
 
-int SheetWriter::write(const std::string& prefix, const std::vector<std::string>& names, const std::string& resDir,
-                       const FontBook& fonts) {
+int SheetWriter::write(const std::string& prefix, const std::vector<std::string>& names,
+                       const std::string& resDir, const FontBook& fonts) {
     const int cols = 10, cell = 240, label = 36, perSheet = 100;
     int sheets = 0;
     for (size_t first = 0; first < names.size(); first += perSheet) {
         size_t count = std::min<size_t>(perSheet, names.size() - first);
         int rows = static_cast<int>((count + cols - 1) / cols);
-        cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cell, rows * (cell + label));
+        cairo_surface_t* sheet =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cell, rows * (cell + label));
         cairo_t* cr = cairo_create(sheet);
         cairo_set_source_rgb(cr, 0.16, 0.16, 0.18);
         cairo_paint(cr);
         for (size_t k = 0; k < count; ++k) {
-            double x = static_cast<double>(k % cols) * cell, y = static_cast<double>(k / cols) * (cell + label);
+            double x = static_cast<double>(k % cols) * cell,
+                   y = static_cast<double>(k / cols) * (cell + label);
             // checker so transparency shows
             for (int i = 0; i < 12; ++i) {
                 for (int j = 0; j < 12; ++j) {
@@ -42,8 +44,8 @@ int SheetWriter::write(const std::string& prefix, const std::vector<std::string>
             }
             cairo_surface_destroy(pic);
             std::string shown = name.size() > 34 ? "…" + name.substr(name.size() - 33) : name;
-            Draw::text(cr, fonts, "bold", shown, x + cell / 2.0, y + cell + label / 2.0 - 4, 15, {0.9, 0.9, 0.9},
-                       {0, 0, 0}, 0);
+            Draw::text(cr, fonts, "bold", shown, x + cell / 2.0, y + cell + label / 2.0 - 4, 15,
+                       {0.9, 0.9, 0.9}, {0, 0, 0}, 0);
         }
         cairo_destroy(cr);
         ++sheets;

@@ -10,6 +10,6 @@ class FontBook;
 // contact sheet is drawn by the engine; this one needs only cairo.
 class SheetWriter {
 public:
-    static int write(const std::string& prefix, const std::vector<std::string>& names, const std::string& resDir,
-                     const FontBook& fonts);
+    static int write(const std::string& prefix, const std::vector<std::string>& names,
+                     const std::string& resDir, const FontBook& fonts);
 };

@@ -9,8 +9,8 @@
 
 namespace {
 
-void iconAndLabel(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit, const Palette::Scheme& s, double x,
-                  double y, double w, double h) {
+void iconAndLabel(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit, const Palette::Scheme& s,
+                  double x, double y, double w, double h) {
     std::string icon = e.get("icon");
     std::string label = e.get("label");
     for (auto& c : label) {
@@ -19,19 +19,21 @@ void iconAndLabel(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit, cons
         }
     }
     double cy = y + h * 0.46;
-    double fontSize = e.getDouble("size", std::min(h * 0.42, w * 0.8 / std::max<size_t>(3, label.size()) * 1.7));
+    double fontSize =
+        e.getDouble("size", std::min(h * 0.42, w * 0.8 / std::max<size_t>(3, label.size()) * 1.7));
     if (!icon.empty() && !label.empty()) {
         double is = std::min(h * 0.62, w * 0.35);
         double textW = fontSize * 0.6 * label.size();
         double total = is + 10 + textW;
         double ix = x + (w - total) / 2 + is / 2;
-        Draw::icon(cr, kit.icons, icon, ix, cy, is, s.accent.lighter(0.4), s.accent, s.ink, std::max(2.0, is / 30));
-        Draw::text(cr, kit.fonts, e.get("font", "bold"), label, ix + is / 2 + 10, cy, fontSize, {1, 1, 1}, s.ink,
-                   std::max(2.0, fontSize / 12), Draw::Align::Left);
+        Draw::icon(cr, kit.icons, icon, ix, cy, is, s.accent.lighter(0.4), s.accent, s.ink,
+                   std::max(2.0, is / 30));
+        Draw::text(cr, kit.fonts, e.get("font", "bold"), label, ix + is / 2 + 10, cy, fontSize, {1, 1, 1},
+                   s.ink, std::max(2.0, fontSize / 12), Draw::Align::Left);
     } else if (!icon.empty()) {
         double is = std::min(h, w) * e.getDouble("iconscale", 0.66);
-        Draw::icon(cr, kit.icons, icon, x + w / 2, cy, is, s.accent.lighter(0.5), s.accent.darker(0.15), s.ink,
-                   std::max(2.0, is / 28));
+        Draw::icon(cr, kit.icons, icon, x + w / 2, cy, is, s.accent.lighter(0.5), s.accent.darker(0.15),
+                   s.ink, std::max(2.0, is / 28));
     } else if (!label.empty()) {
         Draw::text(cr, kit.fonts, e.get("font", "bold"), label, x + w / 2, cy, fontSize, {1, 1, 1}, s.ink,
                    std::max(2.0, fontSize / 12));
@@ -50,7 +52,7 @@ Palette::Scheme stateScheme(const ManifestEntry& e) {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 void UiPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit) const {
     const std::string kind = e.get("kind", "panel");
@@ -63,8 +65,8 @@ void UiPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit) 
         Draw::panel(cr, 0, 0, W, H, radius, s, edge, e.getInt("trim", 1) != 0);
         if (e.has("watermark")) {
             cairo_push_group(cr);
-            Draw::icon(cr, kit.icons, e.get("watermark"), W / 2, H / 2, std::min(W, H) * 0.6, s.dark, s.dark, s.dark,
-                       0, false);
+            Draw::icon(cr, kit.icons, e.get("watermark"), W / 2, H / 2, std::min(W, H) * 0.6, s.dark, s.dark,
+                       s.dark, 0, false);
             cairo_pop_group_to_source(cr);
             cairo_paint_with_alpha(cr, 0.22);
         }
@@ -80,8 +82,8 @@ void UiPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit) 
         }
         if (e.has("icon")) {
             double is = e.getDouble("iconsize", std::min(W, H) * 0.5);
-            Draw::icon(cr, kit.icons, e.get("icon"), e.getDouble("iconx", W / 2), e.getDouble("icony", H / 2), is,
-                       s.accent.lighter(0.4), s.accent.darker(0.2), s.ink, std::max(2.0, is / 28));
+            Draw::icon(cr, kit.icons, e.get("icon"), e.getDouble("iconx", W / 2), e.getDouble("icony", H / 2),
+                       is, s.accent.lighter(0.4), s.accent.darker(0.2), s.ink, std::max(2.0, is / 28));
         }
     } else if (kind == "button") {
         Draw::button(cr, 0, 0, W, H, radius, s);
@@ -133,8 +135,8 @@ void UiPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit) 
         cairo_set_dash(cr, nullptr, 0, 0);
         if (e.has("icon")) {
             cairo_push_group(cr);
-            Draw::icon(cr, kit.icons, e.get("icon"), W / 2, H / 2, std::min(W, H) * 0.5, s.light, s.light, s.light, 0,
-                       false);
+            Draw::icon(cr, kit.icons, e.get("icon"), W / 2, H / 2, std::min(W, H) * 0.5, s.light, s.light,
+                       s.light, 0, false);
             cairo_pop_group_to_source(cr);
             cairo_paint_with_alpha(cr, 0.3);
         }
@@ -174,7 +176,8 @@ void UiPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit) 
         Draw::color(cr, red.base, 0.9);
         cairo_set_line_width(cr, std::max(3.0, rh * 0.09));
         cairo_stroke(cr);
-        Draw::roundRect(cr, -rw / 2 + rh * 0.14, -rh / 2 + rh * 0.14, rw - rh * 0.28, rh - rh * 0.28, rh * 0.12);
+        Draw::roundRect(cr, -rw / 2 + rh * 0.14, -rh / 2 + rh * 0.14, rw - rh * 0.28, rh - rh * 0.28,
+                        rh * 0.12);
         cairo_set_line_width(cr, std::max(1.5, rh * 0.03));
         cairo_stroke(cr);
         Draw::text(cr, kit.fonts, "display", e.get("label", "CLEAR"), 0, 0, rh * 0.5, red.base, red.base, 0);
@@ -252,8 +255,9 @@ void UiPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit) 
         cairo_stroke(cr);
     } else if (kind == "logo") {
         Palette::Scheme g = Palette::get("gold");
-        Draw::icon(cr, kit.icons, e.get("icon", "eagle-emblem"), W / 2, H * 0.36, H * 0.62, g.light, g.dark, g.ink, 6);
-        Draw::text(cr, kit.fonts, "display", e.get("label", "KESTRELGATE"), W / 2, H * 0.82, H * 0.2, g.light, g.ink,
-                   6);
+        Draw::icon(cr, kit.icons, e.get("icon", "eagle-emblem"), W / 2, H * 0.36, H * 0.62, g.light, g.dark,
+                   g.ink, 6);
+        Draw::text(cr, kit.fonts, "display", e.get("label", "KESTRELGATE"), W / 2, H * 0.82, H * 0.2, g.light,
+                   g.ink, 6);
     }
 }

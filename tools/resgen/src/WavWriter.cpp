@@ -7,8 +7,8 @@
 namespace {
 
 void put32(std::ofstream& out, uint32_t v) {
-    char b[4] = {static_cast<char>(v & 255), static_cast<char>((v >> 8) & 255), static_cast<char>((v >> 16) & 255),
-                 static_cast<char>((v >> 24) & 255)};
+    char b[4] = {static_cast<char>(v & 255), static_cast<char>((v >> 8) & 255),
+                 static_cast<char>((v >> 16) & 255), static_cast<char>((v >> 24) & 255)};
     out.write(b, 4);
 }
 
@@ -17,7 +17,7 @@ void put16(std::ofstream& out, uint16_t v) {
     out.write(b, 2);
 }
 
-} // namespace
+}  // namespace
 
 bool WavWriter::write(const std::string& path, const std::vector<float>& samples) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -29,8 +29,8 @@ bool WavWriter::write(const std::string& path, const std::vector<float>& samples
     put32(out, 36 + bytes);
     out.write("WAVEfmt ", 8);
     put32(out, 16);
-    put16(out, 1); // PCM
-    put16(out, 1); // mono
+    put16(out, 1);  // PCM
+    put16(out, 1);  // mono
     put32(out, kRate);
     put32(out, kRate * 2);
     put16(out, 2);

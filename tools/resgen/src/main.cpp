@@ -23,20 +23,28 @@ int main(int argc, char** argv) {
     int jobs = 2;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string key = argv[i], value = argv[i + 1];
-        if (key == "--manifest") manifestPath = value;
-        else if (key == "--icons") iconsPath = value;
-        else if (key == "--fonts") fontDir = value;
-        else if (key == "--out") outDir = value;
-        else if (key == "--jobs") jobs = std::atoi(value.c_str());
-        else if (key == "--sheet") sheet = value;
-        else if (key == "--only") only = value;
+        if (key == "--manifest")
+            manifestPath = value;
+        else if (key == "--icons")
+            iconsPath = value;
+        else if (key == "--fonts")
+            fontDir = value;
+        else if (key == "--out")
+            outDir = value;
+        else if (key == "--jobs")
+            jobs = std::atoi(value.c_str());
+        else if (key == "--sheet")
+            sheet = value;
+        else if (key == "--only")
+            only = value;
         else {
             std::fprintf(stderr, "resgen: unknown option %s\n", key.c_str());
             return 2;
         }
     }
     if (manifestPath.empty() || iconsPath.empty() || outDir.empty()) {
-        std::fprintf(stderr, "usage: resgen --manifest FILE --icons FILE --out DIR [--fonts DIR] [--jobs N]\n");
+        std::fprintf(stderr,
+                     "usage: resgen --manifest FILE --icons FILE --out DIR [--fonts DIR] [--jobs N]\n");
         return 2;
     }
     Manifest manifest;
