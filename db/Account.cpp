@@ -3,6 +3,7 @@
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
 #include "db/DatabaseManager.h"
+#include "db/SaveWriter.h"
 #include "gear/CardPack.h"
 #include "gear/Gear.h"
 #include "gear/GearPack.h"
@@ -46,7 +47,7 @@ void Account::initAccount(const std::string& name, int gold, int diamond, int du
 }
 
 void Account::writeThrough() {
-    DatabaseManager::getInstance()->updateAccount(this);
+    SaveWriter::getCurrent()->updateAccount(this);
 }
 
 void Account::addGold(int n) {

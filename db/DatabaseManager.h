@@ -3,6 +3,7 @@
 #include "db/QueryManager.h"
 #include "db/Request.h"
 #include "db/RowReader.h"
+#include "db/SaveWriter.h"
 #include "engine/Ref.h"
 #include "engine/RefPtr.h"
 
@@ -48,7 +49,7 @@ class Gear;
 //
 // Main thread only, except while the database worker has it to itself during
 // a loading scene.
-class DatabaseManager {
+class DatabaseManager : public SaveWriter {
 public:
     // The first call creates the manager and opens the file; a failed open
     // still yields the manager (every statement then fails and is logged).
@@ -96,9 +97,9 @@ public:
     void databaseIntegrity();
 
     // A random id in [0, 2147483647] not yet used in the kind's save table.
-    int getInsertID(Request kind);
+    int getInsertID(Request kind) override;
     // Deletes the row with the id from the kind's save table; -1 empties it.
-    void delete_row(Request kind, int id);
+    void delete_row(Request kind, int id) override;
 
     // Objects built from the rows by the kind's layout (with the sub-loads of
     // cards, stages and gear); none when the query fails or builds nothing,
@@ -123,11 +124,11 @@ public:
     // Writes the save row of a game object (Card, CardPack, RegionClass,
     // Stage, Quest, Gear, GearPack, PassiveStat); refused with a log line
     // when the object's id is below 0 or the kind has no save row.
-    void insert(eng::Ref* object, Request kind);
+    void insert(eng::Ref* object, Request kind) override;
     // Rewrites the changeable columns of the save row with the id: a card's
     // count and level (CARD, DECK with its priority), a stage's playable and
     // clear flags, a quest's state.
-    void update(eng::Ref* object, Request kind, int id);
+    void update(eng::Ref* object, Request kind, int id) override;
 
     // The account and the save (db/Account.h). selectAccount reads the
     // account row, sets the town state and runs the four loaders and the bag
@@ -138,7 +139,7 @@ public:
     void loadingInventoryCard(Account* account);
     void loadingQuest(Account* account);
     void loadingDungeon(Account* account);
-    void updateAccount(Account* account);
+    void updateAccount(Account* account) override;
     void updateInfinityTowerRecord(Account* account);
 
     // The infinity tower's rewards for a block of five floors, one object
@@ -211,7 +212,7 @@ public:
 
 private:
     DatabaseManager();
-    ~DatabaseManager();
+    ~DatabaseManager() override;
     DatabaseManager(const DatabaseManager&) = delete;
     DatabaseManager& operator=(const DatabaseManager&) = delete;
 
