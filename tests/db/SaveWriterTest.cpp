@@ -55,7 +55,8 @@ TEST_F(SaveWriterTest, RecordingWriterHandsOutIdsAndKeepsTheOrder) {
     EXPECT_EQ(save->getInsertID(GEAR), 41);
     save->delete_row(DECK, 9);
     save->update(nullptr, STAGE, 3);
-    EXPECT_EQ(writer.summary(), (std::vector<std::string>{"id 4 40", "id 17 41", "delete 5 9", "update 12 3"}));
+    EXPECT_EQ(writer.summary(),
+              (std::vector<std::string>{"id 4 40", "id 17 41", "delete 5 9", "update 12 3"}));
 }
 
 // Without a writer of its own, objects write through the database manager
