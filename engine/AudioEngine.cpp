@@ -16,6 +16,7 @@ namespace {
 
 struct AudioState {
     bool open = false;
+    bool silent = false;
     std::string musicPath;
     Mix_Music* music = nullptr;
     std::string loadedMusicPath;
@@ -77,11 +78,17 @@ Mix_Chunk* resampled(const Mix_Chunk* source, float pitch) {
 
 }  // namespace
 
-bool AudioEngine::open(bool useDummyDevice) {
+bool AudioEngine::open(bool silent) {
     AudioState& s = state();
     if (s.open) return true;
+    if (silent) {
+        // Even SDL's dummy device runs a mixing thread that sleeps a buffer's
+        // length before it can be joined: a silent run opens nothing.
+        s.silent = true;
+        return false;
+    }
+    s.silent = false;
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-        if (useDummyDevice) SDL_SetHint("SDL_AUDIODRIVER", "dummy");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             log("Audio: no audio device (%s); sound stays silent", SDL_GetError());
             return false;
@@ -99,6 +106,7 @@ bool AudioEngine::open(bool useDummyDevice) {
 
 void AudioEngine::close() {
     AudioState& s = state();
+    s.silent = false;
     if (!s.open) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
@@ -115,6 +123,10 @@ void AudioEngine::close() {
 
 bool AudioEngine::isOpen() {
     return state().open;
+}
+
+bool AudioEngine::isSilent() {
+    return state().silent;
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
@@ -209,7 +221,9 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch
     AudioState& s = state();
     ++s.effectPlays;
     s.lastEffect = path;
-    if (!exists(path) || !s.open) return 0;
+    if (!exists(path)) return 0;
+    if (s.silent) return s.nextId++;  // as good as played
+    if (!s.open) return 0;
     Mix_Chunk* chunk = chunkFor(path, pitch);
     if (!chunk) return 0;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);

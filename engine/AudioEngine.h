@@ -12,13 +12,18 @@ namespace eng {
 // a time, looping or not, stopped without unloading so it can restart at
 // once. Effects: fire and forget with loop, pitch, pan and gain. When no audio
 // device can be opened (a server without sound) everything still works and
-// is recorded, silently. The counters let tests see what was asked to play.
-// Main thread only.
+// is recorded, silently. Tests and headless runs ask for silence from the
+// start: no device and no mixer thread at all (so nothing to wait for at
+// exit), with every request still checked for its file and counted. The
+// counters let tests see what was asked to play. Main thread only.
 class AudioEngine {
 public:
-    static bool open(bool useDummyDevice);  // at start-up; false when silent
+    // At start-up. `silent`: no device, only the bookkeeping. Returns false
+    // when no sound will be heard (silent, or no device could be opened).
+    static bool open(bool silent);
     static void close();
-    static bool isOpen();
+    static bool isOpen();    // a mixer is playing to a device
+    static bool isSilent();  // opened silent on purpose
 
     static void playBackgroundMusic(const std::string& path, bool loop);
     static void stopBackgroundMusic(bool releaseData = false);
@@ -29,7 +34,8 @@ public:
     static void setBackgroundMusicVolume(float volume);  // 0 to 1
     static float getBackgroundMusicVolume();
 
-    // Returns an id for stopEffect, or 0 when the file could not be played.
+    // Returns an id for stopEffect, or 0 when the file could not be played
+    // (silent: an id whenever the file exists).
     static unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f,
                                float pan = 0.0f, float gain = 1.0f);
     static void stopEffect(unsigned id);

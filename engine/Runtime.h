@@ -27,7 +27,7 @@ public:
 
     static int main(int argc, char** argv, const Hooks& hooks);
 
-    static bool startLibraries();  // SDL, pictures, fonts, audio (a dummy device headless)
+    static bool startLibraries();  // SDL, pictures, fonts, audio (silent headless)
     static void stopLibraries();
     static void applyOptions(const LaunchOptions& options);
     static std::string executableDirectory();
