@@ -14,6 +14,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
+#include "quests/QuestManager.h"
 #include "world/Stage.h"
 
 namespace {
@@ -378,7 +379,10 @@ void LoadingScene::runDatabaseWorker(eng::Scheduler* mainThread) {
         for (const char* key : kResetKeys) store.setBoolForKey(key, false);
         // The old save's image is dropped on the main thread, so that the
         // next use builds it from the fresh save.
-        mainThread->performFunctionInMainThread([] { Account::destroyInstance(); });
+        mainThread->performFunctionInMainThread([] {
+            Account::destroyInstance();
+            QuestManager::destroyInstance();
+        });
     }
 
     db->rebuildDictionaryAndCheck();

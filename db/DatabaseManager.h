@@ -18,6 +18,8 @@ class Account;
 class CustomSprite;
 class Card;
 class Gear;
+class QuestManager;
+class QuestSlot;
 
 // The one gateway to the game's SQLite file "db.sqltie" in the writable
 // directory. It owns the single connection and runs every statement text with
@@ -176,6 +178,12 @@ public:
     // PATH_IMG from TB_STAGE_TYPE where ID=" + type id gives a stage's
     // background folder); empty when there is no row or the query fails.
     std::string selectPathStageBG(const std::string& sql);
+
+    // The quest board (db/DatabaseManagerQuest.cpp). selectQuestManager fills
+    // the manager's four slots from TB_QUEST_SLOT with their quests and
+    // talks; updateQuestSlot stores a slot's quest and reload time.
+    void selectQuestManager(QuestManager* manager);
+    bool updateQuestSlot(QuestSlot* slot);
 
     // One-shot execution for the writes that log in their own words (the
     // save rows, the account, the slots): runs the text, keeps its result

@@ -274,7 +274,9 @@ void Label::refresh() {
     keyText << static_cast<int>(hAlign_) << static_cast<int>(vAlign_) << '|' << maxLineWidth_ << '|'
             << dimensions_.width << ',' << dimensions_.height << '|' << lineSpacing_ << '|' << text_;
     std::string key = keyText.str();
-    if (const Rendered* hit = renderCache().find(key)) {
+    // A partly typed line is drawn for a few frames only: not worth sharing.
+    const bool partial = visibleLetters_ >= 0;
+    if (const Rendered* hit = partial ? nullptr : renderCache().find(key)) {
         texture_ = hit->texture;
         lines_ = hit->lines;
         setContentSize(hit->size);
@@ -303,8 +305,8 @@ void Label::refresh() {
     int canvasW = std::max(1, boxW + 2 * pad + std::abs(sx));
     int canvasH = std::max(1, boxH + 2 * pad + std::abs(sy));
     setContentSize(Size(static_cast<float>(canvasW), static_cast<float>(canvasH)));
-    if (text_.empty()) {
-        renderCache().put(key, Rendered{nullptr, lines_, getContentSize()});
+    if (text_.empty() || visibleLetters_ == 0) {
+        if (!partial) renderCache().put(key, Rendered{nullptr, lines_, getContentSize()});
         return;
     }
 
@@ -337,10 +339,21 @@ void Label::refresh() {
         return surface;
     };
 
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        const std::string& line = lines_[i];
-        if (line.empty()) continue;
-        int w = measure(line);
+    int lettersLeft = partial ? visibleLetters_ : -1;
+    for (size_t i = 0; i < lines_.size() && lettersLeft != 0; ++i) {
+        const std::string& whole = lines_[i];
+        if (whole.empty()) continue;
+        int w = measure(whole);
+        std::string line = whole;
+        if (lettersLeft > 0) {
+            size_t end = 0;
+            while (end < whole.size() && lettersLeft > 0) {
+                ++end;
+                while (end < whole.size() && (static_cast<unsigned char>(whole[end]) & 0xC0) == 0x80) ++end;
+                --lettersLeft;
+            }
+            line = whole.substr(0, end);
+        }
         int x = pad + ox;
         if (hAlign_ == TextHAlignment::CENTER) x += (boxW - w) / 2;
         if (hAlign_ == TextHAlignment::RIGHT) x += boxW - w;
@@ -362,7 +375,23 @@ void Label::refresh() {
         SDL_FreeSurface(s);
     }
     texture_ = Texture::createWithSurface(canvas, "label:" + text_.substr(0, 32));
-    renderCache().put(key, Rendered{texture_, lines_, getContentSize()});
+    if (!partial) renderCache().put(key, Rendered{texture_, lines_, getContentSize()});
+}
+
+int Label::getLetterCount() const {
+    int count = 0;
+    for (const std::string& line : lines_)
+        for (unsigned char c : line)
+            if ((c & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+void Label::setVisibleLetterCount(int count) {
+    if (count < 0) count = -1;
+    if (count >= getLetterCount()) count = -1;
+    if (count == visibleLetters_) return;
+    visibleLetters_ = count;
+    refresh();
 }
 
 void Label::draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity, const Color3B& color) {

@@ -52,6 +52,14 @@ public:
     void setDimensions(float width, float height);  // a fixed box; 0 for "fit"
     void setLineSpacing(float extra);
 
+    // Typing text out letter by letter: the letters are the characters of
+    // the laid-out lines (line breaks are not letters). Only the first
+    // `count` letters are drawn, each where it stands in the whole text, so
+    // the layout does not move as letters appear; -1 draws them all.
+    int getLetterCount() const;
+    void setVisibleLetterCount(int count);
+    int getVisibleLetterCount() const { return visibleLetters_; }
+
     Texture* getRenderedTexture() const { return texture_.get(); }
     int getStringNumLines() const { return static_cast<int>(lines_.size()); }
     const std::vector<std::string>& getLines() const { return lines_; }
@@ -87,6 +95,7 @@ private:
     std::vector<std::string> lines_;
     RefPtr<Texture> texture_;
     bool ready_ = false;
+    int visibleLetters_ = -1;
 };
 
 }  // namespace eng

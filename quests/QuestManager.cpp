@@ -1,0 +1,202 @@
+#include "quests/QuestManager.h"
+
+#include "db/Account.h"
+#include "db/DatabaseBridge.h"
+#include "db/DatabaseManager.h"
+#include "db/SaveTransaction.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "world/Dungeon.h"
+#include "world/FieldMap.h"
+
+#include <algorithm>
+#include <utility>
+
+QuestManager* QuestManager::instance_ = nullptr;
+
+QuestManager* QuestManager::getInstance() {
+    if (!instance_) {
+        instance_ = new QuestManager();
+        DatabaseManager::getInstance()->selectQuestManager(instance_);
+    }
+    return instance_;
+}
+
+void QuestManager::destroyInstance() {
+    delete instance_;
+    instance_ = nullptr;
+}
+
+QuestManager::QuestManager() {
+    // A slot whose row is missing still exists: empty, due at once.
+    for (int index = 0; index < kSlotCount; ++index) slots_.emplace_back(index, nullptr, 0, std::min(index, 2));
+}
+
+int QuestManager::questClock(const std::tm& local) {
+    return local.tm_mday * 86400 + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+int QuestManager::now() {
+    return questClock(eng::Clock::now());
+}
+
+bool QuestManager::checkReloadMainQuest(int now) {
+    return checkReload(kMainSlot, now);
+}
+bool QuestManager::checkReloadTalkQuest(int now) {
+    return checkReload(kTalkSlot, now);
+}
+bool QuestManager::checkReloadSubQuest_1(int now) {
+    return checkReload(kWantedSlot1, now);
+}
+bool QuestManager::checkReloadSubQuest_2(int now) {
+    return checkReload(kWantedSlot2, now);
+}
+
+void QuestManager::checkReloadAllQuest(int now) {
+    for (int index = 0; index < kSlotCount; ++index) checkReload(index, now);
+}
+
+bool QuestManager::checkReload(int index, int now) {
+    if (!slots_[index].checkLoading(now)) return false;
+    loadingQuest(index);
+    return true;
+}
+
+void QuestManager::replaceSlot(int index, QuestSlot slot) {
+    if (index < 0 || index >= kSlotCount) return;
+    slots_[index] = std::move(slot);
+}
+
+int QuestManager::findSlotOf(int refID) const {
+    for (int index = 0; index < kSlotCount; ++index)
+        if (slots_[index].getQuest() && slots_[index].getQuest()->getRefID() == refID) return index;
+    return -1;
+}
+
+int QuestManager::findStoryTip(const std::vector<const Quest*>& clearedMain) {
+    if (clearedMain.empty()) return -1;
+    int tip = clearedMain.back()->getRefID();
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (const Quest* quest : clearedMain) {
+            if (quest->getPrevQuest() == tip && quest->getRefID() != tip) {
+                tip = quest->getRefID();
+                changed = true;
+            }
+        }
+    }
+    return tip;
+}
+
+std::string QuestManager::drawQuery(int slotType, int tip, const std::vector<int>& excludedRefIDs) {
+    std::string condition = tip < 0 ? std::string(" PREV_ID is NULL") : " PREV_ID=" + std::to_string(tip);
+    if (slotType == QUEST_MAIN)
+        return std::string(
+                   "select ID, TITLE, SUMMARY, QUEST_IMG, ifnull(PREV_ID, -1), GOLD, DUNGEON_ID, STAGE_ID, TYPE "
+                   "from TB_QUEST where") +
+               condition + " and TYPE=0 order by random() limit 1";
+    if (slotType == QUEST_SUB)
+        return std::string("select * from TB_QUEST where TYPE=") + "1" + " and " + condition +
+               " order by random() limit 1";
+    std::string exclusions;
+    for (int refID : excludedRefIDs) exclusions += " and ID<>" + std::to_string(refID);
+    return std::string("select * from TB_QUEST where TYPE=") + std::to_string(slotType) + " and " + condition +
+           exclusions + " order by random() limit 1";
+}
+
+void QuestManager::loadingQuest(int index) {
+    if (index < 0 || index >= kSlotCount) return;
+    QuestSlot& slot = slots_[index];
+    std::vector<const Quest*> cleared;
+    for (const eng::RefPtr<Quest>& quest : Account::getInstance()->getQuests())
+        if (quest && quest->getType() == QUEST_MAIN && quest->getState() == Quest::kComplete)
+            cleared.push_back(quest.get());
+    std::vector<int> excluded;
+    if (slot.getType() == QUEST_WANTED) {
+        for (int other : {kWantedSlot1, kWantedSlot2})
+            if (other != index && slots_[other].getQuest()) excluded.push_back(slots_[other].getQuest()->getRefID());
+    }
+    DatabaseManager* db = DatabaseManager::getInstance();
+    auto drawn = db->selectAs<Quest>(drawQuery(slot.getType(), findStoryTip(cleared), excluded), QUEST_DEFINE);
+    if (!drawn) return;
+    eng::RefPtr<Quest> quest = drawn->front();
+    if (auto talks = DatabaseBridge::getInstance()->requestQuestTalk(quest->getRefID()))
+        for (const eng::RefPtr<Talk>& talk : *talks) quest->addTalk(talk);
+    slot.setQuest(quest);
+    db->updateQuestSlot(&slot);
+}
+
+void QuestManager::joinAcceptedQuests(Account* account) {
+    if (!account) return;
+    for (QuestSlot& slot : slots_) {
+        Quest* offered = slot.getQuest();
+        if (!offered || offered->getID() >= 0) continue;
+        for (const eng::RefPtr<Quest>& accepted : account->getQuests()) {
+            if (!accepted || accepted->getRefID() != offered->getRefID() ||
+                accepted->getType() != offered->getType())
+                continue;
+            if (accepted->getType() == QUEST_MAIN || accepted->getType() == QUEST_SUB)
+                for (const eng::RefPtr<Talk>& talk : offered->getTalks()) accepted->addTalk(talk);
+            slot.setQuest(accepted);
+            break;
+        }
+    }
+}
+
+bool QuestManager::acceptQuest(Quest* quest, Account* account) {
+    if (!quest || !account || quest->getState() >= 0) return false;
+    DatabaseManager* db = DatabaseManager::getInstance();
+    FieldMap* map = account->getFieldMaps().empty() ? nullptr : account->getFieldMaps().front().get();
+    size_t dungeonsBefore = map ? map->getDungeons().size() : 0;
+
+    SaveTransaction action("Quest accept");
+    quest->setID(db->getInsertID(QUEST));
+    quest->setState(Quest::kInProgress);
+    db->insert(quest, QUEST);
+    if (map) map->loadDungeon(quest->getRefID());
+    if (!action.commit()) {
+        quest->setID(-1);
+        quest->setState(Quest::kOffered);
+        if (map && map->getDungeons().size() > dungeonsBefore)
+            map->getDungeons().resize(dungeonsBefore);
+        return false;
+    }
+    account->getQuests().push_back(eng::RefPtr<Quest>(quest));
+    return true;
+}
+
+bool QuestManager::successReward(Quest* quest, Account* account, int now) {
+    if (!quest || !account) return false;
+    int index = findSlotOf(quest->getRefID());
+    if (index < 0) {
+        eng::log("에러. 슬롯에 퀘스트가 없다는디?");
+        return false;
+    }
+    eng::RefPtr<Quest> keep(quest);
+    DatabaseManager* db = DatabaseManager::getInstance();
+    QuestSlot& slot = slots_[index];
+    const bool leavesList = quest->getType() != QUEST_MAIN;
+    const int wait = index == kMainSlot ? kMainRewardWait : kOtherRewardWait;
+    const int goldBefore = account->getGold();
+
+    SaveTransaction action("Quest reward");
+    if (leavesList) db->delete_row(QUEST, quest->getID());
+    db->deleteStageInfo(quest->getDungeon());
+    account->addGold(quest->getGold());
+    QuestSlot emptied(slot.getID(), nullptr, now + wait, slot.getType());
+    db->updateQuestSlot(&emptied);
+    if (!action.commit()) {
+        account->setGold(goldBefore);
+        return false;
+    }
+    if (leavesList) {
+        auto& quests = account->getQuests();
+        quests.erase(std::remove(quests.begin(), quests.end(), keep), quests.end());
+    }
+    if (!account->getFieldMaps().empty()) account->getFieldMaps().front()->deleteDungeon(quest->getDungeon());
+    slot.setQuest(nullptr);
+    slot.setTime(now + wait);
+    return true;
+}
