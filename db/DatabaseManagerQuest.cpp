@@ -32,12 +32,14 @@ void DatabaseManager::selectQuestManager(QuestManager* manager) {
                 QUEST_DEFINE);
             if (quests) {
                 quest = quests->front();
-                std::string talkSql =
-                    std::string(
-                        "select t.ID, t.CHARACTER_Id, c.NAME, t.TALK, c.PATH_IMG, t.SEL_POSITION, t.BACKGROUND, "
-                        "t.SEL_FACE, t.TIMING ") +
-                    "from TB_TALK t, TB_CHARACTER_BASE c " + "where t.CHARACTER_ID=c.ID and t.PACKAGE_ID IN (" +
-                    "select PACKAGE_ID from TB_QUEST " + "where ID=" + std::to_string(quest->getRefID()) + ")";
+                std::string talkSql = std::string(
+                                          "select t.ID, t.CHARACTER_Id, c.NAME, t.TALK, c.PATH_IMG, "
+                                          "t.SEL_POSITION, t.BACKGROUND, "
+                                          "t.SEL_FACE, t.TIMING ") +
+                                      "from TB_TALK t, TB_CHARACTER_BASE c " +
+                                      "where t.CHARACTER_ID=c.ID and t.PACKAGE_ID IN (" +
+                                      "select PACKAGE_ID from TB_QUEST " +
+                                      "where ID=" + std::to_string(quest->getRefID()) + ")";
                 for (const eng::RefPtr<Talk>& talk : selectAllOf<Talk>(talkSql, TALK)) quest->addTalk(talk);
             }
         }
@@ -47,10 +49,10 @@ void DatabaseManager::selectQuestManager(QuestManager* manager) {
 
 bool DatabaseManager::updateQuestSlot(QuestSlot* slot) {
     if (!slot) return false;
-    std::string sql = std::string("update TB_QUEST_SLOT set ") + "QUEST_ID=" +
-                      (slot->getQuest() ? std::to_string(slot->getQuest()->getRefID()) : std::string("NULL")) +
-                      ", " + "RELOAD_TIME=" + std::to_string(slot->getTime()) + " where ID=" +
-                      std::to_string(slot->getID());
+    std::string sql =
+        std::string("update TB_QUEST_SLOT set ") + "QUEST_ID=" +
+        (slot->getQuest() ? std::to_string(slot->getQuest()->getRefID()) : std::string("NULL")) + ", " +
+        "RELOAD_TIME=" + std::to_string(slot->getTime()) + " where ID=" + std::to_string(slot->getID());
     if (executeWrite(sql)) {
         eng::log("Successed update to quest_slot.");
         return true;

@@ -29,7 +29,8 @@ void QuestManager::destroyInstance() {
 
 QuestManager::QuestManager() {
     // A slot whose row is missing still exists: empty, due at once.
-    for (int index = 0; index < kSlotCount; ++index) slots_.emplace_back(index, nullptr, 0, std::min(index, 2));
+    for (int index = 0; index < kSlotCount; ++index)
+        slots_.emplace_back(index, nullptr, 0, std::min(index, 2));
 }
 
 int QuestManager::questClock(const std::tm& local) {
@@ -94,7 +95,8 @@ std::string QuestManager::drawQuery(int slotType, int tip, const std::vector<int
     std::string condition = tip < 0 ? std::string(" PREV_ID is NULL") : " PREV_ID=" + std::to_string(tip);
     if (slotType == QUEST_MAIN)
         return std::string(
-                   "select ID, TITLE, SUMMARY, QUEST_IMG, ifnull(PREV_ID, -1), GOLD, DUNGEON_ID, STAGE_ID, TYPE "
+                   "select ID, TITLE, SUMMARY, QUEST_IMG, ifnull(PREV_ID, -1), GOLD, DUNGEON_ID, STAGE_ID, "
+                   "TYPE "
                    "from TB_QUEST where") +
                condition + " and TYPE=0 order by random() limit 1";
     if (slotType == QUEST_SUB)
@@ -102,8 +104,8 @@ std::string QuestManager::drawQuery(int slotType, int tip, const std::vector<int
                " order by random() limit 1";
     std::string exclusions;
     for (int refID : excludedRefIDs) exclusions += " and ID<>" + std::to_string(refID);
-    return std::string("select * from TB_QUEST where TYPE=") + std::to_string(slotType) + " and " + condition +
-           exclusions + " order by random() limit 1";
+    return std::string("select * from TB_QUEST where TYPE=") + std::to_string(slotType) + " and " +
+           condition + exclusions + " order by random() limit 1";
 }
 
 void QuestManager::loadingQuest(int index) {
@@ -116,10 +118,12 @@ void QuestManager::loadingQuest(int index) {
     std::vector<int> excluded;
     if (slot.getType() == QUEST_WANTED) {
         for (int other : {kWantedSlot1, kWantedSlot2})
-            if (other != index && slots_[other].getQuest()) excluded.push_back(slots_[other].getQuest()->getRefID());
+            if (other != index && slots_[other].getQuest())
+                excluded.push_back(slots_[other].getQuest()->getRefID());
     }
     DatabaseManager* db = DatabaseManager::getInstance();
-    auto drawn = db->selectAs<Quest>(drawQuery(slot.getType(), findStoryTip(cleared), excluded), QUEST_DEFINE);
+    auto drawn =
+        db->selectAs<Quest>(drawQuery(slot.getType(), findStoryTip(cleared), excluded), QUEST_DEFINE);
     if (!drawn) return;
     eng::RefPtr<Quest> quest = drawn->front();
     if (auto talks = DatabaseBridge::getInstance()->requestQuestTalk(quest->getRefID()))
@@ -159,8 +163,7 @@ bool QuestManager::acceptQuest(Quest* quest, Account* account) {
     if (!action.commit()) {
         quest->setID(-1);
         quest->setState(Quest::kOffered);
-        if (map && map->getDungeons().size() > dungeonsBefore)
-            map->getDungeons().resize(dungeonsBefore);
+        if (map && map->getDungeons().size() > dungeonsBefore) map->getDungeons().resize(dungeonsBefore);
         return false;
     }
     account->getQuests().push_back(eng::RefPtr<Quest>(quest));

@@ -79,7 +79,9 @@ private:
     QuestManager(const QuestManager&) = delete;
     QuestManager& operator=(const QuestManager&) = delete;
 
-    static int clampIndex(int index) { return index < 0 ? 0 : (index >= kSlotCount ? kSlotCount - 1 : index); }
+    static int clampIndex(int index) {
+        return index < 0 ? 0 : (index >= kSlotCount ? kSlotCount - 1 : index);
+    }
     bool checkReload(int index, int now);
 
     std::vector<QuestSlot> slots_;

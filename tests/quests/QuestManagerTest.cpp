@@ -10,7 +10,8 @@
 namespace {
 
 eng::RefPtr<Quest> mainQuest(int refID, int prev, int state = Quest::kComplete) {
-    return Quest::createQuest(1, refID, "t", "s", "character/npc2/3.png", prev, 100, 12, 4, state, QUEST_MAIN);
+    return Quest::createQuest(1, refID, "t", "s", "character/npc2/3.png", prev, 100, 12, 4, state,
+                              QUEST_MAIN);
 }
 
 }  // namespace
@@ -18,13 +19,13 @@ eng::RefPtr<Quest> mainQuest(int refID, int prev, int state = Quest::kComplete) 
 TEST(QuestSlotDue, TableOfCases) {
     // (empty, now, time, due)
     const std::vector<std::tuple<bool, int, int, bool>> cases = {
-        {true, 100, 100, true},              // the time has come
-        {true, 99, 100, false},              // one second early
-        {true, 70, 100, false},              // the longest wait still to go
-        {false, 500, 100, false},            // a slot with a quest is never due
+        {true, 100, 100, true},                             // the time has come
+        {true, 99, 100, false},                             // one second early
+        {true, 70, 100, false},                             // the longest wait still to go
+        {false, 500, 100, false},                           // a slot with a quest is never due
         {true, 86400 + 10, 31 * 86400 + 86390 + 30, true},  // a reward near the month's end, next month
-        {true, 1000, 1000 + 3600, true},     // the clock was set back an hour
-        {true, 1000, 1031, true},            // further ahead than any wait: the clock went back
+        {true, 1000, 1000 + 3600, true},                    // the clock was set back an hour
+        {true, 1000, 1031, true},  // further ahead than any wait: the clock went back
     };
     for (const auto& [empty, now, time, due] : cases)
         EXPECT_EQ(QuestSlot::isDue(empty, now, time), due) << empty << " " << now << " " << time;
@@ -43,13 +44,15 @@ TEST(QuestStoryTip, WalksForwardFromTheLastClearedQuest) {
 }
 
 TEST(QuestDrawQuery, ConditionAndExclusions) {
-    EXPECT_EQ(QuestManager::drawQuery(0, -1, {}),
-              "select ID, TITLE, SUMMARY, QUEST_IMG, ifnull(PREV_ID, -1), GOLD, DUNGEON_ID, STAGE_ID, TYPE from "
-              "TB_QUEST where PREV_ID is NULL and TYPE=0 order by random() limit 1");
+    EXPECT_EQ(
+        QuestManager::drawQuery(0, -1, {}),
+        "select ID, TITLE, SUMMARY, QUEST_IMG, ifnull(PREV_ID, -1), GOLD, DUNGEON_ID, STAGE_ID, TYPE from "
+        "TB_QUEST where PREV_ID is NULL and TYPE=0 order by random() limit 1");
     EXPECT_EQ(QuestManager::drawQuery(1, 19721121, {}),
               "select * from TB_QUEST where TYPE=1 and  PREV_ID=19721121 order by random() limit 1");
-    EXPECT_EQ(QuestManager::drawQuery(2, 19721121, {10000}),
-              "select * from TB_QUEST where TYPE=2 and  PREV_ID=19721121 and ID<>10000 order by random() limit 1");
+    EXPECT_EQ(
+        QuestManager::drawQuery(2, 19721121, {10000}),
+        "select * from TB_QUEST where TYPE=2 and  PREV_ID=19721121 and ID<>10000 order by random() limit 1");
 }
 
 TEST(QuestClock, SecondsWithinTheMonth) {
@@ -129,7 +132,8 @@ TEST_F(QuestBoard, RewardPaysOnceAndTheSlotWaits) {
     eng::RefPtr<Quest> side(board()->getSlot(1).getQuest());
     ASSERT_TRUE(side);
     ASSERT_TRUE(board()->acceptQuest(side.get(), account_));
-    EXPECT_EQ(queryInt("select STATE from TB_QUESTLIST where QUEST_ID=" + std::to_string(side->getRefID())), 0);
+    EXPECT_EQ(queryInt("select STATE from TB_QUESTLIST where QUEST_ID=" + std::to_string(side->getRefID())),
+              0);
     ASSERT_NE(account_->getFieldMaps().front()->findDungeon(side->getDungeon()), nullptr);
 
     side->setState(Quest::kComplete);
@@ -139,7 +143,8 @@ TEST_F(QuestBoard, RewardPaysOnceAndTheSlotWaits) {
     ASSERT_TRUE(board()->successReward(side.get(), account_, T));
     EXPECT_EQ(account_->getGold(), gold + side->getGold());
     EXPECT_EQ(queryInt("select GOLD from TB_ACCOUNT"), gold + side->getGold());
-    EXPECT_EQ(queryInt("select count(*) from TB_QUESTLIST where QUEST_ID=" + std::to_string(side->getRefID())), 0);
+    EXPECT_EQ(
+        queryInt("select count(*) from TB_QUESTLIST where QUEST_ID=" + std::to_string(side->getRefID())), 0);
     EXPECT_EQ(account_->getFieldMaps().front()->findDungeon(side->getDungeon()), nullptr);
     EXPECT_EQ(board()->getSlot(1).getQuest(), nullptr);
     EXPECT_EQ(queryInt("select RELOAD_TIME from TB_QUEST_SLOT where ID=1"), T + 30);
