@@ -1,6 +1,7 @@
 #include "app/LoadingScene.h"
 
 #include "app/PlaceholderScene.h"
+#include "town/MainFrame.h"
 #include "battle/Monster.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
@@ -341,10 +342,11 @@ void LoadingScene::successLoading(float /*delay*/) {
 }
 
 eng::RefPtr<eng::Scene> LoadingScene::createDestination() const {
-    // The town, the battle, the tower and the tutorial replace these stand-ins
-    // as they are built.
+    // The battle, the tower and the tutorial replace these stand-ins as they
+    // are built.
     switch (mode_) {
         case LOADING_MAINFRAME:
+            return MainFrame::createScene();
         case LOADING_INFINITY:
         case LOADING_TUTORIAL:
             return PlaceholderScene::createScene(mode_);

@@ -41,6 +41,17 @@ PlaceholderScene* AppFixture::destination() const {
     return dynamic_cast<PlaceholderScene*>(eng::Director::getInstance()->getRunningScene());
 }
 
+MainFrame* AppFixture::town() const {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    return scene ? scene->getChildByTag<MainFrame>(MainFrame::TAG) : nullptr;
+}
+
+int AppFixture::arrivedAt() const {
+    if (PlaceholderScene* stand = destination()) return stand->getDestination();
+    if (town()) return LOADING_MAINFRAME;
+    return -1;
+}
+
 LoadingScene* AppFixture::loadingLayer() const {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     return scene ? scene->getChildByTag<LoadingScene>(LoadingScene::TAG_LOADING_LAYER) : nullptr;
@@ -49,10 +60,10 @@ LoadingScene* AppFixture::loadingLayer() const {
 bool AppFixture::runUntilDestination(double seconds) {
     int frames = static_cast<int>(seconds * 60);
     for (int i = 0; i < frames; ++i) {
-        if (destination() && !eng::Director::getInstance()->isInTransition()) return true;
+        if (arrivedAt() >= 0 && !eng::Director::getInstance()->isInTransition()) return true;
         stepFrames(1);
     }
-    return destination() && !eng::Director::getInstance()->isInTransition();
+    return arrivedAt() >= 0 && !eng::Director::getInstance()->isInTransition();
 }
 
 void AppFixture::tapNode(const eng::Node* node) {

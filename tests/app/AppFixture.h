@@ -5,6 +5,7 @@
 #include "app/GameApplication.h"
 #include "app/LoadingScene.h"
 #include "app/PlaceholderScene.h"
+#include "town/MainFrame.h"
 
 #include <memory>
 #include <string>
@@ -20,10 +21,14 @@ protected:
     void TearDown() override;
 
     bool launchApp();
-    // Steps frame by frame until a stand-in destination runs and any
-    // cross-fade has ended; false after `seconds` without one.
+    // Steps frame by frame until a destination scene (the town or a
+    // stand-in) runs and any cross-fade has ended; false after `seconds`
+    // without one.
     bool runUntilDestination(double seconds = 20.0);
-    PlaceholderScene* destination() const;
+    // The destination on screen, -1 while none is.
+    int arrivedAt() const;
+    PlaceholderScene* destination() const;  // a stand-in destination, or null
+    MainFrame* town() const;                // the town's frame, or null
     LoadingScene* loadingLayer() const;
 
     // Taps the centre of the node, wherever it sits.

@@ -48,7 +48,7 @@ TEST_F(AppLaunch, FirstLaunchRunsTheTutorialLoadingWithTheWorkerAndCreatesTheSav
     stepFrames(5);
     screenshot("app_loading_tutorial");
     ASSERT_TRUE(runUntilDestination());
-    EXPECT_EQ(destination()->getDestination(), LOADING_TUTORIAL);
+    EXPECT_EQ(arrivedAt(), LOADING_TUTORIAL);
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
     screenshot("app_destination_tutorial");
 
@@ -127,7 +127,7 @@ TEST_F(AppLaunch, TutorialDoneGoesThroughTheTownListAndShowsFullOnlyAtTheLastPic
     EXPECT_EQ(percents[58], "loading percent : 100");
 
     ASSERT_TRUE(runUntilDestination());
-    EXPECT_EQ(destination()->getDestination(), LOADING_MAINFRAME);
+    EXPECT_EQ(arrivedAt(), LOADING_MAINFRAME);
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
     screenshot("app_destination_town");
 }
@@ -157,7 +157,7 @@ TEST_F(AppLaunch, TowerListShowsItsPercentsAndCrossFadesForOneSecondWithoutAWork
     EXPECT_TRUE(director->isInTransition());
     stepFrames(1);
     EXPECT_FALSE(director->isInTransition());
-    EXPECT_EQ(destination()->getDestination(), LOADING_INFINITY);
+    EXPECT_EQ(arrivedAt(), LOADING_INFINITY);
     EXPECT_FALSE(logContains("Database worker"));
 }
 

@@ -25,23 +25,30 @@ protected:
         return destination();
     }
 
+    // The settings button of the stand-in or of the town.
     SettingLayer* openPanel() {
-        PlaceholderScene* scene = destination();
-        if (!scene) return nullptr;
-        tapNode(scene->getSettingButton());
+        if (PlaceholderScene* scene = destination()) {
+            tapNode(scene->getSettingButton());
+        } else if (MainFrame* frame = town()) {
+            tapNode(frame->getSettingButton());
+        } else {
+            return nullptr;
+        }
         step(0.3);
         return panel();
     }
 
-    SettingLayer* panel() const {
+    // The scene's own child, or the town frame's.
+    template <class T>
+    T* overlay(int tag) const {
         eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-        return scene ? scene->getChildByTag<SettingLayer>(SettingLayer::TAG) : nullptr;
+        if (!scene) return nullptr;
+        if (T* found = scene->getChildByTag<T>(tag)) return found;
+        MainFrame* frame = town();
+        return frame ? frame->getChildByTag<T>(tag) : nullptr;
     }
-
-    PopupLayer* popup() const {
-        eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-        return scene ? scene->getChildByTag<PopupLayer>(PopupLayer::TAG) : nullptr;
-    }
+    SettingLayer* panel() const { return overlay<SettingLayer>(SettingLayer::TAG); }
+    PopupLayer* popup() const { return overlay<PopupLayer>(PopupLayer::TAG); }
 
     std::string label(SettingLayer* layer, int tag) {
         auto* l = layer->getPanel()->getChildByTag<eng::Label>(tag);
@@ -213,7 +220,7 @@ TEST_F(SettingPanel, DataResetInTownRecreatesTheSaveAndKeepsTheSwitches) {
     eng::SettingsStore::getInstance().setBoolForKey("GAME_TUTORIAL", true);
     ASSERT_TRUE(launchApp());
     ASSERT_TRUE(runUntilDestination());
-    ASSERT_EQ(destination()->getDestination(), LOADING_MAINFRAME);
+    ASSERT_EQ(arrivedAt(), LOADING_MAINFRAME);
     ASSERT_TRUE(
         DatabaseManager::getInstance()->executeWrite("update TB_ACCOUNT set GOLD=5 where ID='guest'"));
     eng::SettingsStore::getInstance().setBoolForKey("MAIN_TUTORIAL", true);
@@ -235,7 +242,7 @@ TEST_F(SettingPanel, DataResetInTownRecreatesTheSaveAndKeepsTheSwitches) {
     EXPECT_TRUE(loadingLayer()->hasDatabaseThread());
 
     ASSERT_TRUE(runUntilDestination());
-    EXPECT_EQ(destination()->getDestination(), LOADING_MAINFRAME);
+    EXPECT_EQ(arrivedAt(), LOADING_MAINFRAME);
     EXPECT_GE(lineIndex("TB_ACCOUNT create"), 0);
     EXPECT_EQ(queryInt("select GOLD from TB_ACCOUNT where ID='guest'"), 1000);
     for (const char* key : {"MAIN_TUTORIAL", "FIRST_CLEAR", "FIRST_GIFT", "GAME_TUTORIAL", "INIT_DB"})
@@ -277,7 +284,7 @@ TEST_F(SettingPanel, TutorialResetAsksThenRestartsTheTutorialWithoutAWorker) {
     EXPECT_EQ(loadingLayer()->getMode(), LOADING_TUTORIAL);
     EXPECT_FALSE(loadingLayer()->hasDatabaseThread());
     ASSERT_TRUE(runUntilDestination());
-    EXPECT_EQ(destination()->getDestination(), LOADING_TUTORIAL);
+    EXPECT_EQ(arrivedAt(), LOADING_TUTORIAL);
 }
 
 TEST_F(SettingPanel, GoToPubLeavesARunForTheTownWithoutAsking) {

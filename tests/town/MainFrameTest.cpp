@@ -1,0 +1,193 @@
+#include "town/TownFixture.h"
+
+#include "app/PopupLayer.h"
+#include "app/SettingLayer.h"
+#include "engine/AudioEngine.h"
+#include "engine/Label.h"
+#include "engine/ResourceStats.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+
+#include <map>
+
+namespace {
+
+class TownFrame : public TownFixture {
+protected:
+    std::string textureOf(int tag) {
+        MainFrame* town = frame();
+        auto* sprite = town ? town->getChildByTag<eng::Sprite>(tag) : nullptr;
+        return sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : "";
+    }
+    std::string title() {
+        MainFrame* town = frame();
+        auto* label = town ? town->getChildByTag<eng::Label>(MainFrame::TAG_TITLE) : nullptr;
+        return label ? label->getString() : "";
+    }
+    void tapIcon(int menuTag) {
+        MainFrame* town = frame();
+        ASSERT_NE(town, nullptr);
+        eng::Node* icon = town->getChildByTag(menuTag);
+        ASSERT_NE(icon, nullptr);
+        tap(icon->getPositionX(), icon->getPositionY());
+    }
+};
+
+const int kMenus[] = {MainFrame::TAG_MENU_SHOP, MainFrame::TAG_MENU_SETTING, MainFrame::TAG_MENU_PUB,
+                      MainFrame::TAG_MENU_QUEST, MainFrame::TAG_MENU_MAP};
+
+}  // namespace
+
+TEST_F(TownFrame, StartsOnThePubWithPagesInARowAndTheTownMusic) {
+    MainFrame* town = openTown();
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(account()->getGameState(), STATE_MAINFRAME);
+    EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_PUB_PAGE);
+    EXPECT_EQ(title(), "PUB");
+    const std::map<int, float> expected = {
+        {20000, -2160}, {21000, -1080}, {22000, 0}, {24000, 1080}, {23000, 2160}};
+    for (auto& [tag, x] : expected) {
+        ASSERT_NE(town->getPage(tag), nullptr) << tag;
+        EXPECT_FLOAT_EQ(town->getPage(tag)->getPositionX(), x) << tag;
+    }
+    EXPECT_EQ(town->getMusicPath(), "bgm/ready.mp3");
+    EXPECT_EQ(eng::AudioEngine::getBackgroundMusicPath(), "bgm/ready.mp3");
+    EXPECT_FLOAT_EQ(eng::AudioEngine::getBackgroundMusicVolume(), 0.35f);
+    EXPECT_EQ(town->getDeckRowY(), 1920 - 318);
+    EXPECT_EQ(town->getInventoryRowY(), 1920 - 877);
+    auto* gold = town->getChildByTag<eng::Label>(MainFrame::TAG_GOLD);
+    auto* diamond = town->getChildByTag<eng::Label>(MainFrame::TAG_DIAMOND);
+    ASSERT_NE(gold, nullptr);
+    ASSERT_NE(diamond, nullptr);
+    EXPECT_EQ(gold->getString(), "1000");
+    EXPECT_EQ(diamond->getString(), "100");
+    EXPECT_NE(town->getPage(MainFrame::TAG_PUB_PAGE)->getChildByTag(MainFrame::TAG_FIGURE), nullptr);
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(TownFrame, EachSwitchSetsTheIconsTitleAndPageOfTheTable) {
+    struct Row {
+        int menu;
+        std::vector<int> x;  // shop, setting, pub, quest, map
+        std::string title;
+        int page;
+    };
+    const std::vector<Row> table = {
+        {MainFrame::TAG_MENU_SHOP, {183, 470, 642, 808, 972}, "SHOP", 20000},
+        {MainFrame::TAG_MENU_QUEST, {123, 291, 458, 712, 972}, "QUEST", 24000},
+        {MainFrame::TAG_MENU_SETTING, {123, 390, 657, 818, 972}, "DECK SETTING", 21000},
+        {MainFrame::TAG_MENU_MAP, {123, 293, 470, 625, 897}, "MAP", 23000},
+        {MainFrame::TAG_MENU_PUB, {123, 279, 556, 825, 972}, "PUB", 22000},
+    };
+    MainFrame* town = openTown();
+    ASSERT_NE(town, nullptr);
+    for (const Row& row : table) {
+        tapIcon(row.menu);
+        step(0.35);
+        EXPECT_EQ(town->getCurrentMenu(), row.menu);
+        EXPECT_EQ(title(), row.title) << row.title;
+        for (size_t i = 0; i < 5; ++i) {
+            eng::Node* icon = town->getChildByTag(kMenus[i]);
+            bool on = kMenus[i] == row.menu;
+            EXPECT_FLOAT_EQ(icon->getPositionX(), static_cast<float>(row.x[i])) << row.title << " icon " << i;
+            EXPECT_FLOAT_EQ(icon->getPositionY(), on ? 121.0f : 107.0f) << row.title << " icon " << i;
+            EXPECT_EQ(textureOf(kMenus[i]), MainFrame::menuImage(kMenus[i], on)) << row.title;
+        }
+        EXPECT_EQ(town->getCurrentPage(), row.page);
+        EXPECT_FLOAT_EQ(town->getPage(row.page)->getPositionX(), 0.0f) << row.title;
+    }
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(TownFrame, TheCurrentIconDoesNothingAndAnotherIsIgnoredWhilePagesSlide) {
+    MainFrame* town = openTown();
+    ASSERT_NE(town, nullptr);
+    tapIcon(MainFrame::TAG_MENU_PUB);
+    EXPECT_EQ(runningActions(town->getPage(MainFrame::TAG_PUB_PAGE)), 0);
+    EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_PUB_PAGE);
+    EXPECT_FLOAT_EQ(town->getChildByTag(MainFrame::TAG_MENU_PUB)->getPositionY(), 121.0f);
+
+    tapIcon(MainFrame::TAG_MENU_MAP);
+    step(0.1);  // still sliding
+    tapIcon(MainFrame::TAG_MENU_SHOP);
+    step(0.4);
+    EXPECT_EQ(town->getCurrentMenu(), MainFrame::TAG_MENU_MAP);
+    EXPECT_EQ(title(), "MAP");
+    EXPECT_FLOAT_EQ(town->getPage(MainFrame::TAG_MAP_PAGE)->getPositionX(), 0.0f);
+    EXPECT_FLOAT_EQ(town->getPage(MainFrame::TAG_SHOP_PAGE)->getPositionX(), -4 * 1080.0f);
+    EXPECT_FLOAT_EQ(town->getChildByTag(MainFrame::TAG_MENU_SHOP)->getPositionY(), 107.0f);
+}
+
+TEST_F(TownFrame, OpeningOnAPageStandsItInViewAtOnce) {
+    MainFrame* town = openTown(MainFrame::TAG_MENU_SETTING);
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_SETTING_PAGE);
+    EXPECT_EQ(title(), "DECK SETTING");
+    EXPECT_FLOAT_EQ(town->getPage(MainFrame::TAG_SETTING_PAGE)->getPositionX(), 0.0f);
+    EXPECT_FLOAT_EQ(town->getPage(MainFrame::TAG_MAP_PAGE)->getPositionX(), 3 * 1080.0f);
+    EXPECT_FLOAT_EQ(town->getChildByTag(MainFrame::TAG_MENU_SETTING)->getPositionY(), 121.0f);
+    EXPECT_FLOAT_EQ(town->getChildByTag(MainFrame::TAG_MENU_PUB)->getPositionY(), 107.0f);
+}
+
+TEST_F(TownFrame, BackKeyAsksOnceAndABackWithTheQuestionOpenClosesIt) {
+    MainFrame* town = openTown();
+    ASSERT_NE(town, nullptr);
+    back();
+    auto* question = town->getChildByTag<PopupLayer>(MainFrame::TAG_QUESTION);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->getMessage(), "Do you want to exit?");
+    EXPECT_EQ(question->getType(), POPUP_CONFIRM);
+    EXPECT_EQ(question->getLocalZOrder(), 30);
+    step(0.35);
+    back();
+    step(0.35);
+    stepFrames(1);
+    EXPECT_EQ(town->getChildByTag(MainFrame::TAG_QUESTION), nullptr);
+    int popups = 0;
+    for (auto& child : town->getChildren()) popups += child->getTag() == MainFrame::TAG_QUESTION;
+    EXPECT_EQ(popups, 0);
+    EXPECT_FALSE(eng::Director::getInstance()->isEnding());
+}
+
+TEST_F(TownFrame, ConfirmingTheExitQuestionEndsTheGame) {
+    MainFrame* town = openTown();
+    ASSERT_NE(town, nullptr);
+    back();
+    step(0.35);
+    auto* question = town->getChildByTag<PopupLayer>(MainFrame::TAG_QUESTION);
+    ASSERT_NE(question, nullptr);
+    tapNode(question->getOkButton());
+    EXPECT_TRUE(eng::Director::getInstance()->isEnding());
+}
+
+TEST_F(TownFrame, SettingsButtonOpensOnePanelAndTouchesWaitForIt) {
+    MainFrame* town = openTown();
+    ASSERT_NE(town, nullptr);
+    tapNode(town->getSettingButton());
+    auto* panel = town->getChildByTag<SettingLayer>(MainFrame::TAG_SETTINGS);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getLocalZOrder(), 30);
+    tapNode(town->getSettingButton());
+    int panels = 0;
+    for (auto& child : town->getChildren()) panels += child->getTag() == MainFrame::TAG_SETTINGS;
+    EXPECT_EQ(panels, 1);
+    step(0.35);
+    tapIcon(MainFrame::TAG_MENU_SHOP);  // under the panel: the menu stays
+    step(0.35);
+    EXPECT_EQ(town->getCurrentMenu(), MainFrame::TAG_MENU_PUB);
+}
+
+TEST_F(TownFrame, CurrencyLabelsShowTheAccountsValues) {
+    MainFrame* town = openTown();
+    ASSERT_NE(town, nullptr);
+    account()->addGold(234);
+    account()->addDiamond(5);
+    town->updateGold();
+    town->updateDiamond();
+    auto* gold = town->getChildByTag<eng::Label>(MainFrame::TAG_GOLD);
+    auto* diamond = town->getChildByTag<eng::Label>(MainFrame::TAG_DIAMOND);
+    ASSERT_NE(gold, nullptr);
+    ASSERT_NE(diamond, nullptr);
+    EXPECT_EQ(gold->getString(), "1234");
+    EXPECT_EQ(diamond->getString(), "105");
+}

@@ -1,0 +1,582 @@
+#include "town/MainFrame.h"
+
+#include "app/GameManager.h"
+#include "app/PopupLayer.h"
+#include "app/SettingLayer.h"
+#include "app/SettingOption.h"
+#include "battle/RegionClass.h"
+#include "db/Account.h"
+#include "town/EmptyPage.h"
+
+#include "engine/Actions.h"
+#include "engine/AudioEngine.h"
+#include "engine/Button.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/KeyListener.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "engine/TouchListener.h"
+
+#include <array>
+
+namespace {
+
+const char* const kBold = "fonts/bold.otf";
+const char* const kNumber = "fonts/num.otf";
+
+// Icon x by selected page; columns shop, deck setting, pub, quest, map.
+struct MenuRow {
+    int selected;
+    std::array<int, 5> x;  // shop, setting, pub, quest, map
+    const char* title;
+};
+const MenuRow kMenuRows[] = {
+    {MainFrame::TAG_MENU_SHOP, {183, 470, 642, 808, 972}, "SHOP"},
+    {MainFrame::TAG_MENU_SETTING, {123, 390, 657, 818, 972}, "DECK SETTING"},
+    {MainFrame::TAG_MENU_PUB, {123, 279, 556, 825, 972}, "PUB"},
+    {MainFrame::TAG_MENU_QUEST, {123, 291, 458, 712, 972}, "QUEST"},
+    {MainFrame::TAG_MENU_MAP, {123, 293, 470, 625, 897}, "MAP"},
+};
+
+const MenuRow* rowOf(int menuTag) {
+    for (const MenuRow& row : kMenuRows)
+        if (row.selected == menuTag) return &row;
+    return nullptr;
+}
+
+// The column of an icon in the table.
+int columnOf(int menuTag) {
+    switch (menuTag) {
+        case MainFrame::TAG_MENU_SHOP:
+            return 0;
+        case MainFrame::TAG_MENU_SETTING:
+            return 1;
+        case MainFrame::TAG_MENU_PUB:
+            return 2;
+        case MainFrame::TAG_MENU_QUEST:
+            return 3;
+        case MainFrame::TAG_MENU_MAP:
+            return 4;
+        default:
+            return -1;
+    }
+}
+
+bool hits(const eng::Node* node, const eng::Vec2& worldPoint) {
+    if (!node || !node->isVisible() || !node->getParent()) return false;
+    return node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(worldPoint));
+}
+
+}  // namespace
+
+// ---- Rules of the menu ------------------------------------------------------
+
+const std::vector<int>& MainFrame::menuOrder() {
+    static const std::vector<int> order = {TAG_MENU_SHOP, TAG_MENU_SETTING, TAG_MENU_PUB, TAG_MENU_QUEST,
+                                           TAG_MENU_MAP};
+    return order;
+}
+
+int MainFrame::menuIconX(int selectedMenu, int iconMenu) {
+    const MenuRow* row = rowOf(selectedMenu);
+    int column = columnOf(iconMenu);
+    if (!row || column < 0) return 0;
+    return row->x[static_cast<size_t>(column)];
+}
+
+std::string MainFrame::pageTitle(int menuTag) {
+    const MenuRow* row = rowOf(menuTag);
+    return row ? row->title : "";
+}
+
+int MainFrame::pageOfMenu(int menuTag) {
+    switch (menuTag) {
+        case TAG_MENU_SHOP:
+            return TAG_SHOP_PAGE;
+        case TAG_MENU_SETTING:
+            return TAG_SETTING_PAGE;
+        case TAG_MENU_PUB:
+            return TAG_PUB_PAGE;
+        case TAG_MENU_MAP:
+            return TAG_MAP_PAGE;
+        case TAG_MENU_QUEST:
+            return TAG_QUEST_PAGE;
+        default:
+            return 0;
+    }
+}
+
+int MainFrame::menuOfPage(int pageTag) {
+    for (int menu : menuOrder())
+        if (pageOfMenu(menu) == pageTag) return menu;
+    return 0;
+}
+
+std::string MainFrame::menuImage(int menuTag, bool on) {
+    const char* word = nullptr;
+    switch (menuTag) {
+        case TAG_MENU_SHOP:
+            word = "shop";
+            break;
+        case TAG_MENU_SETTING:
+            word = "setting";
+            break;
+        case TAG_MENU_PUB:
+            word = "pub";
+            break;
+        case TAG_MENU_MAP:
+            word = "map";
+            break;
+        case TAG_MENU_QUEST:
+            word = "quest";
+            break;
+        default:
+            return "";
+    }
+    return std::string("mainframe/") + word + (on ? "_on.png" : "_off.png");
+}
+
+float MainFrame::pageStartX(int pageTag, float width) {
+    switch (pageTag) {
+        case TAG_SHOP_PAGE:
+            return -2 * width;
+        case TAG_SETTING_PAGE:
+            return -width;
+        case TAG_PUB_PAGE:
+            return 0;
+        case TAG_QUEST_PAGE:
+            return width;
+        case TAG_MAP_PAGE:
+            return 2 * width;
+        default:
+            return 0;
+    }
+}
+
+// ---- Creation -----------------------------------------------------------------
+
+eng::RefPtr<eng::Scene> MainFrame::createScene(int menuTag) {
+    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
+    eng::RefPtr<MainFrame> frame = create();
+    if (!scene || !frame) return nullptr;
+    scene->addChild(frame, 0, TAG);
+    if (menuTag != TAG_MENU_PUB) frame->jumpToMenu(menuTag);
+    return scene;
+}
+
+eng::RefPtr<MainFrame> MainFrame::create() {
+    eng::RefPtr<MainFrame> frame(new MainFrame());
+    if (!frame->init()) return nullptr;
+    return frame;
+}
+
+MainFrame::~MainFrame() {
+    touchListener_ = nullptr;
+    keyListener_ = nullptr;
+    GameManager::releaseBranchChild(this);
+}
+
+bool MainFrame::init() {
+    if (!Layer::init()) return false;
+    if (!initData() || !initBG() || !initUI()) return false;
+
+    touchListener_ = eng::TouchListener::create();
+    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+    touchListener_->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
+    touchListener_->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+    touchListener_->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
+    keyListener_ = eng::KeyListener::create();
+    keyListener_->onKeyReleased = [this](eng::KeyCode key, eng::Event* e) { onKeyReleased(key, e); };
+    return true;
+}
+
+// The listeners have a fixed priority, so they hear input only while the
+// frame is on screen: from entering to leaving.
+void MainFrame::onEnter() {
+    Layer::onEnter();
+    eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    dispatcher->addEventListenerWithFixedPriority(touchListener_, 1);
+    dispatcher->addEventListenerWithFixedPriority(keyListener_, 1);
+}
+
+void MainFrame::onExit() {
+    eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    dispatcher->removeEventListener(touchListener_.get());
+    dispatcher->removeEventListener(keyListener_.get());
+    touchId_ = -1;
+    Layer::onExit();
+}
+
+bool MainFrame::initData() {
+    account_ = Account::getInstance();
+    account_->setGameState(STATE_MAINFRAME);
+    musicPath_ = "bgm/ready.mp3";
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    int revision = GameManager::getInstance()->getRivisionHeight();
+    deckRowY_ = static_cast<int>(win.height - 318 - static_cast<float>(revision));
+    inventoryRowY_ = static_cast<int>(win.height - 877 - static_cast<float>(revision));
+    return true;
+}
+
+bool MainFrame::initBG() {
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    struct Slot {
+        int tag;
+        eng::RefPtr<eng::Node> (MainFrame::*build)();
+    };
+    const Slot slots[] = {
+        {TAG_SHOP_PAGE, &MainFrame::createShopPage}, {TAG_SETTING_PAGE, &MainFrame::createSettingPage},
+        {TAG_PUB_PAGE, &MainFrame::createPubPage},   {TAG_QUEST_PAGE, &MainFrame::createQuestPage},
+        {TAG_MAP_PAGE, &MainFrame::createMapPage},
+    };
+    for (const Slot& slot : slots) {
+        eng::RefPtr<eng::Node> page = (this->*slot.build)();
+        if (!page) {
+            eng::log("Town page %d could not be built", slot.tag);
+            return false;
+        }
+        page->setPosition(pageStartX(slot.tag, win.width), 0);
+        addChild(page, 0, slot.tag);
+    }
+    float revision = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+    eng::RefPtr<eng::Sprite> title = eng::Sprite::create("mainframe/title.png");
+    eng::RefPtr<eng::Sprite> panel = eng::Sprite::create("mainframe/panel.png");
+    if (!title || !panel) return false;
+    title->setAnchorPoint(eng::Vec2(0, 1));
+    title->setPosition(0, win.height - revision);
+    addChild(title, 2);
+    panel->setAnchorPoint(eng::Vec2(0, 0));
+    panel->setPosition(0, 0);
+    addChild(panel, 1);
+
+    if (eng::AudioEngine::isBackgroundMusicPlaying()) eng::AudioEngine::stopBackgroundMusic(false);
+    eng::AudioEngine::setBackgroundMusicVolume(0.35f);
+    SettingOption::getInstance()->playBackgroundMusic(musicPath_, true);
+    return true;
+}
+
+bool MainFrame::initUI() {
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    float revision = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+    for (int menu : menuOrder()) {
+        bool on = menu == currentMenu_;
+        eng::RefPtr<eng::Sprite> icon = eng::Sprite::create(menuImage(menu, on));
+        if (!icon) return false;
+        icon->setPosition(static_cast<float>(menuIconX(currentMenu_, menu)), ICON_Y + (on ? ICON_RISE : 0));
+        addChild(icon, 3, menu);
+    }
+    eng::RefPtr<eng::Label> title = eng::Label::createWithTTF(pageTitle(currentMenu_), kBold, 75);
+    if (!title) return false;
+    title->setAnchorPoint(eng::Vec2(0, 0.5f));
+    title->setPosition(win.width / 20, win.height - 60 - revision);
+    addChild(title, 3, TAG_TITLE);
+
+    eng::RefPtr<eng::Label> gold = eng::Label::createWithTTF(std::to_string(account_->getGold()), kNumber, 55,
+                                                             eng::Size(), eng::TextHAlignment::RIGHT);
+    eng::RefPtr<eng::Label> diamond = eng::Label::createWithTTF(
+        std::to_string(account_->getDiamond()), kNumber, 55, eng::Size(), eng::TextHAlignment::RIGHT);
+    eng::RefPtr<eng::Sprite> coin = eng::Sprite::create("mainframe/coin.png");
+    eng::RefPtr<eng::Sprite> gem = eng::Sprite::create("mainframe/diamond.png");
+    if (!gold || !diamond || !coin || !gem) return false;
+    gold->setAnchorPoint(eng::Vec2(1, 0.5f));
+    gold->setPosition(880, win.height - 34 - revision);
+    addChild(gold, 3, TAG_GOLD);
+    coin->setPosition(920, win.height - 34 - revision);
+    addChild(coin, 3);
+    diamond->setAnchorPoint(eng::Vec2(1, 0.5f));
+    diamond->setPosition(880, win.height - 84 - revision);
+    addChild(diamond, 3, TAG_DIAMOND);
+    gem->setPosition(920, win.height - 84 - revision);
+    addChild(gem, 3);
+
+    eng::RefPtr<eng::Button> setting = eng::Button::create("ui/setting.png");
+    if (!setting) return false;
+    setting->setAnchorPoint(eng::Vec2(1, 1));
+    setting->setPosition(win.width - 20, win.height - revision);
+    setting->setPressedActionEnabled(true);
+    setting->addTouchEventListener([this](eng::Ref*, eng::Button::TouchEventType type) {
+        if (type == eng::Button::TouchEventType::ENDED) openSettings();
+    });
+    addChild(setting, 3);
+    settingButton_ = setting;
+    drawCharacter();
+    return true;
+}
+
+// ---- Page slots ------------------------------------------------------------------
+// A screen that is built plugs in here: create it in its slot and forward its
+// touches from its touchBegan...Layer below.
+
+eng::RefPtr<eng::Node> MainFrame::createShopPage() {
+    return EmptyPage::create(pageTitle(TAG_MENU_SHOP));
+}
+
+eng::RefPtr<eng::Node> MainFrame::createQuestPage() {
+    return EmptyPage::create(pageTitle(TAG_MENU_QUEST));
+}
+
+eng::RefPtr<eng::Node> MainFrame::createMapPage() {
+    return EmptyPage::create(pageTitle(TAG_MENU_MAP));
+}
+
+eng::RefPtr<eng::Node> MainFrame::createSettingPage() {
+    return EmptyPage::create(pageTitle(TAG_MENU_SETTING));
+}
+
+void MainFrame::touchBeganShopLayer(const eng::Vec2& /*point*/) {}
+
+void MainFrame::touchBeganMapLayer(const eng::Vec2& /*point*/) {}
+
+void MainFrame::touchBeganQuestLayer(const eng::Vec2& /*point*/) {}
+
+// ---- The pub page ------------------------------------------------------------------
+
+eng::RefPtr<eng::Node> MainFrame::createPubPage() {
+    eng::RefPtr<eng::Layer> page = eng::Layer::create();
+    eng::RefPtr<eng::Sprite> back = eng::Sprite::create("mainframe/pub_layer.png");
+    eng::RefPtr<eng::Sprite> cover = eng::Sprite::create("mainframe/pub_layer_blur.png");
+    eng::RefPtr<eng::Sprite> bottom = eng::Sprite::create("mainframe/panel_bottom.png");
+    eng::RefPtr<eng::Sprite> beer = eng::Sprite::create("mainframe/beer.png");
+    if (!page || !back || !cover || !bottom || !beer) return nullptr;
+    back->setAnchorPoint(eng::Vec2(0, 0));
+    back->setPosition(0, 0);
+    page->addChild(back, 0, TAG_PUB_BACKGROUND);
+    cover->setAnchorPoint(eng::Vec2(0, 0));
+    cover->setPosition(0, 0);
+    cover->setOpacity(0);
+    page->addChild(cover, 2, TAG_PUB_COVER);
+    bottom->setAnchorPoint(eng::Vec2(0, 0));
+    bottom->setPosition(0, 0);
+    page->addChild(bottom, 1);
+    beer->setPosition(263, 618);
+    page->addChild(beer, 1);
+    struct Entrance {
+        const char* image;
+        int tag;
+        float x, y;
+    };
+    const Entrance entrances[] = {
+        {"mainframe/gear.png", TAG_PUB_GEAR, 432, 415},
+        {"mainframe/skill.png", TAG_PUB_SKILL, 830, 415},
+        {"mainframe/character.png", TAG_PUB_CHARACTER, 643, 412},
+        {"mainframe/cardpack.png", TAG_PUB_CARDPACK, 222, 410},
+    };
+    for (const Entrance& e : entrances) {
+        eng::RefPtr<eng::Sprite> sprite = eng::Sprite::create(e.image);
+        if (!sprite) return nullptr;
+        sprite->setPosition(e.x, e.y);
+        page->addChild(sprite, 1, e.tag);
+    }
+    return page;
+}
+
+void MainFrame::touchBeganPubLayer(const eng::Vec2& /*point*/) {}
+
+void MainFrame::pubLayerBlur(eng::Node* page, bool clear) {
+    if (!page) return;
+    eng::Node* back = page->getChildByTag(TAG_PUB_BACKGROUND);
+    eng::Node* cover = page->getChildByTag(TAG_PUB_COVER);
+    if (back) back->runAction(eng::FadeTo::create(FADE_SECONDS, clear ? 255 : 0));
+    if (cover) cover->runAction(eng::FadeTo::create(FADE_SECONDS, clear ? 0 : 255));
+    blurred_ = !clear;
+}
+
+void MainFrame::drawCharacter() {
+    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
+    if (!pub) return;
+    if (eng::Node* old = pub->getChildByTag(TAG_FIGURE)) old->removeFromParent();
+    std::vector<eng::RefPtr<RegionClass>>& regions = account_->getRegions();
+    int selected = account_->getSelectedCharacter();
+    if (selected < 0 || selected >= static_cast<int>(regions.size())) {
+        eng::log("No adventurer %d to stand in the pub", selected);
+        return;
+    }
+    eng::RefPtr<eng::Sprite> figure = regions[static_cast<size_t>(selected)]->getCloneSprite();
+    if (!figure) return;
+    figure->setAnchorPoint(eng::Vec2(0, 0));
+    figure->setPosition(0, 555);
+    pub->addChild(figure, 1, TAG_FIGURE);
+}
+
+void MainFrame::changeCharacter() {
+    std::vector<eng::RefPtr<RegionClass>>& regions = account_->getRegions();
+    for (const eng::RefPtr<RegionClass>& region : regions)
+        if (region->getParent()) region->removeFromParentAndCleanup(false);
+    int selected = account_->getSelectedCharacter();
+    if (selected < 0 || selected >= static_cast<int>(regions.size())) return;
+    regions[static_cast<size_t>(selected)]->selfConstruct("");
+    drawCharacter();
+}
+
+// ---- Menu and page sliding ---------------------------------------------------------
+
+bool MainFrame::isPubAnimating() const {
+    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
+    return pub && pub->getNumberOfRunningActions() > 0;
+}
+
+bool MainFrame::isAnyPageAnimating() const {
+    for (int menu : menuOrder()) {
+        eng::Node* page = getChildByTag(pageOfMenu(menu));
+        if (page && page->getNumberOfRunningActions() > 0) return true;
+    }
+    return false;
+}
+
+bool MainFrame::touchMenu(const eng::Vec2& point) {
+    for (int menu : menuOrder()) {
+        eng::Node* icon = getChildByTag(menu);
+        if (!hits(icon, point)) continue;
+        if (menu == currentMenu_) return true;
+        if (isAnyPageAnimating()) return true;  // still sliding: the touch is spent
+        int target = pageOfMenu(menu);
+        eng::Node* targetPage = getChildByTag(target);
+        if (!targetPage) {
+            eng::log("Page tag %d is not one of the five", target);
+            return true;
+        }
+        if (auto* old = getChildByTag<eng::Sprite>(currentMenu_)) {
+            old->setTexture(menuImage(currentMenu_, false));
+            old->setPositionY(old->getPositionY() - ICON_RISE);
+        }
+        if (auto* now = dynamic_cast<eng::Sprite*>(icon)) {
+            now->setTexture(menuImage(menu, true));
+            now->setPositionY(now->getPositionY() + ICON_RISE);
+        }
+        currentMenu_ = menu;
+        for (int m : menuOrder())
+            if (eng::Node* each = getChildByTag(m))
+                each->setPositionX(static_cast<float>(menuIconX(menu, m)));
+        if (auto* title = getChildByTag<eng::Label>(TAG_TITLE)) title->setString(pageTitle(menu));
+        float shift = -targetPage->getPositionX();
+        for (int m : menuOrder())
+            if (eng::Node* page = getChildByTag(pageOfMenu(m)))
+                page->runAction(eng::MoveBy::create(SLIDE_SECONDS, eng::Vec2(shift, 0)));
+        currentPage_ = target;
+        return true;
+    }
+    return false;
+}
+
+void MainFrame::jumpToMenu(int menuTag) {
+    int target = pageOfMenu(menuTag);
+    eng::Node* targetPage = getChildByTag(target);
+    if (!targetPage || menuTag == currentMenu_) return;
+    if (auto* old = getChildByTag<eng::Sprite>(currentMenu_)) {
+        old->setTexture(menuImage(currentMenu_, false));
+        old->setPositionY(ICON_Y);
+    }
+    if (auto* now = getChildByTag<eng::Sprite>(menuTag)) {
+        now->setTexture(menuImage(menuTag, true));
+        now->setPositionY(ICON_Y + ICON_RISE);
+    }
+    currentMenu_ = menuTag;
+    for (int m : menuOrder())
+        if (eng::Node* each = getChildByTag(m)) each->setPositionX(static_cast<float>(menuIconX(menuTag, m)));
+    if (auto* title = getChildByTag<eng::Label>(TAG_TITLE)) title->setString(pageTitle(menuTag));
+    float shift = -targetPage->getPositionX();
+    for (int m : menuOrder())
+        if (eng::Node* page = getChildByTag(pageOfMenu(m))) page->setPositionX(page->getPositionX() + shift);
+    currentPage_ = target;
+}
+
+// ---- Touch routing ------------------------------------------------------------------
+
+bool MainFrame::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
+    eng::Vec2 point = touch->getLocation();
+    eng::log("X : %f, Y : %f", point.x, point.y);
+    // One finger at a time: a second one is ignored while the first is down.
+    if (touchId_ != -1) return false;
+    if (getNumberOfRunningActions() > 0) return false;
+    if (getChildByTag(TAG_TALK_GUIDE)) return false;
+    if (getChildByTag(TAG_STORY_TALK)) return true;
+    if (getChildByTag(TAG_SETTINGS) || getChildByTag(TAG_DETAIL_VIEW)) return false;
+    if (getChildByTag(TAG_DETAIL_POPUP)) return true;
+    if (isPubAnimating() || getChildByTag(TAG_QUEST_POPUP) || getChildByTag(TAG_QUESTION)) return false;
+    if (touchMenu(point)) {
+        eng::log("Menu Touched!");
+        return false;
+    }
+    if (eng::Node* pub = getChildByTag(TAG_PUB_PAGE))
+        if (eng::Node* back = pub->getChildByTag(TAG_PUB_BACKGROUND))
+            if (back->getNumberOfRunningActions() > 0) return true;
+    touchId_ = touch->getId();
+    switch (currentPage_) {
+        case TAG_SHOP_PAGE:
+            eng::log("SHOP LAYER TOUCHED!");
+            touchBeganShopLayer(point);
+            break;
+        case TAG_SETTING_PAGE:
+            eng::log("SETTING LAYER TOUCHED!");
+            break;
+        case TAG_PUB_PAGE:
+            eng::log("PUB LAYER TOUCHED!");
+            touchBeganPubLayer(point);
+            break;
+        case TAG_MAP_PAGE:
+            eng::log("MAP LAYER TOUCHED!");
+            touchBeganMapLayer(point);
+            break;
+        case TAG_QUEST_PAGE:
+            eng::log("QUEST LAYER TOUCHED!");
+            touchBeganQuestLayer(point);
+            break;
+        default:
+            eng::log("Touched a page that is none of the five : %d", currentPage_);
+            break;
+    }
+    return true;
+}
+
+void MainFrame::onTouchMoved(eng::Touch* touch, eng::Event* /*event*/) {
+    if (touch->getId() != touchId_) return;
+}
+
+void MainFrame::onTouchEnded(eng::Touch* touch, eng::Event* /*event*/) {
+    if (touch->getId() != touchId_) return;
+    touchId_ = -1;
+}
+
+void MainFrame::onTouchCancelled(eng::Touch* touch, eng::Event* /*event*/) {
+    if (touch->getId() != touchId_) return;
+    touchId_ = -1;
+}
+
+// ---- Back key, settings, currencies ---------------------------------------------------
+
+void MainFrame::onKeyReleased(eng::KeyCode key, eng::Event* /*event*/) {
+    if (key != eng::KeyCode::BACK) return;
+    if (auto* question = getChildByTag<PopupLayer>(TAG_QUESTION)) {
+        question->closeLayer();
+        return;
+    }
+    askExit();
+}
+
+void MainFrame::askExit() {
+    PopupLayer* popup = PopupLayer::showOn(
+        this, [] { eng::Director::getInstance()->end(); }, nullptr, POPUP_CONFIRM, "Do you want to exit?");
+    if (popup) popup->setLocalZOrder(PopupLayer::Z_ORDER);
+}
+
+void MainFrame::openSettings() {
+    if (getChildByTag(TAG_SETTINGS)) return;
+    SettingLayer::showOn(this);
+}
+
+void MainFrame::updateGold() {
+    if (auto* label = getChildByTag<eng::Label>(TAG_GOLD))
+        label->setString(std::to_string(account_->getGold()));
+}
+
+void MainFrame::updateDiamond() {
+    if (auto* label = getChildByTag<eng::Label>(TAG_DIAMOND))
+        label->setString(std::to_string(account_->getDiamond()));
+}
+
+void MainFrame::updateDust() {
+    // The shop page shows the dust; until it is built there is nothing to refresh.
+}

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "app/BackgroundMusicProtocol.h"
+
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+#include "engine/Scene.h"
+#include "engine/Vec2.h"
+
+#include <string>
+#include <vector>
+
+class Account;
+class Card;
+class CardPack;
+class CustomSprite;
+class Gear;
+class GearPack;
+
+namespace eng {
+class Event;
+class KeyListener;
+class Label;
+class Sprite;
+class Touch;
+class TouchListener;
+enum class KeyCode;
+}  // namespace eng
+
+// The town: the hub between dungeon runs. Five full-screen pages stand side
+// by side (shop, deck setting, pub, quest, map) and slide under a bottom
+// menu; the title names the page in view, the top right shows gold and
+// diamonds and the settings button. The frame owns the one touch listener of
+// the town and hands every touch to the page or pop-up that is active, opens
+// the exit question on the back key and plays the town music. The pub page
+// holds the adventurer's figure and the entrances to the gear screen, the
+// skill screen, the character pub and the pack table where packs are opened.
+// The frame sits in its scene under tag 69746974, where the other screens
+// find it.
+class MainFrame : public eng::Layer, public BackgroundMusicProtocol {
+public:
+    static constexpr int TAG = 69746974;
+
+    // Menu icons, in tag order (note: map before quest).
+    static constexpr int TAG_MENU_SHOP = 10000;
+    static constexpr int TAG_MENU_SETTING = 10001;
+    static constexpr int TAG_MENU_PUB = 10002;
+    static constexpr int TAG_MENU_MAP = 10003;
+    static constexpr int TAG_MENU_QUEST = 10004;
+    static constexpr int TAG_TITLE = 10005;
+    static constexpr int TAG_GOLD = 10006;
+    static constexpr int TAG_DIAMOND = 10007;
+
+    // Pages.
+    static constexpr int TAG_SHOP_PAGE = 20000;
+    static constexpr int TAG_SETTING_PAGE = 21000;
+    static constexpr int TAG_PUB_PAGE = 22000;
+    static constexpr int TAG_MAP_PAGE = 23000;
+    static constexpr int TAG_QUEST_PAGE = 24000;
+
+    // The pub page's nodes.
+    static constexpr int TAG_PUB_GEAR = 22001;
+    static constexpr int TAG_PUB_SKILL = 22002;
+    static constexpr int TAG_PUB_CHARACTER = 22003;
+    static constexpr int TAG_PUB_CARDPACK = 22004;
+    static constexpr int TAG_PUB_BACKGROUND = 22006;
+    static constexpr int TAG_PUB_COVER = 22007;
+    static constexpr int TAG_SKILL_SCREEN = 22200;
+    static constexpr int TAG_CHARACTER_PUB = 22300;
+    static constexpr int TAG_PACK_TABLE = 22400;
+    static constexpr int TAG_PACK_TABLE_BACK = 22401;
+    static constexpr int TAG_GEAR_SCREEN = 22500;
+    static constexpr int TAG_FIGURE = 638994;
+
+    // Overlays other screens open on the frame.
+    static constexpr int TAG_DETAIL_VIEW = 21007;
+    static constexpr int TAG_STORY_TALK = 24010;
+    static constexpr int TAG_QUEST_POPUP = 52000;
+    static constexpr int TAG_SETTINGS = 53000;
+    static constexpr int TAG_DETAIL_POPUP = 54000;
+    static constexpr int TAG_QUESTION = 55000;
+    static constexpr int TAG_TALK_GUIDE = 60000;
+
+    static constexpr float SLIDE_SECONDS = 0.3f;
+    static constexpr float FADE_SECONDS = 0.3f;
+    static constexpr int ICON_RISE = 14;
+    static constexpr float ICON_Y = 107.0f;
+
+    // The scene with a new frame under tag 69746974 (empty when a picture is
+    // missing). A page's menu tag opens the frame on that page at once.
+    static eng::RefPtr<eng::Scene> createScene(int menuTag = TAG_MENU_PUB);
+    static eng::RefPtr<MainFrame> create();
+    ~MainFrame() override;
+
+    // ---- Rules of the menu ----------------------------------------------------
+    // The x of an icon while another one is selected; 0 for a tag outside the five.
+    static int menuIconX(int selectedMenu, int iconMenu);
+    static std::string pageTitle(int menuTag);  // "SHOP", "DECK SETTING", ...; "" for others
+    static int pageOfMenu(int menuTag);         // 20000 ... 24000, 0 for others
+    static int menuOfPage(int pageTag);
+    static std::string menuImage(int menuTag, bool on);
+    // Where a page stands in the row at start: -2W (shop) ... +2W (map).
+    static float pageStartX(int pageTag, float width);
+    // The menu tags in the order they stand from left to right.
+    static const std::vector<int>& menuOrder();
+
+    // ---- Interface ------------------------------------------------------------
+    std::string getMusicPath() const override { return musicPath_; }
+
+    // Answers true when the point hit a menu icon and was handled.
+    bool touchMenu(const eng::Vec2& point);
+    // Switches to the page of the icon without sliding (the launch option).
+    void jumpToMenu(int menuTag);
+
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event);
+    void onTouchMoved(eng::Touch* touch, eng::Event* event);
+    void onTouchEnded(eng::Touch* touch, eng::Event* event);
+    void onTouchCancelled(eng::Touch* touch, eng::Event* event);
+    void onKeyReleased(eng::KeyCode key, eng::Event* event);
+
+    void touchBeganShopLayer(const eng::Vec2& point);
+    void touchBeganPubLayer(const eng::Vec2& point);
+    void touchBeganMapLayer(const eng::Vec2& point);
+    void touchBeganQuestLayer(const eng::Vec2& point);
+
+    void pubLayerBlur(eng::Node* page, bool clear);
+    void drawCharacter();
+    void changeCharacter();
+
+    void updateGold();
+    void updateDiamond();
+    void updateDust();
+
+    int getCurrentMenu() const { return currentMenu_; }
+    int getCurrentPage() const { return currentPage_; }
+    bool isBlurred() const { return blurred_; }
+    eng::Node* getPage(int pageTag) const { return getChildByTag(pageTag); }
+    int getDeckRowY() const { return deckRowY_; }
+    int getInventoryRowY() const { return inventoryRowY_; }
+    eng::Node* getSettingButton() const { return settingButton_.get(); }
+
+private:
+    MainFrame() = default;
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    bool initData();
+    bool initBG();
+    bool initUI();
+    void openSettings();
+    void askExit();
+
+    // The page slots: each builds the real screen of its page when there is
+    // one, or an honest empty page.
+    eng::RefPtr<eng::Node> createShopPage();
+    eng::RefPtr<eng::Node> createSettingPage();
+    eng::RefPtr<eng::Node> createPubPage();
+    eng::RefPtr<eng::Node> createQuestPage();
+    eng::RefPtr<eng::Node> createMapPage();
+
+    bool isPubAnimating() const;
+    bool isAnyPageAnimating() const;
+
+    Account* account_ = nullptr;
+    std::string musicPath_ = "bgm/ready.mp3";
+    int currentMenu_ = TAG_MENU_PUB;
+    int currentPage_ = TAG_PUB_PAGE;
+    bool blurred_ = false;
+    int deckRowY_ = 0;
+    int inventoryRowY_ = 0;
+    int touchId_ = -1;  // the finger the frame follows, -1 when none
+
+    eng::RefPtr<eng::TouchListener> touchListener_;
+    eng::RefPtr<eng::KeyListener> keyListener_;
+    eng::RefPtr<eng::Node> settingButton_;
+};
