@@ -27,6 +27,8 @@ public:
     virtual bool isClear() const = 0;
     virtual bool selfConstruct() = 0;
     virtual void drawUpdate() = 0;
+    // The tool card (TB_CARD id) that overcomes the occupant; 0 for none.
+    virtual int getToolKey() const { return 0; }
 
     const std::string& getBackgroundPath() const { return backgroundPath_; }
     void setBackgroundPath(const std::string& path) { backgroundPath_ = path; }

@@ -3,7 +3,7 @@
 #include "battle/RegionClass.h"
 #include "battle/Shake.h"
 #include "cards/Card.h"
-#include "db/DatabaseManager.h"
+#include "gear/PassivePass.h"
 
 #include "engine/Actions.h"
 #include "engine/Label.h"
@@ -150,8 +150,12 @@ void DungeonEvent::wearHandGear(RegionClass* player) {
         return;
     }
     worn->addCount(1);
-    worn->selfConvertSlotSprite();
-    DatabaseManager::getInstance()->update(worn, DECK, worn->getID());
+    player->onHandWorn(worn);
+}
+
+void DungeonEvent::successDungeonPass(DungeonEvent* event, PassivePass* pass) {
+    if (event) event->setOvercome(true);
+    if (pass) pass->setTurn(-1);
 }
 
 // ---- Picture ---------------------------------------------------------------------

@@ -4,6 +4,8 @@
 
 #include <string>
 
+class PassivePass;
+
 // What a dungeon event does when it springs (TB_D_EVENT.TYPE).
 enum DungeonEventType {
     EVENT_DROP_HAND = 0,  // a hand card falls back into the deck
@@ -47,11 +49,16 @@ public:
     void setImagePath(const std::string& path) { imagePath_ = path; }
     int getStat() const { return stat_; }
     void setStat(int stat) { stat_ = stat; }
-    int getToolKey() const { return toolKey_; }
+    int getToolKey() const override { return toolKey_; }
     void setToolKey(int toolKey) { toolKey_ = toolKey; }
     bool isOvercome() const { return overcome_; }
     void setOvercome(bool overcome) { overcome_ = overcome; }
     DungeonEventType getEventType() const { return eventType_; }
+
+    // A gear's pass skill overcomes the event and spends its charge: the
+    // turn goes to -1, so the skill needs turnMax + 1 turns to be runnable
+    // again. Without an event the charge is still spent.
+    static void successDungeonPass(DungeonEvent* event, PassivePass* pass);
     void setEventType(DungeonEventType type) { eventType_ = type; }
 
     // The picture of an event id, empty for an id without one.

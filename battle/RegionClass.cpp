@@ -8,12 +8,17 @@
 #include "battle/TurnTicks.h"
 #include "cards/Card.h"
 #include "db/Account.h"
+#include "db/SaveWriter.h"
 #include "gear/Gear.h"
 #include "gear/PassiveTrigger.h"
 
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
+
+#include <algorithm>
+#include <random>
 
 namespace {
 
@@ -191,6 +196,18 @@ void RegionClass::cardSorting(DungeonClass* dc) {
                                       card->changeTouchable(occupant.get(), force);
                                   })));
     }
+}
+
+void RegionClass::onHandWorn(Card* card) {
+    if (!card) return;
+    Character::onHandWorn(card);
+    SaveWriter::getCurrent()->update(card, DECK, card->getID());
+}
+
+void RegionClass::reshuffleDeckAgainst(Character* occupant) {
+    std::mt19937 generator(eng::Random::deviceSeed());
+    std::shuffle(deck_.begin(), deck_.end(), generator);
+    cardSorting(dynamic_cast<DungeonClass*>(occupant));
 }
 
 void RegionClass::updateSkillCard(Character* user, Character* opponent) {

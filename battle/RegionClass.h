@@ -69,6 +69,10 @@ public:
     void updateTopArea() const override;
     void statUpdateAction(int tag, int delta) override;
     int getCharacterType() const override { return 0; }
+    // Redraws the worn card and writes its deck row.
+    void onHandWorn(Card* card) override;
+    // Shuffles the deck and lays the row out again against the occupant.
+    void reshuffleDeckAgainst(Character* occupant) override;
 
     // ---- Cards ----------------------------------------------------------------
     std::vector<eng::RefPtr<Card>>& getDeck() { return deck_; }

@@ -1,7 +1,6 @@
 #include "cards/Card.h"
 
 #include "battle/DungeonClass.h"
-#include "battle/DungeonEvent.h"
 #include "cards/Character.h"
 
 #include "engine/Actions.h"
@@ -256,8 +255,7 @@ bool Card::isTouchableAgainst(int cardType, int refID, bool hasOccupant, int occ
 
 bool Card::isTouchable(DungeonClass* dc) const {
     if (!dc) return isTouchableAgainst(cardType_, refID_, false, 0, 0);
-    auto* event = dynamic_cast<DungeonEvent*>(dc);
-    return isTouchableAgainst(cardType_, refID_, true, dc->getType(), event ? event->getToolKey() : 0);
+    return isTouchableAgainst(cardType_, refID_, true, dc->getType(), dc->getToolKey());
 }
 
 void Card::changeTouchable(DungeonClass* dc, bool force) {

@@ -1,6 +1,5 @@
 #include "cards/Character.h"
 
-#include "db/DatabaseManager.h"
 #include "gear/Gear.h"
 #include "gear/PassiveTrigger.h"
 #include "gear/SkillTurnBase.h"
@@ -243,21 +242,35 @@ int Character::addHp(int n) {
     return hp_;
 }
 
-void Character::gearBreak(int amount, bool shield) {
+Card* Character::pickWornHand(Card* left, Card* right, bool shield, int coin) {
     HandableType wanted = shield ? HAND_SHIELD : HAND_WEAPON;
     auto candidate = [wanted](Card* card) {
         return card && card->getCardType() == CARD_GEAR && card->getHandable() &&
                card->getHandable()->getType() == wanted;
     };
-    Card* left = candidate(leftHand_.get()) ? leftHand_.get() : nullptr;
-    Card* right = candidate(rightHand_.get()) ? rightHand_.get() : nullptr;
-    Card* chosen = left ? left : right;
-    if (left && right) chosen = eng::Random::randomInt(0, 1) == 0 ? right : left;
-    if (!chosen) return;
-    chosen->addCount(amount);
-    chosen->selfConvertSlotSprite();
-    if (getCharacterType() == 0) DatabaseManager::getInstance()->update(chosen, DECK, chosen->getID());
+    if (!candidate(left)) left = nullptr;
+    if (!candidate(right)) right = nullptr;
+    if (left && right) return coin == 0 ? right : left;
+    return left ? left : right;
 }
+
+Card* Character::gearBreak(int amount, bool shield) {
+    Card* left = leftHand_.get();
+    Card* right = rightHand_.get();
+    // The coin is tossed only when both hands are candidates.
+    bool both = pickWornHand(left, nullptr, shield, 0) && pickWornHand(nullptr, right, shield, 0);
+    Card* chosen = pickWornHand(left, right, shield, both ? eng::Random::randomInt(0, 1) : 0);
+    if (!chosen) return nullptr;
+    chosen->addCount(amount);
+    onHandWorn(chosen);
+    return chosen;
+}
+
+void Character::onHandWorn(Card* card) {
+    if (card) card->selfConvertSlotSprite();
+}
+
+void Character::reshuffleDeckAgainst(Character*) {}
 
 // ---- Turns and effects --------------------------------------------------------
 

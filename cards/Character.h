@@ -153,8 +153,22 @@ public:
     int addHp(int n);
     bool isDead() const { return hp_ <= 0; }
 
-    // Wears a hand-held weapon (shield true: a shield) by amount damage points.
-    void gearBreak(int amount, bool shield);
+    // Wears a hand-held weapon (shield true: a shield) by amount damage points
+    // and hands the worn card to onHandWorn. Returns the card, or none when
+    // neither hand holds one of the kind.
+    Card* gearBreak(int amount, bool shield);
+    // Which hand gearBreak wears: the hand holding gear of the kind; with
+    // both, the coin (0 or 1) picks: 0 the right hand, 1 the left.
+    static Card* pickWornHand(Card* left, Card* right, bool shield, int coin);
+
+    // ---- Hooks the adventurer and the monsters fill in -------------------
+    // A hand card was worn down by gearBreak: the base redraws its slot face;
+    // the adventurer also writes its deck row.
+    virtual void onHandWorn(Card* card);
+    // A trigger of the occupant's gear shuffles this character's cards and
+    // lays them out again against the occupant; only the adventurer has a
+    // card row, the base does nothing.
+    virtual void reshuffleDeckAgainst(Character* occupant);
 
     // ---- Turns and effects ------------------------------------------------
     void updateInformation() const;  // every label, then both areas

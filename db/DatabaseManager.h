@@ -17,7 +17,9 @@ struct sqlite3;
 class Account;
 class CustomSprite;
 class Card;
+class CardPack;
 class Gear;
+class GearPack;
 class QuestManager;
 class QuestSlot;
 
@@ -164,6 +166,16 @@ public:
     // One takeable card of the card type, not owned yet (id -1); empty when
     // the type has none.
     eng::RefPtr<Card> getRandomCardSelect(int cardType);
+    // A dictionary gear becomes the player's: a new id, its save row, its
+    // turn skill and rolled bonuses, its slot picture, and a place in the
+    // account's bag.
+    void acquireGear(Gear* gear);
+    // The pieces of a gear pack (dictionary gear, id -1) in draw order; the
+    // opening is counted on the account and written (see GearPack).
+    std::vector<eng::RefPtr<Gear>> openGearPack(GearPack* pack);
+    // The three items of a card pack: each pass draws one candidate of every
+    // reward kind of the pack and keeps one of them at random.
+    std::vector<eng::RefPtr<CustomSprite>> openCardPack(CardPack* pack);
 
     // Stage progress of the map's dungeons (db/DatabaseManagerWorld.cpp).
     // The number of TB_STAGE_INFO rows of the dungeon's stages; -1 when the

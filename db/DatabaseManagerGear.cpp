@@ -1,11 +1,16 @@
 // The DatabaseManager operations of the gear, its skills and the packs: the
 // rows a newly owned gear gets (its turn skill and its rolled stat bonuses),
-// the wearer of a gear, and the random card draw of the card packs.
+// the wearer of a gear, and the draws of the card and gear packs.
 #include "db/DatabaseManager.h"
 
+#include "battle/Gold.h"
 #include "cards/Card.h"
 #include "db/Statement.h"
+#include "db/Account.h"
+#include "gear/CardPack.h"
 #include "gear/Gear.h"
+#include "gear/GearPack.h"
+#include "gear/GearRollOdds.h"
 #include "gear/PassivePass.h"
 #include "gear/PassiveStat.h"
 #include "gear/SkillActive.h"
@@ -13,6 +18,8 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 namespace {
@@ -34,79 +41,8 @@ void DatabaseManager::settingGearSkill(Gear* gear) {
     insertTurnSkill(gear);
 
     // Tn x k: k bonuses of tier n, each query handed on before the next runs.
-    auto roll = [this, gear](int tier, int count) {
-        pushBackPassiveStat(select(poolQuery(tier, count), GEARSKILL_PASSIVE_STAT_DEFINE), gear);
-    };
-    switch (gear->getTier()) {
-        case 3: {
-            int b = eng::Random::randomInt(0, 4);
-            int c = eng::Random::randomInt(0, 99);
-            if (b <= 1) {
-                roll(c < 80 ? 5 : (c < 96 ? 4 : 3), 1);
-            } else if (b <= 3) {
-                if (c < 60) {
-                    roll(5, 2);
-                } else if (c < 90) {
-                    roll(5, 1);
-                    roll(4, 1);
-                } else if (c < 96) {
-                    roll(5, 1);
-                    roll(3, 1);
-                } else if (c < 99) {
-                    roll(4, 2);
-                } else {
-                    roll(4, 1);
-                    roll(3, 1);
-                }
-            } else {
-                if (c < 80) {
-                    roll(5, 3);
-                } else if (c < 98) {
-                    roll(5, 2);
-                    roll(4, 1);
-                } else {
-                    roll(5, 1);
-                    roll(4, 2);
-                }
-            }
-            break;
-        }
-        case 4: {
-            int b = eng::Random::randomInt(0, 49);
-            int c = eng::Random::randomInt(0, 99);
-            if (b < 30) {
-                roll(c < 85 ? 5 : 4, 1);
-            } else if (b < 45) {
-                if (c < 80) {
-                    roll(5, 2);
-                } else if (c < 95) {
-                    roll(5, 1);
-                    roll(4, 1);
-                } else {
-                    roll(4, 2);
-                }
-            } else {
-                if (c < 80) {
-                    roll(5, 3);
-                } else if (c < 98) {
-                    roll(5, 2);
-                    roll(4, 1);
-                } else {
-                    roll(5, 1);
-                    roll(4, 2);
-                }
-            }
-            break;
-        }
-        case 5: {
-            if (eng::Random::randomInt(0, 1) != 0) break;
-            int b = eng::Random::randomInt(0, 4);
-            roll(5, b == 3 ? 2 : 1);
-            break;
-        }
-        default:
-            break;
-    }
+    for (const StatRoll& roll : GearRollOdds::drawRolls(gear->getTier()))
+        pushBackPassiveStat(select(poolQuery(roll.tier, roll.count), GEARSKILL_PASSIVE_STAT_DEFINE), gear);
 }
 
 void DatabaseManager::updateForGear(Gear* gear, int playableId) {
@@ -216,4 +152,78 @@ eng::RefPtr<Card> DatabaseManager::getRandomCardSelect(int cardType) {
     card->setHandable(handable);
     card->setThrowable(throwable);
     return card;
+}
+
+// ---- Acquiring gear, opening packs --------------------------------------------
+
+void DatabaseManager::acquireGear(Gear* gear) {
+    if (!gear) return;
+    gear->setID(getInsertID(GEAR));
+    insert(gear, GEAR);
+    settingGearSkill(gear);
+    gear->selfConstruct(GEAR_PANEL_SLOT);
+    Account::getInstance()->getInventoryGears().push_back(eng::refOf(gear));
+}
+
+namespace {
+
+// The first gear of a GEAR_DEFINE query, if any.
+eng::RefPtr<Gear> drawGear(DatabaseManager* db, const std::string& sql) {
+    auto rows = db->select(sql, GEAR_DEFINE);
+    if (!rows || rows->empty()) return nullptr;
+    return rows->front().cast<Gear>();
+}
+
+}  // namespace
+
+std::vector<eng::RefPtr<Gear>> DatabaseManager::openGearPack(GearPack* pack) {
+    std::vector<eng::RefPtr<Gear>> result;
+    if (!pack) return result;
+    int n = GearPack::getGearCountOf(pack->getRefID());
+
+    // The counter is written at once, so that a pack opened just before the
+    // game is closed still counts.
+    Account* account = Account::getInstance();
+    int openCount = account->getPackOpenCount();
+    bool guaranteed = GearPack::countOpening(openCount);
+    account->setPackOpenCount(openCount);
+    if (guaranteed) {
+        int kind = eng::Random::randomInt(0, 9);
+        eng::RefPtr<Gear> gear = drawGear(this, GearPack::guaranteedQuery(kind));
+        if (!gear) gear = drawGear(this, GearPack::guaranteedQuery(GearPack::otherKindDraw(kind)));
+        if (gear) {
+            result.push_back(gear);
+            --n;
+        }
+    }
+    updateAccount(account);
+
+    for (; n > 0; --n) {
+        int kind = eng::Random::randomInt(0, 9);
+        int tier = eng::Random::randomInt(0, 99);
+        if (auto gear = drawGear(this, GearPack::drawQuery(kind, tier))) result.push_back(gear);
+    }
+    return result;
+}
+
+std::vector<eng::RefPtr<CustomSprite>> DatabaseManager::openCardPack(CardPack* pack) {
+    std::vector<eng::RefPtr<CustomSprite>> result;
+    if (!pack) return result;
+    std::vector<int> kinds = CardPack::getRewardKinds(pack->getRewardCase());
+    for (int pass = 0; pass < CardPack::ITEM_COUNT; ++pass) {
+        std::vector<eng::RefPtr<CustomSprite>> candidates;
+        for (int kind : kinds) {
+            if (kind == PACK_REWARD_GOLD) {
+                if (auto gold = Gold::create(1)) candidates.push_back(gold);
+                continue;
+            }
+            if (auto card = getRandomCardSelect(CardPack::getCardTypeOfReward(kind)))
+                candidates.push_back(card);
+        }
+        if (candidates.empty()) continue;
+        std::mt19937 generator(eng::Random::deviceSeed());
+        std::shuffle(candidates.begin(), candidates.end(), generator);
+        result.push_back(candidates.front());
+    }
+    return result;
 }

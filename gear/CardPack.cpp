@@ -1,13 +1,6 @@
 #include "gear/CardPack.h"
 
-#include "battle/Gold.h"
 #include "cards/Card.h"
-#include "db/DatabaseManager.h"
-
-#include "engine/Random.h"
-
-#include <algorithm>
-#include <random>
 
 eng::RefPtr<CardPack> CardPack::createCardPack(int id, int refID, PackType type) {
     auto pack = eng::makeRef<CardPack>(id, refID, type);
@@ -74,9 +67,7 @@ std::vector<int> CardPack::getRewardKinds(int rewardCase) {
     return kinds;
 }
 
-namespace {
-
-int cardTypeOfReward(int kind) {
+int CardPack::getCardTypeOfReward(int kind) {
     switch (kind) {
         case PACK_REWARD_FOOD:
             return CARD_FOOD;
@@ -89,28 +80,4 @@ int cardTypeOfReward(int kind) {
         default:
             return 0;
     }
-}
-
-}  // namespace
-
-std::vector<eng::RefPtr<CustomSprite>> CardPack::openCardPack(CardPack* pack) {
-    std::vector<eng::RefPtr<CustomSprite>> result;
-    if (!pack) return result;
-    std::vector<int> kinds = getRewardKinds(pack->getRewardCase());
-    for (int pass = 0; pass < 3; ++pass) {
-        std::vector<eng::RefPtr<CustomSprite>> candidates;
-        for (int kind : kinds) {
-            if (kind == PACK_REWARD_GOLD) {
-                if (auto gold = Gold::create(1)) candidates.push_back(gold);
-                continue;
-            }
-            if (auto card = DatabaseManager::getInstance()->getRandomCardSelect(cardTypeOfReward(kind)))
-                candidates.push_back(card);
-        }
-        if (candidates.empty()) continue;
-        std::mt19937 generator(eng::Random::deviceSeed());
-        std::shuffle(candidates.begin(), candidates.end(), generator);
-        result.push_back(candidates.front());
-    }
-    return result;
 }

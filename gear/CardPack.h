@@ -56,8 +56,11 @@ public:
     // The reward kinds a case names, in candidate order.
     static std::vector<int> getRewardKinds(int rewardCase);
 
-    // Three reward sprites (cards and gold coins) in draw order.
-    static std::vector<eng::RefPtr<CustomSprite>> openCardPack(CardPack* pack);
+    // The card type a reward kind draws (0 for gold and unknown kinds).
+    static int getCardTypeOfReward(int kind);
+
+    // A pack gives this many items; DatabaseManager::openCardPack draws them.
+    static constexpr int ITEM_COUNT = 3;
 
 private:
     int id_ = -1;

@@ -1,7 +1,5 @@
 #include "gear/Gear.h"
 
-#include "db/Account.h"
-#include "db/DatabaseManager.h"
 #include "gear/PassivePass.h"
 #include "gear/SkillActive.h"
 
@@ -232,15 +230,4 @@ void Gear::initTurn() {
 void Gear::updateTurn() {
     if (!turnSkill_) return;
     initTurn();
-}
-
-// ---- Acquisition ----------------------------------------------------------------
-
-void Gear::acquire() {
-    DatabaseManager* db = DatabaseManager::getInstance();
-    id_ = db->getInsertID(GEAR);
-    db->insert(this, GEAR);
-    db->settingGearSkill(this);
-    selfConstruct(GEAR_PANEL_SLOT);
-    Account::getInstance()->getInventoryGears().push_back(eng::refOf(this));
 }

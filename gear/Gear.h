@@ -124,11 +124,6 @@ public:
     void initTurn();
     void updateTurn();
 
-    // Gives the gear its first owned state: a save row id, the
-    // TB_GEAR_INVENTORY row (in the bag), the turn skill row and the rolled
-    // bonuses, then the slot panel; it joins the account's bag gear.
-    void acquire();
-
 private:
     int id_ = -1;
     int refID_ = -1;

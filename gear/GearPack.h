@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-class Gear;
-
 // A sealed gear pack: one, three or five new pieces of gear, drawn by tier
 // and kind, with a counter on the account that puts a tier-3 piece into every
 // tenth gear pack opened. Its dictionary id fixes the number and the picture.
@@ -39,8 +37,19 @@ public:
     static const char* typeClauseFor(int draw);
     static const char* tierClauseFor(int draw);
 
-    // Dictionary gear (id -1) in draw order; counts the opening on the account.
-    static std::vector<eng::RefPtr<Gear>> openGearPack(GearPack* pack);
+    // Counts one opening on the account's counter: true when this pack is
+    // the tenth and carries the guaranteed tier-3 piece (the counter goes
+    // back to 0).
+    static bool countOpening(int& openCount);
+    // The query of the guaranteed piece for a kind draw (0..9). The kind is
+    // drawn as for any piece; when no takeable tier-3 piece of that kind
+    // exists (the seed has no tier-3 armour) the other kind is asked
+    // (otherKindDraw), so that the promised piece comes whenever there is one.
+    static std::string guaranteedQuery(int kindDraw);
+    static int otherKindDraw(int kindDraw);
+    // The query of an ordinary piece for a kind draw (0..9) and a tier draw (0..99).
+    static std::string drawQuery(int kindDraw, int tierDraw);
+    // DatabaseManager::openGearPack runs the draws.
 
 private:
     int id_ = -1;

@@ -1,7 +1,5 @@
 #include "gear/PassivePass.h"
 
-#include "battle/DungeonEvent.h"
-
 eng::RefPtr<PassivePass> PassivePass::create(int id, int refID, const std::string& name, int targetID,
                                              int turn, int turnMax) {
     return eng::makeRef<PassivePass>(id, refID, name, targetID, turn, turnMax);
@@ -11,11 +9,6 @@ eng::RefPtr<PassivePass> PassivePass::create(const PassivePass* other) {
     if (!other) return nullptr;
     return create(other->getID(), other->getRefID(), other->getSkillName(), other->targetID_,
                   other->getTurn(), other->getTurnMax());
-}
-
-void PassivePass::successDungeonPass(DungeonEvent* event) {
-    if (event) event->setOvercome(true);
-    setTurn(-1);
 }
 
 const char* PassivePass::getDetailText(int refID) {

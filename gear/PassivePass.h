@@ -4,10 +4,9 @@
 
 #include <string>
 
-class DungeonEvent;
-
 // A pass skill of a gear: a charge that lets the adventurer overcome one kind
-// of dungeon event (the target, a TB_D_EVENT id) without its usual cost.
+// of dungeon event (the target, a TB_D_EVENT id) without its usual cost
+// (DungeonEvent::successDungeonPass spends it).
 class PassivePass : public SkillTurnBase {
 public:
     static eng::RefPtr<PassivePass> create(int id, int refID, const std::string& name, int targetID, int turn,
@@ -21,10 +20,6 @@ public:
 
     int getTargetID() const { return targetID_; }
     void setTargetID(int id) { targetID_ = id; }
-
-    // Overcomes the event and spends the charge: the turn goes to -1, so the
-    // skill needs turnMax + 1 turns to be runnable again.
-    void successDungeonPass(DungeonEvent* event);
 
     // The detail view's text by dictionary id, empty for the others.
     static const char* getDetailText(int refID);

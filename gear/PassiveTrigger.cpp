@@ -1,13 +1,6 @@
 #include "gear/PassiveTrigger.h"
 
-#include "battle/DungeonClass.h"
-#include "battle/RegionClass.h"
 #include "cards/Character.h"
-
-#include "engine/Random.h"
-
-#include <algorithm>
-#include <random>
 
 eng::RefPtr<PassiveTrigger> PassiveTrigger::create(int id, const std::string& name, Trigger trigger,
                                                    float normalStat, TargetStat targetStat,
@@ -86,12 +79,7 @@ void PassiveTrigger::activationTrigger(Character* owner, Character* opponent) {
     if (id_ == SHUFFLE_TRIGGER_ID) {
         // The adventurer's card row is shuffled and laid out again against
         // the owner, the room's monster; on the adventurer's own gear nothing happens.
-        auto* player =
-            opponent && opponent->getCharacterType() == 0 ? dynamic_cast<RegionClass*>(opponent) : nullptr;
-        if (!player) return;
-        std::mt19937 generator(eng::Random::deviceSeed());
-        std::shuffle(player->getDeck().begin(), player->getDeck().end(), generator);
-        player->cardSorting(dynamic_cast<DungeonClass*>(owner));
+        if (opponent && opponent->getCharacterType() == 0) opponent->reshuffleDeckAgainst(owner);
         return;
     }
 

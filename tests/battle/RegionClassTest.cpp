@@ -1,5 +1,7 @@
 #include "battle/BattleFixture.h"
 
+#include "support/RecordingWriter.h"
+
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/ResourceStats.h"
@@ -216,6 +218,35 @@ TEST_F(RegionClassTest, FloatingNumbersInThePlayersColours) {
     size_t before = player->getChildrenCount();
     player->statUpdateAction(4242, 3);  // no such label
     EXPECT_EQ(player->getChildrenCount(), before);
+}
+
+// The adventurer writes its worn hand card back to the deck row; a
+// monster's weapon has no row and is only redrawn.
+TEST_F(RegionClassTest, TheAdventurersWornCardIsWrittenBack) {
+    ASSERT_TRUE(
+        db()->databaseExcute("insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) "
+                             "values (77, 1, 1, 0, 1000, 0, 1)",
+                             "test deck"));
+    eng::RefPtr<RegionClass> player = battleAdventurer(5, 30, 0);
+    eng::RefPtr<Card> weapon = card(1000);
+    weapon->setCount(1);
+    weapon->setID(77);
+    player->setLeftHand(weapon);
+    EXPECT_EQ(player->gearBreak(2, false), weapon.get());
+    EXPECT_EQ(queryInt("select COUNT from TB_DECK where ID=77"), 3);
+    EXPECT_EQ(weapon->getSelector(), PANEL_SLOT);
+
+    RecordingWriter writer;
+    eng::RefPtr<Monster> monster = roomMonster(100, 0);
+    eng::RefPtr<Card> club = card(1006);
+    club->setCount(0);
+    monster->setLeftHand(club);
+    monster->setRightHand(nullptr);
+    EXPECT_EQ(monster->gearBreak(1, false), club.get());
+    EXPECT_EQ(club->getCount(), 1);
+    EXPECT_EQ(club->getSelector(), PANEL_SLOT);
+    player->gearBreak(1, false);
+    EXPECT_EQ(writer.summary(), (std::vector<std::string>{"update 5 77"}));
 }
 
 }  // namespace

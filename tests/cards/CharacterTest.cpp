@@ -237,28 +237,6 @@ TEST_F(CharacterTest, GearBreakWearsAHeldWeaponOrShield) {
     EXPECT_EQ(f->getRightHand()->getCount(), 5);
 }
 
-TEST_F(CharacterTest, TheAdventurersWornCardIsWrittenBack) {
-    ASSERT_TRUE(
-        db()->databaseExcute("insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) "
-                             "values (77, 1, 1, 0, 1000, 0, 1)",
-                             "test deck"));
-    auto player = TestFighter::create(0, 0, 30, 0, 0, 3, 0);
-    auto weapon = loadCard(1000, 1, 1);
-    weapon->setID(77);
-    player->setLeftHand(weapon);
-    player->gearBreak(2, false);
-    EXPECT_EQ(queryInt("select COUNT from TB_DECK where ID=77"), 3);
-
-    // A monster's weapon has no row.
-    auto monster = bare();
-    auto club = loadCard(1006);
-    monster->setLeftHand(club);
-    clearLog();
-    monster->gearBreak(1, false);
-    EXPECT_EQ(club->getCount(), 1);
-    EXPECT_FALSE(logContains("update"));
-}
-
 TEST_F(CharacterTest, ACopyHasItsOwnHandsAndGearButNoEffects) {
     auto f = bare();
     f->setLeftHand(loadCard(1000, 1, 2));

@@ -92,7 +92,7 @@ TEST_F(PackTest, ACardPackYieldsThreeItemsOfItsKinds) {
         auto pack = CardPack::createCardPack(7, 5000, c.type);
         std::set<int> seen;
         for (int open = 0; open < 8; ++open) {
-            auto items = CardPack::openCardPack(pack.get());
+            auto items = db()->openCardPack(pack.get());
             ASSERT_EQ(items.size(), 3u) << c.type;
             for (auto& item : items) {
                 auto card = item.cast<Card>();
@@ -109,7 +109,7 @@ TEST_F(PackTest, AnAllPackMayGiveGoldCoins) {
     std::set<int> kinds;
     std::set<int> cardTypes;
     for (int open = 0; open < 20; ++open) {
-        auto items = CardPack::openCardPack(pack.get());
+        auto items = db()->openCardPack(pack.get());
         ASSERT_EQ(items.size(), 3u);
         for (auto& item : items) {
             kinds.insert(item->getDetailType());
@@ -138,7 +138,7 @@ TEST_F(PackTest, GearPacksHoldOneThreeOrFivePieces) {
         EXPECT_EQ(pack->getDetailType(), 3);
         EXPECT_EQ(pack->getImagePath(), c.picture);
         Account::getInstance()->setPackOpenCount(0);
-        auto gear = GearPack::openGearPack(pack.get());
+        auto gear = db()->openGearPack(pack.get());
         EXPECT_EQ(static_cast<int>(gear.size()), c.count) << c.refID;
         for (auto& g : gear) {
             EXPECT_EQ(g->getID(), -1);
@@ -169,37 +169,78 @@ TEST_F(PackTest, EveryTenthGearPackStartsWithATierThreePiece) {
 
     // The tenth single pack is exactly the guaranteed piece.
     account->setPackOpenCount(9);
-    auto tenth = GearPack::openGearPack(single.get());
+    auto tenth = db()->openGearPack(single.get());
     ASSERT_EQ(tenth.size(), 1u);
     EXPECT_EQ(tenth[0]->getTier(), 3);
     EXPECT_EQ(account->getPackOpenCount(), 0);
 
     // A five-gear pack at that moment: the guaranteed piece and four drawn ones.
     account->setPackOpenCount(9);
-    auto big = GearPack::openGearPack(five.get());
+    auto big = db()->openGearPack(five.get());
     ASSERT_EQ(big.size(), 5u);
     EXPECT_EQ(big[0]->getTier(), 3);
     EXPECT_EQ(account->getPackOpenCount(), 0);
 
     // The counter is in the account row as soon as it changes.
     account->setAccountName("guest");
-    GearPack::openGearPack(single.get());
+    db()->openGearPack(single.get());
     EXPECT_EQ(queryInt("select OPENCOUNT from TB_ACCOUNT where ID='guest'"), 1);
     account->setPackOpenCount(0);
 
     // Counting on: packs one to nine carry no guarantee, the tenth again does.
     for (int k = 1; k <= 9; ++k) {
-        GearPack::openGearPack(single.get());
+        db()->openGearPack(single.get());
         EXPECT_EQ(account->getPackOpenCount(), k);
     }
     // The seed has takeable tier-3 artifacts only: whichever kind is drawn,
     // the tenth pack still brings one.
     for (int round = 0; round < 40; ++round) {
         account->setPackOpenCount(9);
-        auto gear = GearPack::openGearPack(single.get());
+        auto gear = db()->openGearPack(single.get());
         ASSERT_EQ(gear.size(), 1u);
         EXPECT_EQ(gear[0]->getTier(), 3) << round;
     }
+}
+
+// The guarantee is a tier-3 piece whenever one can be taken: when none of
+// the drawn kind exists, the other kind is asked rather than breaking the
+// promise. Only when no takeable tier-3 piece exists at all does the tenth
+// pack hold an ordinary piece (and the count still starts over).
+TEST_F(PackTest, TheTenthPackAsksTheOtherKindWhenTheDrawnKindHasNoTierThreePiece) {
+    struct Case {
+        int kind, other;
+        const char* drawnClause;
+    } cases[] = {{0, 9, "TYPE=3"}, {7, 9, "TYPE=3"}, {8, 0, "TYPE<>3"}, {9, 0, "TYPE<>3"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(GearPack::otherKindDraw(c.kind), c.other) << c.kind;
+        EXPECT_EQ(GearPack::guaranteedQuery(c.kind), std::string("select * from TB_GEAR where TIER=3 and ") +
+                                                         c.drawnClause +
+                                                         " and TAKE=1 order by random() limit 1");
+    }
+
+    // Only one takeable tier-3 piece, and it is no artifact: artifacts are
+    // drawn four times in five, and every tenth pack still brings it.
+    int armour = queryInt("select ID from TB_GEAR where TYPE<>3 and TAKE=1 order by ID limit 1");
+    ASSERT_GE(armour, 0);
+    ASSERT_TRUE(db()->databaseExcute("update TB_GEAR set TAKE=0 where TIER=3", "fixture"));
+    ASSERT_TRUE(
+        db()->databaseExcute("update TB_GEAR set TIER=3 where ID=" + std::to_string(armour), "fixture"));
+    Account* account = Account::getInstance();
+    auto single = GearPack::createGearPack(-1, 0);
+    for (int round = 0; round < 20; ++round) {
+        account->setPackOpenCount(9);
+        auto gear = db()->openGearPack(single.get());
+        ASSERT_EQ(gear.size(), 1u) << round;
+        EXPECT_EQ(gear[0]->getRefID(), armour) << round;
+    }
+
+    // No takeable tier-3 piece at all: an ordinary piece, the count reset.
+    ASSERT_TRUE(db()->databaseExcute("update TB_GEAR set TAKE=0 where TIER=3", "fixture"));
+    account->setPackOpenCount(9);
+    auto gear = db()->openGearPack(single.get());
+    ASSERT_EQ(gear.size(), 1u);
+    EXPECT_NE(gear[0]->getTier(), 3);
+    EXPECT_EQ(account->getPackOpenCount(), 0);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(SkillTest, TurnSkillsChargeUpToTheirMaximum) {
     EXPECT_EQ(pass->getTurn(), 5);
     EXPECT_TRUE(pass->runableSkill());
 
-    pass->successDungeonPass(nullptr);
+    DungeonEvent::successDungeonPass(nullptr, pass.get());
     EXPECT_EQ(pass->getTurn(), -1);
     EXPECT_FALSE(pass->runableSkill());
 }
@@ -183,7 +183,7 @@ TEST_F(SkillTest, APassOvercomesTheEventAndSpendsItsCharge) {
     ASSERT_NE(pass, nullptr);
     EXPECT_EQ(pass->getTargetID(), chest->getRefID());
     pass->setTurn(5);
-    pass->successDungeonPass(chest.get());
+    DungeonEvent::successDungeonPass(chest.get(), pass);
     EXPECT_TRUE(chest->isOvercome());
     EXPECT_EQ(pass->getTurn(), -1);
     EXPECT_EQ(chest->rewardCount(), 3);  // the key's way: one more gold
