@@ -1,0 +1,224 @@
+#include "quests/QuestAcceptLayer.h"
+
+#include "app/GameManager.h"
+#include "db/Account.h"
+#include "engine/Actions.h"
+#include "engine/Button.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "quests/QuestManager.h"
+
+namespace {
+
+const char* const kBold = "fonts/bold.otf";
+const char* const kThin = "fonts/thin.otf";
+const eng::Color4B kInk(70, 45, 25, 255);
+const eng::Color3B kButtonText(230, 230, 230);
+constexpr float kButtonRowFromTop = 1600.0f;  // below the panel
+constexpr float kPortraitScale = 0.78f;
+
+}  // namespace
+
+const char* QuestAcceptLayer::shortTitleFor(int state) {
+    switch (state) {
+        case Quest::kOffered:
+            return "Add to map";
+        case Quest::kInProgress:
+            return "PROCEEDING";
+        case Quest::kComplete:
+            return "COMPLETE";
+    }
+    return "";
+}
+
+const char* QuestAcceptLayer::longTitleFor(int state) {
+    return state == Quest::kComplete ? "reward" : "go to dungeon";
+}
+
+eng::RefPtr<QuestAcceptLayer> QuestAcceptLayer::create(Quest* quest) {
+    if (!quest) return nullptr;
+    eng::RefPtr<QuestAcceptLayer> layer(new QuestAcceptLayer());
+    if (!layer->initWithQuest(quest)) return nullptr;
+    return layer;
+}
+
+bool QuestAcceptLayer::initWithQuest(Quest* quest) {
+    if (!eng::Layer::init()) return false;
+    quest_ = eng::RefPtr<Quest>(quest);
+    setCascadeOpacityEnabled(true);
+    const float H = eng::Director::getInstance()->getWinSize().height;
+    const float r = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+    const bool poster = quest->getType() == QUEST_WANTED;
+
+    if (eng::RefPtr<eng::Sprite> blur = eng::Sprite::create("mainframe/pub_layer_blur.png")) {
+        blur->setAnchorPoint(eng::Vec2(0, 0));
+        addChild(blur, 0);
+    }
+    eng::RefPtr<eng::Sprite> panel =
+        eng::Sprite::create(poster ? quest->getImagePath() + "quest_panel.png" : std::string("ui/accept_panel.png"));
+    if (!panel) return false;
+    panel->setCascadeOpacityEnabled(true);
+    panel->setPosition(540, H - 914 - r);
+    addChild(panel, 1);
+
+    if (!poster) {
+        const std::string portraitFile =
+            quest->getType() == QUEST_SUB ? quest->getImagePath() + "0.png" : quest->getImagePath();
+        if (eng::RefPtr<eng::Sprite> portrait = eng::Sprite::create(portraitFile)) {
+            eng::Size size = portrait->getContentSize();
+            portrait->setTextureRect(eng::Rect(0, 0, size.width, std::max(0.0f, size.height - 130)));
+            portrait->setAnchorPoint(eng::Vec2(1, 0));
+            portrait->setPosition(930, H - 1193 - r);
+            // Our figures stand in the middle of their canvas: a little smaller,
+            // the face stays clear of the summary above it.
+            portrait->setScale(kPortraitScale);
+            addChild(portrait, 2);
+        }
+        if (auto title = eng::Label::createWithTTF(quest->getTitle(), kBold, 55)) {
+            title->setTextColor(kInk);
+            title->setAnchorPoint(eng::Vec2(0, 0.5f));
+            title->setPosition(165, H - 460 - r);
+            addChild(title, 3);
+        }
+        if (auto summary = eng::Label::createWithTTF(quest->getSummary(), kThin, 40)) {
+            summary->setLineSpacing(8);
+            summary->setAlignment(eng::TextHAlignment::LEFT);
+            summary->setTextColor(kInk);
+            summary->setAnchorPoint(eng::Vec2(0, 1));
+            summary->setPosition(165, H - 505 - r);
+            addChild(summary, 3);
+        }
+        if (auto reward = eng::Label::createWithTTF("Reward", kBold, 55)) {
+            reward->setTextColor(kInk);
+            reward->setAnchorPoint(eng::Vec2(0, 0.5f));
+            reward->setPosition(165, H - 1300 - r);
+            addChild(reward, 3);
+        }
+    }
+    // The poster prints its own "REWARD" heading; its gold goes under it.
+    const float goldY = poster ? H - 1400 - r : H - 1300 - r;
+    const float coinX = poster ? 470.0f : 405.0f;
+    if (eng::RefPtr<eng::Sprite> coin = eng::Sprite::create("reward/mini_coin.png")) {
+        coin->setPosition(coinX, goldY);
+        addChild(coin, 3);
+    }
+    if (auto gold = eng::Label::createWithTTF(std::to_string(quest->getGold()), kBold, 72)) {
+        gold->setTextColor(kInk);
+        gold->setAnchorPoint(eng::Vec2(0, 0.5f));
+        gold->setPosition(coinX + 50, goldY);
+        addChild(gold, 3);
+    }
+
+    const int state = quest->getState();
+    if (state == Quest::kComplete) {
+        stamp_ = eng::Sprite::create("quest/stemp_clear.png");
+        if (stamp_) {
+            stamp_->setPosition(poster ? 535.0f : 345.0f, poster ? H - 920 - r : H - 886 - r);
+            addChild(stamp_, 4);
+        }
+    } else if (state != Quest::kOffered && state != Quest::kInProgress) {
+        eng::log("Quest State Error!");
+    }
+
+    const float y = H - kButtonRowFromTop - r;
+    cancel_ = makeButton("ui/cancel.png", "cancel", 170, y, TAG_CANCEL, &QuestAcceptLayer::pressCancel);
+    short_ = makeButton("ui/short_button.png", shortTitleFor(state), 430, y, TAG_SHORT, &QuestAcceptLayer::pressShort);
+    long_ = makeButton("ui/long_button.png", longTitleFor(state), 810, y, TAG_LONG, &QuestAcceptLayer::pressLong);
+    if (!cancel_ || !short_ || !long_) return false;
+    lockButton(true);
+    return true;
+}
+
+eng::RefPtr<eng::Button> QuestAcceptLayer::makeButton(const char* image, const std::string& title, float x, float y,
+                                                      int tag, void (QuestAcceptLayer::*press)()) {
+    eng::RefPtr<eng::Button> button = eng::Button::create(image);
+    if (!button) return nullptr;
+    button->setTitleFontName(kBold);
+    button->setTitleFontSize(38);
+    button->setTitleColor(kButtonText);
+    button->setTitleText(title);
+    button->setPressedActionEnabled(true);
+    button->setPosition(x, y);
+    button->addTouchEventListener([this, press](eng::Ref*, eng::Button::TouchEventType type) {
+        if (type == eng::Button::TouchEventType::ENDED) (this->*press)();
+    });
+    addChild(button, 5, tag);
+    return button;
+}
+
+void QuestAcceptLayer::setButtonEnabled() {
+    const int state = quest_ ? quest_->getState() : Quest::kOffered;
+    cancel_->setEnabled(true);
+    long_->setEnabled(true);
+    short_->setEnabled(shortEnabledFor(state));
+}
+
+void QuestAcceptLayer::lockButton(bool lock) {
+    if (!lock) {
+        setButtonEnabled();
+        return;
+    }
+    cancel_->setEnabled(false);
+    short_->setEnabled(false);
+    long_->setEnabled(false);
+}
+
+bool QuestAcceptLayer::acceptQuest() {
+    if (!quest_ || quest_->getState() >= 0) return false;
+    if (!QuestManager::getInstance()->acceptQuest(quest_.get(), Account::getInstance())) return false;
+    if (changed_) changed_(quest_.get());
+    return true;
+}
+
+bool QuestAcceptLayer::successReward() {
+    if (!quest_) return false;
+    if (!QuestManager::getInstance()->successReward(quest_.get(), Account::getInstance(), QuestManager::now()))
+        return false;
+    if (changed_) changed_(quest_.get());
+    return true;
+}
+
+void QuestAcceptLayer::closeThen(std::function<void()> then) {
+    if (closing_) return;
+    closing_ = true;
+    lockButton(true);
+    eng::RefPtr<QuestAcceptLayer> self(this);
+    runAction(eng::Sequence::create(eng::FadeOut::create(kFadeOut), eng::CallFunc::create([self, then] {
+                                        if (then) then();
+                                        self->removeFromParentAndCleanup(true);
+                                    })));
+}
+
+void QuestAcceptLayer::pressCancel() {
+    closeThen(nullptr);
+}
+
+void QuestAcceptLayer::pressShort() {
+    if (closing_ || !quest_) return;
+    if (quest_->getState() < 0) acceptQuest();
+    closeThen(nullptr);
+}
+
+void QuestAcceptLayer::pressLong() {
+    if (closing_ || !quest_) return;
+    if (quest_->getState() == Quest::kComplete) {
+        // The reward is paid at once (one action in the save); the fade only shows it.
+        successReward();
+        closeThen(nullptr);
+        return;
+    }
+    if (quest_->getState() < 0) acceptQuest();
+    std::function<void()> open = openMap_;
+    closeThen(open);
+}
+
+void QuestAcceptLayer::cleanup() {
+    openMap_ = nullptr;
+    changed_ = nullptr;
+    if (cancel_) cancel_->addTouchEventListener(nullptr);
+    if (short_) short_->addTouchEventListener(nullptr);
+    if (long_) long_->addTouchEventListener(nullptr);
+    eng::Layer::cleanup();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+#include "quests/Quest.h"
+
+#include <functional>
+
+namespace eng {
+class Button;
+class Label;
+class Sprite;
+}  // namespace eng
+
+// The panel where the player decides about one quest: its title, story
+// summary, portrait and gold (a wanted poster shows its own poster instead),
+// a "clear" stamp once it is complete, and the buttons to cancel, add the
+// quest to the map, go to its dungeon, or collect the reward. The buttons stay
+// disabled while the panel fades in. The quest screen opens it (tag 24020)
+// and tells it how to open the map page and how to refresh itself.
+class QuestAcceptLayer : public eng::Layer {
+public:
+    static constexpr int TAG = 24020;
+    static constexpr int TAG_CANCEL = 0;
+    static constexpr int TAG_SHORT = 1;
+    static constexpr int TAG_LONG = 2;
+    static constexpr float kFadeIn = 0.5f;
+    static constexpr float kFadeOut = 1.0f;
+
+    static eng::RefPtr<QuestAcceptLayer> create(Quest* quest);
+
+    // The titles of the short and long buttons for a state.
+    static const char* shortTitleFor(int state);
+    static const char* longTitleFor(int state);
+    // Whether the short button may be pressed in that state.
+    static bool shortEnabledFor(int state) { return state == Quest::kOffered; }
+
+    void setButtonEnabled();
+    void lockButton(bool lock);
+    // Accepts the offered quest (quest-list row, account, dungeon on the map).
+    bool acceptQuest();
+    // Pays the completed quest.
+    bool successReward();
+
+    // Opens the town's map page, as the map menu button does.
+    void setMapOpener(std::function<void()> open) { openMap_ = std::move(open); }
+    // Called after the quest changed (accepted, rewarded): the quest screen
+    // and the map rebuild what they show.
+    void setChangeListener(std::function<void(Quest*)> changed) { changed_ = std::move(changed); }
+
+    // The same presses the buttons make, for the screen's own callers.
+    void pressCancel();
+    void pressShort();
+    void pressLong();
+
+    Quest* getQuest() const { return quest_.get(); }
+    eng::Button* getCancelButton() const { return cancel_.get(); }
+    eng::Button* getShortButton() const { return short_.get(); }
+    eng::Button* getLongButton() const { return long_.get(); }
+    eng::Sprite* getStamp() const { return stamp_.get(); }
+
+    void cleanup() override;
+
+private:
+    QuestAcceptLayer() = default;
+    bool initWithQuest(Quest* quest);
+    eng::RefPtr<eng::Button> makeButton(const char* image, const std::string& title, float x, float y, int tag,
+                                        void (QuestAcceptLayer::*press)());
+    void closeThen(std::function<void()> then);
+
+    eng::RefPtr<Quest> quest_;
+    std::function<void()> openMap_;
+    std::function<void(Quest*)> changed_;
+    eng::RefPtr<eng::Button> cancel_;
+    eng::RefPtr<eng::Button> short_;
+    eng::RefPtr<eng::Button> long_;
+    eng::RefPtr<eng::Sprite> stamp_;
+    bool closing_ = false;
+};

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+#include "quests/Quest.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Label;
+class Sprite;
+}  // namespace eng
+class RegionClass;
+
+// A story scene: the lines of one quest for one moment (offered, in
+// progress, complete, or a moment of the battle), each spoken by a portrait at
+// the left, centre or right over a background, the text typed out at 30
+// letters a second. A touch completes the typing and the next one moves on;
+// after the last line the scene fades out, gives the owner its music back and,
+// for a quest that waits for the player's decision, opens the accept panel on
+// the owner's quest page. The quest page and the battle scene create it and
+// forward their touches to it.
+class TalkLayer : public eng::Layer {
+public:
+    static constexpr int TAG_TEXT = 0;
+    static constexpr int TAG_NAME = 1;
+    static constexpr int TAG_PORTRAIT = 2;
+    static constexpr int TAG_BACKGROUND = 3;
+    static constexpr int TAG_ON_TOWN = 24010;
+    static constexpr int TAG_ON_BATTLE = 30005;
+    static constexpr int TAG_QUEST_PAGE = 24000;
+    static constexpr int TAG_ACCEPT_PANEL = 24020;
+    static constexpr float kLettersPerSecond = 30.0f;
+    static constexpr float kSpeakerChangeDelay = 0.4f;
+    static constexpr float kSameSpeakerDelay = 0.01f;
+
+    // What follows the last line, chosen by the quest.
+    enum class Ending { NONE, ACCEPT_PANEL, TUTORIAL_ACCEPT_PANEL };
+
+    // None when the quest has no talks, or none for the timing.
+    static eng::RefPtr<TalkLayer> create(Quest* quest, int timing);
+
+    // The lines of the quest for the timing, in the quest's order.
+    static std::vector<Talk*> linesFor(const Quest* quest, int timing);
+    // Whether the tutorial is running decides the tutorial panel; otherwise
+    // an offered or complete main or side quest opens the ordinary panel.
+    static Ending endingFor(const Quest* quest, bool tutorialRunning);
+    // The typing time of a line.
+    static float typingSeconds(const std::string& text);
+
+    void onTouchBegan();
+    void nextTalk();
+    // 0 starts the talk music, 2 gives the owner its music back.
+    void playTalkBGM(int which);
+
+    // The accept panel is built by the quest screen; the scene only asks for
+    // it. Both default to doing nothing (a scene without a quest page).
+    using PanelFactory = std::function<eng::RefPtr<eng::Node>(Quest*)>;
+    static void setAcceptPanelFactory(PanelFactory factory) { acceptPanelFactory() = std::move(factory); }
+    static void setTutorialPanelFactory(PanelFactory factory) { tutorialPanelFactory() = std::move(factory); }
+    // Whether the town tour is running (the tutorial sets it); false by default.
+    static void setTutorialQuery(std::function<bool()> query) { tutorialQuery() = std::move(query); }
+
+    int getIndex() const { return index_; }
+    int getLineCount() const { return static_cast<int>(talks_.size()); }
+    Talk* getCurrentTalk() const { return index_ < getLineCount() ? talks_[index_].get() : nullptr; }
+    eng::Label* getTextLabel() const { return textLabel_.get(); }
+    eng::Label* getNameLabel() const { return nameLabel_.get(); }
+    eng::Sprite* getPortraitHolder() const { return portraitHolder_.get(); }
+    eng::Sprite* getBackgroundHolder() const { return backgroundHolder_.get(); }
+    const std::string& getCurrentBackground() const { return currentBackground_; }
+    float getTypingDelay() const { return typingDelay_; }
+
+private:
+    TalkLayer() = default;
+    bool initWithQuest(Quest* quest, int timing);
+    void updateChildren();
+    void showPortrait(Talk* talk);
+    void finishScene();
+
+    static PanelFactory& acceptPanelFactory();
+    static PanelFactory& tutorialPanelFactory();
+    static std::function<bool()>& tutorialQuery();
+
+    eng::RefPtr<Quest> quest_;
+    int timing_ = 0;
+    eng::RefPtr<RegionClass> character_;
+    std::vector<eng::RefPtr<Talk>> talks_;
+    int index_ = 0;
+    std::string currentBackground_;
+    std::string currentPortrait_;
+    eng::Color3B textColor_{247, 247, 247};
+    float typingDelay_ = kSpeakerChangeDelay;
+    bool ending_ = false;
+
+    eng::RefPtr<eng::Sprite> backgroundHolder_;
+    eng::RefPtr<eng::Sprite> portraitHolder_;
+    eng::RefPtr<eng::Label> nameLabel_;
+    eng::RefPtr<eng::Label> textLabel_;
+};

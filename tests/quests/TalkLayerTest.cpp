@@ -1,0 +1,177 @@
+// Story scenes: which lines play, the typing and its delays, touches, the
+// narration and the player's own adventurer, and what follows the last line.
+#include "db/SaveFixture.h"
+
+#include "battle/RegionClass.h"
+#include "engine/Button.h"
+#include "engine/Label.h"
+#include "engine/ResourceStats.h"
+#include "engine/Sprite.h"
+#include "quests/QuestAcceptLayer.h"
+#include "quests/QuestManager.h"
+#include "quests/TalkLayer.h"
+
+namespace {
+
+eng::RefPtr<Talk> line(int talker, const std::string& text, const std::string& folder, int face,
+                       const std::string& background, int timing = TALK_OFFER, int position = TALK_LEFT) {
+    return Talk::createTalk(1, talker, "Speaker", text, folder, position, background, face, timing);
+}
+
+eng::RefPtr<Quest> quest(QuestType type, int prev, int state) {
+    return Quest::createQuest(-1, 77, "t", "s", type == QUEST_SUB ? "character/npc4/" : "character/npc2/3.png", prev,
+                              50, 120, 1004, state, type);
+}
+
+}  // namespace
+
+class TalkScene : public SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        firstLaunch();
+        loadAccount();
+        scene_ = eng::Scene::create();
+        runScene(scene_);
+        stepFrames(1);
+    }
+    void TearDown() override {
+        TalkLayer::setAcceptPanelFactory(nullptr);
+        QuestManager::destroyInstance();
+        scene_ = nullptr;
+        SaveTest::TearDown();
+    }
+    TalkLayer* open(Quest* q, int timing) {
+        eng::RefPtr<TalkLayer> talk = TalkLayer::create(q, timing);
+        if (!talk) return nullptr;
+        scene_->addChild(talk, 10, TalkLayer::TAG_ON_TOWN);
+        return talk.get();
+    }
+    eng::RefPtr<eng::Scene> scene_;
+};
+
+TEST_F(TalkScene, EndingChosenByQuestStateTypeAndTheTutorial) {
+    struct Case {
+        QuestType type;
+        int prev;
+        int state;
+        bool tutorial;
+        TalkLayer::Ending ending;
+    };
+    const std::vector<Case> cases = {
+        {QUEST_MAIN, 19721121, Quest::kOffered, false, TalkLayer::Ending::ACCEPT_PANEL},
+        {QUEST_MAIN, 19721121, Quest::kComplete, false, TalkLayer::Ending::ACCEPT_PANEL},
+        {QUEST_MAIN, 19721121, Quest::kInProgress, false, TalkLayer::Ending::NONE},
+        {QUEST_SUB, 19721121, Quest::kOffered, false, TalkLayer::Ending::ACCEPT_PANEL},
+        {QUEST_MAIN, -1, Quest::kOffered, true, TalkLayer::Ending::TUTORIAL_ACCEPT_PANEL},
+        {QUEST_MAIN, -1, Quest::kComplete, true, TalkLayer::Ending::TUTORIAL_ACCEPT_PANEL},
+        // After the tour the guide quest gets the ordinary panel, so it can be collected.
+        {QUEST_MAIN, -1, Quest::kComplete, false, TalkLayer::Ending::ACCEPT_PANEL},
+    };
+    for (const Case& c : cases) {
+        auto q = quest(c.type, c.prev, c.state);
+        EXPECT_EQ(TalkLayer::endingFor(q.get(), c.tutorial), c.ending) << c.type << " " << c.prev << " " << c.state;
+    }
+}
+
+TEST_F(TalkScene, NoSceneWithoutLinesForTheMoment) {
+    auto q = quest(QUEST_MAIN, 19721121, Quest::kOffered);
+    EXPECT_FALSE(TalkLayer::create(q.get(), TALK_OFFER));
+    q->addTalk(line(2, "hello", "character/npc2/", 3, "talk/bg_pub.png", TALK_COMPLETE));
+    EXPECT_FALSE(TalkLayer::create(q.get(), TALK_OFFER));
+    EXPECT_TRUE(TalkLayer::create(q.get(), TALK_COMPLETE));
+}
+
+TEST_F(TalkScene, TypingDelaysTouchesAndBackgrounds) {
+    auto q = quest(QUEST_MAIN, 19721121, Quest::kInProgress);
+    const std::string sixty(60, 'x');
+    q->addTalk(line(2, sixty, "character/npc2/", 3, "talk/bg_pub.png"));
+    q->addTalk(line(2, sixty, "character/npc2/", 3, "talk/bg_pub.png"));
+    q->addTalk(line(3, "third", "character/npc4/", 1, "talk/bg_pub.png"));
+    TalkLayer* talk = open(q.get(), TALK_OFFER);
+    ASSERT_NE(talk, nullptr);
+    EXPECT_FLOAT_EQ(talk->getTypingDelay(), 0.4f);
+    eng::Label* text = talk->getTextLabel();
+    step(0.35);
+    EXPECT_FALSE(text->isVisible());  // still in the speaker-change delay
+    step(0.1 + 1.0);
+    EXPECT_NEAR(text->getVisibleLetterCount(), 30, 2);
+    step(1.0);
+    EXPECT_EQ(runningActions(text), 0);  // 60 letters in 2 s after 0.4 s
+    talk->onTouchBegan();               // typing done: the next line
+    EXPECT_EQ(talk->getIndex(), 1);
+    EXPECT_FLOAT_EQ(talk->getTypingDelay(), 0.01f);  // the same portrait stays
+    EXPECT_EQ(runningActions(talk->getBackgroundHolder()), 0);  // same background: no new fade
+    step(0.5);
+    talk->onTouchBegan();  // during typing: the whole line at once
+    EXPECT_EQ(talk->getIndex(), 1);
+    EXPECT_EQ(text->getVisibleLetterCount(), -1);
+    EXPECT_TRUE(text->isVisible());
+    talk->onTouchBegan();
+    EXPECT_EQ(talk->getIndex(), 2);
+    EXPECT_FLOAT_EQ(talk->getTypingDelay(), 0.4f);
+}
+
+TEST_F(TalkScene, NarrationAndThePlayersOwnAdventurer) {
+    auto q = quest(QUEST_MAIN, 19721121, Quest::kInProgress);
+    q->addTalk(line(6974, "narration", "character/narrator/", 0, "talk/bg_pub.png"));
+    q->addTalk(line(Talk::kPlayerTalker, "me", "character/nobody/", 1, "talk/bg_pub.png"));
+    const int failedBefore = eng::ResourceStats::getFailureCount();
+    TalkLayer* talk = open(q.get(), TALK_OFFER);
+    ASSERT_NE(talk, nullptr);
+    EXPECT_FALSE(talk->getPortraitHolder()->isVisible());
+    EXPECT_FALSE(talk->getNameLabel()->isVisible());
+    EXPECT_EQ(talk->getTextLabel()->getTextColor().r, 162);
+    talk->nextTalk();
+    RegionClass* hero = Account::getInstance()->getRegions()[Account::getInstance()->getSelectedCharacter()].get();
+    EXPECT_TRUE(talk->getPortraitHolder()->isVisible());
+    EXPECT_EQ(talk->getNameLabel()->getString(), hero->getCharacterName());
+    EXPECT_EQ(talk->getTextLabel()->getTextColor().r, 247);
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), failedBefore);
+}
+
+TEST_F(TalkScene, TheLastLineOpensTheAcceptPanelOnTheQuestPage) {
+    auto page = eng::Node::create();
+    scene_->addChild(page, 1, TalkLayer::TAG_QUEST_PAGE);
+    TalkLayer::setAcceptPanelFactory([](Quest* q) -> eng::RefPtr<eng::Node> { return QuestAcceptLayer::create(q); });
+    Quest* guide = QuestManager::getInstance()->getSlot(0).getQuest();
+    ASSERT_NE(guide, nullptr);
+    TalkLayer* talk = open(guide, TALK_OFFER);
+    ASSERT_NE(talk, nullptr);
+    step(1.0);
+    screenshot("talk_typing");
+    for (int i = 0; i < 200 && scene_->getChildByTag(TalkLayer::TAG_ON_TOWN); ++i) {
+        talk->onTouchBegan();
+        step(0.05);
+        talk->onTouchBegan();
+    }
+    step(1.2);
+    EXPECT_EQ(scene_->getChildByTag(TalkLayer::TAG_ON_TOWN), nullptr);  // faded out and gone
+    auto* panel = dynamic_cast<QuestAcceptLayer*>(page->getChildByTag(QuestAcceptLayer::TAG));
+    ASSERT_NE(panel, nullptr);
+    panel->lockButton(false);
+    screenshot("quest_accept_panel");
+    EXPECT_EQ(panel->getShortButton()->isEnabled(), true);
+}
+
+TEST_F(TalkScene, GoToDungeonAcceptsFirstThenOpensTheMap) {
+    Quest* guide = QuestManager::getInstance()->getSlot(0).getQuest();
+    ASSERT_NE(guide, nullptr);
+    eng::RefPtr<QuestAcceptLayer> panel = QuestAcceptLayer::create(guide);
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->getCancelButton()->isEnabled());  // locked until its fade-in ends
+    int mapOpened = 0;
+    panel->setMapOpener([&mapOpened] { ++mapOpened; });
+    scene_->addChild(panel, 20, QuestAcceptLayer::TAG);
+    panel->lockButton(false);
+    EXPECT_TRUE(panel->getShortButton()->isEnabled());
+    panel->pressLong();
+    EXPECT_EQ(guide->getState(), Quest::kInProgress);
+    EXPECT_EQ(queryInt("select STATE from TB_QUESTLIST where QUEST_ID=19721121"), 0);
+    EXPECT_EQ(mapOpened, 0);
+    panel->pressLong();  // closing already: nothing twice
+    step(1.1);
+    EXPECT_EQ(mapOpened, 1);
+    EXPECT_EQ(scene_->getChildByTag(QuestAcceptLayer::TAG), nullptr);
+    EXPECT_EQ(queryInt("select count(*) from TB_QUESTLIST"), 1);
+}
