@@ -56,8 +56,8 @@ bool QuestAcceptLayer::initWithQuest(Quest* quest) {
         blur->setAnchorPoint(eng::Vec2(0, 0));
         addChild(blur, 0);
     }
-    eng::RefPtr<eng::Sprite> panel =
-        eng::Sprite::create(poster ? quest->getImagePath() + "quest_panel.png" : std::string("ui/accept_panel.png"));
+    eng::RefPtr<eng::Sprite> panel = eng::Sprite::create(poster ? quest->getImagePath() + "quest_panel.png"
+                                                                : std::string("ui/accept_panel.png"));
     if (!panel) return false;
     panel->setCascadeOpacityEnabled(true);
     panel->setPosition(540, H - 914 - r);
@@ -124,15 +124,17 @@ bool QuestAcceptLayer::initWithQuest(Quest* quest) {
 
     const float y = H - kButtonRowFromTop - r;
     cancel_ = makeButton("ui/cancel.png", "cancel", 170, y, TAG_CANCEL, &QuestAcceptLayer::pressCancel);
-    short_ = makeButton("ui/short_button.png", shortTitleFor(state), 430, y, TAG_SHORT, &QuestAcceptLayer::pressShort);
-    long_ = makeButton("ui/long_button.png", longTitleFor(state), 810, y, TAG_LONG, &QuestAcceptLayer::pressLong);
+    short_ = makeButton("ui/short_button.png", shortTitleFor(state), 430, y, TAG_SHORT,
+                        &QuestAcceptLayer::pressShort);
+    long_ =
+        makeButton("ui/long_button.png", longTitleFor(state), 810, y, TAG_LONG, &QuestAcceptLayer::pressLong);
     if (!cancel_ || !short_ || !long_) return false;
     lockButton(true);
     return true;
 }
 
-eng::RefPtr<eng::Button> QuestAcceptLayer::makeButton(const char* image, const std::string& title, float x, float y,
-                                                      int tag, void (QuestAcceptLayer::*press)()) {
+eng::RefPtr<eng::Button> QuestAcceptLayer::makeButton(const char* image, const std::string& title, float x,
+                                                      float y, int tag, void (QuestAcceptLayer::*press)()) {
     eng::RefPtr<eng::Button> button = eng::Button::create(image);
     if (!button) return nullptr;
     button->setTitleFontName(kBold);
@@ -174,7 +176,8 @@ bool QuestAcceptLayer::acceptQuest() {
 
 bool QuestAcceptLayer::successReward() {
     if (!quest_) return false;
-    if (!QuestManager::getInstance()->successReward(quest_.get(), Account::getInstance(), QuestManager::now()))
+    if (!QuestManager::getInstance()->successReward(quest_.get(), Account::getInstance(),
+                                                    QuestManager::now()))
         return false;
     if (changed_) changed_(quest_.get());
     return true;

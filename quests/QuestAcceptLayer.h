@@ -64,8 +64,8 @@ public:
 private:
     QuestAcceptLayer() = default;
     bool initWithQuest(Quest* quest);
-    eng::RefPtr<eng::Button> makeButton(const char* image, const std::string& title, float x, float y, int tag,
-                                        void (QuestAcceptLayer::*press)());
+    eng::RefPtr<eng::Button> makeButton(const char* image, const std::string& title, float x, float y,
+                                        int tag, void (QuestAcceptLayer::*press)());
     void closeThen(std::function<void()> then);
 
     eng::RefPtr<Quest> quest_;

@@ -145,7 +145,8 @@ void TalkLayer::updateChildren() {
 
     if (talk->getPathBackground() != currentBackground_) {
         currentBackground_ = talk->getPathBackground();
-        if (!eng::FileUtils::isFileExist(currentBackground_) || !backgroundHolder_->setTexture(currentBackground_))
+        if (!eng::FileUtils::isFileExist(currentBackground_) ||
+            !backgroundHolder_->setTexture(currentBackground_))
             backgroundHolder_->setTexture(eng::RefPtr<eng::Texture>());
         backgroundHolder_->setAnchorPoint(eng::Vec2(0, 0));
         backgroundHolder_->setPosition(0, 0);
@@ -199,7 +200,8 @@ void TalkLayer::showPortrait(Talk* talk) {
     const std::string own = character_->getImagePath() + std::to_string(talk->getFace()) + ".png";
     if (!eng::FileUtils::isFileExist(own) || !portraitHolder_->setTexture(own))
         portraitHolder_->setTexture(eng::RefPtr<eng::Texture>());
-    for (Gear* piece : {character_->getGearHead(), character_->getGearShoulder(), character_->getGearBody()}) {
+    for (Gear* piece :
+         {character_->getGearHead(), character_->getGearShoulder(), character_->getGearBody()}) {
         if (!piece) continue;
         if (eng::RefPtr<eng::Sprite> suit = piece->getSuitSprite(eng::Rect())) {
             suit->setAnchorPoint(eng::Vec2(0, 0));
@@ -240,7 +242,8 @@ void TalkLayer::finishScene() {
     eng::Node* questPage = owner ? owner->getChildByTag(TAG_QUEST_PAGE) : nullptr;
     const bool tutorial = tutorialQuery() ? tutorialQuery()() : false;
     Ending ending = endingFor(quest_.get(), tutorial);
-    PanelFactory& factory = ending == Ending::TUTORIAL_ACCEPT_PANEL ? tutorialPanelFactory() : acceptPanelFactory();
+    PanelFactory& factory =
+        ending == Ending::TUTORIAL_ACCEPT_PANEL ? tutorialPanelFactory() : acceptPanelFactory();
     if (ending != Ending::NONE && questPage && factory) {
         if (eng::RefPtr<eng::Node> panel = factory(quest_.get())) {
             panel->setAnchorPoint(eng::Vec2(0, 0));
@@ -248,8 +251,9 @@ void TalkLayer::finishScene() {
             questPage->addChild(panel, 30, TAG_ACCEPT_PANEL);
         }
     }
-    auto end = eng::Sequence::create(eng::FadeOut::create(1.0f), eng::CallFunc::create([this] { playTalkBGM(2); }),
-                                     eng::RemoveSelf::create());
+    auto end =
+        eng::Sequence::create(eng::FadeOut::create(1.0f), eng::CallFunc::create([this] { playTalkBGM(2); }),
+                              eng::RemoveSelf::create());
     end->setTag(kFadeTag);
     runAction(end);
 }

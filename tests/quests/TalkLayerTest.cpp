@@ -19,8 +19,9 @@ eng::RefPtr<Talk> line(int talker, const std::string& text, const std::string& f
 }
 
 eng::RefPtr<Quest> quest(QuestType type, int prev, int state) {
-    return Quest::createQuest(-1, 77, "t", "s", type == QUEST_SUB ? "character/npc4/" : "character/npc2/3.png", prev,
-                              50, 120, 1004, state, type);
+    return Quest::createQuest(-1, 77, "t", "s",
+                              type == QUEST_SUB ? "character/npc4/" : "character/npc2/3.png", prev, 50, 120,
+                              1004, state, type);
 }
 
 }  // namespace
@@ -70,7 +71,8 @@ TEST_F(TalkScene, EndingChosenByQuestStateTypeAndTheTutorial) {
     };
     for (const Case& c : cases) {
         auto q = quest(c.type, c.prev, c.state);
-        EXPECT_EQ(TalkLayer::endingFor(q.get(), c.tutorial), c.ending) << c.type << " " << c.prev << " " << c.state;
+        EXPECT_EQ(TalkLayer::endingFor(q.get(), c.tutorial), c.ending)
+            << c.type << " " << c.prev << " " << c.state;
     }
 }
 
@@ -98,9 +100,9 @@ TEST_F(TalkScene, TypingDelaysTouchesAndBackgrounds) {
     EXPECT_NEAR(text->getVisibleLetterCount(), 30, 2);
     step(1.0);
     EXPECT_EQ(runningActions(text), 0);  // 60 letters in 2 s after 0.4 s
-    talk->onTouchBegan();               // typing done: the next line
+    talk->onTouchBegan();                // typing done: the next line
     EXPECT_EQ(talk->getIndex(), 1);
-    EXPECT_FLOAT_EQ(talk->getTypingDelay(), 0.01f);  // the same portrait stays
+    EXPECT_FLOAT_EQ(talk->getTypingDelay(), 0.01f);             // the same portrait stays
     EXPECT_EQ(runningActions(talk->getBackgroundHolder()), 0);  // same background: no new fade
     step(0.5);
     talk->onTouchBegan();  // during typing: the whole line at once
@@ -123,7 +125,8 @@ TEST_F(TalkScene, NarrationAndThePlayersOwnAdventurer) {
     EXPECT_FALSE(talk->getNameLabel()->isVisible());
     EXPECT_EQ(talk->getTextLabel()->getTextColor().r, 162);
     talk->nextTalk();
-    RegionClass* hero = Account::getInstance()->getRegions()[Account::getInstance()->getSelectedCharacter()].get();
+    RegionClass* hero =
+        Account::getInstance()->getRegions()[Account::getInstance()->getSelectedCharacter()].get();
     EXPECT_TRUE(talk->getPortraitHolder()->isVisible());
     EXPECT_EQ(talk->getNameLabel()->getString(), hero->getCharacterName());
     EXPECT_EQ(talk->getTextLabel()->getTextColor().r, 247);
@@ -133,7 +136,8 @@ TEST_F(TalkScene, NarrationAndThePlayersOwnAdventurer) {
 TEST_F(TalkScene, TheLastLineOpensTheAcceptPanelOnTheQuestPage) {
     auto page = eng::Node::create();
     scene_->addChild(page, 1, TalkLayer::TAG_QUEST_PAGE);
-    TalkLayer::setAcceptPanelFactory([](Quest* q) -> eng::RefPtr<eng::Node> { return QuestAcceptLayer::create(q); });
+    TalkLayer::setAcceptPanelFactory(
+        [](Quest* q) -> eng::RefPtr<eng::Node> { return QuestAcceptLayer::create(q); });
     Quest* guide = QuestManager::getInstance()->getSlot(0).getQuest();
     ASSERT_NE(guide, nullptr);
     TalkLayer* talk = open(guide, TALK_OFFER);
