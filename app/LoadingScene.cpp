@@ -6,6 +6,7 @@
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
 #include "engine/Actions.h"
+#include "shop/Shop.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -392,6 +393,7 @@ void LoadingScene::runDatabaseWorker(eng::Scheduler* mainThread) {
     mainThread->performFunctionInMainThread([] {
         eng::log("Loading the save into memory");
         DatabaseManager::getInstance()->selectAccount(Account::getInstance());
+        DatabaseManager::getInstance()->selectShop(Shop::getInstance());
     });
     eng::log("Database worker finished");
 }

@@ -30,7 +30,7 @@ enum LOADING_SCENE {
 // loader while a progress bar and a percent label follow the completions,
 // and at launch and after a data reset waits for the database worker, the
 // game's one background thread, which rebuilds the static data, resets the
-// save when asked to and hands the loading of the account back to the main
+// save when asked to and hands the loading of the account and the shop back to the main
 // thread. When every picture has completed it joins the worker and, one frame
 // later, cross-fades to the destination over one second. The layer sits in
 // its own scene under tag 892.

@@ -22,6 +22,7 @@ class Gear;
 class GearPack;
 class QuestManager;
 class QuestSlot;
+class Shop;
 
 // The one gateway to the game's SQLite file "db.sqltie" in the writable
 // directory. It owns the single connection and runs every statement text with
@@ -196,6 +197,14 @@ public:
     // talks; updateQuestSlot stores a slot's quest and reload time.
     void selectQuestManager(QuestManager* manager);
     bool updateQuestSlot(QuestSlot* slot);
+
+    // The shop's stock (db/DatabaseManagerShop.cpp). selectShop loads the
+    // reload times and every slot from the save at start-up (emptying the
+    // slots first) and then lets both sides restock when due; updateShop
+    // stores the reload times (what 0), the card side (1) or the gear side
+    // (2). updateShop answers whether every statement succeeded.
+    void selectShop(Shop* shop);
+    bool updateShop(Shop* shop, int what);
 
     // One-shot execution for the writes that log in their own words (the
     // save rows, the account, the slots): runs the text, keeps its result

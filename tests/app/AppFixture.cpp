@@ -6,12 +6,14 @@
 #include "db/DatabaseManager.h"
 #include "engine/AdsKit.h"
 #include "engine/Director.h"
+#include "shop/Shop.h"
 
 namespace {
 
 void dropGameSingletons() {
     eng::AdsKit::destroyInstance();
     Account::destroyInstance();
+    Shop::destroyInstance();
     DatabaseManager::destroyInstance();
     GameManager::destroyInstance();
     SettingOption::destroyInstance();

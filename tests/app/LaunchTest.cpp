@@ -81,13 +81,15 @@ TEST_F(AppLaunch, DestinationIsBuiltOnlyAfterTheJoinAndTheQueuedAccountLoading) 
     int joined = lineIndex("Database worker joined");
     int queued = lineIndex("Loading the save into memory");
     int loaded = lineIndex("Account loading success!!!");
+    int stocked = lineIndex("Successed update type : Gear Slot - 2");  // the shop, after the account
     int built = lineIndex("Destination scene : Battle tutorial");
-    for (int index : {reset, finished, joined, queued, loaded}) {
+    for (int index : {reset, finished, joined, queued, loaded, stocked}) {
         ASSERT_GE(index, 0);
         EXPECT_LT(index, built);
     }
     EXPECT_LT(reset, queued);  // the account comes from the fresh save
     EXPECT_LT(queued, loaded);
+    EXPECT_LT(loaded, stocked);
     EXPECT_LT(finished, joined);
     EXPECT_EQ(lineIndex("Destination scene"), built);  // built once
 }
