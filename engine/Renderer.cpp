@@ -32,22 +32,29 @@ Renderer::Renderer(const Size& frameSize) : frameSize_(frameSize) {
         log("Renderer: cannot create the %dx%d frame: %s", w, h, SDL_GetError());
         return;
     }
-    renderer_ = SDL_CreateSoftwareRenderer(frame_);
-    if (!renderer_) {
-        log("Renderer: cannot create the software renderer: %s", SDL_GetError());
-        return;
-    }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    canvas_.setTarget(static_cast<uint32_t*>(frame_->pixels), w, h, frame_->pitch / 4);
     generation_ = g_nextGeneration++;
     g_liveGeneration = generation_;
     designToFrame_ = Transform{1, 0, 0, -1, 0, frameSize.height};
 }
 
 Renderer::~Renderer() {
-    if (offscreen_) SDL_DestroyTexture(offscreen_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (frame_) SDL_FreeSurface(frame_);
     if (g_liveGeneration == generation_) g_liveGeneration = 0;
+}
+
+SDL_Renderer* Renderer::getNative() {
+    if (!renderer_ && frame_) {
+        renderer_ = SDL_CreateSoftwareRenderer(frame_);
+        if (!renderer_) log("Renderer: cannot create the software renderer: %s", SDL_GetError());
+        if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    return renderer_;
+}
+
+void Renderer::flushNative() {
+    if (renderer_) SDL_RenderFlush(renderer_);
 }
 
 void Renderer::setDesignMapping(const FrameView& view) {
@@ -58,17 +65,16 @@ void Renderer::setDesignMapping(const FrameView& view) {
 }
 
 void Renderer::beginFrame() {
-    if (!renderer_) return;
+    if (!frame_) return;
+    flushNative();
     draws_ = 0;
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (inOffscreen_) endOffscreen(0);
+    canvas_.resetClip();
+    canvas_.clear(0xff000000u);
 }
 
-void Renderer::endFrame() {
-    if (renderer_) SDL_RenderFlush(renderer_);
-}
+void Renderer::endFrame() {}
 
 void Renderer::drawTexture(Texture& texture, const Rect& source, const Transform& nodeToWorld,
                            uint8_t opacity, const Color3B& color, bool flipX, bool flipY) {
@@ -78,9 +84,9 @@ void Renderer::drawTexture(Texture& texture, const Rect& source, const Transform
 void Renderer::drawTextureSized(Texture& texture, const Rect& source, const Size& localSize,
                                 const Transform& nodeToWorld, uint8_t opacity, const Color3B& color,
                                 bool flipX, bool flipY) {
-    if (!renderer_ || opacity == 0 || source.size.isEmpty() || localSize.isEmpty()) return;
-    SDL_Texture* native = texture.getNativeTexture(*this);
-    if (!native) return;
+    if (!frame_ || opacity == 0 || source.size.isEmpty() || localSize.isEmpty()) return;
+    SDL_Surface* surface = texture.getSurface();
+    if (!surface) return;
 
     float w = source.size.width, h = source.size.height;
     // Picture pixels (y down) -> local box (y up), scaled to the local size.
@@ -90,95 +96,66 @@ void Renderer::drawTextureSized(Texture& texture, const Rect& source, const Size
     if (flipY) picture = picture * Transform{1, 0, 0, -1, 0, h};
     Transform g = designToFrame_ * nodeToWorld * picture;
 
-    SDL_SetTextureColorMod(native, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(native, opacity);
-    SDL_SetTextureBlendMode(native,
-                            texture.isOpaque() && opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_Rect src{static_cast<int>(source.origin.x), static_cast<int>(source.origin.y), static_cast<int>(w),
-                 static_cast<int>(h)};
+    // The part of the source rectangle inside the picture, as a picture of its own.
+    int sx0 = std::max(0, static_cast<int>(source.origin.x)),
+        sy0 = std::max(0, static_cast<int>(source.origin.y));
+    int sx1 = std::min(texture.getPixelsWide(), static_cast<int>(source.origin.x) + static_cast<int>(w));
+    int sy1 = std::min(texture.getPixelsHigh(), static_cast<int>(source.origin.y) + static_cast<int>(h));
+    if (sx0 >= sx1 || sy0 >= sy1) return;
+    CanvasImage image;
+    image.pitch = surface->pitch / 4;
+    image.pixels =
+        static_cast<const uint32_t*>(surface->pixels) + static_cast<ptrdiff_t>(sy0) * image.pitch + sx0;
+    image.width = sx1 - sx0;
+    image.height = sy1 - sy0;
+    image.opaque = texture.isOpaque();
+    bool clipped = image.width != static_cast<int>(w) || image.height != static_cast<int>(h);
+    bool blend = !(image.opaque && opacity == 255);
     ++draws_;
 
     float scaleRef = std::max(std::fabs(g.a) + std::fabs(g.b), std::fabs(g.c) + std::fabs(g.d));
-    if (std::fabs(g.b) < kAxisEpsilon * scaleRef && std::fabs(g.c) < kAxisEpsilon * scaleRef) {
+    bool axisAligned = std::fabs(g.b) < kAxisEpsilon * scaleRef && std::fabs(g.c) < kAxisEpsilon * scaleRef;
+    if (axisAligned && !clipped) {
+        // Placed as SDL places a copy: the destination box in whole pixels.
         float dw = g.a * w, dh = g.d * h;
-        int flip = SDL_FLIP_NONE;
-        SDL_FRect dst{g.tx, g.ty, dw, dh};
-        if (dw < 0) {
-            dst.x += dw;
-            dst.w = -dw;
-            flip |= SDL_FLIP_HORIZONTAL;
+        bool mirrorX = dw < 0, mirrorY = dh < 0;
+        float fx = mirrorX ? g.tx + dw : g.tx, fy = mirrorY ? g.ty + dh : g.ty;
+        float fw = std::fabs(dw), fh = std::fabs(dh);
+        if (fw < 0.5f || fh < 0.5f) return;
+        int x = static_cast<int>(fx), y = static_cast<int>(fy);
+        int iw = static_cast<int>(fw), ih = static_cast<int>(fh);
+        if (iw <= 0 || ih <= 0) return;
+        if (iw == image.width && ih == image.height) {
+            canvas_.blit(image, x, y, mirrorX, mirrorY, opacity, color, blend);
+            return;
         }
-        if (dh < 0) {
-            dst.y += dh;
-            dst.h = -dh;
-            flip |= SDL_FLIP_VERTICAL;
-        }
-        if (dst.w < 0.5f || dst.h < 0.5f) return;
-        if (flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(renderer_, native, &src, &dst);
-        else
-            SDL_RenderCopyExF(renderer_, native, &src, &dst, 0.0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
+        float ax = static_cast<float>(iw) / w, ay = static_cast<float>(ih) / h;
+        Transform box{mirrorX ? -ax : ax,
+                      0,
+                      0,
+                      mirrorY ? -ay : ay,
+                      mirrorX ? static_cast<float>(x + iw) : static_cast<float>(x),
+                      mirrorY ? static_cast<float>(y + ih) : static_cast<float>(y)};
+        canvas_.drawTransformed(image, box, opacity, color, blend);
         return;
     }
-
-    float orthogonality = g.a * g.c + g.b * g.d;
-    if (std::fabs(orthogonality) < kAxisEpsilon * scaleRef * scaleRef) {
-        // g = R(theta) * diag(sx, sy): read theta and sy from the second column.
-        float sy = std::hypot(g.c, g.d);
-        float theta = std::atan2(-g.c, g.d);
-        float sx = g.a * std::cos(theta) + g.b * std::sin(theta);
-        int flip = SDL_FLIP_NONE;
-        if (sx < 0) {
-            sx = -sx;
-            flip |= SDL_FLIP_HORIZONTAL;
-        }
-        Vec2 centre = g.apply(Vec2(w * 0.5f, h * 0.5f));
-        SDL_FRect dst{centre.x - sx * w * 0.5f, centre.y - sy * h * 0.5f, sx * w, sy * h};
-        double degrees = theta * 180.0 / M_PI;
-        SDL_RenderCopyExF(renderer_, native, &src, &dst, degrees, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
-        return;
-    }
-
-    // A skewed quad: two textured triangles.
-    int tw = texture.getPixelsWide(), th = texture.getPixelsHigh();
-    float u0 = source.origin.x / static_cast<float>(tw), v0 = source.origin.y / static_cast<float>(th);
-    float u1 = (source.origin.x + w) / static_cast<float>(tw),
-          v1 = (source.origin.y + h) / static_cast<float>(th);
-    SDL_Color c{color.r, color.g, color.b, opacity};
-    Vec2 p0 = g.apply({0, 0}), p1 = g.apply({w, 0}), p2 = g.apply({w, h}), p3 = g.apply({0, h});
-    SDL_Vertex v[4] = {{{p0.x, p0.y}, c, {u0, v0}},
-                       {{p1.x, p1.y}, c, {u1, v0}},
-                       {{p2.x, p2.y}, c, {u1, v1}},
-                       {{p3.x, p3.y}, c, {u0, v1}}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(native, 255, 255, 255);
-    SDL_SetTextureAlphaMod(native, 255);
-    SDL_RenderGeometry(renderer_, native, v, 4, indices, 6);
+    Transform offset{
+        1, 0, 0, 1, static_cast<float>(sx0) - source.origin.x, static_cast<float>(sy0) - source.origin.y};
+    canvas_.drawTransformed(image, g * offset, opacity, color, blend);
 }
 
 void Renderer::fillRect(const Transform& nodeToWorld, const Size& size, const Color4B& color) {
-    if (!renderer_ || color.a == 0 || size.isEmpty()) return;
+    if (!frame_ || color.a == 0 || size.isEmpty()) return;
     Transform g = designToFrame_ * nodeToWorld;
     ++draws_;
     if (std::fabs(g.b) < kAxisEpsilon && std::fabs(g.c) < kAxisEpsilon) {
         Vec2 p0 = g.apply({0, 0}), p1 = g.apply({size.width, size.height});
-        SDL_FRect r{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
-                    std::fabs(p1.y - p0.y)};
-        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(renderer_, &r);
+        float x = std::min(p0.x, p1.x), y = std::min(p0.y, p1.y);
+        canvas_.fillRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(std::fabs(p1.x - p0.x)),
+                         static_cast<int>(std::fabs(p1.y - p0.y)), color);
         return;
     }
-    SDL_Color c{color.r, color.g, color.b, color.a};
-    Vec2 p0 = g.apply({0, 0}), p1 = g.apply({size.width, 0}), p2 = g.apply({size.width, size.height}),
-         p3 = g.apply({0, size.height});
-    SDL_Vertex v[4] = {{{p0.x, p0.y}, c, {0, 0}},
-                       {{p1.x, p1.y}, c, {0, 0}},
-                       {{p2.x, p2.y}, c, {0, 0}},
-                       {{p3.x, p3.y}, c, {0, 0}}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+    canvas_.fillTransformed(g, size.width, size.height, color);
 }
 
 void Renderer::pushClip(const Rect& worldRect) {
@@ -194,33 +171,25 @@ void Renderer::popClip() {
 }
 
 void Renderer::applyClip() {
-    if (!renderer_) return;
+    if (!frame_) return;
     if (clips_.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        canvas_.resetClip();
         return;
     }
     const Rect& r = clips_.back();
     int x0 = static_cast<int>(std::floor(r.getMinX())), y0 = static_cast<int>(std::floor(r.getMinY()));
     int x1 = static_cast<int>(std::ceil(r.getMaxX())), y1 = static_cast<int>(std::ceil(r.getMaxY()));
-    SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    if (clip.w == 0 || clip.h == 0) clip = SDL_Rect{-1, -1, 1, 1};  // nothing visible
-    SDL_RenderSetClipRect(renderer_, &clip);
+    canvas_.setClip(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 bool Renderer::beginOffscreen() {
-    if (!renderer_ || inOffscreen_) return false;
-    if (!offscreen_) {
-        offscreen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                       frame_->w, frame_->h);
-        if (!offscreen_) {
-            log("Renderer: no offscreen target: %s", SDL_GetError());
-            return false;
-        }
-        SDL_SetTextureBlendMode(offscreen_, SDL_BLENDMODE_BLEND);
-    }
-    SDL_SetRenderTarget(renderer_, offscreen_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    if (!frame_ || inOffscreen_) return false;
+    flushNative();
+    size_t pixels = static_cast<size_t>(frame_->w) * static_cast<size_t>(frame_->h);
+    if (offscreen_.size() != pixels) offscreen_.assign(pixels, 0);
+    canvas_.setTarget(offscreen_.data(), frame_->w, frame_->h, frame_->w);
+    canvas_.setPremultipliedTarget(true);
+    canvas_.clear(0);
     inOffscreen_ = true;
     applyClip();
     return true;
@@ -229,15 +198,15 @@ bool Renderer::beginOffscreen() {
 void Renderer::endOffscreen(uint8_t alpha) {
     if (!inOffscreen_) return;
     inOffscreen_ = false;
-    SDL_SetRenderTarget(renderer_, nullptr);
+    canvas_.setTarget(static_cast<uint32_t*>(frame_->pixels), frame_->w, frame_->h, frame_->pitch / 4);
+    canvas_.setPremultipliedTarget(false);
     applyClip();
-    SDL_SetTextureAlphaMod(offscreen_, alpha);
-    SDL_RenderCopy(renderer_, offscreen_, nullptr, nullptr);
+    canvas_.composite(offscreen_.data(), frame_->w, alpha);
 }
 
 bool Renderer::saveFrame(const std::string& path) {
-    if (!renderer_) return false;
-    SDL_RenderFlush(renderer_);
+    if (!frame_) return false;
+    flushNative();
     // Store without the alpha channel: the frame is opaque.
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(frame_, SDL_PIXELFORMAT_RGB24, 0);
     if (!rgb) return false;
@@ -249,7 +218,7 @@ bool Renderer::saveFrame(const std::string& path) {
 
 uint32_t Renderer::readPixel(int x, int y) {
     if (!frame_ || x < 0 || y < 0 || x >= frame_->w || y >= frame_->h) return 0;
-    SDL_RenderFlush(renderer_);
+    flushNative();
     const auto* row = static_cast<const uint8_t*>(frame_->pixels) + static_cast<ptrdiff_t>(y) * frame_->pitch;
     return reinterpret_cast<const uint32_t*>(row)[x];
 }

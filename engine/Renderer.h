@@ -3,6 +3,7 @@
 #include "engine/Color.h"
 #include "engine/Rect.h"
 #include "engine/Size.h"
+#include "engine/SoftwareCanvas.h"
 #include "engine/Transform.h"
 
 #include <string>
@@ -10,19 +11,22 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
-struct SDL_Texture;
 
 namespace eng {
 
 class FrameView;
 class Texture;
 
-// Draws the scene into an offscreen frame of the frame size with SDL's
-// software renderer, so that the window and the headless mode produce the
-// very same pixels. Nodes hand it their world transform in design space; the
-// renderer maps design space to frame pixels (letter-boxed, y flipped) and
-// picks the cheapest exact way to draw: a plain copy, a rotated copy, or a
-// textured quad for skewed transforms.
+// Draws the scene into an offscreen frame of the frame size with our own
+// software rasteriser (SoftwareCanvas), so that the window and the headless
+// mode produce the very same pixels on any machine. Nodes hand it their world
+// transform in design space; the renderer maps design space to frame pixels
+// (letter-boxed, y flipped) and picks the cheapest way to draw: a row copy or
+// blend at unit scale (placed as SDL places it), or a bilinear walk of the
+// covered pixels for scaled, rotated and skewed transforms. Layers drawn
+// offscreen (a cross-fade's incoming scene) are premultiplied and blended
+// back in one pass. An SDL software renderer over the same frame is made on
+// request, for tools that draw beside the engine.
 class Renderer {
 public:
     explicit Renderer(const Size& frameSize);
@@ -30,8 +34,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    bool isValid() const { return renderer_ != nullptr; }
-    SDL_Renderer* getNative() const { return renderer_; }
+    bool isValid() const { return frame_ != nullptr; }
+    SDL_Renderer* getNative();  // made on first use
     SDL_Surface* getFrameSurface() const { return frame_; }
     Size getFrameSize() const { return frameSize_; }
     unsigned getGeneration() const { return generation_; }
@@ -66,9 +70,12 @@ public:
 private:
     void applyClip();
 
+    void flushNative();
+
     SDL_Surface* frame_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* offscreen_ = nullptr;
+    SoftwareCanvas canvas_;
+    std::vector<uint32_t> offscreen_;  // premultiplied, the frame's size
     bool inOffscreen_ = false;
     Size frameSize_;
     Transform designToFrame_;

@@ -1,0 +1,264 @@
+#include "engine/SoftwareCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace eng {
+namespace {
+
+constexpr uint32_t kLanes = 0x00ff00ffu;  // red and blue, or alpha and green
+
+// floor(x / 255) in each 16-bit lane, for lane values up to 255 * 255.
+inline uint32_t div255Lanes(uint32_t x) {
+    return ((x + 0x00010001u + ((x >> 8) & kLanes)) >> 8) & kLanes;
+}
+inline uint32_t div255(uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+inline uint32_t tint(uint32_t s, const Color3B& c) {
+    uint32_t r = div255(((s >> 16) & 0xff) * c.r);
+    uint32_t g = div255(((s >> 8) & 0xff) * c.g);
+    uint32_t b = div255((s & 0xff) * c.b);
+    return (s & 0xff000000u) | (r << 16) | (g << 8) | b;
+}
+
+// Straight-alpha source over the target, the source's alpha first scaled by
+// `opacity`: colour = src * a + dst * (1 - a), alpha = a + dst alpha * (1 - a),
+// each product rounded down.
+inline uint32_t blendModulated(uint32_t d, uint32_t s, uint32_t opacity) {
+    uint32_t a = div255((s >> 24) * opacity);
+    if (a == 0) return d;
+    uint32_t rb = div255Lanes((s & kLanes) * a);
+    uint32_t ag = (a << 16) | div255(((s >> 8) & 0xff) * a);
+    uint32_t inv = 255 - a;
+    rb += div255Lanes((d & kLanes) * inv);
+    ag += div255Lanes(((d >> 8) & kLanes) * inv);
+    return rb | (ag << 8);
+}
+
+// The per-pixel alpha blend of a unit-scale draw at full opacity, with the
+// rounding of SDL's own blitter: each channel is src * a / 256 plus
+// dst * (255 - a) / 256, each rounded down, and the source's alpha counts as 255.
+inline uint32_t blendAlpha(uint32_t d, uint32_t s) {
+    uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    uint32_t inv = 255 - a;
+    uint32_t rb = (((s & kLanes) * a) >> 8 & kLanes) + (((d & kLanes) * inv) >> 8 & kLanes);
+    uint32_t sourceAg = 0x00ff0000u | ((s >> 8) & 0xff);
+    uint32_t ag = ((sourceAg * a) >> 8 & kLanes) + ((((d >> 8) & kLanes) * inv) >> 8 & kLanes);
+    return rb | (ag << 8);
+}
+
+// A premultiplied source over the target, scaled by `alpha` as a whole.
+inline uint32_t compositePixel(uint32_t d, uint32_t s, uint32_t alpha) {
+    uint32_t a = div255((s >> 24) * alpha);
+    uint32_t rb = div255Lanes((s & kLanes) * alpha);
+    uint32_t ag = (a << 16) | div255(((s >> 8) & 0xff) * alpha);
+    uint32_t inv = 255 - a;
+    rb += div255Lanes((d & kLanes) * inv);
+    ag += div255Lanes(((d >> 8) & kLanes) * inv);
+    return rb | (ag << 8);
+}
+
+inline uint32_t lerpLanes(uint32_t p, uint32_t q, uint32_t f) {  // f in 0..256
+    return ((p * (256 - f) + q * f) >> 8) & kLanes;
+}
+
+// The span [x0, x1) of columns whose pixel centres fall inside [0, length)
+// along a value that is f0 at column 0 and grows by k a column.
+void spanInside(double f0, double k, double length, double& x0, double& x1) {
+    if (std::fabs(k) < 1e-12) {
+        if (f0 < 0 || f0 >= length) x1 = x0;  // empty
+        return;
+    }
+    double a = (0 - f0) / k, b = (length - f0) / k;
+    if (a > b) std::swap(a, b);
+    x0 = std::max(x0, a);
+    x1 = std::min(x1, b);
+}
+
+}  // namespace
+
+void SoftwareCanvas::setTarget(uint32_t* pixels, int width, int height, int pitch) {
+    pixels_ = pixels;
+    width_ = pixels ? width : 0;
+    height_ = pixels ? height : 0;
+    pitch_ = pitch;
+    resetClip();
+}
+
+void SoftwareCanvas::setClip(int x, int y, int w, int h) {
+    clipX0_ = std::clamp(x, 0, width_);
+    clipY0_ = std::clamp(y, 0, height_);
+    clipX1_ = std::clamp(x + std::max(0, w), clipX0_, width_);
+    clipY1_ = std::clamp(y + std::max(0, h), clipY0_, height_);
+}
+
+void SoftwareCanvas::resetClip() {
+    clipX0_ = clipY0_ = 0;
+    clipX1_ = width_;
+    clipY1_ = height_;
+}
+
+void SoftwareCanvas::clear(uint32_t argb) {
+    for (int y = 0; y < height_; ++y) {
+        uint32_t* row = pixels_ + static_cast<ptrdiff_t>(y) * pitch_;
+        if (argb == 0)
+            std::memset(row, 0, static_cast<size_t>(width_) * 4);
+        else
+            std::fill(row, row + width_, argb);
+    }
+}
+
+void SoftwareCanvas::blit(const CanvasImage& image, int x, int y, bool flipX, bool flipY, uint8_t opacity,
+                          const Color3B& color, bool blend) {
+    if (!pixels_ || !image.pixels || opacity == 0) return;
+    int x0 = std::max(x, clipX0_), y0 = std::max(y, clipY0_);
+    int x1 = std::min(x + image.width, clipX1_), y1 = std::min(y + image.height, clipY1_);
+    if (x0 >= x1 || y0 >= y1) return;
+    bool white = color == Color3B::WHITE;
+    int n = x1 - x0;
+    for (int ty = y0; ty < y1; ++ty) {
+        int sy = flipY ? image.height - 1 - (ty - y) : ty - y;
+        const uint32_t* src = image.pixels + static_cast<ptrdiff_t>(sy) * image.pitch;
+        uint32_t* dst = pixels_ + static_cast<ptrdiff_t>(ty) * pitch_ + x0;
+        int sx = flipX ? image.width - 1 - (x0 - x) : x0 - x;
+        int step = flipX ? -1 : 1;
+        if (!blend && white && !flipX) {
+            std::memcpy(dst, src + sx, static_cast<size_t>(n) * 4);
+        } else if (!blend) {
+            for (int i = 0; i < n; ++i, sx += step) dst[i] = white ? src[sx] : tint(src[sx], color);
+        } else if (white && opacity == 255 && !premultiplied_) {
+            for (int i = 0; i < n; ++i, sx += step) dst[i] = blendAlpha(dst[i], src[sx]);
+        } else if (white) {
+            for (int i = 0; i < n; ++i, sx += step) dst[i] = blendModulated(dst[i], src[sx], opacity);
+        } else {
+            for (int i = 0; i < n; ++i, sx += step)
+                dst[i] = blendModulated(dst[i], tint(src[sx], color), opacity);
+        }
+    }
+}
+
+void SoftwareCanvas::drawTransformed(const CanvasImage& image, const Transform& imageToTarget,
+                                     uint8_t opacity, const Color3B& color, bool blend) {
+    if (!pixels_ || !image.pixels || opacity == 0 || image.width <= 0 || image.height <= 0) return;
+    if (std::fabs(imageToTarget.determinant()) < 1e-9f) return;
+    Transform inv = imageToTarget.inverse();
+    Rect box = imageToTarget.applyToRect(
+        Rect(0, 0, static_cast<float>(image.width), static_cast<float>(image.height)));
+    int by0 = std::max(clipY0_, static_cast<int>(std::floor(box.getMinY())));
+    int by1 = std::min(clipY1_, static_cast<int>(std::ceil(box.getMaxY())));
+    int bx0 = std::max(clipX0_, static_cast<int>(std::floor(box.getMinX())));
+    int bx1 = std::min(clipX1_, static_cast<int>(std::ceil(box.getMaxX())));
+    if (bx0 >= bx1 || by0 >= by1) return;
+
+    const double W = image.width, H = image.height;
+    const int maxU = (image.width - 1) << 16, maxV = (image.height - 1) << 16;
+    const int32_t du = static_cast<int32_t>(std::lround(inv.a * 65536.0));
+    const int32_t dv = static_cast<int32_t>(std::lround(inv.b * 65536.0));
+    const bool white = color == Color3B::WHITE;
+    auto inside = [&](int x, double u0, double v0) {
+        double u = u0 + inv.a * x, v = v0 + inv.b * x;
+        return u >= 0 && u < W && v >= 0 && v < H;
+    };
+
+    for (int y = by0; y < by1; ++y) {
+        // Image position of the centre of column 0 in this row.
+        double u0 = inv.a * 0.5 + inv.c * (y + 0.5) + inv.tx;
+        double v0 = inv.b * 0.5 + inv.d * (y + 0.5) + inv.ty;
+        double fx0 = bx0, fx1 = bx1;
+        spanInside(u0, inv.a, W, fx0, fx1);
+        spanInside(v0, inv.b, H, fx0, fx1);
+        if (fx0 >= fx1) continue;
+        int x0 = std::max(bx0, static_cast<int>(std::floor(fx0)) - 1);
+        int x1 = std::min(bx1, static_cast<int>(std::ceil(fx1)) + 1);
+        while (x0 < x1 && !inside(x0, u0, v0)) ++x0;
+        while (x1 > x0 && !inside(x1 - 1, u0, v0)) --x1;
+        if (x0 >= x1) continue;
+
+        // Sample positions relative to texel centres, in 16.16 fixed point.
+        int32_t u = static_cast<int32_t>(std::lround((u0 + inv.a * x0 - 0.5) * 65536.0));
+        int32_t v = static_cast<int32_t>(std::lround((v0 + inv.b * x0 - 0.5) * 65536.0));
+        uint32_t* dst = pixels_ + static_cast<ptrdiff_t>(y) * pitch_;
+        for (int x = x0; x < x1; ++x, u += du, v += dv) {
+            int cu = std::clamp(u, 0, maxU), cv = std::clamp(v, 0, maxV);
+            int ix = cu >> 16, iy = cv >> 16;
+            uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xff,
+                     fy = (static_cast<uint32_t>(cv) >> 8) & 0xff;
+            const uint32_t* r0 = image.pixels + static_cast<ptrdiff_t>(iy) * image.pitch;
+            const uint32_t* r1 = fy ? r0 + image.pitch : r0;
+            int ix1 = fx ? ix + 1 : ix;
+            uint32_t p00 = r0[ix], p10 = r0[ix1], p01 = r1[ix], p11 = r1[ix1];
+            uint32_t s;
+            if (p00 == p10 && p00 == p01 && p00 == p11) {
+                s = p00;
+            } else {
+                uint32_t rbTop = lerpLanes(p00 & kLanes, p10 & kLanes, fx);
+                uint32_t agTop = lerpLanes((p00 >> 8) & kLanes, (p10 >> 8) & kLanes, fx);
+                uint32_t rbBottom = lerpLanes(p01 & kLanes, p11 & kLanes, fx);
+                uint32_t agBottom = lerpLanes((p01 >> 8) & kLanes, (p11 >> 8) & kLanes, fx);
+                s = lerpLanes(rbTop, rbBottom, fy) | (lerpLanes(agTop, agBottom, fy) << 8);
+            }
+            if (!white) s = tint(s, color);
+            dst[x] = blend ? blendModulated(dst[x], s, opacity) : s;
+        }
+    }
+}
+
+void SoftwareCanvas::fillRect(int x, int y, int w, int h, const Color4B& color) {
+    if (!pixels_ || color.a == 0) return;
+    int x0 = std::max(x, clipX0_), y0 = std::max(y, clipY0_);
+    int x1 = std::min(x + w, clipX1_), y1 = std::min(y + h, clipY1_);
+    if (x0 >= x1 || y0 >= y1) return;
+    uint32_t s = (uint32_t{color.a} << 24) | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+    for (int ty = y0; ty < y1; ++ty) {
+        uint32_t* dst = pixels_ + static_cast<ptrdiff_t>(ty) * pitch_;
+        if (color.a == 255)
+            std::fill(dst + x0, dst + x1, s);
+        else
+            for (int tx = x0; tx < x1; ++tx) dst[tx] = blendModulated(dst[tx], s, 255);
+    }
+}
+
+void SoftwareCanvas::fillTransformed(const Transform& boxToTarget, float w, float h, const Color4B& color) {
+    if (!pixels_ || color.a == 0 || w <= 0 || h <= 0) return;
+    if (std::fabs(boxToTarget.determinant()) < 1e-9f) return;
+    Transform inv = boxToTarget.inverse();
+    Rect box = boxToTarget.applyToRect(Rect(0, 0, w, h));
+    int by0 = std::max(clipY0_, static_cast<int>(std::floor(box.getMinY())));
+    int by1 = std::min(clipY1_, static_cast<int>(std::ceil(box.getMaxY())));
+    int bx0 = std::max(clipX0_, static_cast<int>(std::floor(box.getMinX())));
+    int bx1 = std::min(clipX1_, static_cast<int>(std::ceil(box.getMaxX())));
+    uint32_t s = (uint32_t{color.a} << 24) | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+    for (int y = by0; y < by1; ++y) {
+        double u0 = inv.a * 0.5 + inv.c * (y + 0.5) + inv.tx;
+        double v0 = inv.b * 0.5 + inv.d * (y + 0.5) + inv.ty;
+        uint32_t* dst = pixels_ + static_cast<ptrdiff_t>(y) * pitch_;
+        for (int x = bx0; x < bx1; ++x) {
+            double u = u0 + inv.a * x, v = v0 + inv.b * x;
+            if (u >= 0 && u < w && v >= 0 && v < h) dst[x] = blendModulated(dst[x], s, 255);
+        }
+    }
+}
+
+void SoftwareCanvas::composite(const uint32_t* layer, int layerPitch, uint8_t alpha) {
+    if (!pixels_ || !layer || alpha == 0) return;
+    for (int y = clipY0_; y < clipY1_; ++y) {
+        const uint32_t* src = layer + static_cast<ptrdiff_t>(y) * layerPitch;
+        uint32_t* dst = pixels_ + static_cast<ptrdiff_t>(y) * pitch_;
+        for (int x = clipX0_; x < clipX1_; ++x) {
+            uint32_t s = src[x];
+            if (s == 0) continue;
+            if (alpha == 255 && (s >> 24) == 255)
+                dst[x] = s;
+            else
+                dst[x] = compositePixel(dst[x], s, alpha);
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,234 @@
+#include "engine/Renderer.h"
+#include "engine/Runtime.h"
+#include "engine/SoftwareCanvas.h"
+#include "engine/Texture.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+
+constexpr int kFrameW = 120, kFrameH = 90;
+
+uint32_t nextRandom(uint32_t& state) {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+}
+
+// A picture of random colours whose alpha is often 0 or 255 and otherwise anything.
+SDL_Surface* randomSurface(int w, int h, uint32_t seed, bool opaque) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* px = static_cast<uint32_t*>(s->pixels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t r = nextRandom(seed);
+            uint32_t a = opaque ? 255 : (r % 4 == 0 ? 0 : r % 4 == 1 ? 255 : (r >> 4) & 0xff);
+            px[y * (s->pitch / 4) + x] = (a << 24) | (nextRandom(seed) & 0xffffff);
+        }
+    return s;
+}
+
+void fillBackground(SDL_Surface* frame) {
+    uint32_t seed = 77;
+    auto* px = static_cast<uint32_t*>(frame->pixels);
+    for (int i = 0; i < frame->h * (frame->pitch / 4); ++i)
+        px[i] = 0xff000000u | (nextRandom(seed) & 0xffffff);
+}
+
+class CanvasAgainstSdl : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Runtime::startLibraries(); }
+};
+
+struct CopyCase {
+    const char* name;
+    bool opaquePicture;
+    float x, y;  // frame pixels, top-left of the picture
+    uint8_t opacity;
+    Color3B color;
+    bool flipX;
+};
+
+}  // namespace
+
+// Unit-scale pictures land exactly where SDL's software renderer put them,
+// with the very same blended bytes: frames of scenes at rest do not change.
+TEST_F(CanvasAgainstSdl, UnitScaleDrawsMatchSdlByteForByte) {
+    const CopyCase cases[] = {
+        {"opaque copy", true, 10, 20, 255, Color3B::WHITE, false},
+        {"alpha blend", false, 10, 20, 255, Color3B::WHITE, false},
+        {"half opacity", false, 31, 5, 128, Color3B::WHITE, false},
+        {"opacity of an opaque picture", true, 31, 5, 200, Color3B::WHITE, false},
+        {"tinted and faded", false, 3, 40, 200, Color3B(255, 128, 40), false},
+        {"tinted opaque copy", true, 3, 40, 255, Color3B(90, 200, 255), false},
+        {"fractional place", false, 10.5f, 7.75f, 255, Color3B::WHITE, false},
+        {"partly off the frame", false, -12.25f, -6.5f, 180, Color3B::WHITE, false},
+        {"past the far edges", false, 100.6f, 70.2f, 255, Color3B::WHITE, false},
+        {"mirrored", false, 40, 30, 230, Color3B::WHITE, true},
+    };
+    for (const CopyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int w = 37, h = 29;
+        RefPtr<Texture> texture =
+            Texture::createWithSurface(randomSurface(w, h, 5, c.opaquePicture), "random");
+        ASSERT_TRUE(texture);
+        ASSERT_EQ(texture->isOpaque(), c.opaquePicture);
+
+        Renderer renderer(Size(kFrameW, kFrameH));
+        renderer.beginFrame();
+        fillBackground(renderer.getFrameSurface());
+        // Design space is frame space with y up: the node's box bottom-left.
+        Transform at = Transform::translation(c.x, static_cast<float>(kFrameH) - c.y - static_cast<float>(h));
+        renderer.drawTexture(*texture, Rect(0, 0, w, h), at, c.opacity, c.color, c.flipX, false);
+        renderer.endFrame();
+
+        SDL_Surface* expected =
+            SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, SDL_PIXELFORMAT_ARGB8888);
+        fillBackground(expected);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(expected);
+        SDL_Texture* native = SDL_CreateTextureFromSurface(sdl, texture->getSurface());
+        SDL_SetTextureColorMod(native, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(native, c.opacity);
+        SDL_SetTextureBlendMode(
+            native, c.opaquePicture && c.opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_FRect dst{c.x, c.y, static_cast<float>(w), static_cast<float>(h)};
+        SDL_RenderCopyExF(sdl, native, nullptr, &dst, 0.0, nullptr,
+                          c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_RenderFlush(sdl);
+
+        int differing = 0;
+        for (int y = 0; y < kFrameH; ++y)
+            for (int x = 0; x < kFrameW; ++x) {
+                uint32_t want = static_cast<uint32_t*>(expected->pixels)[y * (expected->pitch / 4) + x];
+                if (renderer.readPixel(x, y) != want) ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+        SDL_DestroyTexture(native);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(expected);
+    }
+}
+
+TEST_F(CanvasAgainstSdl, ColourBoxesMatchSdlByteForByte) {
+    struct Case {
+        float x, y, w, h;
+        Color4B color;
+    };
+    const Case cases[] = {
+        {5, 6, 50, 40, Color4B(200, 30, 90, 255)},
+        {5.5f, 6.7f, 50.2f, 40.9f, Color4B(10, 220, 90, 100)},
+        {-20, -10, 60, 50, Color4B(0, 0, 0, 160)},
+        {80, 60, 100, 100, Color4B(255, 255, 255, 1)},
+    };
+    for (const Case& c : cases) {
+        Renderer renderer(Size(kFrameW, kFrameH));
+        renderer.beginFrame();
+        fillBackground(renderer.getFrameSurface());
+        renderer.fillRect(Transform::translation(c.x, static_cast<float>(kFrameH) - c.y - c.h),
+                          Size(c.w, c.h), c.color);
+        SDL_Surface* expected =
+            SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, SDL_PIXELFORMAT_ARGB8888);
+        fillBackground(expected);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(expected);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_FRect r{c.x, c.y, c.w, c.h};
+        SDL_RenderFillRectF(sdl, &r);
+        SDL_RenderFlush(sdl);
+        int differing = 0;
+        for (int y = 0; y < kFrameH; ++y)
+            for (int x = 0; x < kFrameW; ++x)
+                if (renderer.readPixel(x, y) !=
+                    static_cast<uint32_t*>(expected->pixels)[y * (expected->pitch / 4) + x])
+                    ++differing;
+        EXPECT_EQ(differing, 0) << "box at " << c.x << ", " << c.y;
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(expected);
+    }
+}
+
+// Scaled, rotated and skewed draws cover the pixels whose centres fall in the
+// transformed box, and nothing else; a solid picture keeps its colour inside.
+TEST(SoftwareCanvas, TransformedDrawsCoverTheirBoxWithThePicturesColour) {
+    struct Case {
+        const char* name;
+        Transform imageToTarget;
+        int covered;
+        int insideX, insideY;
+    };
+    const Case cases[] = {
+        {"twice the size", Transform{2, 0, 0, 2, 10, 10}, 20 * 12, 29, 21},
+        {"a fifth smaller", Transform{0.8f, 0, 0, 0.8f, 4, 4}, 8 * 5, 5, 5},
+        {"a quarter turn", Transform{0, 1, -1, 0, 30, 5}, 6 * 10, 27, 14},
+        {"mirrored both ways", Transform{-1, 0, 0, -1, 50, 40}, 10 * 6, 45, 37},
+        {"a card half turned about its upright", Transform{0.5f, 0, 0, 1, 60, 20}, 5 * 6, 61, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> target(100 * 60, 0xff000000u);
+        std::vector<uint32_t> picture(10 * 6, 0xff20c040u);
+        SoftwareCanvas canvas;
+        canvas.setTarget(target.data(), 100, 60, 100);
+        CanvasImage image{picture.data(), 10, 10, 6, true};
+        canvas.drawTransformed(image, c.imageToTarget, 255, Color3B::WHITE, false);
+        int covered = 0;
+        for (uint32_t p : target) covered += p == 0xff20c040u;
+        EXPECT_EQ(covered, c.covered);
+        for (uint32_t p : target) EXPECT_TRUE(p == 0xff20c040u || p == 0xff000000u);
+        EXPECT_EQ(target[static_cast<size_t>(c.insideY * 100 + c.insideX)], 0xff20c040u);
+    }
+}
+
+TEST(SoftwareCanvas, OpacityTintAndClipApplyToTransformedDraws) {
+    std::vector<uint32_t> target(40 * 40, 0xff000000u);
+    std::vector<uint32_t> picture(4 * 4, 0xffffffffu);
+    SoftwareCanvas canvas;
+    canvas.setTarget(target.data(), 40, 40, 40);
+    canvas.setClip(0, 0, 20, 40);
+    CanvasImage image{picture.data(), 4, 4, 4, true};
+    canvas.drawTransformed(image, Transform{10, 0, 0, 10, 0, 0}, 128, Color3B(255, 0, 255), true);
+    EXPECT_EQ(target[5 * 40 + 5], 0xff800080u);   // half of the tint over black
+    EXPECT_EQ(target[5 * 40 + 25], 0xff000000u);  // outside the clip
+}
+
+// A layer drawn offscreen and blended back looks as if its pictures had been
+// drawn straight onto the frame at the layer's opacity: no dark fringes where
+// the layer itself was only partly covered.
+TEST(SoftwareCanvas, ALayerBlendsBackAsItsPicturesWouldHave) {
+    struct Case {
+        uint32_t picture;
+        uint8_t layerAlpha;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {0xffffffffu, 255, 0xffffffffu}, {0xffffffffu, 128, 0xff808080u},
+        {0x80ffffffu, 255, 0xff808080u},  // a half-transparent white, not a darker grey
+        {0x80ff0000u, 128, 0xff400000u}, {0x00ffffffu, 255, 0xff000000u},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> frame(8 * 8, 0xff000000u), layer(8 * 8, 0);
+        SoftwareCanvas canvas;
+        canvas.setTarget(layer.data(), 8, 8, 8);
+        canvas.setPremultipliedTarget(true);
+        std::vector<uint32_t> picture(8 * 8, c.picture);
+        CanvasImage image{picture.data(), 8, 8, 8, (c.picture >> 24) == 255};
+        canvas.blit(image, 0, 0, false, false, 255, Color3B::WHITE, true);
+        canvas.setTarget(frame.data(), 8, 8, 8);
+        canvas.setPremultipliedTarget(false);
+        canvas.composite(layer.data(), 8, c.layerAlpha);
+        for (int ch = 0; ch < 4; ++ch) {
+            int got = static_cast<int>((frame[27] >> (ch * 8)) & 0xff);
+            int want = static_cast<int>((c.expected >> (ch * 8)) & 0xff);
+            EXPECT_NEAR(got, want, 1) << std::hex << c.picture << " at " << std::dec << int{c.layerAlpha};
+        }
+    }
+}
