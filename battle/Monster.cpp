@@ -6,7 +6,7 @@
 #include "battle/StatDisplay.h"
 #include "battle/TurnTicks.h"
 #include "cards/Card.h"
-#include "db/DatabaseManager.h"
+#include "db/ObjectLoader.h"
 #include "gear/Gear.h"
 
 #include "engine/Actions.h"
@@ -129,58 +129,44 @@ void Monster::appendAttack(std::vector<eng::RefPtr<eng::FiniteTimeAction>>& sequ
 // ---- Weapons and gear ----------------------------------------------------------
 
 void Monster::loadWeapon() {
-    std::string sql = std::string("select a.ID, a.NAME, a.PATH_IMG, a.TYPE, a.USING_CLASS ") +
-                      "from TB_CARD a, TB_MONSTER_WEAPON b " +
-                      "where b.BASE_ID=" + std::to_string(getRefID()) +
-                      " and b.LEVEL=" + std::to_string(level_) + " and a.ID=b.CARD_ID";
-    auto cards = DatabaseManager::getInstance()->select(sql, CARD_DEFINE);
-    if (cards) {
-        int hand = 0;
-        for (const eng::RefPtr<eng::Ref>& row : *cards) {
-            eng::RefPtr<Card> card = row.cast<Card>();
-            if (!card) continue;
-            if (hand >= 2) {
-                eng::log("오버핸드다!!");
-                break;
-            }
-            card->setCount(0);
-            if (hand == 0) {
-                setLeftHand(card);
-            } else {
-                setRightHand(card);
-            }
-            ++hand;
+    int hand = 0;
+    for (const eng::RefPtr<Card>& card :
+         ObjectLoader::getCurrent()->selectMonsterWeapons(getRefID(), level_)) {
+        if (!card) continue;
+        if (hand >= 2) {
+            eng::log("오버핸드다!!");
+            break;
         }
+        card->setCount(0);
+        if (hand == 0) {
+            setLeftHand(card);
+        } else {
+            setRightHand(card);
+        }
+        ++hand;
     }
     updateInformation();
 }
 
 void Monster::loadGear() {
-    std::string sql = std::string("select a.ID, a.NAME, a.STAT, a.TYPE, a.TIER, a.USABLE, a.PATH ") +
-                      "from TB_GEAR a, TB_MONSTER_GEAR b " + "where b.BASE_ID=" + std::to_string(getRefID()) +
-                      " and b.LEVEL=" + std::to_string(level_) + " and a.ID=b.GEAR_ID";
-    auto gear = DatabaseManager::getInstance()->select(sql, GEAR_DEFINE);
-    if (gear) {
-        int artifact = 0;
-        for (const eng::RefPtr<eng::Ref>& row : *gear) {
-            eng::RefPtr<Gear> piece = row.cast<Gear>();
-            if (!piece) continue;
-            switch (piece->getGearType()) {
-                case GEAR_HEAD:
-                    setGearHead(piece);
-                    break;
-                case GEAR_SHOULDER:
-                    setGearShoulder(piece);
-                    break;
-                case GEAR_BODY:
-                    setGearBody(piece);
-                    break;
-                case GEAR_ARTIFACT:
-                    setArtifact(piece, artifact++);
-                    break;
-                default:
-                    break;
-            }
+    int artifact = 0;
+    for (const eng::RefPtr<Gear>& piece : ObjectLoader::getCurrent()->selectMonsterGear(getRefID(), level_)) {
+        if (!piece) continue;
+        switch (piece->getGearType()) {
+            case GEAR_HEAD:
+                setGearHead(piece);
+                break;
+            case GEAR_SHOULDER:
+                setGearShoulder(piece);
+                break;
+            case GEAR_BODY:
+                setGearBody(piece);
+                break;
+            case GEAR_ARTIFACT:
+                setArtifact(piece, artifact++);
+                break;
+            default:
+                break;
         }
     }
     updateInformation();

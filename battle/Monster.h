@@ -55,7 +55,8 @@ public:
     void statUpdateAction(int tag, int delta) override;
     int getCharacterType() const override { return 1; }
 
-    // The two cards of the level's weapon rows into the hands (a third is refused).
+    // The two cards of the level's weapon rows into the hands (a third is
+    // refused); the storage layer reads them (ObjectLoader).
     void loadWeapon();
     // The level's gear into its slots by gear type (artifacts in row order).
     void loadGear();

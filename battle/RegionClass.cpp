@@ -7,7 +7,6 @@
 #include "battle/StatDisplay.h"
 #include "battle/TurnTicks.h"
 #include "cards/Card.h"
-#include "db/Account.h"
 #include "db/SaveWriter.h"
 #include "gear/Gear.h"
 #include "gear/PassiveTrigger.h"
@@ -83,9 +82,15 @@ bool RegionClass::isDefaultErased() const {
     return false;
 }
 
+CurrentState RegionClass::sceneState_ = STATE_MAINFRAME;
+
 bool RegionClass::selfConstruct(const std::string& panelFolder) {
+    return selfConstruct(panelFolder, sceneState_);
+}
+
+bool RegionClass::selfConstruct(const std::string& panelFolder, CurrentState state) {
     removeAllChildren();
-    switch (Account::getInstance()->getGameState()) {
+    switch (state) {
         case STATE_MAINFRAME:
             return buildTownFigure();
         case STATE_GAMESCENE:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/Character.h"
+#include "db/CurrentState.h"
 
 #include "engine/Rect.h"
 #include "engine/RefPtr.h"
@@ -35,8 +36,14 @@ public:
                                            const std::string& imagePath, int hp);
     ~RegionClass() override;
 
-    // The town figure (state 0) or the battle panel of the stage folder (1-3).
+    // The town figure (state 0) or the battle panel of the stage folder (1-3),
+    // for the scene state the account holds (getSceneState).
     bool selfConstruct(const std::string& panelFolder);
+    bool selfConstruct(const std::string& panelFolder, CurrentState state);
+    // The account's scene state as the adventurers build by it; the account
+    // sets it whenever its own changes.
+    static void setSceneState(CurrentState state) { sceneState_ = state; }
+    static CurrentState getSceneState() { return sceneState_; }
     // Puts the worn piece of part 0 head, 1 shoulder or 2 body on the figure.
     void equip(int part);
     // Shows the bare body (tag 301) unless a worn piece erases it.
@@ -96,4 +103,6 @@ private:
     std::vector<eng::RefPtr<Card>> toolCards_;
     std::vector<eng::RefPtr<Card>> foodCards_;
     std::vector<eng::RefPtr<Card>> deck_;
+
+    static CurrentState sceneState_;
 };

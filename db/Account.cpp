@@ -21,7 +21,9 @@ void Account::destroyInstance() {
     delete instance_;
 }
 
-Account::Account() = default;
+Account::Account() {
+    RegionClass::setSceneState(gameState_);
+}
 
 Account::~Account() {
     regions_.clear();
@@ -82,6 +84,7 @@ void Account::subDust(int n) {
 
 void Account::setGameState(CurrentState state) {
     gameState_ = state;
+    RegionClass::setSceneState(state);
     writeThrough();
 }
 

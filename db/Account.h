@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/CurrentState.h"
 #include "engine/RefPtr.h"
 
 #include <string>
@@ -12,15 +13,6 @@ class Gear;
 class GearPack;
 class Quest;
 class RegionClass;
-
-// Which kind of scene is running. Kept in memory only: the settings panel,
-// the detail views and the adventurer adapt what they show to it.
-enum CurrentState {
-    STATE_MAINFRAME = 0,
-    STATE_GAMESCENE = 1,
-    STATE_TUTORIAL = 2,
-    STATE_INFINITY = 3,
-};
 
 // The in-memory image of the player's save: the currencies and counters of
 // the one account "guest", and the lists of everything the player owns (the

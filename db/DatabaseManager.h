@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/QueryManager.h"
+#include "db/ObjectLoader.h"
 #include "db/Request.h"
 #include "db/RowReader.h"
 #include "db/SaveWriter.h"
@@ -54,7 +55,7 @@ class Shop;
 //
 // Main thread only, except while the database worker has it to itself during
 // a loading scene.
-class DatabaseManager : public SaveWriter {
+class DatabaseManager : public SaveWriter, public ObjectLoader {
 public:
     // The first call creates the manager and opens the file; a failed open
     // still yields the manager (every statement then fails and is logged).
@@ -170,13 +171,17 @@ public:
     // A dictionary gear becomes the player's: a new id, its save row, its
     // turn skill and rolled bonuses, its slot picture, and a place in the
     // account's bag.
-    void acquireGear(Gear* gear);
+    void acquireGear(Gear* gear) override;
     // The pieces of a gear pack (dictionary gear, id -1) in draw order; the
     // opening is counted on the account and written (see GearPack).
-    std::vector<eng::RefPtr<Gear>> openGearPack(GearPack* pack);
+    std::vector<eng::RefPtr<Gear>> openGearPack(GearPack* pack) override;
     // The three items of a card pack: each pass draws one candidate of every
     // reward kind of the pack and keeps one of them at random.
-    std::vector<eng::RefPtr<CustomSprite>> openCardPack(CardPack* pack);
+    std::vector<eng::RefPtr<CustomSprite>> openCardPack(CardPack* pack) override;
+    // A monster's weapon cards (TB_MONSTER_WEAPON, CARD_DEFINE) and gear
+    // (TB_MONSTER_GEAR, GEAR_DEFINE) at its level, in row order.
+    std::vector<eng::RefPtr<Card>> selectMonsterWeapons(int monsterRefID, int level) override;
+    std::vector<eng::RefPtr<Gear>> selectMonsterGear(int monsterRefID, int level) override;
 
     // Stage progress of the map's dungeons (db/DatabaseManagerWorld.cpp).
     // The number of TB_STAGE_INFO rows of the dungeon's stages; -1 when the

@@ -227,3 +227,17 @@ std::vector<eng::RefPtr<CustomSprite>> DatabaseManager::openCardPack(CardPack* p
     }
     return result;
 }
+
+std::vector<eng::RefPtr<Card>> DatabaseManager::selectMonsterWeapons(int monsterRefID, int level) {
+    std::string sql = std::string("select a.ID, a.NAME, a.PATH_IMG, a.TYPE, a.USING_CLASS ") +
+                      "from TB_CARD a, TB_MONSTER_WEAPON b " + "where b.BASE_ID=" + str(monsterRefID) +
+                      " and b.LEVEL=" + str(level) + " and a.ID=b.CARD_ID";
+    return selectAllOf<Card>(sql, CARD_DEFINE);
+}
+
+std::vector<eng::RefPtr<Gear>> DatabaseManager::selectMonsterGear(int monsterRefID, int level) {
+    std::string sql = std::string("select a.ID, a.NAME, a.STAT, a.TYPE, a.TIER, a.USABLE, a.PATH ") +
+                      "from TB_GEAR a, TB_MONSTER_GEAR b " + "where b.BASE_ID=" + str(monsterRefID) +
+                      " and b.LEVEL=" + str(level) + " and a.ID=b.GEAR_ID";
+    return selectAllOf<Gear>(sql, GEAR_DEFINE);
+}

@@ -1,6 +1,7 @@
 #include "gear/CardPack.h"
 
 #include "cards/Card.h"
+#include "db/ObjectLoader.h"
 
 eng::RefPtr<CardPack> CardPack::createCardPack(int id, int refID, PackType type) {
     auto pack = eng::makeRef<CardPack>(id, refID, type);
@@ -80,4 +81,8 @@ int CardPack::getCardTypeOfReward(int kind) {
         default:
             return 0;
     }
+}
+
+std::vector<eng::RefPtr<CustomSprite>> CardPack::openCardPack(CardPack* pack) {
+    return ObjectLoader::getCurrent()->openCardPack(pack);
 }

@@ -59,8 +59,11 @@ public:
     // The card type a reward kind draws (0 for gold and unknown kinds).
     static int getCardTypeOfReward(int kind);
 
-    // A pack gives this many items; DatabaseManager::openCardPack draws them.
+    // A pack gives this many items.
     static constexpr int ITEM_COUNT = 3;
+    // Three reward sprites (cards and gold coins) in draw order, drawn by
+    // the storage layer (ObjectLoader::openCardPack).
+    static std::vector<eng::RefPtr<CustomSprite>> openCardPack(CardPack* pack);
 
 private:
     int id_ = -1;

@@ -1,5 +1,6 @@
 #include "gear/Gear.h"
 
+#include "db/ObjectLoader.h"
 #include "gear/PassivePass.h"
 #include "gear/SkillActive.h"
 
@@ -230,4 +231,8 @@ void Gear::initTurn() {
 void Gear::updateTurn() {
     if (!turnSkill_) return;
     initTurn();
+}
+
+void Gear::acquire() {
+    ObjectLoader::getCurrent()->acquireGear(this);
 }

@@ -123,6 +123,11 @@ public:
     // The turn skill's overlay: a mark and the turns still to wait, hidden once runnable.
     void initTurn();
     void updateTurn();
+    // Gives the gear its first owned state: a save row id, the
+    // TB_GEAR_INVENTORY row (in the bag), the turn skill row and the rolled
+    // bonuses, then the slot panel; it joins the account's bag gear. The
+    // storage layer does it (ObjectLoader::acquireGear).
+    void acquire();
 
 private:
     int id_ = -1;

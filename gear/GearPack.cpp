@@ -1,5 +1,8 @@
 #include "gear/GearPack.h"
 
+#include "db/ObjectLoader.h"
+#include "gear/Gear.h"
+
 eng::RefPtr<GearPack> GearPack::createGearPack(int id, int refID) {
     auto pack = eng::makeRef<GearPack>(id, refID);
     if (!pack->initWithFile(pack->imagePath_)) return nullptr;
@@ -52,4 +55,8 @@ std::string GearPack::guaranteedQuery(int kindDraw) {
 std::string GearPack::drawQuery(int kindDraw, int tierDraw) {
     return std::string("select * from TB_GEAR where ") + tierClauseFor(tierDraw) + " and " +
            typeClauseFor(kindDraw) + " and TAKE=1 order by random() limit 1";
+}
+
+std::vector<eng::RefPtr<Gear>> GearPack::openGearPack(GearPack* pack) {
+    return ObjectLoader::getCurrent()->openGearPack(pack);
 }

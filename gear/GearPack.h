@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class Gear;
+
 // A sealed gear pack: one, three or five new pieces of gear, drawn by tier
 // and kind, with a counter on the account that puts a tier-3 piece into every
 // tenth gear pack opened. Its dictionary id fixes the number and the picture.
@@ -49,7 +51,9 @@ public:
     static int otherKindDraw(int kindDraw);
     // The query of an ordinary piece for a kind draw (0..9) and a tier draw (0..99).
     static std::string drawQuery(int kindDraw, int tierDraw);
-    // DatabaseManager::openGearPack runs the draws.
+    // Dictionary gear (id -1) in draw order; counts the opening on the
+    // account. The storage layer runs the draws (ObjectLoader::openGearPack).
+    static std::vector<eng::RefPtr<Gear>> openGearPack(GearPack* pack);
 
 private:
     int id_ = -1;

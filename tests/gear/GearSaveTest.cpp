@@ -28,7 +28,7 @@ protected:
     }
     eng::RefPtr<Gear> acquire(int id) {
         auto gear = loadGear(id);
-        if (gear) db()->acquireGear(gear.get());
+        if (gear) gear->acquire();
         return gear;
     }
     // "passive id:stat" of each rolled bonus, in order.

@@ -92,7 +92,7 @@ TEST_F(PackTest, ACardPackYieldsThreeItemsOfItsKinds) {
         auto pack = CardPack::createCardPack(7, 5000, c.type);
         std::set<int> seen;
         for (int open = 0; open < 8; ++open) {
-            auto items = db()->openCardPack(pack.get());
+            auto items = CardPack::openCardPack(pack.get());
             ASSERT_EQ(items.size(), 3u) << c.type;
             for (auto& item : items) {
                 auto card = item.cast<Card>();
@@ -109,7 +109,7 @@ TEST_F(PackTest, AnAllPackMayGiveGoldCoins) {
     std::set<int> kinds;
     std::set<int> cardTypes;
     for (int open = 0; open < 20; ++open) {
-        auto items = db()->openCardPack(pack.get());
+        auto items = CardPack::openCardPack(pack.get());
         ASSERT_EQ(items.size(), 3u);
         for (auto& item : items) {
             kinds.insert(item->getDetailType());
@@ -138,7 +138,7 @@ TEST_F(PackTest, GearPacksHoldOneThreeOrFivePieces) {
         EXPECT_EQ(pack->getDetailType(), 3);
         EXPECT_EQ(pack->getImagePath(), c.picture);
         Account::getInstance()->setPackOpenCount(0);
-        auto gear = db()->openGearPack(pack.get());
+        auto gear = GearPack::openGearPack(pack.get());
         EXPECT_EQ(static_cast<int>(gear.size()), c.count) << c.refID;
         for (auto& g : gear) {
             EXPECT_EQ(g->getID(), -1);
@@ -169,34 +169,34 @@ TEST_F(PackTest, EveryTenthGearPackStartsWithATierThreePiece) {
 
     // The tenth single pack is exactly the guaranteed piece.
     account->setPackOpenCount(9);
-    auto tenth = db()->openGearPack(single.get());
+    auto tenth = GearPack::openGearPack(single.get());
     ASSERT_EQ(tenth.size(), 1u);
     EXPECT_EQ(tenth[0]->getTier(), 3);
     EXPECT_EQ(account->getPackOpenCount(), 0);
 
     // A five-gear pack at that moment: the guaranteed piece and four drawn ones.
     account->setPackOpenCount(9);
-    auto big = db()->openGearPack(five.get());
+    auto big = GearPack::openGearPack(five.get());
     ASSERT_EQ(big.size(), 5u);
     EXPECT_EQ(big[0]->getTier(), 3);
     EXPECT_EQ(account->getPackOpenCount(), 0);
 
     // The counter is in the account row as soon as it changes.
     account->setAccountName("guest");
-    db()->openGearPack(single.get());
+    GearPack::openGearPack(single.get());
     EXPECT_EQ(queryInt("select OPENCOUNT from TB_ACCOUNT where ID='guest'"), 1);
     account->setPackOpenCount(0);
 
     // Counting on: packs one to nine carry no guarantee, the tenth again does.
     for (int k = 1; k <= 9; ++k) {
-        db()->openGearPack(single.get());
+        GearPack::openGearPack(single.get());
         EXPECT_EQ(account->getPackOpenCount(), k);
     }
     // The seed has takeable tier-3 artifacts only: whichever kind is drawn,
     // the tenth pack still brings one.
     for (int round = 0; round < 40; ++round) {
         account->setPackOpenCount(9);
-        auto gear = db()->openGearPack(single.get());
+        auto gear = GearPack::openGearPack(single.get());
         ASSERT_EQ(gear.size(), 1u);
         EXPECT_EQ(gear[0]->getTier(), 3) << round;
     }
@@ -229,7 +229,7 @@ TEST_F(PackTest, TheTenthPackAsksTheOtherKindWhenTheDrawnKindHasNoTierThreePiece
     auto single = GearPack::createGearPack(-1, 0);
     for (int round = 0; round < 20; ++round) {
         account->setPackOpenCount(9);
-        auto gear = db()->openGearPack(single.get());
+        auto gear = GearPack::openGearPack(single.get());
         ASSERT_EQ(gear.size(), 1u) << round;
         EXPECT_EQ(gear[0]->getRefID(), armour) << round;
     }
@@ -237,7 +237,7 @@ TEST_F(PackTest, TheTenthPackAsksTheOtherKindWhenTheDrawnKindHasNoTierThreePiece
     // No takeable tier-3 piece at all: an ordinary piece, the count reset.
     ASSERT_TRUE(db()->databaseExcute("update TB_GEAR set TAKE=0 where TIER=3", "fixture"));
     account->setPackOpenCount(9);
-    auto gear = db()->openGearPack(single.get());
+    auto gear = GearPack::openGearPack(single.get());
     ASSERT_EQ(gear.size(), 1u);
     EXPECT_NE(gear[0]->getTier(), 3);
     EXPECT_EQ(account->getPackOpenCount(), 0);

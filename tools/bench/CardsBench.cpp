@@ -63,15 +63,15 @@ KG_BENCHMARK(cards, "card face rebuilds, gear acquisition, pack opening and the 
         k = 0;
         double acquire = BenchClock::perCall(300, [&] {
             auto g = Gear::createGear(gear[k++ % gear.size()].get());
-            db->acquireGear(g.get());
+            g->acquire();
         });
         double panel =
             BenchClock::perCall(500, [&] { gear[k++ % gear.size()]->selfConstruct(GEAR_PANEL_CARD); });
 
         auto cardPack = CardPack::createCardPack(-1, 5005, PACK_ALL);
-        double openCards = BenchClock::perCall(200, [&] { db->openCardPack(cardPack.get()); });
+        double openCards = BenchClock::perCall(200, [&] { CardPack::openCardPack(cardPack.get()); });
         auto gearPack = GearPack::createGearPack(-1, 2);
-        double openGear = BenchClock::perCall(200, [&] { db->openGearPack(gearPack.get()); });
+        double openGear = BenchClock::perCall(200, [&] { GearPack::openGearPack(gearPack.get()); });
 
         std::printf("card full face (selfConstruct)     %9.1f us\n", full);
         std::printf("card skill face                    %9.1f us\n", skill);
