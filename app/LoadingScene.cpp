@@ -17,6 +17,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "quests/QuestManager.h"
+#include "world/DailyDungeonSlot.h"
 #include "world/Stage.h"
 
 namespace {
@@ -385,6 +386,7 @@ void LoadingScene::runDatabaseWorker(eng::Scheduler* mainThread) {
         mainThread->performFunctionInMainThread([] {
             Account::destroyInstance();
             QuestManager::destroyInstance();
+            DailyDungeonSlot::destroyInstance();
         });
     }
 

@@ -19,6 +19,8 @@ class Account;
 class CustomSprite;
 class Card;
 class CardPack;
+class DailyDungeon;
+class DailyDungeonSlot;
 class Gear;
 class GearPack;
 class QuestManager;
@@ -211,6 +213,15 @@ public:
     void selectShop(Shop* shop);
     bool updateShop(Shop* shop, int what);
 
+    // The daily dungeon slot (db/DatabaseManagerDaily.cpp). selectDailyDungeonSlot
+    // fills the slot from row 0 (id 0, date 0/0/0 and no dungeon when the
+    // row cannot be read); loadDailyDungeon draws one of the weekday's daily
+    // dungeons (0 Sunday), none when it has none; updateDailyDungeonSlot
+    // writes the slot's dungeon and date back and says whether it held.
+    void selectDailyDungeonSlot(DailyDungeonSlot* slot);
+    std::unique_ptr<DailyDungeon> loadDailyDungeon(int weekday);
+    bool updateDailyDungeonSlot(DailyDungeonSlot* slot);
+
     // One-shot execution for the writes that log in their own words (the
     // save rows, the account, the slots): runs the text, keeps its result
     // code and error message (getLastResultCode, getLastErrorMessage) and
@@ -265,6 +276,8 @@ private:
     bool beginStep(const char* name);
     bool endStep(bool commitDespiteFailures);
     bool runControl(const char* sql);
+    // The first daily dungeon row of the query, none without one.
+    std::unique_ptr<DailyDungeon> selectDailyDungeon(const std::string& sql);
 
     sqlite3* connection_ = nullptr;
     std::string lastErrorMessage_;
