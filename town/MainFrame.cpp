@@ -7,6 +7,8 @@
 #include "battle/RegionClass.h"
 #include "db/Account.h"
 #include "town/EmptyPage.h"
+#include "world/FieldMap.h"
+#include "world/MapLayer.h"
 
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
@@ -202,6 +204,11 @@ void MainFrame::onEnter() {
     dispatcher->addEventListenerWithFixedPriority(keyListener_, 1);
 }
 
+void MainFrame::stopTouches() {
+    eng::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_.get());
+    touchId_ = -1;
+}
+
 void MainFrame::onExit() {
     eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
     dispatcher->removeEventListener(touchListener_.get());
@@ -319,6 +326,11 @@ eng::RefPtr<eng::Node> MainFrame::createQuestPage() {
 }
 
 eng::RefPtr<eng::Node> MainFrame::createMapPage() {
+    // The map of the account's first field map.
+    std::vector<eng::RefPtr<FieldMap>>& maps = account_->getFieldMaps();
+    if (!maps.empty() && maps.front())
+        if (eng::RefPtr<MapLayer> map = MapLayer::create(maps.front().get())) return map;
+    eng::log("No field map for the map page");
     return EmptyPage::create(pageTitle(TAG_MENU_MAP));
 }
 
@@ -328,7 +340,9 @@ eng::RefPtr<eng::Node> MainFrame::createSettingPage() {
 
 void MainFrame::touchBeganShopLayer(const eng::Vec2& /*point*/) {}
 
-void MainFrame::touchBeganMapLayer(const eng::Vec2& /*point*/) {}
+void MainFrame::touchBeganMapLayer(const eng::Vec2& point) {
+    if (auto* map = dynamic_cast<MapLayer*>(getChildByTag(TAG_MAP_PAGE))) map->touchBegan(point);
+}
 
 void MainFrame::touchBeganQuestLayer(const eng::Vec2& /*point*/) {}
 

@@ -117,6 +117,8 @@ public:
     void onTouchEnded(eng::Touch* touch, eng::Event* event);
     void onTouchCancelled(eng::Touch* touch, eng::Event* event);
     void onKeyReleased(eng::KeyCode key, eng::Event* event);
+    // The frame hears no more touches (a screen leaving the town calls it).
+    void stopTouches();
 
     void touchBeganShopLayer(const eng::Vec2& point);
     void touchBeganPubLayer(const eng::Vec2& point);

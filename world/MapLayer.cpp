@@ -15,7 +15,6 @@
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
@@ -407,8 +406,7 @@ void MapLayer::showDeckPopup(const std::string& message) {
 
 void MapLayer::leaveTown(const eng::RefPtr<eng::Scene>& loadingScene) {
     eng::AudioEngine::stopBackgroundMusic(false);
-    if (eng::Node* hub = getHub())
-        eng::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(hub);
+    if (auto* frame = dynamic_cast<MainFrame*>(getHub())) frame->stopTouches();
     eng::Director::getInstance()->replaceScene(loadingScene);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "town/MainFrame.h"
 #include "world/DungeonStageHost.h"
 
 #include "engine/Button.h"
@@ -48,9 +49,9 @@ enum MapDetailTag {
 class MapLayer : public eng::Layer, public DungeonStageHost {
 public:
     // The town hub's children the map looks at or adds.
-    static constexpr int HUB_TAG_TALK_GUIDE = 60000;
-    static constexpr int HUB_TAG_HIGHLIGHT = 61000;
-    static constexpr int HUB_TAG_POPUP = 52000;
+    static constexpr int HUB_TAG_TALK_GUIDE = MainFrame::TAG_TALK_GUIDE;
+    static constexpr int HUB_TAG_HIGHLIGHT = 61000;  // the town tour's highlight
+    static constexpr int HUB_TAG_POPUP = MainFrame::TAG_QUEST_POPUP;
     static constexpr int HUB_POPUP_Z = 30;
     static constexpr int DEFAULT_DECK_MINIMUM = 12;
     static constexpr int MAIN_TUTORIAL_DUNGEON = 19721121;
