@@ -198,6 +198,13 @@ public:
     // PATH_IMG from TB_STAGE_TYPE where ID=" + type id gives a stage's
     // background folder); empty when there is no row or the query fails.
     std::string selectPathStageBG(const std::string& sql);
+    // The loader's world reads (see ObjectLoader).
+    bool selectDungeons(const std::string& sql, std::vector<eng::RefPtr<Dungeon>>& dungeons,
+                        int& resultCode) override;
+    std::optional<std::vector<eng::RefPtr<Stage>>> loadDungeonStages(int dungeonID) override;
+    std::vector<eng::RefPtr<Monster>> selectStageMonsters(int stageRefID) override;
+    int getDailyDungeonID() override;
+    const std::vector<eng::RefPtr<Quest>>& getAcceptedQuests() override;
 
     // The quest board (db/DatabaseManagerQuest.cpp). selectQuestManager fills
     // the manager's four slots from TB_QUEST_SLOT with their quests and

@@ -1,9 +1,15 @@
 // The stage progress rows of the field map's dungeons: counting, creating and
-// deleting a dungeon's TB_STAGE_INFO rows, and the background folder of a
-// stage type. Every text is built from fixed pieces and decimal numbers.
+// deleting a dungeon's TB_STAGE_INFO rows, the background folder of a stage
+// type, and the loader's reads of dungeons, stages and stage monsters. Every text is built from fixed pieces
+// and decimal numbers.
 #include "db/DatabaseManager.h"
 
+#include "battle/Monster.h"
+#include "db/Account.h"
 #include "db/Statement.h"
+#include "world/Dungeon.h"
+#include "world/Stage.h"
+
 #include "engine/Log.h"
 
 #include <climits>
@@ -90,4 +96,69 @@ std::string DatabaseManager::selectPathStageBG(const std::string& sql) {
     }
     if (!statement.step()) return "";
     return statement.row().getText(0);
+}
+
+// ---- The loader's world reads ---------------------------------------------------
+
+bool DatabaseManager::selectDungeons(const std::string& sql, std::vector<eng::RefPtr<Dungeon>>& dungeons,
+                                     int& resultCode) {
+    // Built after the query has finished: building a dungeon writes its
+    // progress rows, which is best done with no statement open.
+    struct Row {
+        int id;
+        std::string name;
+        std::string path;
+        int x, y;
+        bool hidden;
+    };
+    std::vector<Row> rows;
+    bool ok = forEachRow(sql, "DUNGEON", [&rows](const RowReader& row) {
+        rows.push_back(
+            Row{row.getInt(0), row.getText(1), row.getText(2), row.getInt(3), row.getInt(4), row.getFlag(5)});
+    });
+    resultCode = lastResultCode_;
+    if (!ok) return false;
+    for (const Row& row : rows) {
+        eng::RefPtr<Dungeon> dungeon = Dungeon::createDungeon(
+            row.id, row.name, row.path, eng::Vec2(static_cast<float>(row.x), static_cast<float>(row.y)),
+            row.hidden);
+        if (dungeon) dungeons.push_back(dungeon);
+    }
+    return true;
+}
+
+std::optional<std::vector<eng::RefPtr<Stage>>> DatabaseManager::loadDungeonStages(int dungeonID) {
+    if (getStageInfoCount(dungeonID) == 0) insertNewStageInfo(dungeonID);
+    std::string sql =
+        std::string("select i.ID, i.STAGE_ID, s.FLOOR, ifnull(s.BOSS_ID, -1), s.BOSS_LEVEL, ") +
+        "s.CARDPACK_ID, s.NAME, s.TYPE_ID, i.PLAYABLE, i.CLEAR " + "from TB_STAGE s, TB_STAGE_INFO i " +
+        "where s.ID=i.STAGE_ID and s.DUNGEON_ID=" + std::to_string(dungeonID) + " order by I.STAGE_ID";
+    auto rows = select(sql, STAGE);
+    if (!rows) return std::nullopt;
+    std::vector<eng::RefPtr<Stage>> stages;
+    for (const eng::RefPtr<eng::Ref>& row : *rows)
+        if (eng::RefPtr<Stage> stage = row.cast<Stage>()) stages.push_back(stage);
+    return stages;
+}
+
+std::vector<eng::RefPtr<Monster>> DatabaseManager::selectStageMonsters(int stageRefID) {
+    std::string sql =
+        std::string("select b.ID, b.NAME, b.ATK, b.MGC, b.HP, b.DEF, b.MRG, b.SPD, b.GOLD_TIER, ") +
+        "b.TYPE, b.PATH_IMG, a.LEVEL " + "from TB_APPEARMON a, TB_CHARACTER_BASE b " +
+        "where a.BASE_ID=b.ID and a.STAGE_ID=" + std::to_string(stageRefID);
+    return selectAllOf<Monster>(sql, MONSTER_DEFINE);
+}
+
+int DatabaseManager::getDailyDungeonID() {
+    int dungeon = -1;
+    forEachRow(
+        "select y.DUNGEON_ID from TB_DAILY_SLOT s, TB_DAILY_DUNGEON y where s.ID=0 and s.DUNGEON_ID=y.ID",
+        "daily dungeon marker", [&dungeon](const RowReader& row) {
+            if (dungeon == -1) dungeon = row.getInt(0);
+        });
+    return dungeon;
+}
+
+const std::vector<eng::RefPtr<Quest>>& DatabaseManager::getAcceptedQuests() {
+    return Account::getInstance()->getQuests();
 }

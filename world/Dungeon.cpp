@@ -1,8 +1,8 @@
 #include "world/Dungeon.h"
 
 #include "battle/Monster.h"
-#include "db/Account.h"
-#include "db/DatabaseManager.h"
+#include "db/ObjectLoader.h"
+#include "db/SaveWriter.h"
 #include "quests/Quest.h"
 #include "world/DungeonStageHost.h"
 #include "world/Stage.h"
@@ -58,23 +58,12 @@ bool Dungeon::initDungeon() {
 }
 
 void Dungeon::loadStages() {
-    DatabaseManager* db = DatabaseManager::getInstance();
-
-    // The first visit creates the progress rows, all locked.
-    if (db->getStageInfoCount(id_) == 0) db->insertNewStageInfo(id_);
-
-    std::string sql =
-        std::string("select i.ID, i.STAGE_ID, s.FLOOR, ifnull(s.BOSS_ID, -1), s.BOSS_LEVEL, ") +
-        "s.CARDPACK_ID, s.NAME, s.TYPE_ID, i.PLAYABLE, i.CLEAR " + "from TB_STAGE s, TB_STAGE_INFO i " +
-        "where s.ID=i.STAGE_ID and s.DUNGEON_ID=" + std::to_string(id_) + " order by I.STAGE_ID";
-    auto rows = db->select(sql, STAGE);
-    if (!rows) {
+    ObjectLoader* loader = ObjectLoader::getCurrent();
+    auto stages = loader->loadDungeonStages(id_);
+    if (!stages) {
         eng::log("Stage Info Loading Error!");
     } else {
-        for (const eng::RefPtr<eng::Ref>& row : *rows) {
-            eng::RefPtr<Stage> stage = row.cast<Stage>();
-            if (stage) stages_.push_back(stage);
-        }
+        stages_.insert(stages_.end(), stages->begin(), stages->end());
     }
 
     for (size_t i = 0; i < stages_.size(); ++i) {
@@ -82,17 +71,8 @@ void Dungeon::loadStages() {
         stage->loadIndexKey(id_, static_cast<int>(i) + 1);
         if (stage->isPlayable()) selectedStage_ = static_cast<int>(i);  // the last unlocked one wins
         if (stage->getMonsters().empty()) {
-            std::string monsters =
-                std::string("select b.ID, b.NAME, b.ATK, b.MGC, b.HP, b.DEF, b.MRG, b.SPD, b.GOLD_TIER, ") +
-                "b.TYPE, b.PATH_IMG, a.LEVEL " + "from TB_APPEARMON a, TB_CHARACTER_BASE b " +
-                "where a.BASE_ID=b.ID and a.STAGE_ID=" + std::to_string(stage->getRefID());
-            auto found = db->select(monsters, MONSTER_DEFINE);
-            if (found) {
-                for (const eng::RefPtr<eng::Ref>& row : *found) {
-                    eng::RefPtr<Monster> monster = row.cast<Monster>();
-                    if (monster) stage->getMonsters().push_back(monster);
-                }
-            }
+            for (const eng::RefPtr<Monster>& monster : loader->selectStageMonsters(stage->getRefID()))
+                if (monster) stage->getMonsters().push_back(monster);
         }
     }
 
@@ -102,7 +82,7 @@ void Dungeon::loadStages() {
         if (!stages_.empty()) {
             Stage* first = stages_.front().get();
             first->setPlayable(true);
-            db->update(first, STAGE, first->getID());
+            SaveWriter::getCurrent()->update(first, STAGE, first->getID());
         }
         selectedStage_ = 0;
     }
@@ -125,18 +105,18 @@ void Dungeon::initLabel() {
 }
 
 int Dungeon::getDailyDungeonID() {
-    int dungeon = -1;
-    DatabaseManager::getInstance()->forEachRow(
-        "select y.DUNGEON_ID from TB_DAILY_SLOT s, TB_DAILY_DUNGEON y where s.ID=0 and s.DUNGEON_ID=y.ID",
-        "daily dungeon marker", [&dungeon](const RowReader& row) {
-            if (dungeon == -1) dungeon = row.getInt(0);
-        });
-    return dungeon;
+    return ObjectLoader::getCurrent()->getDailyDungeonID();
 }
 
 std::string Dungeon::getMarkerFile(int dungeonID) {
-    if (getDailyDungeonID() == dungeonID) return "daily.png";
-    for (const eng::RefPtr<Quest>& quest : Account::getInstance()->getQuests()) {
+    ObjectLoader* loader = ObjectLoader::getCurrent();
+    return getMarkerFile(dungeonID, loader->getDailyDungeonID(), loader->getAcceptedQuests());
+}
+
+std::string Dungeon::getMarkerFile(int dungeonID, int dailyDungeonID,
+                                   const std::vector<eng::RefPtr<Quest>>& quests) {
+    if (dailyDungeonID == dungeonID) return "daily.png";
+    for (const eng::RefPtr<Quest>& quest : quests) {
         if (!quest || quest->getDungeon() != dungeonID || quest->isClear()) continue;
         switch (quest->getType()) {
             case QUEST_MAIN:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class Quest;
 class Stage;
 
 // Tags of a dungeon button's children.
@@ -55,6 +56,10 @@ public:
     // The marker file for the dungeon as things stand ("daily.png", "main.png",
     // "sub.png", "wanted.png"), empty when it gets none.
     static std::string getMarkerFile(int dungeonID);
+    // The rule itself: today's daily dungeon first, then the first accepted,
+    // unfinished quest that leads to the dungeon.
+    static std::string getMarkerFile(int dungeonID, int dailyDungeonID,
+                                     const std::vector<eng::RefPtr<Quest>>& quests);
     // The dungeon of today's daily slot, -1 when the slot holds none.
     static int getDailyDungeonID();
 

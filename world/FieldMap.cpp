@@ -1,6 +1,6 @@
 #include "world/FieldMap.h"
 
-#include "db/DatabaseManager.h"
+#include "db/ObjectLoader.h"
 #include "world/Dungeon.h"
 
 #include "engine/Log.h"
@@ -47,39 +47,18 @@ std::string FieldMap::getDailyDungeonQuery(int dailyDungeonID) {
            "y.ID=" + std::to_string(dailyDungeonID);
 }
 
-bool FieldMap::appendDungeons(const std::string& sql) {
-    // Built after the query has finished: building a dungeon writes its
-    // progress rows, which is best done with no statement open.
-    struct Row {
-        int id;
-        std::string name;
-        std::string path;
-        int x, y;
-        bool hidden;
-    };
-    std::vector<Row> rows;
-    bool ok = DatabaseManager::getInstance()->forEachRow(sql, "DUNGEON", [&rows](const RowReader& row) {
-        rows.push_back(
-            Row{row.getInt(0), row.getText(1), row.getText(2), row.getInt(3), row.getInt(4), row.getFlag(5)});
-    });
-    if (!ok) return false;  // the list stays as it was
-    for (const Row& row : rows) {
-        eng::RefPtr<Dungeon> dungeon = Dungeon::createDungeon(
-            row.id, row.name, row.path, eng::Vec2(static_cast<float>(row.x), static_cast<float>(row.y)),
-            row.hidden);
-        if (dungeon) dungeons_.push_back(dungeon);
-    }
-    return true;
-}
-
 void FieldMap::loadDungeon(int questRefID) {
-    if (!appendDungeons(getQuestDungeonQuery(id_, questRefID)))
-        eng::log("Loading Dungeon Error : %d", DatabaseManager::getInstance()->getLastResultCode());
+    int resultCode = 0;
+    if (!ObjectLoader::getCurrent()->selectDungeons(getQuestDungeonQuery(id_, questRefID), dungeons_,
+                                                    resultCode))
+        eng::log("Loading Dungeon Error : %d", resultCode);
 }
 
 void FieldMap::loadDailyDungeon(int dailyDungeonID) {
-    if (!appendDungeons(getDailyDungeonQuery(dailyDungeonID)))
-        eng::log("Loading Daily Dungeon Error : %d", DatabaseManager::getInstance()->getLastResultCode());
+    int resultCode = 0;
+    if (!ObjectLoader::getCurrent()->selectDungeons(getDailyDungeonQuery(dailyDungeonID), dungeons_,
+                                                    resultCode))
+        eng::log("Loading Daily Dungeon Error : %d", resultCode);
 }
 
 void FieldMap::deleteDungeon(int dungeonID) {

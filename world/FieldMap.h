@@ -24,7 +24,7 @@ public:
     ~FieldMap() override;
 
     // Appends the dungeons on this map that the accepted, unfinished quest
-    // with this dictionary id leads to.
+    // with this dictionary id leads to (read by ObjectLoader::selectDungeons).
     void loadDungeon(int questRefID);
     // Appends the dungeon of the daily dungeon row, whatever its map.
     void loadDailyDungeon(int dailyDungeonID);
@@ -52,9 +52,6 @@ public:
 
 private:
     FieldMap() = default;
-    // Appends a dungeon for every row of the DUNGEON layout; false when the
-    // query cannot be run.
-    bool appendDungeons(const std::string& sql);
     static eng::RefPtr<eng::Sprite> createPicture(const std::string& file);
 
     int id_ = -1;

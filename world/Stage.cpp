@@ -1,7 +1,7 @@
 #include "world/Stage.h"
 
 #include "battle/Monster.h"
-#include "db/Account.h"
+#include "db/ObjectLoader.h"
 #include "gear/CardPack.h"
 #include "quests/Quest.h"
 
@@ -70,7 +70,11 @@ void Stage::updateContainer() {
 }
 
 std::string Stage::getIndexPrefix(int dungeonID) {
-    for (const eng::RefPtr<Quest>& quest : Account::getInstance()->getQuests()) {
+    return getIndexPrefix(dungeonID, ObjectLoader::getCurrent()->getAcceptedQuests());
+}
+
+std::string Stage::getIndexPrefix(int dungeonID, const std::vector<eng::RefPtr<Quest>>& quests) {
+    for (const eng::RefPtr<Quest>& quest : quests) {
         if (!quest || quest->getDungeon() != dungeonID || quest->isClear()) continue;
         switch (quest->getType()) {
             case QUEST_MAIN:

@@ -8,6 +8,7 @@
 
 class CardPack;
 class Monster;
+class Quest;
 
 // Tags of a stage sprite's children.
 enum StageTag {
@@ -39,8 +40,10 @@ public:
     // Writes the index label: the prefix of the first unfinished quest of the
     // dungeon ("M-" main, "S-" sub, "W-" wanted, none without one) and index.
     void loadIndexKey(int dungeonID, int index);
-    // The prefix alone, for the dungeon and the account's quests as they are now.
+    // The prefix alone, for the dungeon and the accepted quests as they are
+    // now (ObjectLoader::getAcceptedQuests), or for a list of quests.
     static std::string getIndexPrefix(int dungeonID);
+    static std::string getIndexPrefix(int dungeonID, const std::vector<eng::RefPtr<Quest>>& quests);
 
     int getID() const { return id_; }
     void setID(int id) { id_ = id; }
