@@ -5,6 +5,8 @@
 
 #include "battle/Gold.h"
 #include "cards/Card.h"
+#include "db/Account.h"
+#include "db/SaveTransaction.h"
 #include "db/Statement.h"
 #include "db/Account.h"
 #include "gear/CardPack.h"
@@ -55,6 +57,23 @@ void DatabaseManager::updateForGear(Gear* gear, int playableId) {
     } else {
         eng::log("error code : %d, error msg : %s", lastResultCode_, lastErrorMessage_.c_str());
     }
+}
+
+bool DatabaseManager::storeWearers(const std::vector<std::pair<Gear*, int>>& moves) {
+    SaveTransaction action(this, "Gear move");
+    for (const auto& [gear, wearer] : moves) updateForGear(gear, wearer);
+    return action.commit();
+}
+
+bool DatabaseManager::disassembleGear(Gear* gear, Account* account, int dust) {
+    if (!gear || !account || gear->getID() < 0) return false;
+    const int before = account->getDust();
+    SaveTransaction action(this, "Gear disassembly");
+    delete_row(GEAR, gear->getID());
+    account->addDust(dust);
+    if (action.commit()) return true;
+    account->setDust(before);
+    return false;
 }
 
 void DatabaseManager::insertTurnSkill(Gear* gear) {

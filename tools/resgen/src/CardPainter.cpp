@@ -1,5 +1,6 @@
 #include "CardPainter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Draw.h"
@@ -93,7 +94,9 @@ void CardPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit
         // art position of the detail views)
         double ax = e.getDouble("artx", W * 0.75), ay = e.getDouble("arty", H / 2);
         double as = std::min(H * 0.78, W * 0.3);
-        window(cr, ax - as / 2, H - ay - as / 2, as, as, s);
+        // the window stays inside the panel even when the art sits near an edge
+        double wy = std::clamp(H - ay, as / 2 + H * 0.035, H - as / 2 - H * 0.035);
+        window(cr, ax - as / 2, wy - as / 2, as, as, s);
         double tx = W * 0.035, tw = ax - as / 2 - tx * 2;
         Draw::roundRect(cr, tx, H * 0.2, tw, H * 0.7, 10);
         Draw::color(cr, s.dark.darker(0.35), 0.55);
