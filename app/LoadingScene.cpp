@@ -1,6 +1,8 @@
 #include "app/LoadingScene.h"
 
+#include "app/OpenPlace.h"
 #include "app/PlaceholderScene.h"
+#include "battle/GameScene.h"
 #include "town/MainFrame.h"
 #include "battle/Monster.h"
 #include "db/Account.h"
@@ -72,9 +74,9 @@ bool LoadingScene::initWithMode(LOADING_SCENE mode, Dungeon* dungeon, Stage* sta
     if (!Layer::init()) return false;
     mode_ = mode;
     if (mode_ == LOADING_GAMESCENE) {
-        dungeon_ = dungeon;
-        stage_ = stage;
-        quest_ = quest;
+        dungeon_ = eng::refOf(dungeon);
+        stage_ = eng::refOf(stage);
+        quest_ = eng::refOf(quest);
     }
     buildSplash();
 
@@ -335,6 +337,16 @@ void LoadingScene::finishLoading() {
 }
 
 void LoadingScene::successLoading(float /*delay*/) {
+    // The launch (this scene ran the worker) may have been asked to open a
+    // place of its own (--open): its loading scene takes over from here.
+    OpenPlace place;
+    if (thread_ && OpenPlace::takeRequested(place)) {
+        if (eng::RefPtr<eng::Scene> next = place.createLoadingScene()) {
+            eng::Director::getInstance()->replaceSceneWithCrossFade(next, CROSS_FADE_SECONDS);
+            return;
+        }
+        eng::log("The place %s could not be opened in this save", place.getName().c_str());
+    }
     eng::RefPtr<eng::Scene> scene = createDestination();
     if (!scene) {
         eng::log("Loading scene found no destination %d; it stays", static_cast<int>(mode_));
@@ -354,7 +366,7 @@ eng::RefPtr<eng::Scene> LoadingScene::createDestination() const {
             return PlaceholderScene::createScene(mode_);
         case LOADING_GAMESCENE:
             if (!dungeon_ || !stage_) return nullptr;
-            return PlaceholderScene::createScene(mode_);
+            return GameScene::createScene(dungeon_.get(), stage_.get(), quest_.get());
     }
     return nullptr;
 }

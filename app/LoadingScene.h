@@ -1,16 +1,15 @@
 #pragma once
 
 #include "engine/Layer.h"
+#include "quests/Quest.h"
+#include "world/Dungeon.h"
+#include "world/Stage.h"
 #include "engine/Scene.h"
 
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
-
-class Dungeon;
-class Quest;
-class Stage;
 
 namespace eng {
 class Scheduler;
@@ -92,8 +91,8 @@ private:
     std::vector<std::string> imageList_;
     int loadedCount_ = 0;
     LOADING_SCENE mode_ = LOADING_MAINFRAME;
-    Dungeon* dungeon_ = nullptr;
-    Stage* stage_ = nullptr;
-    Quest* quest_ = nullptr;
+    eng::RefPtr<Dungeon> dungeon_;
+    eng::RefPtr<Stage> stage_;
+    eng::RefPtr<Quest> quest_;
     bool finished_ = false;
 };

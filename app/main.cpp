@@ -1,13 +1,22 @@
 #include "app/ContactSheet.h"
 #include "app/Gallery.h"
 #include "app/GameApplication.h"
+#include "app/OpenPlace.h"
 #include "engine/Runtime.h"
 
 #include <memory>
 
 int main(int argc, char** argv) {
     eng::Runtime::Hooks hooks;
-    hooks.extraOptions = {"--contact-sheet", "--gallery"};
+    hooks.extraOptions = {"--contact-sheet", "--gallery", "--open"};
+    hooks.check = [](const eng::LaunchOptions& options, std::string& error) {
+        auto open = options.extras.find("--open");
+        if (open == options.extras.end()) return true;
+        OpenPlace place;
+        if (!OpenPlace::parse(open->second, place, error)) return false;
+        OpenPlace::setRequested(place);
+        return true;
+    };
     hooks.createApplication = [] { return std::make_unique<GameApplication>(); };
     hooks.command = [](const eng::LaunchOptions& options) {
         auto sheet = options.extras.find("--contact-sheet");

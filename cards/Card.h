@@ -8,6 +8,7 @@
 
 class Character;
 class DungeonClass;
+class RegionClass;
 
 // The kind of a card (TB_CARD.TYPE); the word names its picture folder.
 enum CardType : int {
@@ -131,6 +132,13 @@ public:
     // Writes the real amount under a sampled skill's target icon, sampled on
     // the opponent or the user as the card says; "?" when that one is missing.
     void updateSkillThrowStat(const Character* user, const Character* opponent);
+
+    // ---- Battle ---------------------------------------------------------
+    // Every card move of the battle: into a hand, eaten, cycled to the back
+    // of the deck between rooms, used on an event or thrown at a monster.
+    // The battle does the work (battle/CardUse); every change of the card's
+    // count is written to its TB_DECK row at once.
+    void UsingCard(RegionClass* player, DungeonClass* dc, UsingOption option);
 
 private:
     void addFadePanel();

@@ -90,6 +90,10 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
                      LaunchOptions::usage(hooks.extraOptions).c_str());
         return 2;
     }
+    if (hooks.check && !hooks.check(options, error)) {
+        std::fprintf(stderr, "kestrelgate: %s\n", error.c_str());
+        return 2;
+    }
     std::unique_ptr<ScriptPlayer> player;
     if (!options.scriptFile.empty()) {
         InputScript script;

@@ -23,6 +23,10 @@ public:
         std::function<std::unique_ptr<Application>()> createApplication;
         // Returns an exit code, or -1 to go on and run the game.
         std::function<int(const LaunchOptions&)> command;
+        // Checks the game's own option values right after parsing, before
+        // anything is read or written; false with a one-line reason ends the
+        // run with status 2.
+        std::function<bool(const LaunchOptions&, std::string& error)> check;
     };
 
     static int main(int argc, char** argv, const Hooks& hooks);

@@ -1,0 +1,108 @@
+#include "battle/GameOverLayer.h"
+
+#include "app/GameManager.h"
+#include "app/SettingOption.h"
+#include "battle/RunSettlement.h"
+#include "db/Account.h"
+#include "db/DatabaseManager.h"
+#include "quests/Quest.h"
+#include "world/Dungeon.h"
+#include "world/Stage.h"
+
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+
+eng::RefPtr<GameOverLayer> GameOverLayer::create(GameOverSelector selector, Dungeon* dungeon, Stage* stage,
+                                                 Quest* quest, int gold) {
+    eng::RefPtr<GameOverLayer> layer(new GameOverLayer());
+    if (!layer->initWithResult(selector, dungeon, stage, quest, gold)) return nullptr;
+    return layer;
+}
+
+GameOverLayer::~GameOverLayer() = default;
+
+bool GameOverLayer::initWithResult(GameOverSelector selector, Dungeon* dungeon, Stage* stage, Quest* quest,
+                                   int gold) {
+    if (!eng::Layer::init()) return false;
+    selector_ = selector;
+    dungeon_ = eng::refOf(dungeon);
+    stage_ = eng::refOf(stage);
+    quest_ = eng::refOf(quest);
+    gold_ = gold;
+    setCascadeOpacityEnabled(true);
+    eng::AudioEngine::stopBackgroundMusic(false);
+    initData();
+    return initPicture();
+}
+
+void GameOverLayer::initData() {
+    stagePath_ =
+        stage_
+            ? DatabaseManager::getInstance()->selectPathStageBG(
+                  "select PATH_IMG from TB_STAGE_TYPE where ID=" + std::to_string(stage_->getStageTypeID()))
+            : std::string();
+    if (stagePath_.empty()) stagePath_ = "dungeon/type/cave/";
+    if (selector_ != GAMEOVER_CLEAR) return;
+    RunSettlement::Clear clear =
+        RunSettlement::settleClear(DatabaseManager::getInstance(), Account::getInstance(), dungeon_.get(),
+                                   stage_.get(), quest_.get(), gold_);
+    saved_ = clear.saved;
+    if (!clear.saved) return;
+    stage_ = eng::refOf(clear.nextStage);
+    dungeon_ = eng::refOf(clear.dungeon);
+}
+
+bool GameOverLayer::initPicture() {
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    float r = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+    bool clear = selector_ == GAMEOVER_CLEAR;
+    if (auto back = eng::Sprite::create("popup/bg_none.png")) {
+        back->setPosition(win.width / 2, win.height / 2);
+        addChild(back, 0);
+    }
+    if (auto title = eng::Sprite::create(clear ? "ui/game_clear.png" : "ui/game_over.png")) {
+        title->setPosition(540, win.height - 300 - r);
+        addChild(title, 1);
+    }
+    if (auto emblem = eng::Sprite::create(stagePath_ + (clear ? "stage_clear.png" : "dead_mask.png"))) {
+        emblem->setPosition(540, win.height - 757 - r);
+        addChild(emblem, 1);
+    }
+    SettingOption::getInstance()->playBackgroundMusic(clear ? "bgm/leave.mp3" : "bgm/dead.mp3", true);
+
+    bool stageRemains = stage_ && dungeon_;
+    homeButton_ = eng::Button::create("ui/enter_main.png");
+    if (!homeButton_) return false;
+    homeButton_->setPosition(stageRemains ? 350 : 530, 283);
+    homeButton_->addTouchEventListener([this](eng::Ref*, eng::Button::TouchEventType type) {
+        if (type == eng::Button::TouchEventType::ENDED && getNumberOfRunningActions() == 0) goHome();
+    });
+    addChild(homeButton_, 2, TAG_HOME);
+    if (stageRemains) {
+        nextButton_ = eng::Button::create(clear ? "ui/next_stage.png" : "ui/restart.png");
+        if (nextButton_) {
+            nextButton_->setPosition(740, 283);
+            nextButton_->addTouchEventListener([this](eng::Ref*, eng::Button::TouchEventType type) {
+                if (type == eng::Button::TouchEventType::ENDED && getNumberOfRunningActions() == 0) goOn();
+            });
+            addChild(nextButton_, 2, TAG_NEXT);
+        }
+    }
+    return true;
+}
+
+GameScene* GameOverLayer::getBattle() const {
+    return dynamic_cast<GameScene*>(getParent());
+}
+
+void GameOverLayer::goHome() {
+    eng::AudioEngine::stopBackgroundMusic(false);
+    if (GameScene* battle = getBattle()) battle->leaveToTown();
+}
+
+void GameOverLayer::goOn() {
+    eng::AudioEngine::stopBackgroundMusic(false);
+    if (GameScene* battle = getBattle()) battle->leaveToStage(dungeon_.get(), stage_.get(), quest_.get());
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "battle/GameScene.h"
+
+#include "engine/Button.h"
+#include "engine/Layer.h"
+
+#include <string>
+
+class Dungeon;
+class Quest;
+class Stage;
+
+// The layer that ends a dungeon run. After a clear it records the stage as
+// cleared, unlocks the next stage or, after the dungeon's last one,
+// completes the quest that led there and takes the dungeon off the map, and
+// pays the run's gold, all as one unit (RunSettlement); after a death it pays
+// nothing. It shows the clear or the game-over picture with its music and
+// offers the way home and, while a stage remains (the next one after a
+// clear, the same one after a death), a button straight into it; both go
+// through a loading scene.
+class GameOverLayer : public eng::Layer {
+public:
+    static constexpr int TAG_HOME = 1;
+    static constexpr int TAG_NEXT = 2;
+
+    static eng::RefPtr<GameOverLayer> create(GameOverSelector selector, Dungeon* dungeon, Stage* stage,
+                                             Quest* quest, int gold);
+    ~GameOverLayer() override;
+
+    GameOverSelector getSelector() const { return selector_; }
+    Stage* getStage() const { return stage_.get(); }
+    Dungeon* getDungeon() const { return dungeon_.get(); }
+    Quest* getQuest() const { return quest_.get(); }
+    int getGold() const { return gold_; }
+    bool isSaved() const { return saved_; }
+    eng::Button* getHomeButton() const { return homeButton_.get(); }
+    eng::Button* getNextButton() const { return nextButton_.get(); }
+
+private:
+    GameOverLayer() = default;
+    bool initWithResult(GameOverSelector selector, Dungeon* dungeon, Stage* stage, Quest* quest, int gold);
+    void initData();
+    bool initPicture();
+    void goHome();
+    void goOn();
+    GameScene* getBattle() const;
+
+    GameOverSelector selector_ = GAMEOVER_DEATH;
+    eng::RefPtr<Stage> stage_;
+    eng::RefPtr<Quest> quest_;
+    eng::RefPtr<Dungeon> dungeon_;
+    int gold_ = 0;
+    std::string stagePath_;
+    bool saved_ = false;
+    eng::RefPtr<eng::Button> homeButton_;
+    eng::RefPtr<eng::Button> nextButton_;
+};

@@ -1,0 +1,265 @@
+#pragma once
+
+#include "app/BackgroundMusicProtocol.h"
+#include "battle/BattleEffectHost.h"
+
+#include "engine/KeyListener.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+#include "engine/Scene.h"
+#include "engine/TouchListener.h"
+#include "engine/Vec2.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class Card;
+class CustomSprite;
+class Dungeon;
+class DungeonClass;
+class Gear;
+class Quest;
+class RegionClass;
+class Stage;
+
+namespace eng {
+class Button;
+class Label;
+class Sprite;
+class Touch;
+}  // namespace eng
+
+// How a run ended.
+enum GameOverSelector {
+    GAMEOVER_DEATH = 100,  // the adventurer died
+    GAMEOVER_CLEAR = 200,  // the stage (or the tower block) was cleared
+};
+
+// Tags of the battle scene's children, which other screens look up.
+enum GameSceneTag {
+    GAMESCENE_TAG_ROOM_MARKER = 10000,
+    GAMESCENE_TAG_HAND_LEFT = 10001,
+    GAMESCENE_TAG_HAND_RIGHT = 10002,
+    GAMESCENE_TAG_CLEARING = 10003,  // an occupant fading out after it was cleared
+    GAMESCENE_TAG_NEXT_ROOM = 10004,
+    GAMESCENE_TAG_BACKGROUND_PICTURE = 10006,
+    GAMESCENE_TAG_FLOOR_BANNER = 10007,
+    GAMESCENE_TAG_ACTION_LABEL = 20008,  // on the next-room button
+    GAMESCENE_TAG_BANNER_LABEL = 20009,  // on the floor banner
+    GAMESCENE_TAG_STAGE_NAME = 20000,
+    GAMESCENE_TAG_GOLD_LABEL = 20001,
+    GAMESCENE_TAG_FLOOR_LABEL = 20010,
+    GAMESCENE_TAG_LAST_FLOOR_LABEL = 20011,
+    GAMESCENE_TAG_BACKGROUND = 30000,
+    GAMESCENE_TAG_GAMEOVER = 30001,
+    GAMESCENE_TAG_DETAIL = 30002,
+    GAMESCENE_TAG_GEAR_LAYER = 30003,
+    GAMESCENE_TAG_BATTLE_GUIDE = 30004,
+    GAMESCENE_TAG_TALK = 30005,
+    GAMESCENE_TAG_REVIVAL = 30006,
+    GAMESCENE_TAG_POPUP = 55000,
+    GAMESCENE_TAG_SETTING = 53000,
+};
+
+// One stage of a dungeon played room by room: the dungeon run. Room 1 is the
+// empty entrance; every later room holds one occupant (a monster or a
+// dungeon event), prepared one room ahead and parked below the screen. The
+// player drags cards from the adventurer's row into a hand or onto the room,
+// taps the occupant to strike, and between rooms has two free actions
+// (equip or cycle a card) before walking on. Every exchange is paced by the
+// fighters' action sequences; touches are refused while anything moves. A
+// cleared room pays its gold (and the first clear of the last room the
+// stage's card pack) in flying pickups; after the last room the clear layer
+// records the progress and pays the run's gold, and a death offers the one
+// paid revival before the game-over layer. The tower and the battle
+// tutorial derive from it and replace the virtual steps.
+class GameScene : public eng::Layer, public BackgroundMusicProtocol, public BattleEffectHost {
+public:
+    static eng::RefPtr<eng::Scene> createScene(Dungeon* dungeon, Stage* stage, Quest* quest);
+    static eng::RefPtr<GameScene> create(Dungeon* dungeon, Stage* stage, Quest* quest);
+    ~GameScene() override;
+
+    // ---- Virtual steps (the tower and the tutorial replace some) ---------------
+    bool init() override;
+    virtual bool onTouchBegan(eng::Touch* touch);
+    virtual void onTouchMoved(eng::Touch* touch);
+    virtual void onTouchEnded(eng::Touch* touch);
+    virtual void onKeyReleased(eng::KeyCode key);
+    virtual void nextRoom();
+    virtual void gameOver(GameOverSelector selector);
+    virtual void createReward();
+    std::string getMusicPath() const override;
+
+    virtual void initData();
+    virtual void initBG();
+    virtual void initUI();
+    virtual void initLabel();
+    // The occupant of a room ahead: the stage's boss, a stage monster, or
+    // (about half of the time, unless forced) a dungeon event; none when
+    // nothing could be built.
+    virtual eng::RefPtr<DungeonClass> createDungeonClass(bool boss, bool forceMonster);
+    virtual void showNextRoomSprite();
+
+    // ---- Flow ------------------------------------------------------------------
+    void climbFloor();
+    void fightLoop(Card* card);
+    bool fightCheckAttackFlow(Card* card);
+    void fightFirstCheck(bool playerActed, Card* card);
+    void fightSecondCheck();
+    void getReward(CustomSprite* reward);
+    void showRevivalLayer();
+    void activeRevival();
+
+    // ---- Hand and row ----------------------------------------------------------
+    void initCardPlacement();
+    void initHandPlacement();
+    void handCardUsable();
+    void handCardDisable();
+    void shakeCard(int dx);
+    void selectedCardEnd(bool keepScale);
+    bool checkTouchEnabled() const;
+    int getRunningActionTotalCard() const;
+
+    // ---- Passives, talk, effects, gear layer -------------------------------------
+    void usingPassivePass();
+    void createTalkLayer(int timingNumber);
+    void onTouchBeganTalk();
+    void callBattleEffect(const std::string& picture, const eng::Vec2& position, bool hit) override;
+    void attackEffectShake();
+    void initGearLayer(eng::Node* parent);
+    void onTouchBeganGear(eng::Touch* touch);
+    void onTouchEndedGear(eng::Touch* touch);
+    void closeGearLayer();
+
+    // ---- Accessors -------------------------------------------------------------
+    RegionClass* getCurrentCharacter() const { return currentCharacter_.get(); }
+    DungeonClass* getCurrentDungeonClass() const { return currentDungeonClass_.get(); }
+    DungeonClass* getNextDungeonClass() const { return nextDungeonClass_.get(); }
+    Dungeon* getCurrentDungeon() const { return currentDungeon_.get(); }
+    void setCurrentDungeon(Dungeon* dungeon);
+    Stage* getPlayStage() const { return playStage_.get(); }
+    void setPlayStage(Stage* stage);
+    Quest* getCurrentQuest() const { return currentQuest_.get(); }
+    void setCurrentQuest(Quest* quest);
+    int getRoomCount() const { return roomCount_; }
+    void setRoomCount(int n) { roomCount_ = n; }
+    int getFloor() const { return floor_; }
+    void setFloor(int n) { floor_ = n; }
+    int getActionCount() const { return actionCount_; }
+    void setActionCount(int n) { actionCount_ = n; }
+    int getTakeGold() const { return takeGold_; }
+    void setTakeGold(int n) { takeGold_ = n; }
+    bool getRevival() const { return revival_; }
+    void setRevival(bool used) { revival_ = used; }
+    Card* getSelectedCard() const { return selectedCard_.get(); }
+    const std::string& getStagePath() const { return stagePath_; }
+    int getPendingPickups() const { return pendingPickups_; }
+
+    // Layout lines (design pixels).
+    float getCardRowY() const { return cardRowY_; }
+    float getHandAreaTop() const { return handAreaTop_; }
+    float getDragCeiling() const { return dragCeiling_; }
+    float getScreenBottom() const { return screenBottom_; }
+    float getRoomCentreY() const { return roomCentreY_; }
+    float getHandSlotY() const { return handSlotY_; }
+
+    // ---- Rules, for the flow and the tests ---------------------------------------
+    // Whether the adventurer moves first: always with no monster or a card
+    // thrown at the self; else the faster one, a coin (0 or 1) on equal speed.
+    static bool playerMovesFirst(bool monsterRoom, bool throwSelf, int playerSpeed, int monsterSpeed,
+                                 int coin);
+    // What the room after b prepares, with R rooms in the stage: 2 the last
+    // room's occupant (boss or forced monster), 1 an ordinary one, 0 none.
+    static int preparedKind(int b, int rooms);
+    // Whether a cleared room pays the stage's clear pack instead of gold.
+    static bool paysClearPack(int roomCount, int lastFloor, bool stageClear, bool hasClearPack);
+    // Where pickup e of n starts (screen width w): int(w * e / (n + 1)).
+    static int rewardStartX(float width, int e, int n);
+    // The music file of a stage type.
+    static std::string musicPathFor(int stageTypeID);
+
+    // ---- Overlays other screens build --------------------------------------------
+    // The battle opens these when their screens exist; until one is wired
+    // (set by the screen's own code), the battle goes on without it.
+    using DetailViewFactory = std::function<eng::RefPtr<eng::Node>(GameScene*, CustomSprite*)>;
+    using TalkLayerFactory = std::function<eng::RefPtr<eng::Node>(GameScene*, Quest*, int timing)>;
+    using BattleGuideFactory = std::function<eng::RefPtr<eng::Node>(GameScene*)>;
+    static void setDetailViewFactory(DetailViewFactory factory);
+    static void setTalkLayerFactory(TalkLayerFactory factory);
+    static void setBattleGuideFactory(BattleGuideFactory factory);
+    // Opens the detail view of a card or a gear (tag 30002); false without one.
+    bool openDetailView(CustomSprite* item);
+
+    // The scene change out of the battle, through a loading scene: the touch
+    // and key listeners go first, so that no touch reaches a scene on its
+    // way out. A second call while one is under way does nothing.
+    void leaveToTown();
+    void leaveToStage(Dungeon* dungeon, Stage* stage, Quest* quest);
+
+protected:
+    GameScene() = default;
+    bool initWithStage(Dungeon* dungeon, Stage* stage, Quest* quest);
+    void removeListeners();
+    bool isLeaving() const { return leaving_; }
+
+    eng::Button* getNextRoomButton() const { return nextRoomButton_.get(); }
+    eng::Sprite* getBackgroundPicture() const;
+    eng::Node* getRoomMarker() const;
+    void updateGoldLabel();
+    void updateActionLabel();
+    float screenWidth() const { return screenWidth_; }
+    float screenHeight() const { return screenHeight_; }
+    // After the rewards: the next-room sprite once the last pickup is in.
+    void rewardsCollected();
+
+private:
+    void onNextRoomButton();
+    void askExit();
+    void removeBrokenHands();
+    bool handleDeathOrClear(bool afterPlayerFirst);
+    void occupantArrived(DungeonClass* occupant, bool lastRoom);
+    void flyReward(CustomSprite* reward, int e, int n);
+    Card* pickCard(const eng::Vec2& at) const;
+    void equipSelected(bool left);
+    bool isOnNode(eng::Node* node, const eng::Vec2& at) const;
+    static eng::RefPtr<eng::Node> makeOverlay(const std::function<eng::RefPtr<eng::Node>()>& build);
+
+    eng::RefPtr<RegionClass> currentCharacter_;
+    int roomCount_ = 1;
+    int floor_ = 1;
+    int actionCount_ = 2;
+    eng::RefPtr<DungeonClass> currentDungeonClass_;
+    eng::RefPtr<DungeonClass> nextDungeonClass_;
+    eng::RefPtr<Card> selectedCard_;
+    eng::Vec2 originPosition_;
+    eng::Vec2 touchStart_;
+    std::string stagePath_;
+    std::string musicPath_;
+    eng::RefPtr<Gear> selectedGear_;
+    bool tapPending_ = false;
+    int takeGold_ = 0;
+    eng::RefPtr<Dungeon> currentDungeon_;
+    eng::RefPtr<Stage> playStage_;
+    bool touchOnOccupant_ = false;
+    bool touchOnPlayer_ = false;
+    eng::RefPtr<Quest> currentQuest_;
+    float cardRowY_ = 0;
+    float handAreaTop_ = 0;
+    float dragCeiling_ = 0;
+    float screenBottom_ = 0;
+    float roomCentreY_ = 0;
+    float handSlotY_ = 0;
+    bool revival_ = false;
+    float screenWidth_ = 0;
+    float screenHeight_ = 0;
+
+    // Soundness of the flow.
+    DungeonClass* rewardedOccupant_ = nullptr;  // createReward ran for it (only once)
+    int pendingPickups_ = 0;                    // pickups still in flight
+    bool waitingForPickups_ = false;            // the room waits for them before moving on
+    bool leaving_ = false;                      // a scene change is under way
+    eng::RefPtr<eng::Button> nextRoomButton_;
+    eng::RefPtr<eng::TouchListener> touchListener_;
+    eng::RefPtr<eng::KeyListener> keyListener_;
+};

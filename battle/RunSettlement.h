@@ -1,0 +1,37 @@
+#pragma once
+
+class Account;
+class CardPack;
+class DatabaseManager;
+class Dungeon;
+class GearPack;
+class Quest;
+class Stage;
+
+// What the end of a dungeon run and its pickups change in the save, each as
+// one unit: a kill at any instant leaves the save before or after it. A
+// cleared stage is marked, the next stage unlocked (or, after the dungeon's
+// last stage, the quest that led there completed and the dungeon taken off
+// the map) and the run's gold paid, in one transaction; when it cannot be
+// kept, the objects in memory are put back as they were. A pack picked up in
+// a room is inserted in a transaction of its own and only then belongs to
+// the account.
+class RunSettlement {
+public:
+    struct Clear {
+        bool saved = false;          // every write of the group held
+        Stage* nextStage = nullptr;  // the stage unlocked, none after the last one
+        Dungeon* dungeon = nullptr;  // none once the finished dungeon left the map
+        bool questCompleted = false;
+    };
+
+    static constexpr int kGuideQuest = 19721121;
+
+    // Records a clear of stage in dungeon (either may be missing), completes
+    // the quest when it targets the stage, and pays gold.
+    static Clear settleClear(DatabaseManager* db, Account* account, Dungeon* dungeon, Stage* stage,
+                             Quest* quest, int gold);
+    // A room's pack into the save; false (and the account unchanged) when the insert did not hold.
+    static bool storeCardPack(DatabaseManager* db, CardPack* pack);
+    static bool storeGearPack(DatabaseManager* db, GearPack* pack);
+};

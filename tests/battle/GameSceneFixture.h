@@ -1,0 +1,95 @@
+#pragma once
+
+// The bench of the battle scene tests: the battle bench with the save
+// loaded into the account as at launch, the Babarian given a deck of chosen
+// cards (TB_DECK rows in priority order), and helpers to open a stage's
+// battle and to play it by taps and drags at the screen's own places.
+#include "battle/BattleFixture.h"
+
+#include "battle/GameScene.h"
+#include "world/Dungeon.h"
+#include "world/Stage.h"
+
+#include "engine/Director.h"
+#include "engine/ResourceStats.h"
+#include "engine/SettingsStore.h"
+
+#include <string>
+#include <vector>
+
+class GameSceneFixture : public BattleFixture {
+protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        eng::SettingsStore::getInstance().setBoolForKey("GAME_TUTORIAL", true);
+        eng::ResourceStats::reset();
+    }
+
+    // Gives the adventurer (playable 0) these cards as its deck, in order,
+    // each with the count given (0 when the list is shorter), then loads the
+    // save into the account.
+    void giveDeck(const std::vector<int>& cards, const std::vector<int>& counts = {}) {
+        for (size_t i = 0; i < cards.size(); ++i) {
+            int count = i < counts.size() ? counts[i] : defaultCount(cards[i]);
+            exec("insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (" +
+                 std::to_string(100 + i) + ", " + std::to_string(count) + ", 1, 0, " +
+                 std::to_string(cards[i]) + ", " + std::to_string(i) + ", 0)");
+        }
+        loadSave();
+    }
+    void loadSave() {
+        Account::destroyInstance();
+        db()->selectAccount(Account::getInstance());
+    }
+    static int defaultCount(int refID) { return refID >= 3000 ? 3 : 0; }
+
+    RegionClass* hero() {
+        auto& regions = Account::getInstance()->getRegions();
+        return regions.empty() ? nullptr : regions.front().get();
+    }
+
+    // A dungeon as the map builds it.
+    eng::RefPtr<Dungeon> dungeon(int id) {
+        eng::RefPtr<Dungeon> d =
+            Dungeon::createDungeon(id, "Dungeon", "dungeon/cave_moreno/", eng::Vec2(0, 0), false);
+        EXPECT_TRUE(d) << id;
+        return d;
+    }
+
+    // Opens the stage's battle directly (the loading scene's destination).
+    GameScene* openBattle(Dungeon* d, int stageIndex, Quest* quest = nullptr) {
+        dungeon_ = eng::refOf(d);
+        Stage* stage = d ? d->getStage(stageIndex) : nullptr;
+        EXPECT_TRUE(stage);
+        if (!stage) return nullptr;
+        eng::RefPtr<eng::Scene> scene = GameScene::createScene(d, stage, quest);
+        EXPECT_TRUE(scene);
+        if (!scene) return nullptr;
+        runScene(scene);
+        stepFrames(1);
+        return battle();
+    }
+    GameScene* battle() const {
+        eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+        if (!scene) return nullptr;
+        for (const eng::RefPtr<eng::Node>& child : scene->getChildren())
+            if (auto* g = dynamic_cast<GameScene*>(child.get())) return g;
+        return nullptr;
+    }
+
+    // Steps until nothing of the battle moves (or the limit).
+    void settle(double limit = 10.0) {
+        double t = 0;
+        while (t < limit) {
+            GameScene* g = battle();
+            if (g && g->checkTouchEnabled() && g->getNumberOfRunningActions() == 0) return;
+            stepFrames(1);
+            t += 1.0 / 60;
+        }
+    }
+
+    // The row's place of deck card i.
+    static eng::Vec2 rowPlace(int i) { return eng::Vec2(143.0f + 235.0f * static_cast<float>(i), 485.0f); }
+
+    eng::RefPtr<Dungeon> dungeon_;
+};
