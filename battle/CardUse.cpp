@@ -8,7 +8,7 @@
 #include "battle/Monster.h"
 #include "battle/RegionClass.h"
 #include "cards/Character.h"
-#include "db/DatabaseManager.h"
+#include "db/SaveWriter.h"
 
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -167,12 +167,12 @@ bool CardUse::isUpEffect(EffectType type) {
 
 void CardUse::storeCount(Card* card) {
     if (!card || card->getID() < 0) return;
-    DatabaseManager::getInstance()->update(card, DECK, card->getID());
+    SaveWriter::getCurrent()->update(card, DECK, card->getID());
 }
 
 void CardUse::storeDestroyed(Card* card) {
     if (!card || card->getID() < 0) return;
-    DatabaseManager::getInstance()->delete_row(DECK, card->getID());
+    SaveWriter::getCurrent()->delete_row(DECK, card->getID());
 }
 
 // ---- Looks ------------------------------------------------------------------------

@@ -359,7 +359,7 @@ void GameScene::initUI() {
     player->stopAllActions();
     player->setRotation(0);
     player->setOpacity(255);
-    player->selfConstruct(stagePath_);
+    player->selfConstruct(stagePath_, STATE_GAMESCENE);
     player->setPosition(screenWidth_ / 2, handSlotY_);
     addChild(eng::refOf(player), 3);
     initCardPlacement();
@@ -1228,7 +1228,7 @@ void GameScene::usingPassivePass() {
         auto* pass = dynamic_cast<PassivePass*>(gear->getTurnSkill());
         if (!pass || pass->getSkillType() != SKILL_PASS || !pass->runableSkill()) continue;
         if (event->getRefID() != pass->getTargetID()) continue;
-        pass->successDungeonPass(event);
+        DungeonEvent::successDungeonPass(event, pass);
         gear->updateTurn();
         fightLoop(nullptr);
         return;
