@@ -54,10 +54,27 @@ std::optional<std::vector<eng::RefPtr<Talk>>> DatabaseBridge::requestQuestTalk(i
     return selectAll<Talk>(sql, TALK);
 }
 
-std::optional<std::vector<eng::RefPtr<Monster>>> DatabaseBridge::requestDungeonMonster(int floor) {
+int DatabaseBridge::clampTowerLevel(int level, int topLevel) {
+    if (topLevel < 0) return level;  // no table to go by
+    if (level > topLevel) return topLevel;
+    return level < 0 ? 0 : level;
+}
+
+int DatabaseBridge::getTopTowerLevel() {
+    int top = -1;
+    DatabaseManager::getInstance()->forEachRow("select ifnull(max(FLOOR), -1) from TB_INFINITY_APPEARMON",
+                                               "tower levels",
+                                               [&top](const RowReader& row) { top = row.getInt(0); });
+    return top;
+}
+
+std::optional<std::vector<eng::RefPtr<Monster>>> DatabaseBridge::requestDungeonMonster(int level) {
+    // Past the highest tower level the table holds, the tower keeps drawing
+    // from that level: a floor must never be left without a monster.
+    level = clampTowerLevel(level, getTopTowerLevel());
     std::string sql =
         std::string("select c.*, a.LEVEL ") + "from TB_CHARACTER_BASE c, TB_INFINITY_APPEARMON a " +
-        "where c.ID=a.BASE_ID and FLOOR=" + std::to_string(floor) + " order by random() limit 1";
+        "where c.ID=a.BASE_ID and FLOOR=" + std::to_string(level) + " order by random() limit 1";
     return selectAll<Monster>(sql, MONSTER_DEFINE);
 }
 

@@ -30,7 +30,12 @@ public:
     // the order the database returns them.
     std::optional<std::vector<eng::RefPtr<Talk>>> requestQuestTalk(int questId);
     // One monster of the tower level (floor / 5) at its level, with full HP.
-    std::optional<std::vector<eng::RefPtr<Monster>>> requestDungeonMonster(int floor);
+    // A level above the highest one the table holds draws from that one.
+    std::optional<std::vector<eng::RefPtr<Monster>>> requestDungeonMonster(int level);
+    // The highest tower level of TB_INFINITY_APPEARMON, -1 when it has none.
+    static int getTopTowerLevel();
+    // The level a draw uses: at most topLevel (when there is one), at least 0.
+    static int clampTowerLevel(int level, int topLevel);
     // A weapon, potion or all-kinds pack: 25 for the first two, 0 for the last.
     eng::RefPtr<CardPack> requestCardPackForShop(int& price);
     // Two to four copies of one card the shop may sell.

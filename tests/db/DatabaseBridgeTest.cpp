@@ -168,9 +168,16 @@ TEST_F(Bridge, TowerCardRewardsComeOnePerUnitInOrder) {
 }
 
 TEST_F(Bridge, TowerMonstersComeFromTheFloorsLevel) {
-    for (int level : {0, 1, 3}) {
-        auto monsters = bridge()->requestDungeonMonster(level);
-        ASSERT_TRUE(monsters.has_value()) << level;
+    // The seed holds levels 0 to 9: from floor 50 up (level 10) the tower
+    // draws from level 9 instead of finding nothing.
+    ASSERT_EQ(DatabaseBridge::getTopTowerLevel(), 9);
+    struct Case {
+        int level, drawn;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{3, 3}, Case{9, 9}, Case{10, 9}, Case{999, 9}}) {
+        int level = c.drawn;
+        auto monsters = bridge()->requestDungeonMonster(c.level);
+        ASSERT_TRUE(monsters.has_value()) << c.level;
         ASSERT_EQ(monsters->size(), 1u);
         Monster* monster = monsters->front().get();
         EXPECT_EQ(monster->getID(), -1);
@@ -180,6 +187,10 @@ TEST_F(Bridge, TowerMonstersComeFromTheFloorsLevel) {
                   1);
         EXPECT_EQ(monster->getHp(), monster->getTotalHp());
     }
-    EXPECT_FALSE(bridge()->requestDungeonMonster(999).has_value());
+    EXPECT_EQ(DatabaseBridge::clampTowerLevel(-1, 9), 0);
+    EXPECT_EQ(DatabaseBridge::clampTowerLevel(12, -1), 12);
+    exec("delete from TB_INFINITY_APPEARMON");
+    EXPECT_EQ(DatabaseBridge::getTopTowerLevel(), -1);
+    EXPECT_FALSE(bridge()->requestDungeonMonster(3).has_value());
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
