@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "gear/Gear.h"
+#include "quests/QuestLayer.h"
 #include "quests/TypeWriting.h"
 
 #include <algorithm>
@@ -51,10 +52,6 @@ Placement placementOf(TalkPosition position) {
 
 }  // namespace
 
-TalkLayer::PanelFactory& TalkLayer::acceptPanelFactory() {
-    static PanelFactory factory;
-    return factory;
-}
 TalkLayer::PanelFactory& TalkLayer::tutorialPanelFactory() {
     static PanelFactory factory;
     return factory;
@@ -239,21 +236,21 @@ void TalkLayer::nextTalk() {
 void TalkLayer::finishScene() {
     ending_ = true;
     eng::Node* owner = getParent();
-    eng::Node* questPage = owner ? owner->getChildByTag(TAG_QUEST_PAGE) : nullptr;
+    auto* questPage = owner ? dynamic_cast<QuestLayer*>(owner->getChildByTag(TAG_QUEST_PAGE)) : nullptr;
     const bool tutorial = tutorialQuery() ? tutorialQuery()() : false;
     Ending ending = endingFor(quest_.get(), tutorial);
-    PanelFactory& factory =
-        ending == Ending::TUTORIAL_ACCEPT_PANEL ? tutorialPanelFactory() : acceptPanelFactory();
-    if (ending != Ending::NONE && questPage && factory) {
-        if (eng::RefPtr<eng::Node> panel = factory(quest_.get())) {
+    if (ending == Ending::TUTORIAL_ACCEPT_PANEL && !tutorialPanelFactory()) ending = Ending::ACCEPT_PANEL;
+    if (questPage && ending == Ending::ACCEPT_PANEL) {
+        questPage->openAcceptPanelAfterTalk(quest_.get());
+    } else if (questPage && ending == Ending::TUTORIAL_ACCEPT_PANEL) {
+        if (eng::RefPtr<eng::Node> panel = tutorialPanelFactory()(quest_.get())) {
             panel->setAnchorPoint(eng::Vec2(0, 0));
             panel->setPosition(0, 0);
             questPage->addChild(panel, 30, TAG_ACCEPT_PANEL);
         }
     }
-    auto end =
-        eng::Sequence::create(eng::FadeOut::create(1.0f), eng::CallFunc::create([this] { playTalkBGM(2); }),
-                              eng::RemoveSelf::create());
+    auto end = eng::Sequence::create(eng::FadeOut::create(1.0f), eng::CallFunc::create([this] { playTalkBGM(2); }),
+                                     eng::RemoveSelf::create());
     end->setTag(kFadeTag);
     runAction(end);
 }

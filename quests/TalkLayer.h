@@ -56,10 +56,9 @@ public:
     // 0 starts the talk music, 2 gives the owner its music back.
     void playTalkBGM(int which);
 
-    // The accept panel is built by the quest screen; the scene only asks for
-    // it. Both default to doing nothing (a scene without a quest page).
+    // The tutorial's accept panel belongs to the town tour, which provides it;
+    // without it the guide quest's scene ends with the ordinary panel.
     using PanelFactory = std::function<eng::RefPtr<eng::Node>(Quest*)>;
-    static void setAcceptPanelFactory(PanelFactory factory) { acceptPanelFactory() = std::move(factory); }
     static void setTutorialPanelFactory(PanelFactory factory) { tutorialPanelFactory() = std::move(factory); }
     // Whether the town tour is running (the tutorial sets it); false by default.
     static void setTutorialQuery(std::function<bool()> query) { tutorialQuery() = std::move(query); }
@@ -81,7 +80,6 @@ private:
     void showPortrait(Talk* talk);
     void finishScene();
 
-    static PanelFactory& acceptPanelFactory();
     static PanelFactory& tutorialPanelFactory();
     static std::function<bool()>& tutorialQuery();
 

@@ -6,6 +6,8 @@
 #include "app/SettingOption.h"
 #include "battle/RegionClass.h"
 #include "db/Account.h"
+#include "quests/QuestLayer.h"
+#include "quests/TalkLayer.h"
 #include "town/EmptyPage.h"
 #include "world/FieldMap.h"
 #include "world/MapLayer.h"
@@ -322,7 +324,10 @@ eng::RefPtr<eng::Node> MainFrame::createShopPage() {
 }
 
 eng::RefPtr<eng::Node> MainFrame::createQuestPage() {
-    return EmptyPage::create(pageTitle(TAG_MENU_QUEST));
+    eng::RefPtr<QuestLayer> page = QuestLayer::create();
+    if (!page) return nullptr;
+    page->setMapOpener([this] { touchMenu(eng::Vec2(972, ICON_Y)); });
+    return page;
 }
 
 eng::RefPtr<eng::Node> MainFrame::createMapPage() {
@@ -344,7 +349,9 @@ void MainFrame::touchBeganMapLayer(const eng::Vec2& point) {
     if (auto* map = dynamic_cast<MapLayer*>(getChildByTag(TAG_MAP_PAGE))) map->touchBegan(point);
 }
 
-void MainFrame::touchBeganQuestLayer(const eng::Vec2& /*point*/) {}
+void MainFrame::touchBeganQuestLayer(const eng::Vec2& point) {
+    if (auto* page = getChildByTag<QuestLayer>(TAG_QUEST_PAGE)) page->touchBegan(page->convertToNodeSpace(point));
+}
 
 // ---- The pub page ------------------------------------------------------------------
 
@@ -506,7 +513,10 @@ bool MainFrame::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
     if (touchId_ != -1) return false;
     if (getNumberOfRunningActions() > 0) return false;
     if (getChildByTag(TAG_TALK_GUIDE)) return false;
-    if (getChildByTag(TAG_STORY_TALK)) return true;
+    if (auto* talk = getChildByTag<TalkLayer>(TAG_STORY_TALK)) {
+        talk->onTouchBegan();
+        return true;
+    }
     if (getChildByTag(TAG_SETTINGS) || getChildByTag(TAG_DETAIL_VIEW)) return false;
     if (getChildByTag(TAG_DETAIL_POPUP)) return true;
     if (isPubAnimating() || getChildByTag(TAG_QUEST_POPUP) || getChildByTag(TAG_QUESTION)) return false;

@@ -8,6 +8,7 @@
 #include "engine/ResourceStats.h"
 #include "engine/Sprite.h"
 #include "quests/QuestAcceptLayer.h"
+#include "quests/QuestLayer.h"
 #include "quests/QuestManager.h"
 #include "quests/TalkLayer.h"
 
@@ -37,7 +38,6 @@ protected:
         stepFrames(1);
     }
     void TearDown() override {
-        TalkLayer::setAcceptPanelFactory(nullptr);
         QuestManager::destroyInstance();
         scene_ = nullptr;
         SaveTest::TearDown();
@@ -134,10 +134,9 @@ TEST_F(TalkScene, NarrationAndThePlayersOwnAdventurer) {
 }
 
 TEST_F(TalkScene, TheLastLineOpensTheAcceptPanelOnTheQuestPage) {
-    auto page = eng::Node::create();
+    eng::RefPtr<QuestLayer> page = QuestLayer::create();
+    ASSERT_TRUE(page);
     scene_->addChild(page, 1, TalkLayer::TAG_QUEST_PAGE);
-    TalkLayer::setAcceptPanelFactory(
-        [](Quest* q) -> eng::RefPtr<eng::Node> { return QuestAcceptLayer::create(q); });
     Quest* guide = QuestManager::getInstance()->getSlot(0).getQuest();
     ASSERT_NE(guide, nullptr);
     TalkLayer* talk = open(guide, TALK_OFFER);
@@ -153,9 +152,8 @@ TEST_F(TalkScene, TheLastLineOpensTheAcceptPanelOnTheQuestPage) {
     EXPECT_EQ(scene_->getChildByTag(TalkLayer::TAG_ON_TOWN), nullptr);  // faded out and gone
     auto* panel = dynamic_cast<QuestAcceptLayer*>(page->getChildByTag(QuestAcceptLayer::TAG));
     ASSERT_NE(panel, nullptr);
-    panel->lockButton(false);
     screenshot("quest_accept_panel");
-    EXPECT_EQ(panel->getShortButton()->isEnabled(), true);
+    EXPECT_TRUE(panel->getShortButton()->isEnabled());  // a second after the panel came
 }
 
 TEST_F(TalkScene, GoToDungeonAcceptsFirstThenOpensTheMap) {

@@ -9,6 +9,7 @@
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
 #include "db/Statement.h"
+#include "quests/QuestManager.h"
 #include "town/MainFrame.h"
 
 #include "engine/Director.h"
@@ -33,6 +34,7 @@ protected:
         resetSingletons();
     }
     static void resetSingletons() {
+        QuestManager::destroyInstance();
         Account::destroyInstance();
         DatabaseManager::destroyInstance();
     }
