@@ -90,7 +90,8 @@ public:
     // The cards of the four deck lists; a run needs at least kMinimumDeck.
     static constexpr int kMinimumDeck = 12;
     int getDeckCardCount() const {
-        return static_cast<int>(gearCards_.size() + skillCards_.size() + toolCards_.size() + foodCards_.size());
+        return static_cast<int>(gearCards_.size() + skillCards_.size() + toolCards_.size() +
+                                foodCards_.size());
     }
 
     // The part of the figure pictures the battle panel shows.

@@ -39,8 +39,10 @@ const Tab kTabs[] = {
     {TAB_TOWER, QuestLayer::TAG_TOWER_PANEL, "quest/tab_infinity.png", "ordeal", 890.0f},
 };
 
-eng::RefPtr<eng::Label> label(const std::string& text, const char* font, float size, const eng::Color4B& color) {
-    eng::RefPtr<eng::Label> l = eng::Label::createWithTTF(text, font, size, eng::Size(), eng::TextHAlignment::CENTER);
+eng::RefPtr<eng::Label> label(const std::string& text, const char* font, float size,
+                              const eng::Color4B& color) {
+    eng::RefPtr<eng::Label> l =
+        eng::Label::createWithTTF(text, font, size, eng::Size(), eng::TextHAlignment::CENTER);
     if (l) l->setTextColor(color);
     return l;
 }
@@ -279,7 +281,8 @@ void QuestLayer::updateMainQuest() {
     title->setString(quest->getTitle());
     summary->setString(quest->getSummary());
     entry->setVisible(true);
-    if (auto* entryTitle = entry->getChildByTag<eng::Label>(0)) entryTitle->setString(stateTitle(quest->getState()));
+    if (auto* entryTitle = entry->getChildByTag<eng::Label>(0))
+        entryTitle->setString(stateTitle(quest->getState()));
     countdown->setVisible(false);
 }
 
@@ -323,7 +326,8 @@ void QuestLayer::tick(int now) {
             updateMainQuest();
     }
     bool (QuestManager::*reload[])(int) = {nullptr, &QuestManager::checkReloadTalkQuest,
-                                           &QuestManager::checkReloadSubQuest_1, &QuestManager::checkReloadSubQuest_2};
+                                           &QuestManager::checkReloadSubQuest_1,
+                                           &QuestManager::checkReloadSubQuest_2};
     for (int i = 1; i <= 3; ++i) {
         if ((manager_->*reload[i])(now)) {
             updateSubQuest(i);
@@ -353,7 +357,8 @@ void QuestLayer::touchBegan(const eng::Vec2& point) {
     }
     if (tab_ == TAB_TOWER) {
         eng::Node* entry = towerPanel_->getChildByTag(TAG_ENTRY);
-        if (entry && entry->getBoundingBox().containsPoint(towerPanel_->convertToNodeSpace(point))) startTowerRun();
+        if (entry && entry->getBoundingBox().containsPoint(towerPanel_->convertToNodeSpace(point)))
+            startTowerRun();
         return;
     }
     if (tab_ != TAB_STORY) return;

@@ -249,8 +249,9 @@ void TalkLayer::finishScene() {
             questPage->addChild(panel, 30, TAG_ACCEPT_PANEL);
         }
     }
-    auto end = eng::Sequence::create(eng::FadeOut::create(1.0f), eng::CallFunc::create([this] { playTalkBGM(2); }),
-                                     eng::RemoveSelf::create());
+    auto end =
+        eng::Sequence::create(eng::FadeOut::create(1.0f), eng::CallFunc::create([this] { playTalkBGM(2); }),
+                              eng::RemoveSelf::create());
     end->setTag(kFadeTag);
     runAction(end);
 }

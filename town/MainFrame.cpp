@@ -350,7 +350,8 @@ void MainFrame::touchBeganMapLayer(const eng::Vec2& point) {
 }
 
 void MainFrame::touchBeganQuestLayer(const eng::Vec2& point) {
-    if (auto* page = getChildByTag<QuestLayer>(TAG_QUEST_PAGE)) page->touchBegan(page->convertToNodeSpace(point));
+    if (auto* page = getChildByTag<QuestLayer>(TAG_QUEST_PAGE))
+        page->touchBegan(page->convertToNodeSpace(point));
 }
 
 // ---- The pub page ------------------------------------------------------------------

@@ -92,7 +92,8 @@ TEST_F(QuestPage, AnEmptyMainSlotCountsDownAndRefillsAtZero) {
     auto* countdown = static_cast<eng::Label*>(story(page, QuestLayer::TAG_MAIN_COUNTDOWN));
     EXPECT_TRUE(countdown->isVisible());
     EXPECT_EQ(countdown->getString(), "00:00:03");
-    EXPECT_EQ(static_cast<eng::Label*>(story(page, QuestLayer::TAG_MAIN_TITLE))->getString(), "QUEST STAND BY");
+    EXPECT_EQ(static_cast<eng::Label*>(story(page, QuestLayer::TAG_MAIN_TITLE))->getString(),
+              "QUEST STAND BY");
     EXPECT_FALSE(story(page, QuestLayer::TAG_ENTRY)->isVisible());
     page->tick(now + 2);
     EXPECT_EQ(countdown->getString(), "00:00:01");
@@ -112,7 +113,8 @@ TEST_F(QuestPage, TheTowerNeedsTwelveDeckCards) {
     screenshot("quest_page_tower");
     RegionClass* hero = account()->getRegions()[account()->getSelectedCharacter()].get();
     while (hero->getDeckCardCount() >= RegionClass::kMinimumDeck) {
-        for (auto* list : {&hero->getGearCards(), &hero->getSkillCards(), &hero->getToolCards(), &hero->getFoodCards()})
+        for (auto* list :
+             {&hero->getGearCards(), &hero->getSkillCards(), &hero->getToolCards(), &hero->getFoodCards()})
             if (!list->empty()) {
                 list->pop_back();
                 break;
