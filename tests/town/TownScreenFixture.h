@@ -22,6 +22,8 @@ protected:
     void SetUp() override {
         SaveTest::SetUp();
         firstLaunch();
+        // The starting save's spare shoulder piece is left out: each test gives the bag what it needs.
+        exec("delete from TB_GEAR_INVENTORY where EQUIP_CHARACTER is null");
         loadAccount();
         scene = runScene(eng::Scene::create());
         stepFrames(1);
