@@ -7,10 +7,13 @@
 #include "battle/Monster.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
+#include "db/SaveBackup.h"
 #include "engine/Actions.h"
 #include "shop/Shop.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/ExitStatus.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/ProgressBar.h"
@@ -21,6 +24,10 @@
 #include "quests/QuestManager.h"
 #include "world/DailyDungeonSlot.h"
 #include "world/Stage.h"
+
+#include <iterator>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -336,6 +343,10 @@ void LoadingScene::finishLoading() {
     scheduleOnce([this](float delay) { successLoading(delay); }, 0.0f, kSuccessKey);
 }
 
+void LoadingScene::onRunEndedBackInTown() {
+    SaveBackup::getInstance().onBackInTown();
+}
+
 void LoadingScene::successLoading(float /*delay*/) {
     // The launch (this scene ran the worker) may have been asked to open a
     // place of its own (--open): its loading scene takes over from here.
@@ -347,6 +358,7 @@ void LoadingScene::successLoading(float /*delay*/) {
         }
         eng::log("The place %s could not be opened in this save", place.getName().c_str());
     }
+    if (mode_ == LOADING_MAINFRAME && !thread_) onRunEndedBackInTown();
     eng::RefPtr<eng::Scene> scene = createDestination();
     if (!scene) {
         eng::log("Loading scene found no destination %d; it stays", static_cast<int>(mode_));
@@ -381,18 +393,63 @@ void LoadingScene::callLoadingDatabaseThread() {
     thread_ = std::make_unique<std::thread>([mainThread] { runDatabaseWorker(mainThread); });
 }
 
+namespace {
+
+// The worker cannot go on without a usable save: one clear line, and the
+// game stops with the run-time failure status once the main thread sees it.
+void stopTheGame(eng::Scheduler* mainThread, const std::string& why) {
+    eng::log("%s; the game stops", why.c_str());
+    mainThread->performFunctionInMainThread([] {
+        eng::ExitStatus::fail(1);
+        eng::Director::getInstance()->end();
+    });
+}
+
+}  // namespace
+
 void LoadingScene::runDatabaseWorker(eng::Scheduler* mainThread) {
+    // Nothing may escape the thread (it would end the process): a failure
+    // here, running out of memory included, leaves the save as it is.
+    try {
+        runDatabaseSteps(mainThread);
+    } catch (const std::bad_alloc&) {
+        stopTheGame(mainThread, "Database worker ran out of memory; the save was left as it was");
+    } catch (const std::exception& e) {
+        stopTheGame(mainThread,
+                    std::string("Database worker failed (") + e.what() + "); the save was left as it was");
+    }
+}
+
+void LoadingScene::runDatabaseSteps(eng::Scheduler* mainThread) {
     eng::SettingsStore& store = eng::SettingsStore::getInstance();
+    DatabaseManager* db = DatabaseManager::getInstance();
+    std::string where = eng::FileUtils::getWritablePath();
+    if (!db->isOpen()) {
+        stopTheGame(mainThread, "The save in " + where + " cannot be opened");
+        return;
+    }
+
+    // A flag that is missing beside a save holding progress was lost with a
+    // damaged settings file, not never written (every reset writes both):
+    // the save is kept rather than reset.
+    bool saveKept = db->hasSave();
     bool initDb = store.getBoolForKey(kInitDb, true);
     bool mainTutorial = store.getBoolForKey(kMainTutorial, false);
-    DatabaseManager* db = DatabaseManager::getInstance();
+    if (saveKept && (!store.hasKey(kInitDb) || !store.hasKey(kMainTutorial))) {
+        eng::log("Start-up flags missing from the settings; the save in the file is kept");
+        if (!store.hasKey(kInitDb)) initDb = false;
+        if (!store.hasKey(kMainTutorial)) mainTutorial = true;
+    }
 
     // A first run, a requested reset, a town tour not yet finished, or a file
     // that could not be used: the save starts over.
     if (initDb || !mainTutorial || db->needsFreshSave()) {
-        db->migrationAccount();
-        db->resetUserTables();
-        for (const char* key : kResetKeys) store.setBoolForKey(key, false);
+        if (!db->resetSave()) {
+            // "INIT_DB" stays as it is: the reset is asked for again next time.
+            stopTheGame(mainThread, "The save in " + where + " could not be reset");
+            return;
+        }
+        store.setBoolsForKeys(std::vector<std::string>(std::begin(kResetKeys), std::end(kResetKeys)), false);
         // The old save's image is dropped on the main thread, so that the
         // next use builds it from the fresh save.
         mainThread->performFunctionInMainThread([] {
@@ -402,12 +459,16 @@ void LoadingScene::runDatabaseWorker(eng::Scheduler* mainThread) {
         });
     }
 
-    db->rebuildDictionaryAndCheck();
+    if (!db->rebuildDictionaryAndCheck() && !db->hasDictionary()) {
+        stopTheGame(mainThread, "The game data could not be written to " + where);
+        return;
+    }
 
-    mainThread->performFunctionInMainThread([] {
+    mainThread->performFunctionInMainThread([mainThread] {
         eng::log("Loading the save into memory");
         DatabaseManager::getInstance()->selectAccount(Account::getInstance());
         DatabaseManager::getInstance()->selectShop(Shop::getInstance());
+        SaveBackup::getInstance().startPeriodic(mainThread);
     });
     eng::log("Database worker finished");
 }

@@ -78,6 +78,9 @@ public:
     // The worker's steps, in order; runs on the worker thread and hands its
     // main-thread work to the scheduler's queue.
     static void runDatabaseWorker(eng::Scheduler* mainThread);
+    // The moment a run has ended and this loading scene leads back to town
+    // (no worker runs): the save is copied to its backups.
+    static void onRunEndedBackInTown();
 
 private:
     LoadingScene() = default;
@@ -85,6 +88,7 @@ private:
     void buildSplash();
     void appendBattleBlock(const std::string& directory);
     void finishLoading();
+    static void runDatabaseSteps(eng::Scheduler* mainThread);
     eng::RefPtr<eng::Scene> createDestination() const;
 
     std::unique_ptr<std::thread> thread_;

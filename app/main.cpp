@@ -2,11 +2,44 @@
 #include "app/Gallery.h"
 #include "app/GameApplication.h"
 #include "app/OpenPlace.h"
+#include "db/DatabaseManager.h"
+#include "db/SaveBackup.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// For the tests that stop the game at a chosen step: with
+// KESTRELGATE_KILL_AT_LINE="TEXT" (and KESTRELGATE_KILL_AT_COUNT=N, default
+// 1) the process kills itself, as a power cut would, on the N-th log line
+// that starts with TEXT; KESTRELGATE_PAUSE_AT_LINE="TEXT" stops it there
+// (SIGSTOP) for the test to look at it while it runs.
+void installStepHook(const char* variable, int signal) {
+    const char* text = std::getenv(variable);
+    if (!text || !*text) return;
+    const char* count = std::getenv("KESTRELGATE_KILL_AT_COUNT");
+    auto remaining = std::make_shared<std::atomic<int>>(count ? std::max(1, std::atoi(count)) : 1);
+    std::string prefix = text;
+    eng::Log::addListener([prefix, remaining, signal](const std::string& line) {
+        if (line.compare(0, prefix.size(), prefix) == 0 && --*remaining == 0) std::raise(signal);
+    });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    installStepHook("KESTRELGATE_KILL_AT_LINE", SIGKILL);
+    installStepHook("KESTRELGATE_PAUSE_AT_LINE", SIGSTOP);
     eng::Runtime::Hooks hooks;
     hooks.extraOptions = {"--contact-sheet", "--gallery", "--open"};
     hooks.check = [](const eng::LaunchOptions& options, std::string& error) {
@@ -25,5 +58,19 @@ int main(int argc, char** argv) {
         if (gallery != options.extras.end()) return Gallery::write(gallery->second);
         return -1;  // play the game
     };
-    return eng::Runtime::main(argc, argv, hooks);
+    hooks.checkDataDirectory = [](std::string& error) {
+        std::string save = eng::FileUtils::getWritablePath() + "db.sqltie";
+        std::error_code ec;
+        if (std::filesystem::exists(save, ec) && !std::filesystem::is_regular_file(save, ec)) {
+            error = "the save " + save + " is not a file";
+            return false;
+        }
+        return true;
+    };
+    int code = eng::Runtime::main(argc, argv, hooks);
+    // Every orderly end closes the save: the WAL is checkpointed into
+    // db.sqltie, which is then the whole save on its own.
+    SaveBackup::getInstance().wait();
+    if (DatabaseManager::hasInstance()) DatabaseManager::destroyInstance();
+    return code;
 }

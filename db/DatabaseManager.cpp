@@ -4,6 +4,7 @@
 #include "db/QueryCreate.h"
 #include "db/QueryDrop.h"
 #include "db/QueryInsert.h"
+#include "db/SaveBackup.h"
 #include "db/Statement.h"
 #include "db/Table.h"
 #include "engine/Clock.h"
@@ -13,6 +14,8 @@
 
 #include <climits>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <sqlite3.h>
 
 DatabaseManager* DatabaseManager::instance_ = nullptr;
@@ -24,6 +27,8 @@ const char* const kDatabaseName = "db.sqltie";
 const char* const kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 // A builder that never ends its talk chunks must not hang the launch.
 const int kMaxTalkChunks = 1000;
+// How many failed count queries getInsertID accepts before it gives up.
+const int kInsertIdAttempts = 4;
 
 // The save table of each kind, as delete_row addresses it.
 const char* deleteTable(Request kind) {
@@ -97,6 +102,8 @@ DatabaseManager* DatabaseManager::getInstance() {
 }
 
 void DatabaseManager::destroyInstance() {
+    // A copy being made reads the file through a connection of its own.
+    SaveBackup::getInstance().wait();
     delete instance_;
     instance_ = nullptr;
 }
@@ -115,15 +122,35 @@ bool DatabaseManager::openDB() {
     std::string path = getDatabasePath();
     eng::log("path : %s", path.c_str());
     closeDB();
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        lastResultCode_ = SQLITE_CANTOPEN;
+        eng::log("The save %s is not a file; it cannot be opened", path.c_str());
+        eng::log("failed to create db");
+        return false;
+    }
     bool existed = eng::FileUtils::isFileExist(path);
+    // No save but good copies of one: a damaged save was set aside by a run
+    // that ended before it could put its backup in place.
+    if (!existed && !SaveBackup::listBackups().empty() && !SaveBackup::restoreNewest(path).empty())
+        existed = true;
 
     bool ok = openConnection() && configureConnection();
+    int damage = 0;
     if (!ok && isDamagedFileCode(lastResultCode_)) {
-        int damage = lastResultCode_;
+        damage = lastResultCode_;
+    } else if (ok && existed) {
+        damage = checkSaveAtOpen();
+    }
+    if (damage != 0) {
         closeDB();
         if (setDamagedFileAside(damage)) {
-            existed = false;
+            existed = !SaveBackup::restoreNewest(path).empty();
+            if (!existed) eng::log("No good backup of the save; starting with a fresh save");
             ok = openConnection() && configureConnection();
+            if (ok && existed && checkSaveAtOpen() != 0) existed = false;
+        } else {
+            ok = false;
         }
     }
     if (!ok) {
@@ -131,8 +158,82 @@ bool DatabaseManager::openDB() {
         closeDB();
         return false;
     }
-    if (!existed) needsFreshSave_ = true;
+    // An empty file (a first launch cut short) holds no save either.
+    if (existed && !hasTable("TB_ACCOUNT")) existed = false;
+    if (!existed) {
+        needsFreshSave_ = true;
+    } else {
+        needsFreshSave_ = false;
+        recreateMissingUserTables();
+    }
     return true;
+}
+
+int DatabaseManager::checkSaveAtOpen() {
+    // The quick form of the integrity check reads every page of the file
+    // (cheap at the save's size) and finds damage inside any table.
+    std::string verdict;
+    {
+        Statement check(connection_, "PRAGMA quick_check");
+        if (check.step()) verdict = check.row().getText(0);
+        if (!check.isPrepared() || verdict.empty()) verdict = sqlite3_errmsg(connection_);
+    }
+    if (verdict != "ok") {
+        eng::log("The save fails the integrity check at open: %s", verdict.c_str());
+        return SQLITE_CORRUPT;
+    }
+    int tables = 0;
+    bool account = false;
+    forEachRow("select name from sqlite_master where type='table'", "save check", [&](const RowReader& row) {
+        ++tables;
+        if (row.getText(0) == "TB_ACCOUNT") account = true;
+    });
+    if (account) return 0;
+    if (tables == 0 && SaveBackup::listBackups().empty()) return 0;  // an empty file: a first run cut short
+    eng::log("The save holds no account table");
+    return SQLITE_CORRUPT;
+}
+
+void DatabaseManager::recreateMissingUserTables() {
+    std::vector<int> missing;
+    for (int table = kFirstUserTable; table <= kLastUserTable; ++table) {
+        Statement exists(connection_,
+                         std::string("select count(*) from sqlite_master where type='table' and name='") +
+                             getTableName(table) + "'");
+        if (exists.step() && exists.row().getInt(0) == 0) missing.push_back(table);
+    }
+    if (missing.empty()) return;
+    // Any user table without its account is damage; without the others the
+    // save lives on with their starting rows.
+    QueryCreate create;
+    std::unique_ptr<QueryManager> insert = createInsertBuilder();
+    if (!beginStep("User tables repair")) return;
+    for (int table : missing) {
+        eng::log("User table %s is missing; re-created with its starting rows", getTableName(table));
+        databaseExcute(create.getQuery(static_cast<TABLE>(table), -1),
+                       std::string(getTableName(table)) + " create");
+        databaseExcute(insert->getQuery(static_cast<TABLE>(table), -1),
+                       std::string(getTableName(table)) + " insert");
+    }
+    endStep(false);
+}
+
+bool DatabaseManager::hasTable(const char* name) {
+    if (!connection_) return false;
+    Statement exists(
+        connection_,
+        std::string("select count(*) from sqlite_master where type='table' and name='") + name + "'");
+    return exists.step() && exists.row().getInt(0) > 0;
+}
+
+bool DatabaseManager::hasSave() {
+    if (!connection_ || needsFreshSave_ || !hasTable("TB_ACCOUNT")) return false;
+    Statement account(connection_, "select count(*) from TB_ACCOUNT where ID='guest'");
+    return account.step() && account.row().getInt(0) > 0;
+}
+
+bool DatabaseManager::hasDictionary() {
+    return hasTable(getTableName(kFirstDictionaryTable)) && hasTable(getTableName(kLastDictionaryTable));
 }
 
 bool DatabaseManager::openConnection() {
@@ -201,8 +302,7 @@ bool DatabaseManager::setDamagedFileAside(int resultCode) {
     }
     damagedFilePath_ = aside;
     needsFreshSave_ = true;
-    eng::log("Damaged database (error code : %d) kept as %s; starting with a fresh save", resultCode,
-             aside.c_str());
+    eng::log("Damaged database (error code : %d) kept as %s", resultCode, aside.c_str());
     return true;
 }
 
@@ -219,9 +319,9 @@ void DatabaseManager::closeDB() {
     stepName_ = nullptr;
 }
 
-bool DatabaseManager::removeDatabaseFiles() {
+bool DatabaseManager::removeDatabaseFiles(bool withFile) {
     std::string path = getDatabasePath();
-    bool ok = eng::FileUtils::removeFile(path);
+    bool ok = !withFile || eng::FileUtils::removeFile(path);
     for (const char* suffix : kCompanionSuffixes) ok = eng::FileUtils::removeFile(path + suffix) && ok;
     if (!ok) eng::log("failed to delete %s and its journal files", path.c_str());
     return ok;
@@ -377,15 +477,31 @@ bool DatabaseManager::rebuildDictionary() {
 }
 
 bool DatabaseManager::rebuildDictionaryAndCheck() {
+    bool hadDictionary = hasDictionary();
     if (rebuildDictionary()) {
         databaseIntegrity();
         return true;
     }
-    eng::log("Integrity check skipped: the dictionary rebuild failed and the previous dictionary stays");
+    if (hadDictionary) {
+        eng::log("Integrity check skipped: the dictionary rebuild failed and the previous dictionary stays");
+    } else {
+        eng::log(
+            "Integrity check skipped: the dictionary rebuild failed and there is no previous dictionary");
+    }
     return false;
 }
 
-void DatabaseManager::migrationAccount() {
+bool DatabaseManager::migrationAccount() {
+    return buildFreshSave(false);
+}
+
+bool DatabaseManager::resetSave() {
+    return buildFreshSave(true);
+}
+
+bool DatabaseManager::buildFreshSave(bool withUserTables) {
+    // A copy being made reads the old file; it must not land after the reset.
+    SaveBackup::getInstance().wait();
     int payment = 0;
     int openCount = 0;
     {
@@ -400,20 +516,81 @@ void DatabaseManager::migrationAccount() {
         }
     }
 
-    closeDB();
-    removeDatabaseFiles();
-    openDB();
+    // The new save is built whole in a file of its own and only then renamed
+    // over the old one: at every instant the file is the old save or the
+    // complete new one.
+    std::string path = getDatabasePath();
+    std::string temp = eng::FileUtils::uniqueTempPath(path);
+    auto discard = [&temp] {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            std::error_code ec;
+            std::filesystem::remove(temp + suffix, ec);
+        }
+    };
+    sqlite3* fresh = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        lastResultCode_ = rc;
+        eng::log("Save reset stopped: %s could not be created (error code : %d); the previous save stays",
+                 temp.c_str(), rc);
+        sqlite3_close(fresh);
+        discard();
+        return false;
+    }
+    // Nothing to recover in a file nobody uses yet: the journal stays in
+    // memory and the file is flushed once, when it is complete.
+    sqlite3_exec(fresh, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
 
-    if (!beginStep("Account reset")) return;
-    databaseExcute("drop table if exists TB_ACCOUNT", "TB_ACCOUNT drop");
-    databaseExcute(QueryCreate::TB_ACCOUNT(), "TB_ACCOUNT create");
-    databaseExcute(
-        "insert into TB_ACCOUNT(ID, GOLD, DIAMOND, DUST, PAYMENT, OPENCOUNT, SELECTOR, INFINITY_RECORD) "
-        "values ('guest', 1000, 100, 0," +
-            std::to_string(payment) + ", " + std::to_string(openCount) + ", 0, 0)",
-        "TB_ACCOUNT insert");
-    endStep(false);
+    sqlite3* previous = connection_;
+    connection_ = fresh;
+    bool ok = beginStep("Account reset");
+    if (ok) {
+        databaseExcute("drop table if exists TB_ACCOUNT", "TB_ACCOUNT drop");
+        databaseExcute(QueryCreate::TB_ACCOUNT(), "TB_ACCOUNT create");
+        databaseExcute(
+            "insert into TB_ACCOUNT(ID, GOLD, DIAMOND, DUST, PAYMENT, OPENCOUNT, SELECTOR, INFINITY_RECORD) "
+            "values ('guest', 1000, 100, 0," +
+                std::to_string(payment) + ", " + std::to_string(openCount) + ", 0, 0)",
+            "TB_ACCOUNT insert");
+        ok = endStep(false);
+    }
+    if (ok && withUserTables) ok = resetUserTables();
+    connection_ = previous;
+    ok = sqlite3_close(fresh) == SQLITE_OK && ok;
+    ok = ok && eng::FileUtils::syncPath(temp);
+    if (!ok) {
+        eng::log("Save reset stopped: the new save could not be written; the previous save stays");
+        discard();
+        return false;
+    }
+
+    // The old file's WAL is merged into it first: a WAL left beside the new
+    // file would be applied to it.
+    if (connection_) {
+        if (!runControl("PRAGMA wal_checkpoint(TRUNCATE)"))
+            eng::log("Save reset: the previous save's WAL stays");
+    }
+    closeDB();
+    std::error_code ec;
+    if (std::filesystem::exists(path + "-wal", ec) && std::filesystem::file_size(path + "-wal", ec) > 0) {
+        eng::log("Save reset stopped: the previous save could not be closed; it stays as it was");
+        discard();
+        openDB();
+        return false;
+    }
+    removeDatabaseFiles(false);
+    if (!eng::FileUtils::renameFile(temp, path)) {
+        eng::log("Save reset stopped: the new save could not be put in place; the previous save stays");
+        discard();
+        openDB();
+        return false;
+    }
+    eng::FileUtils::syncPath(eng::FileUtils::getWritablePath());
+    SaveBackup::removeAll();
+    damagedFilePath_.clear();
+    if (!openDB()) return false;
     needsFreshSave_ = false;
+    return true;
 }
 
 void DatabaseManager::databaseIntegrity() {
@@ -426,11 +603,22 @@ void DatabaseManager::databaseIntegrity() {
 
 int DatabaseManager::getInsertID(Request kind) {
     std::string head = std::string("select count(ID) from") + " " + insertIdTable(kind) + " " + "where ID=";
-    while (true) {
+    // An id is handed out only once its table has said it is free: when the
+    // count cannot be read a few times over, there is no id (-1, which every
+    // write refuses).
+    for (int failures = 0; failures < kInsertIdAttempts;) {
         int id = eng::Random::randomInt(0, INT_MAX);
         Statement count(connection_, head + std::to_string(id));
-        if (!count.step() || count.row().getInt(0) == 0) return id;
+        if (count.step()) {
+            if (count.row().getInt(0) == 0) return id;
+            continue;
+        }
+        lastResultCode_ = count.getResultCode();
+        ++failures;
     }
+    eng::log("getInsertID : no free id could be confirmed in %s (error code : %d)", insertIdTable(kind),
+             lastResultCode_);
+    return -1;
 }
 
 void DatabaseManager::delete_row(Request kind, int id) {

@@ -44,16 +44,18 @@ class Shop;
 // the user-table reset, the dictionary rebuild and the integrity repair. A
 // rebuild with any failing statement is rolled back (the previous dictionary
 // stays) and the repair is then skipped, so a failed rebuild can never make
-// the repair delete the save. A file that is not a database or is damaged is
-// kept aside under a dated name and a fresh file is started; needsFreshSave()
-// then tells the database worker to reset the save as on a first run.
+// the repair delete the save. At open the file is checked (the quick
+// integrity check and its account table); a file that is not a database, is
+// damaged or has lost its account is kept aside under a dated name and the
+// newest good backup (db/SaveBackup.h) is put in its place, or, with none, a
+// fresh file is started; needsFreshSave() then tells the database worker to
+// reset the save as on a first run. User tables missing beside a good
+// account are re-created with their starting rows.
 //
 // The database worker's sequence at launch:
 //   DatabaseManager* db = DatabaseManager::getInstance();
-//   if (resetRequested || db->needsFreshSave()) {
-//       db->migrationAccount();   // new file, fresh "guest" account
-//       db->resetUserTables();    // drop, create and seed the user tables
-//   }
+//   if (resetRequested || db->needsFreshSave())
+//       db->resetSave();   // new file: fresh "guest" account, seeded user tables
 //   db->rebuildDictionaryAndCheck();  // rebuild, then the repair if it all succeeded
 //
 // Main thread only, except while the database worker has it to itself during
@@ -67,6 +69,8 @@ public:
     // manager, so that the next getInstance() starts over (for example in a
     // new writable directory). The game never calls it.
     static void destroyInstance();
+    // Whether the manager exists, without creating it.
+    static bool hasInstance() { return instance_ != nullptr; }
 
     bool openDB();
     void closeDB();
@@ -97,10 +101,20 @@ public:
     bool rebuildDictionary();
     bool rebuildDictionaryAndCheck();
 
-    // Save reset: keeps the account's PAYMENT and OPENCOUNT, deletes the file
-    // (with its journal and WAL companions), reopens it and writes a fresh
-    // "guest" account. Everything else in the file is gone afterwards.
-    void migrationAccount();
+    // Save reset: keeps the account's PAYMENT and OPENCOUNT and replaces the
+    // file by a new one holding only a fresh "guest" account. The new file is
+    // built beside the old one and renamed over it, so a crash leaves either
+    // the old save or the complete new one; false (the old save untouched)
+    // when the new one could not be written.
+    bool migrationAccount();
+    // The whole save reset of the worker, as one replacement of the file: the
+    // fresh account and the user tables with their starting rows. The
+    // backups of the old save are removed afterwards (a reset means a reset).
+    bool resetSave();
+    // True when the file holds a "guest" account that was not just started.
+    bool hasSave();
+    // True when the dictionary tables of an earlier launch are there.
+    bool hasDictionary();
 
     // Repairs save rows that point at vanished static rows (one transaction).
     void databaseIntegrity();
@@ -280,7 +294,13 @@ private:
     bool openConnection();
     bool configureConnection();
     bool setDamagedFileAside(int resultCode);
-    bool removeDatabaseFiles();
+    bool removeDatabaseFiles(bool withFile);
+    bool buildFreshSave(bool withUserTables);
+    // The integrity check and the account table of a file that existed at
+    // open: 0 when it can be used, else the code it is set aside with.
+    int checkSaveAtOpen();
+    void recreateMissingUserTables();
+    bool hasTable(const char* name);
     std::unique_ptr<QueryManager> createInsertBuilder() const;
     bool runLifecycle(QueryManager& builder, int first, int last, const char* suffix);
     bool runTalkChunks(QueryManager& builder);

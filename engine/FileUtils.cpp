@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace eng {
@@ -122,8 +124,57 @@ bool FileUtils::readFile(const std::string& path, std::string& out) {
     return true;
 }
 
+FileUtils::ReadResult FileUtils::readFileBounded(const std::string& path, std::string& out, size_t maxBytes) {
+    out.clear();
+    std::string full = fullPathForFilename(path);
+    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ReadResult::NOT_FOUND;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return ReadResult::NOT_FOUND;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return ReadResult::TOO_LARGE;
+    }
+    // Read up to one byte past the limit: a file growing meanwhile is caught too.
+    std::string data;
+    char buffer[65536];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return ReadResult::FAILED;
+        }
+        if (n == 0) break;
+        if (data.size() + static_cast<size_t>(n) > maxBytes) {
+            ::close(fd);
+            return ReadResult::TOO_LARGE;
+        }
+        data.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    out = std::move(data);
+    return ReadResult::OK;
+}
+
+std::string FileUtils::uniqueTempPath(const std::string& path) {
+    static std::atomic<unsigned long> counter{0};
+    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+bool FileUtils::syncPath(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& data) {
-    std::string temp = path + ".tmp";
+    std::string temp = uniqueTempPath(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         log("writeFileAtomically: cannot open %s: %s", temp.c_str(), std::strerror(errno));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace eng {
@@ -27,6 +28,16 @@ public:
     static bool createDirectories(const std::string& dir);
 
     static bool readFile(const std::string& path, std::string& out);
+    // Reads a file of at most maxBytes. NOT_FOUND when it cannot be opened
+    // (or is not a regular file), TOO_LARGE when it holds more, leaving out
+    // empty in both cases; the whole file is never read to find out.
+    enum class ReadResult { OK, NOT_FOUND, TOO_LARGE, FAILED };
+    static ReadResult readFileBounded(const std::string& path, std::string& out, size_t maxBytes);
+    // A name beside path that no other writer (thread or process) uses at
+    // the same time: path + ".tmp-" + process id + "-" + a counter.
+    static std::string uniqueTempPath(const std::string& path);
+    // Flushes a written file, or a directory after a rename into it, to disk.
+    static bool syncPath(const std::string& path);
     // Writes beside the target, flushes to disk, then renames over it, so the
     // target is either the old or the new content, never half of each.
     static bool writeFileAtomically(const std::string& path, const std::string& data);

@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/ExitStatus.h"
 #include "engine/FrameView.h"
 #include "engine/KeyListener.h"
 #include "engine/Log.h"
@@ -121,7 +122,8 @@ int HeadlessBackend::run(ScriptPlayer* script, double seconds, const std::string
         if (script) script->beforeFrame(t);
         stepFrame();
         if (script) script->afterFrame(t);
-        if ((script && script->isQuitRequested()) || director->isEnding()) break;
+        if ((script && script->isQuitRequested()) || director->isEnding() || ExitStatus::isStopRequested())
+            break;
     }
     if (!screenshotFile.empty() && !saveScreenshot(screenshotFile)) {
         log("Screenshot %s could not be written", screenshotFile.c_str());

@@ -17,6 +17,7 @@ namespace eng {
 // one value). parse() refuses unknown options and bad values with a one-line
 // reason.
 struct LaunchOptions {
+    bool help = false;  // --help or -h: print the usage and stop
     bool headless = false;
     std::string dataDir;
     bool hasSeed = false;

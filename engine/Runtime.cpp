@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
+#include "engine/ExitStatus.h"
 #include "engine/FileUtils.h"
 #include "engine/FontCache.h"
 #include "engine/HeadlessBackend.h"
@@ -18,13 +19,24 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 namespace eng {
 namespace {
+
+// The lock that keeps a second game out of a data directory in use.
+const char* const kLockFileName = "kestrelgate.lock";
+// The longest name the game keeps in the data directory, with a margin.
+constexpr size_t kLongestFileName = 96;
 
 bool isInteger(const std::string& s) {
     if (s.empty()) return false;
@@ -64,10 +76,61 @@ void Runtime::stopLibraries() {
     SDL_Quit();
 }
 
+bool Runtime::useDataDirectory(const LaunchOptions& options, std::string& error) {
+    std::error_code ec;
+    std::string dir = options.dataDir.empty() ? FileUtils::defaultWritablePath()
+                                              : std::filesystem::absolute(options.dataDir, ec).string();
+    if (ec) {
+        error = "cannot use the data directory '" + options.dataDir + "': " + ec.message();
+        return false;
+    }
+    // Room for the longest name the game keeps there.
+    if (dir.size() + kLongestFileName >= PATH_MAX) {
+        error = "the data directory path is too long (" + std::to_string(dir.size()) + " characters)";
+        return false;
+    }
+    std::filesystem::create_directories(dir, ec);
+    std::error_code probe;
+    if (ec && !std::filesystem::is_directory(dir, probe)) {
+        error = "cannot create the data directory " + dir + ": " + ec.message();
+        return false;
+    }
+    if (!std::filesystem::is_directory(dir, ec)) {
+        error = "the data directory " + dir + " is not a directory";
+        return false;
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        error = "cannot write in the data directory " + dir + ": " + std::strerror(errno);
+        return false;
+    }
+    FileUtils::setWritablePath(dir);
+    return lockDataDirectory(FileUtils::getWritablePath(), error);
+}
+
+bool Runtime::lockDataDirectory(const std::string& dir, std::string& error) {
+    // Held until the process ends; the system releases it if the process dies.
+    static int lockFile = -1;
+    if (lockFile >= 0) ::close(lockFile);
+    std::string path = dir + kLockFileName;
+    lockFile = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFile < 0) {
+        error = "cannot lock the data directory " + dir + ": " + std::strerror(errno);
+        return false;
+    }
+    if (::flock(lockFile, LOCK_EX | LOCK_NB) != 0) {
+        int why = errno;
+        ::close(lockFile);
+        lockFile = -1;
+        if (why == EWOULDBLOCK)
+            error = "the data directory " + dir + " is in use by another running game";
+        else
+            error = "cannot lock the data directory " + dir + ": " + std::strerror(why);
+        return false;
+    }
+    return true;
+}
+
 void Runtime::applyOptions(const LaunchOptions& options) {
-    FileUtils::setResourceRoot(executableDirectory() + "/res");
-    if (!options.dataDir.empty())
-        FileUtils::setWritablePath(std::filesystem::absolute(options.dataDir).string());
     if (options.hasSeed) Random::seed(options.seed);
     if (options.hasClock) Clock::setFixedStart(options.clock);
     SettingsStore& store = SettingsStore::getInstance();
@@ -85,10 +148,15 @@ void Runtime::applyOptions(const LaunchOptions& options) {
 int Runtime::main(int argc, char** argv, const Hooks& hooks) {
     LaunchOptions options;
     std::string error;
+    ExitStatus::reset();
     if (!LaunchOptions::parse(argc, argv, hooks.extraOptions, options, error)) {
         std::fprintf(stderr, "kestrelgate: %s\n%s\n", error.c_str(),
                      LaunchOptions::usage(hooks.extraOptions).c_str());
         return 2;
+    }
+    if (options.help) {
+        std::printf("%s\n", LaunchOptions::usage(hooks.extraOptions).c_str());
+        return 0;
     }
     if (hooks.check && !hooks.check(options, error)) {
         std::fprintf(stderr, "kestrelgate: %s\n", error.c_str());
@@ -108,8 +176,14 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
                      "kestrelgate: no display available; run with --headless to play without a window\n");
         return 2;
     }
+    FileUtils::setResourceRoot(executableDirectory() + "/res");
+    if (!useDataDirectory(options, error) || (hooks.checkDataDirectory && !hooks.checkDataDirectory(error))) {
+        std::fprintf(stderr, "kestrelgate: %s\n", error.c_str());
+        return 2;
+    }
     applyOptions(options);
     if (!startLibraries()) return 1;
+    ExitStatus::installSignalHandlers();  // after the libraries, which install their own
     AudioEngine::open(options.headless);
 
     int code = 0;
@@ -146,6 +220,8 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
         }
     }
     stopLibraries();
+    // A failure at run time, or the signal that stopped the run, decides.
+    if (ExitStatus::get() != 0) code = ExitStatus::get();
     return code;
 }
 

@@ -14,7 +14,9 @@ class Application;
 // The program's entry: reads the command line, applies the options that
 // every run shares (data directory, seed, clock, settings written before
 // launch), starts the libraries, and runs the application in a window or
-// headless. A game can add options of its own and a command that handles
+// headless. Exit status: 0, 2 for a bad option or data directory, 1 for a
+// failure at run time, 128 + the signal for a run stopped by SIGINT or
+// SIGTERM (the run still ends cleanly). A game can add options of its own and a command that handles
 // them instead of running the game (a gallery, a contact sheet).
 class Runtime {
 public:
@@ -27,12 +29,21 @@ public:
         // anything is read or written; false with a one-line reason ends the
         // run with status 2.
         std::function<bool(const LaunchOptions&, std::string& error)> check;
+        // The game's own look at the data directory before anything is
+        // written there; false with a one-line reason refuses the start.
+        std::function<bool(std::string& error)> checkDataDirectory;
     };
 
     static int main(int argc, char** argv, const Hooks& hooks);
 
     static bool startLibraries();  // SDL, pictures, fonts, audio (silent headless)
     static void stopLibraries();
+    // The data directory of the run: created when absent, refused with a
+    // one-line reason when it is not a writable directory, its path too long,
+    // or another game holds its lock (held for the life of the process).
+    static bool useDataDirectory(const LaunchOptions& options, std::string& error);
+    static bool lockDataDirectory(const std::string& dir, std::string& error);
+    // Seed, clock and the settings written before launch.
     static void applyOptions(const LaunchOptions& options);
     static std::string executableDirectory();
 };

@@ -4,13 +4,18 @@
 #include "engine/Log.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
 namespace eng {
 namespace {
 
-const char* kHeader = "kestrelgate-settings 1";
+const char* kHeader = "kestrelgate-settings 2";
+// Files written before each line carried its own checksum.
+const char* kHeaderV1 = "kestrelgate-settings 1";
+// Far more than any game writes; a larger file is treated as damaged.
+constexpr size_t kMaxFileBytes = 1 << 20;
 
 uint32_t crc32(const std::string& data) {
     uint32_t crc = 0xffffffffu;
@@ -21,17 +26,41 @@ uint32_t crc32(const std::string& data) {
     return ~crc;
 }
 
+std::string hex8(uint32_t value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", value);
+    return text;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Every byte that could end a field or a line (tab, line breaks, NUL and the
+// other control bytes) is written as an escape, so any key or value reads
+// back as it was written.
 std::string escape(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '\\')
+        auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
             out += "\\\\";
-        else if (c == '\n')
+        } else if (c == '\n') {
             out += "\\n";
-        else if (c == '\r')
+        } else if (c == '\r') {
             out += "\\r";
-        else
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char text[5];
+            std::snprintf(text, sizeof text, "\\x%02x", byte);
+            out += text;
+        } else {
             out += c;
+        }
     }
     return out;
 }
@@ -39,14 +68,58 @@ std::string escape(const std::string& s) {
 std::string unescape(const std::string& s) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size()) {
-            char n = s[++i];
-            out += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
-        } else {
+        if (s[i] != '\\' || i + 1 >= s.size()) {
             out += s[i];
+            continue;
+        }
+        char n = s[++i];
+        if (n == 'n') {
+            out += '\n';
+        } else if (n == 'r') {
+            out += '\r';
+        } else if (n == 't') {
+            out += '\t';
+        } else if (n == 'x' && i + 2 < s.size() && hexDigit(s[i + 1]) >= 0 && hexDigit(s[i + 2]) >= 0) {
+            out += static_cast<char>(hexDigit(s[i + 1]) * 16 + hexDigit(s[i + 2]));
+            i += 2;
+        } else {
+            out += n;
         }
     }
     return out;
+}
+
+// One entry line without its line break. A line of the current format ends
+// in a tab and the checksum of what precedes it; one of the first format has
+// no checksum (checked is false then).
+bool parseLine(const std::string& line, bool checked, std::string& key, SettingsStore::Entry& entry) {
+    std::string content = line;
+    if (checked) {
+        size_t last = line.rfind('\t');
+        if (last == std::string::npos || line.size() - last - 1 != 8) return false;
+        content = line.substr(0, last);
+        if (line.substr(last + 1) != hex8(crc32(content))) return false;
+    }
+    if (content.size() < 3 || content[1] != ' ') return false;
+    char type = content[0];
+    if (type != 'b' && type != 'i' && type != 's') return false;
+    size_t tab = content.find('\t', 2);
+    if (tab == std::string::npos) return false;
+    key = unescape(content.substr(2, tab - 2));
+    entry = SettingsStore::Entry{type, unescape(content.substr(tab + 1))};
+    return true;
+}
+
+bool headerOf(const std::string& text, bool& checked, size_t& bodyStart) {
+    for (const char* header : {kHeader, kHeaderV1}) {
+        std::string line = std::string(header) + "\n";
+        if (text.compare(0, line.size(), line) == 0) {
+            checked = header == kHeader;
+            bodyStart = line.size();
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -62,37 +135,60 @@ std::string SettingsStore::getFilePath() const {
 
 std::string SettingsStore::serialize(const std::map<std::string, Entry>& entries) {
     std::string body;
-    for (auto& [key, entry] : entries)
-        body += std::string(1, entry.type) + " " + escape(key) + "\t" + escape(entry.value) + "\n";
+    for (auto& [key, entry] : entries) {
+        std::string content = std::string(1, entry.type) + " " + escape(key) + "\t" + escape(entry.value);
+        body += content + "\t" + hex8(crc32(content)) + "\n";
+    }
     std::ostringstream out;
     out << kHeader << "\n" << body << "end " << entries.size() << " " << crc32(body) << "\n";
     return out.str();
 }
 
 bool SettingsStore::parse(const std::string& text, std::map<std::string, Entry>& out) {
-    std::string header = std::string(kHeader) + "\n";
-    if (text.compare(0, header.size(), header) != 0) return false;
+    bool checked = false;
+    size_t bodyStart = 0;
+    if (!headerOf(text, checked, bodyStart)) return false;
     size_t endPos = text.rfind("\nend ");
-    if (endPos == std::string::npos || endPos + 1 < header.size()) return false;
-    std::string body = text.substr(header.size(), endPos + 1 - header.size());
+    if (endPos == std::string::npos || endPos + 1 < bodyStart) return false;
+    std::string body = text.substr(bodyStart, endPos + 1 - bodyStart);
     unsigned long count = 0, crc = 0;
     std::istringstream trailer(text.substr(endPos + 5));
     if (!(trailer >> count >> crc)) return false;
+    std::string rest;
+    if (trailer >> rest) return false;
     if (crc != crc32(body)) return false;
     std::map<std::string, Entry> parsed;
     std::istringstream lines(body);
     std::string line;
     while (std::getline(lines, line)) {
-        if (line.size() < 3 || line[1] != ' ') return false;
-        size_t tab = line.find('\t', 2);
-        if (tab == std::string::npos) return false;
-        char type = line[0];
-        if (type != 'b' && type != 'i' && type != 's') return false;
-        parsed[unescape(line.substr(2, tab - 2))] = Entry{type, unescape(line.substr(tab + 1))};
+        std::string key;
+        Entry entry;
+        if (!parseLine(line, checked, key, entry)) return false;
+        parsed[key] = entry;
     }
     if (parsed.size() != count) return false;
     out = std::move(parsed);
     return true;
+}
+
+size_t SettingsStore::salvage(const std::string& text, std::map<std::string, Entry>& out) {
+    out.clear();
+    bool checked = true;
+    size_t bodyStart = 0;
+    // A damaged header still leaves the checked lines readable.
+    if (!headerOf(text, checked, bodyStart)) {
+        checked = true;
+        bodyStart = 0;
+    }
+    std::istringstream lines(text.substr(bodyStart));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::string key;
+        Entry entry;
+        if (line.compare(0, 4, "end ") == 0) continue;
+        if (parseLine(line, checked, key, entry)) out[key] = entry;
+    }
+    return out.size();
 }
 
 void SettingsStore::ensureLoaded() {
@@ -101,14 +197,26 @@ void SettingsStore::ensureLoaded() {
     entries_.clear();
     loaded_ = true;
     loadedFrom_ = path;
+    damaged_ = false;
     std::string text;
-    if (!FileUtils::readFile(path, text)) return;  // first run: every key reads its default
-    if (!parse(text, entries_)) {
-        entries_.clear();
-        std::string aside = path + ".damaged";
-        log("Settings file %s is damaged; kept as %s, using defaults", path.c_str(), aside.c_str());
+    FileUtils::ReadResult read = FileUtils::readFileBounded(path, text, kMaxFileBytes);
+    if (read == FileUtils::ReadResult::NOT_FOUND) return;  // first run: every key reads its default
+    std::string aside = path + ".damaged";
+    if (read != FileUtils::ReadResult::OK) {
+        damaged_ = true;
+        log("Settings file %s is %s; kept as %s, using defaults", path.c_str(),
+            read == FileUtils::ReadResult::TOO_LARGE ? "too large" : "unreadable", aside.c_str());
         FileUtils::renameFile(path, aside);
+        return;
     }
+    if (parse(text, entries_)) return;
+    // Whatever can still be read is kept: one bad byte costs one entry.
+    damaged_ = true;
+    size_t recovered = salvage(text, entries_);
+    log("Settings file %s is damaged; kept as %s, %zu entries recovered", path.c_str(), aside.c_str(),
+        recovered);
+    FileUtils::renameFile(path, aside);
+    if (recovered > 0) save();
 }
 
 void SettingsStore::save() {
@@ -171,6 +279,19 @@ bool SettingsStore::hasKey(const std::string& key) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     ensureLoaded();
     return entries_.count(key) > 0;
+}
+
+void SettingsStore::setBoolsForKeys(const std::vector<std::string>& keys, bool value) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    ensureLoaded();
+    for (const std::string& key : keys) entries_[key] = Entry{'b', value ? "1" : "0"};
+    save();
+}
+
+bool SettingsStore::wasDamaged() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    ensureLoaded();
+    return damaged_;
 }
 
 void SettingsStore::removeKey(const std::string& key) {

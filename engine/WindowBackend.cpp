@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/ExitStatus.h"
 #include "engine/FrameView.h"
 #include "engine/KeyListener.h"
 #include "engine/Log.h"
@@ -117,7 +118,7 @@ int WindowBackend::run(Application& app, ScriptPlayer* script, const std::string
     uint64_t frames = 0;
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 nextFrame = SDL_GetPerformanceCounter();
-    while (running && !director->isEnding()) {
+    while (running && !director->isEnding() && !ExitStatus::isStopRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             float x = 0, y = 0;

@@ -1,5 +1,6 @@
 #include "support/HeadlessFixture.h"
 
+#include "engine/ExitStatus.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
@@ -33,6 +34,7 @@ void HeadlessFixture::SetUp() {
         eng::Runtime::startLibraries();
         eng::AudioEngine::open(true);
     });
+    eng::ExitStatus::reset();
     char pattern[] = "/tmp/kestrelgate-test-XXXXXX";
     char* made = mkdtemp(pattern);
     ASSERT_NE(made, nullptr);

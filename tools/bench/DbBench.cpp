@@ -3,7 +3,9 @@
 // statement), beside the limit (the same statements in one transaction with
 // nothing else) and beside the way the file used to be written (every
 // statement its own transaction, rollback journal, full sync). Also the cost
-// of one deck-row update, the write a card use makes during an animation.
+// of one deck-row update, the write a card use makes during an animation,
+// the integrity check every launch makes at open, and a backup of the save
+// (its own time on its thread and how long the main thread is held).
 //
 // In the game's mode the account load is the real one (selectAccount builds
 // every object of the save, pictures included, in the headless engine); the
@@ -20,6 +22,7 @@
 #include "db/QueryCreate.h"
 #include "db/QueryDrop.h"
 #include "db/QueryInsert.h"
+#include "db/SaveBackup.h"
 #include "db/Statement.h"
 #include "db/Table.h"
 #include "engine/Director.h"
@@ -258,10 +261,7 @@ long managerAccountLoad(DatabaseManager* db) {
 double gameLaunch(bool firstRun, long& sum) {
     auto start = Clock::now();
     DatabaseManager* db = DatabaseManager::getInstance();
-    if (firstRun) {
-        db->migrationAccount();
-        db->resetUserTables();
-    }
+    if (firstRun) db->resetSave();
     db->rebuildDictionaryAndCheck();
     sum += managerAccountLoad(db);
     return BenchClock::msSince(start);
@@ -423,6 +423,48 @@ KG_BENCHMARK(db,
     sqlite3_close(old);
     std::printf("deck row update: game %.1f us | as written %.1f us | %.0fx faster\n", ours, before,
                 before / ours);
+
+    // The check every launch makes at open, on the save just used.
+    {
+        DatabaseManager::destroyInstance();
+        std::vector<double> checks;
+        sqlite3* connection = nullptr;
+        sqlite3_open(path.c_str(), &connection);
+        for (int round = 0; round < kRounds; ++round) {
+            auto start = Clock::now();
+            Statement check(connection, "PRAGMA quick_check");
+            if (check.step()) sum += static_cast<long>(check.row().getText(0).size());
+            checks.push_back(BenchClock::msSince(start));
+        }
+        sqlite3_close(connection);
+        std::printf("integrity check at open (quick check of a %.0f KB save): %.2f ms\n",
+                    static_cast<double>(std::filesystem::file_size(path)) / 1024.0, median(checks));
+    }
+
+    // A backup: what it takes on its own thread, and how long the main
+    // thread is held by asking for it.
+    {
+        DatabaseManager* db = DatabaseManager::getInstance();
+        std::vector<double> copies, holds;
+        for (int round = 0; round < kRounds; ++round) {
+            auto start = Clock::now();
+            SaveBackup::takeBackup(path, SaveBackup::getDirectory());
+            copies.push_back(BenchClock::msSince(start));
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            db->databaseExcute("update TB_ACCOUNT set GOLD=" + std::to_string(round) + " where ID='guest'",
+                               "bench");
+            auto start = Clock::now();
+            SaveBackup::getInstance().requestBackup("bench");
+            holds.push_back(BenchClock::msSince(start));
+            SaveBackup::getInstance().wait();
+        }
+        std::printf(
+            "backup of the save: %.2f ms on its own thread | main thread held %.3f ms (median), %.3f ms "
+            "(worst)\n",
+            median(copies), median(holds), *std::max_element(holds.begin(), holds.end()));
+        DatabaseManager::destroyInstance();
+    }
 
     std::printf("(checksum %ld)\n", sum);
     Account::destroyInstance();

@@ -1,0 +1,254 @@
+#include "db/SaveBackup.h"
+
+#include "db/DatabaseManager.h"
+#include "db/Statement.h"
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Scheduler.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const char* const kPrefix = "save-";
+const char* const kSuffix = ".sqltie";
+const char* const kPeriodicKey = "saveBackupPeriodic";
+
+// The sequence number of a backup's file name, or -1 for any other file.
+long sequenceOf(const std::string& name) {
+    std::string prefix = kPrefix;
+    std::string suffix = kSuffix;
+    if (name.size() <= prefix.size() + suffix.size()) return -1;
+    if (name.compare(0, prefix.size(), prefix) != 0) return -1;
+    if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return -1;
+    std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.empty() || digits.size() > 9) return -1;
+    for (char c : digits)
+        if (c < '0' || c > '9') return -1;
+    return std::stol(digits);
+}
+
+struct Copy {
+    long sequence;
+    std::string path;
+};
+
+std::vector<Copy> copiesNewestFirst() {
+    std::vector<Copy> copies;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(SaveBackup::getDirectory(), ec);
+    if (ec) return copies;
+    for (const auto& entry : it) {
+        long sequence = sequenceOf(entry.path().filename().string());
+        if (sequence >= 0 && entry.is_regular_file(ec)) copies.push_back({sequence, entry.path().string()});
+    }
+    std::sort(copies.begin(), copies.end(),
+              [](const Copy& a, const Copy& b) { return a.sequence > b.sequence; });
+    return copies;
+}
+
+void removeWithCompanions(const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix, ec);
+}
+
+// The local time a file was last written, for the restore's log line.
+std::string modifiedTime(const std::string& path) {
+    std::error_code ec;
+    auto when = std::filesystem::last_write_time(path, ec);
+    if (ec) return "an unknown time";
+    auto system = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        when - std::filesystem::file_time_type::clock::now() + std::chrono::system_clock::now());
+    std::time_t t = std::chrono::system_clock::to_time_t(system);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+bool copyFileSynced(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+        eng::log("Backup copy %s -> %s failed: %s", from.c_str(), to.c_str(), ec.message().c_str());
+        return false;
+    }
+    return eng::FileUtils::syncPath(to);
+}
+
+}  // namespace
+
+SaveBackup& SaveBackup::getInstance() {
+    static SaveBackup backup;
+    return backup;
+}
+
+SaveBackup::~SaveBackup() {
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string SaveBackup::getDirectory() {
+    return eng::FileUtils::getWritablePath() + "backups/";
+}
+
+std::vector<std::string> SaveBackup::listBackups() {
+    std::vector<std::string> paths;
+    for (const Copy& copy : copiesNewestFirst()) paths.push_back(copy.path);
+    return paths;
+}
+
+bool SaveBackup::checkFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0)
+        return false;
+    sqlite3* connection = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(connection);
+        return false;
+    }
+    bool ok = false;
+    {
+        Statement check(connection, "PRAGMA quick_check");
+        ok = check.step() && check.row().getText(0) == "ok";
+    }
+    if (ok) {
+        Statement account(connection,
+                          "select count(*) from sqlite_master where type='table' and name='TB_ACCOUNT'");
+        ok = account.step() && account.row().getInt(0) == 1;
+    }
+    sqlite3_close(connection);
+    return ok;
+}
+
+std::string SaveBackup::restoreNewest(const std::string& dbPath) {
+    for (const Copy& copy : copiesNewestFirst()) {
+        if (!checkFile(copy.path)) {
+            eng::log("Backup %s does not pass the check; trying the one before it", copy.path.c_str());
+            continue;
+        }
+        std::string temp = eng::FileUtils::uniqueTempPath(dbPath);
+        if (!copyFileSynced(copy.path, temp)) {
+            removeWithCompanions(temp);
+            continue;
+        }
+        // The damaged file's journal and WAL went aside with it; none may
+        // remain to be applied to the copy.
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) eng::FileUtils::removeFile(dbPath + suffix);
+        if (!eng::FileUtils::renameFile(temp, dbPath)) {
+            removeWithCompanions(temp);
+            return "";
+        }
+        eng::FileUtils::syncPath(std::filesystem::path(dbPath).parent_path().string());
+        eng::log("Save restored from the backup %s taken at %s; progress made after it is lost",
+                 copy.path.c_str(), modifiedTime(copy.path).c_str());
+        return copy.path;
+    }
+    return "";
+}
+
+void SaveBackup::removeAll() {
+    SaveBackup& backup = getInstance();
+    backup.wait();
+    for (const Copy& copy : copiesNewestFirst()) removeWithCompanions(copy.path);
+    backup.forgetLastCopy();
+}
+
+bool SaveBackup::takeBackup(const std::string& dbPath, const std::string& directory) {
+    if (!eng::FileUtils::createDirectories(directory)) return false;
+    std::vector<Copy> copies = copiesNewestFirst();
+    long sequence = copies.empty() ? 1 : copies.front().sequence + 1;
+    char name[48];
+    std::snprintf(name, sizeof name, "%s%06ld%s", kPrefix, sequence, kSuffix);
+    std::string finalPath = directory + name;
+    std::string temp = eng::FileUtils::uniqueTempPath(finalPath);
+
+    sqlite3* source = nullptr;
+    sqlite3* target = nullptr;
+    bool ok = sqlite3_open_v2(dbPath.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+              sqlite3_open_v2(temp.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                  SQLITE_OK;
+    if (ok) {
+        sqlite3_busy_timeout(source, 2000);
+        // One step for the whole file: a single read transaction, so the copy
+        // is one committed state of the save.
+        sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+        ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        if (backup) ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
+        if (!ok) eng::log("Backup of the save failed: %s", sqlite3_errmsg(target));
+    }
+    sqlite3_close(source);
+    sqlite3_close(target);
+    // A copy counts only once it passes the check.
+    if (ok && !checkFile(temp)) {
+        eng::log("Backup of the save does not pass the check; it is not kept");
+        ok = false;
+    }
+    ok = ok && eng::FileUtils::syncPath(temp) && eng::FileUtils::renameFile(temp, finalPath);
+    if (!ok) {
+        removeWithCompanions(temp);
+        return false;
+    }
+    eng::FileUtils::syncPath(directory);
+    for (size_t i = kMaxBackups - 1; i < copies.size(); ++i) removeWithCompanions(copies[i].path);
+    eng::log("Backup of the save kept as %s", finalPath.c_str());
+    return true;
+}
+
+bool SaveBackup::requestBackup(const char* reason) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!DatabaseManager::hasInstance()) return false;
+    DatabaseManager* db = DatabaseManager::getInstance();
+    if (!db->isOpen() || db->needsFreshSave()) return false;
+    int64_t changes = sqlite3_total_changes64(db->getConnection());
+    if (hasCopied_ && copiedConnection_ == db->getConnection() && copiedChanges_ == changes) return false;
+    if (busy_.load()) {
+        eng::log("Backup (%s) skipped: the previous one is still being made", reason);
+        return false;
+    }
+    if (thread_.joinable()) thread_.join();  // the last one has finished: busy_ is false
+    hasCopied_ = true;
+    copiedChanges_ = changes;
+    copiedConnection_ = db->getConnection();
+    busy_ = true;
+    std::string dbPath = db->getDatabasePath();
+    std::string directory = getDirectory();
+    eng::log("Backup of the save (%s) started", reason);
+    thread_ = std::thread([this, dbPath, directory] {
+        try {
+            takeBackup(dbPath, directory);
+        } catch (const std::exception& e) {
+            eng::log("Backup of the save failed: %s", e.what());
+        }
+        busy_ = false;
+    });
+    return true;
+}
+
+void SaveBackup::onBackInTown() {
+    requestBackup("back in town");
+}
+
+void SaveBackup::startPeriodic(eng::Scheduler* scheduler) {
+    if (!scheduler) return;
+    scheduler->schedule([this](float) { requestBackup("periodic"); }, this, kIntervalSeconds,
+                        eng::Scheduler::REPEAT_FOREVER, kIntervalSeconds, false, kPeriodicKey);
+}
+
+void SaveBackup::wait() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (thread_.joinable()) thread_.join();
+}
+
+void SaveBackup::forgetLastCopy() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hasCopied_ = false;
+    copiedConnection_ = nullptr;
+}

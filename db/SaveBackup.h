@@ -1,0 +1,78 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace eng {
+class Scheduler;
+}
+
+// The rolling copies of the save in "backups/" of the writable directory, so
+// that a save found damaged at open comes back from the last good copy
+// instead of starting over. A copy is made with SQLite's online backup on a
+// thread of its own, through a read connection of its own (the file runs in
+// WAL mode, so the game's writes on the main thread go on meanwhile and the
+// copy sees one committed state); the main thread only starts it. Each copy
+// is written under a temporary name, checked with the integrity check, and
+// only then renamed to its numbered name "save-NNNNNN.sqltie"; the oldest
+// are removed beyond kMaxBackups. Copies are asked for when a run ends back
+// in town and every kIntervalSeconds of play, each only when the save has
+// changed since the last copy.
+class SaveBackup {
+public:
+    static constexpr int kMaxBackups = 3;
+    static constexpr float kIntervalSeconds = 300.0f;
+
+    static SaveBackup& getInstance();
+
+    // "backups/" in the writable directory.
+    static std::string getDirectory();
+    // The kept copies, newest first (full paths).
+    static std::vector<std::string> listBackups();
+    // True when the file opens as a database, passes the quick integrity
+    // check and holds the account table.
+    static bool checkFile(const std::string& path);
+    // Copies the newest backup that passes the check over the file at
+    // dbPath (a temporary copy renamed into place, so a kill leaves either
+    // what was there or the whole copy). Returns the backup used, or empty
+    // when none is good; a bad one is logged and skipped.
+    static std::string restoreNewest(const std::string& dbPath);
+    // Removes every copy (the data reset: a reset means a reset).
+    static void removeAll();
+
+    // Main thread. Starts a copy in the background unless one is being made
+    // or the save has not changed since the last copy; returns at once.
+    // False when no copy was started.
+    bool requestBackup(const char* reason);
+    // The moment a run has ended and the player is back in town.
+    void onBackInTown();
+    // Asks for a copy every kIntervalSeconds on the scheduler's clock.
+    void startPeriodic(eng::Scheduler* scheduler);
+
+    // Makes a copy now on the calling thread; false when it failed or did
+    // not pass the check (nothing is kept then). The background copies run it.
+    static bool takeBackup(const std::string& dbPath, const std::string& directory);
+
+    // Waits for a copy being made (before a reset, before the game closes).
+    void wait();
+    bool isBusy() const { return busy_.load(); }
+    // Forgets which state was copied last, so the next request copies.
+    void forgetLastCopy();
+
+private:
+    SaveBackup() = default;
+    ~SaveBackup();
+    SaveBackup(const SaveBackup&) = delete;
+    SaveBackup& operator=(const SaveBackup&) = delete;
+
+    std::mutex mutex_;
+    std::thread thread_;
+    std::atomic<bool> busy_{false};
+    bool hasCopied_ = false;
+    int64_t copiedChanges_ = 0;  // the connection's change count at the last copy
+    const void* copiedConnection_ = nullptr;
+};
