@@ -478,6 +478,7 @@ void DatabaseManager::insert(eng::Ref* object, Request kind) {
         insertStatement(object, kind, quoted(Account::getInstance()->getAccountName()));
     if (statement.sql.empty() || statement.id < 0) {
         eng::log("insert Error! Chack Request : %d", static_cast<int>(kind));
+        ++writeFailures_;  // a row that was meant to be written and is not
         return;
     }
     if (executeWrite(statement.sql)) {
