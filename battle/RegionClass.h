@@ -87,12 +87,6 @@ public:
     std::vector<eng::RefPtr<Card>>& getSkillCards() { return skillCards_; }
     std::vector<eng::RefPtr<Card>>& getToolCards() { return toolCards_; }
     std::vector<eng::RefPtr<Card>>& getFoodCards() { return foodCards_; }
-    // The cards of the four deck lists; a run needs at least kMinimumDeck.
-    static constexpr int kMinimumDeck = 12;
-    int getDeckCardCount() const {
-        return static_cast<int>(gearCards_.size() + skillCards_.size() + toolCards_.size() +
-                                foodCards_.size());
-    }
 
     // The part of the figure pictures the battle panel shows.
     static eng::Rect getPanelRect() { return eng::Rect(0, 45, 743, 325); }

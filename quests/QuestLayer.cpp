@@ -14,6 +14,9 @@
 #include "quests/QuestAcceptLayer.h"
 #include "quests/QuestManager.h"
 #include "quests/TalkLayer.h"
+#include "world/DailyDungeon.h"
+#include "world/DailyDungeonSlot.h"
+#include "world/MapLayer.h"
 
 #include <cstdio>
 
@@ -214,23 +217,78 @@ bool QuestLayer::initInfinityQuestUI() {
     return true;
 }
 
+const char* QuestLayer::weekdayName(int day) {
+    static const char* const kNames[] = {"SUNDAY ",   "MONDAY ", "TUESDAY ", "WEDNESDAY ",
+                                         "THURSDAY ", "FRIDAY ", "SATURDAY "};
+    return day >= 0 && day < 7 ? kNames[day] : "";
+}
+
 void QuestLayer::updateDailyDungeon() {
     if (!dailyPanel_) {
         eng::log("??");
         return;
     }
+    const bool rebuilding = dailyPanel_->getChildrenCount() > 0;
     dailyPanel_->removeAllChildrenWithCleanup(true);
-    // No dungeon of the day has been drawn: the closed gate.
-    if (eng::RefPtr<eng::Sprite> closed = eng::Sprite::create("quest/panel_gara.png")) {
-        closed->setPosition(540, 308);
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    DailyDungeon* daily = DailyDungeonSlot::getInstance()->getDungeon();
+    const float mid = dailyPanel_->getContentSize().width / 2;  // the panel's own middle
+
+    const float headingSize = win.height / 25 - 5;
+    const std::string heading = daily ? std::string(weekdayName(daily->getDay())) + "DUNGEON" : "DAILY DUNGEON";
+    if (eng::RefPtr<eng::Label> head = label(heading, kBold, headingSize, kLight)) {
+        head->setPosition(mid, 646);
+        dailyPanel_->addChild(head, 2);
+    }
+    eng::RefPtr<eng::Sprite> picture =
+        daily ? eng::Sprite::create(daily->getImagePath() + "panel_daily.png") : eng::RefPtr<eng::Sprite>();
+    if (picture) {
+        picture->setPosition(mid, 308);
+        dailyPanel_->addChild(picture, 1);
+        // Light text: our daily pictures are darker than a grey title can be read on.
+        const eng::Color4B grey(235, 235, 235, 255);
+        if (eng::RefPtr<eng::Label> title = eng::Label::createWithTTF(daily->getTitle(), kBold, 55)) {
+            title->setTextColor(grey);
+            title->setAnchorPoint(eng::Vec2(0, 0.5f));
+            title->setPosition(46, 472);
+            picture->addChild(title, 1);
+        }
+        if (eng::RefPtr<eng::Label> rules = eng::Label::createWithTTF(daily->getSummary(), kThin, 30)) {
+            rules->setTextColor(grey);
+            rules->setAnchorPoint(eng::Vec2(0, 0.5f));
+            rules->setPosition(46, 409);
+            picture->addChild(rules, 1);
+        }
+        // The first build and a rebuild use their own button pictures and titles.
+        eng::RefPtr<eng::Button> go =
+            eng::Button::create(rebuilding ? "quest/long_button.png" : "ui/long_button.png");
+        if (go) {
+            go->setTitleFontName(kBold);
+            go->setTitleFontSize(48);
+            go->setTitleColor(eng::Color3B(230, 230, 230));
+            go->setTitleText(rebuilding ? "Go to dungeon" : "GO TO DUNGEON");
+            go->setPosition(mid, 101);
+            go->setPressedActionEnabled(true);
+            go->addTouchEventListener([this](eng::Ref*, eng::Button::TouchEventType type) {
+                if (type == eng::Button::TouchEventType::ENDED) openMapPage();
+            });
+            dailyPanel_->addChild(go, 3, TAG_DAILY_BUTTON);
+        }
+    } else if (eng::RefPtr<eng::Sprite> closed = eng::Sprite::create("quest/panel_gara.png")) {
+        closed->setPosition(mid, 308);
         dailyPanel_->addChild(closed, 1);
     }
     if (eng::RefPtr<eng::Label> note = eng::Label::createWithTTF("", kThin, 40)) {
         note->setLineSpacing(8);
         note->setTextColor(kLight);
-        note->setPosition(540, 360);
+        note->setPosition(mid, 360);
         dailyPanel_->addChild(note, 2, TAG_MAIN_SUMMARY);
     }
+}
+
+MapLayer* QuestLayer::mapPage() const {
+    eng::Node* owner = hub();
+    return owner ? dynamic_cast<MapLayer*>(owner->getChildByTag(TAG_MAP_PAGE)) : nullptr;
 }
 
 void QuestLayer::changeQuestType(SelectedMainQuest tab) {
@@ -340,6 +398,8 @@ void QuestLayer::tick(int now) {
         else if (!slot.getQuest())
             updateSubQuest(i);
     }
+    // The dungeon of the day changes at the first tick of a new date.
+    if (DailyDungeonSlot::getInstance()->changeOnNewDay(mapPage())) updateDailyDungeon();
 }
 
 eng::Node* QuestLayer::hub() const {
@@ -443,7 +503,8 @@ QuestAcceptLayer* QuestLayer::openAcceptPanelAfterTalk(Quest* quest) {
 
 void QuestLayer::questChanged(Quest* /*quest*/) {
     updateQuestLayer();
-    if (mapChanged_) mapChanged_();
+    // The map shows the dungeons of accepted quests: rebuild it.
+    if (MapLayer* map = mapPage()) map->changeFieldMap(map->getFieldMap());
 }
 
 void QuestLayer::openMapPage() const {
@@ -455,7 +516,7 @@ void QuestLayer::startTowerRun() {
     const auto& regions = account_->getRegions();
     int selected = account_->getSelectedCharacter();
     if (selected >= 0 && selected < static_cast<int>(regions.size())) hero = regions[selected].get();
-    if (!hero || hero->getDeckCardCount() < RegionClass::kMinimumDeck) {
+    if (!MapLayer::hasPlayableDeck(hero)) {
         if (eng::Node* owner = hub())
             if (PopupLayer* popup = PopupLayer::showOn(owner, nullptr, nullptr, POPUP_NOTICE,
                                                        "The deck must contain at\nleast 12 cards."))

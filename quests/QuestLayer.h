@@ -15,6 +15,7 @@ class Account;
 class Quest;
 class QuestAcceptLayer;
 class QuestManager;
+class MapLayer;
 
 // The tab the quest page shows.
 enum SelectedMainQuest {
@@ -44,6 +45,8 @@ public:
     static constexpr int TAG_DAILY_PANEL = 24200;
     static constexpr int TAG_TOWER_PANEL = 24300;
     static constexpr int TAG_QUEST_POPUP = 52000;
+    static constexpr int TAG_MAP_PAGE = 23000;
+    static constexpr int TAG_DAILY_BUTTON = 24205;
     static constexpr int kTabPictureOffset = 1;  // 24101, 24201, 24301
     static constexpr int kTabTouchOffset = 2;    // 24102, 24202, 24302
     static constexpr float kAcceptFadeIn = 0.5f;
@@ -79,10 +82,10 @@ public:
 
     SelectedMainQuest getSelectedTab() const { return tab_; }
 
-    // The town hub tells the page how to open its map page and how to have
-    // the map show what the quests changed.
+    // The town hub tells the page how to open its map page.
     void setMapOpener(std::function<void()> open) { mapOpener_ = std::move(open); }
-    void setMapChangedListener(std::function<void()> changed) { mapChanged_ = std::move(changed); }
+    // "SUNDAY " ... "SATURDAY " (with the trailing space); "" for others.
+    static const char* weekdayName(int day);
 
 protected:
     void onEnter() override;
@@ -97,6 +100,7 @@ private:
     bool initDailyQuestUI();
     bool initInfinityQuestUI();
     eng::Node* hub() const;
+    MapLayer* mapPage() const;
     QuestAcceptLayer* addAcceptPanel(Quest* quest, int zOrder);
     void openMapPage() const;
     void startTowerRun();
@@ -111,5 +115,4 @@ private:
     eng::RefPtr<eng::Node> towerPanel_;
     eng::RefPtr<eng::Node> slotLayer_;
     std::function<void()> mapOpener_;
-    std::function<void()> mapChanged_;
 };

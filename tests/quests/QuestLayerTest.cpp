@@ -11,6 +11,9 @@
 #include "quests/QuestLayer.h"
 #include "quests/QuestManager.h"
 #include "quests/TalkLayer.h"
+#include "world/DailyDungeon.h"
+#include "world/DailyDungeonSlot.h"
+#include "world/MapLayer.h"
 
 TEST(QuestCountdown, Text) {
     EXPECT_EQ(QuestLayer::countdownText(3 * 3600 + 4 * 60 + 5), "03:04:05");
@@ -112,7 +115,7 @@ TEST_F(QuestPage, TheTowerNeedsTwelveDeckCards) {
     EXPECT_FALSE(page->getChildByTag(QuestLayer::TAG_STORY_PANEL)->isVisible());
     screenshot("quest_page_tower");
     RegionClass* hero = account()->getRegions()[account()->getSelectedCharacter()].get();
-    while (hero->getDeckCardCount() >= RegionClass::kMinimumDeck) {
+    while (MapLayer::hasPlayableDeck(hero)) {
         for (auto* list :
              {&hero->getGearCards(), &hero->getSkillCards(), &hero->getToolCards(), &hero->getFoodCards()})
             if (!list->empty()) {
@@ -126,4 +129,27 @@ TEST_F(QuestPage, TheTowerNeedsTwelveDeckCards) {
     auto* popup = town->getChildByTag<PopupLayer>(QuestLayer::TAG_QUEST_POPUP);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getMessage(), "The deck must contain at\nleast 12 cards.");
+}
+
+TEST_F(QuestPage, TheFirstTickOfTheDayDrawsTheDailyDungeonIntoItsTab) {
+    QuestLayer* page = openPage();  // the fixture's clock: Tuesday 2026-12-22
+    ASSERT_NE(page, nullptr);
+    page->tick(QuestManager::now());
+    page->changeQuestType(TAB_DAILY);
+    eng::Node* daily = page->getChildByTag(QuestLayer::TAG_DAILY_PANEL);
+    ASSERT_TRUE(daily->isVisible());
+    ASSERT_NE(DailyDungeonSlot::getInstance()->getDungeon(), nullptr);
+    EXPECT_EQ(DailyDungeonSlot::getInstance()->getDungeon()->getDay(), 2);
+    bool heading = false;
+    for (const auto& child : daily->getChildren())
+        if (auto* text = dynamic_cast<eng::Label*>(child.get())) heading |= text->getString() == "TUESDAY DUNGEON";
+    EXPECT_TRUE(heading);
+    auto* go = daily->getChildByTag<eng::Button>(QuestLayer::TAG_DAILY_BUTTON);
+    ASSERT_NE(go, nullptr);
+    screenshot("quest_page_daily");
+    tapNode(go);
+    step(0.5);
+    MainFrame* town = frame();
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(town->getCurrentMenu(), MainFrame::TAG_MENU_MAP);
 }

@@ -10,6 +10,7 @@
 #include "db/DatabaseManager.h"
 #include "db/Statement.h"
 #include "quests/QuestManager.h"
+#include "world/DailyDungeonSlot.h"
 #include "town/MainFrame.h"
 
 #include "engine/Director.h"
@@ -35,6 +36,7 @@ protected:
     }
     static void resetSingletons() {
         QuestManager::destroyInstance();
+        DailyDungeonSlot::destroyInstance();
         Account::destroyInstance();
         DatabaseManager::destroyInstance();
     }
