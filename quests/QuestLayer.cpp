@@ -235,7 +235,8 @@ void QuestLayer::updateDailyDungeon() {
     const float mid = dailyPanel_->getContentSize().width / 2;  // the panel's own middle
 
     const float headingSize = win.height / 25 - 5;
-    const std::string heading = daily ? std::string(weekdayName(daily->getDay())) + "DUNGEON" : "DAILY DUNGEON";
+    const std::string heading =
+        daily ? std::string(weekdayName(daily->getDay())) + "DUNGEON" : "DAILY DUNGEON";
     if (eng::RefPtr<eng::Label> head = label(heading, kBold, headingSize, kLight)) {
         head->setPosition(mid, 646);
         dailyPanel_->addChild(head, 2);

@@ -142,7 +142,8 @@ TEST_F(QuestPage, TheFirstTickOfTheDayDrawsTheDailyDungeonIntoItsTab) {
     EXPECT_EQ(DailyDungeonSlot::getInstance()->getDungeon()->getDay(), 2);
     bool heading = false;
     for (const auto& child : daily->getChildren())
-        if (auto* text = dynamic_cast<eng::Label*>(child.get())) heading |= text->getString() == "TUESDAY DUNGEON";
+        if (auto* text = dynamic_cast<eng::Label*>(child.get()))
+            heading |= text->getString() == "TUESDAY DUNGEON";
     EXPECT_TRUE(heading);
     auto* go = daily->getChildByTag<eng::Button>(QuestLayer::TAG_DAILY_BUTTON);
     ASSERT_NE(go, nullptr);
