@@ -148,6 +148,9 @@ public:
     // Stage, Quest, Gear, GearPack, PassiveStat); refused with a log line
     // when the object's id is below 0 or the kind has no save row.
     void insert(eng::Ref* object, Request kind) override;
+    // A card put into an adventurer's deck: its TB_DECK row (not in a hand);
+    // false when the card has no id or the row was refused.
+    bool insertDeck(Card* card, int playableId);
     // Rewrites the changeable columns of the save row with the id: a card's
     // count and level (CARD, DECK with its priority), a stage's playable and
     // clear flags, a quest's state.

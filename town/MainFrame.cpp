@@ -312,6 +312,7 @@ bool MainFrame::initUI() {
     addChild(setting, 3);
     settingButton_ = setting;
     drawCharacter();
+    updateInventoryCard();
     return true;
 }
 
@@ -337,10 +338,6 @@ eng::RefPtr<eng::Node> MainFrame::createMapPage() {
         if (eng::RefPtr<MapLayer> map = MapLayer::create(maps.front().get())) return map;
     eng::log("No field map for the map page");
     return EmptyPage::create(pageTitle(TAG_MENU_MAP));
-}
-
-eng::RefPtr<eng::Node> MainFrame::createSettingPage() {
-    return EmptyPage::create(pageTitle(TAG_MENU_SETTING));
 }
 
 void MainFrame::touchBeganShopLayer(const eng::Vec2& /*point*/) {}
@@ -392,10 +389,33 @@ eng::RefPtr<eng::Node> MainFrame::createPubPage() {
         sprite->setPosition(e.x, e.y);
         page->addChild(sprite, 1, e.tag);
     }
+    eng::RefPtr<eng::Node> table = createPackTable();
+    if (!table) return nullptr;
+    page->addChild(table, 3, TAG_PACK_TABLE);
     return page;
 }
 
-void MainFrame::touchBeganPubLayer(const eng::Vec2& /*point*/) {}
+void MainFrame::touchBeganPubLayer(const eng::Vec2& point) {
+    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
+    if (!pub) return;
+    eng::Node* table = pub->getChildByTag(TAG_PACK_TABLE);
+    if (table && table->isVisible()) {
+        touchBeganGiftLayer(point);
+        return;
+    }
+    if (blurred_) return;
+    if (hits(pub->getChildByTag(TAG_PUB_CARDPACK), point) && table) {
+        updateInventoryCardPack();
+        table->setVisible(true);
+        table->setOpacity(0);
+        table->runAction(eng::FadeIn::create(FADE_SECONDS));
+        pubLayerBlur(pub, false);
+    } else if (hits(pub->getChildByTag(TAG_PUB_GEAR), point)) {
+        eng::log("The gear screen is not open yet");
+    } else if (hits(pub->getChildByTag(TAG_PUB_SKILL), point)) {
+        eng::log("The skill screen is not open yet");
+    }
+}
 
 void MainFrame::pubLayerBlur(eng::Node* page, bool clear) {
     if (!page) return;
@@ -536,6 +556,7 @@ bool MainFrame::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
             break;
         case TAG_SETTING_PAGE:
             eng::log("SETTING LAYER TOUCHED!");
+            touchBeganSettingLayer(point);
             break;
         case TAG_PUB_PAGE:
             eng::log("PUB LAYER TOUCHED!");
@@ -558,16 +579,57 @@ bool MainFrame::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
 
 void MainFrame::onTouchMoved(eng::Touch* touch, eng::Event* /*event*/) {
     if (touch->getId() != touchId_) return;
+    eng::Vec2 point = touch->getLocation();
+    switch (currentPage_) {
+        case TAG_SETTING_PAGE:
+            touchMovedSettingLayer(point);
+            break;
+        case TAG_PUB_PAGE:
+            touchMovedPubLayer(point);
+            break;
+        default:
+            break;
+    }
 }
 
 void MainFrame::onTouchEnded(eng::Touch* touch, eng::Event* /*event*/) {
     if (touch->getId() != touchId_) return;
     touchId_ = -1;
+    eng::Vec2 point = touch->getLocation();
+    switch (currentPage_) {
+        case TAG_SETTING_PAGE:
+            touchEndedSettingLayer(point);
+            break;
+        case TAG_PUB_PAGE:
+            touchEndedPubLayer(point);
+            break;
+        default:
+            break;
+    }
 }
 
+// A touch the system takes away ends as a drop outside every zone: whatever
+// is held goes back where it came from.
 void MainFrame::onTouchCancelled(eng::Touch* touch, eng::Event* /*event*/) {
     if (touch->getId() != touchId_) return;
     touchId_ = -1;
+    if (!selected_) return;
+    if (currentPage_ == TAG_SETTING_PAGE) {
+        cancelSelection();
+    } else if (currentPage_ == TAG_PUB_PAGE) {
+        // Below every opening height: the pack goes back onto the table.
+        touchEndedGiftLayer(eng::Vec2(touchStart_.x, 0));
+    }
+}
+
+void MainFrame::touchMovedPubLayer(const eng::Vec2& point) {
+    eng::Node* table = getPackTable();
+    if (table && table->isVisible() && selected_) touchMovedGiftLayer(point);
+}
+
+void MainFrame::touchEndedPubLayer(const eng::Vec2& point) {
+    eng::Node* table = getPackTable();
+    if (table && table->isVisible() && selected_) touchEndedGiftLayer(point);
 }
 
 // ---- Back key, settings, currencies ---------------------------------------------------

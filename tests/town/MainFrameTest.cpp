@@ -24,6 +24,11 @@ protected:
         auto* label = town ? town->getChildByTag<eng::Label>(MainFrame::TAG_TITLE) : nullptr;
         return label ? label->getString() : "";
     }
+    float pageX(int tag) {
+        MainFrame* town = frame();
+        eng::Node* page = town ? town->getPage(tag) : nullptr;
+        return page ? page->getPositionX() : -99999.0f;
+    }
     void tapIcon(int menuTag) {
         MainFrame* town = frame();
         ASSERT_NE(town, nullptr);
@@ -47,8 +52,7 @@ TEST_F(TownFrame, StartsOnThePubWithPagesInARowAndTheTownMusic) {
     const std::map<int, float> expected = {
         {20000, -2160}, {21000, -1080}, {22000, 0}, {24000, 1080}, {23000, 2160}};
     for (auto& [tag, x] : expected) {
-        ASSERT_NE(town->getPage(tag), nullptr) << tag;
-        EXPECT_FLOAT_EQ(town->getPage(tag)->getPositionX(), x) << tag;
+        EXPECT_FLOAT_EQ(pageX(tag), x) << tag;
     }
     EXPECT_EQ(town->getMusicPath(), "bgm/ready.mp3");
     EXPECT_EQ(eng::AudioEngine::getBackgroundMusicPath(), "bgm/ready.mp3");
@@ -61,7 +65,9 @@ TEST_F(TownFrame, StartsOnThePubWithPagesInARowAndTheTownMusic) {
     ASSERT_NE(diamond, nullptr);
     EXPECT_EQ(gold->getString(), "1000");
     EXPECT_EQ(diamond->getString(), "100");
-    EXPECT_NE(town->getPage(MainFrame::TAG_PUB_PAGE)->getChildByTag(MainFrame::TAG_FIGURE), nullptr);
+    eng::Node* pub = town->getPage(MainFrame::TAG_PUB_PAGE);
+    ASSERT_NE(pub, nullptr);
+    EXPECT_NE(pub->getChildByTag(MainFrame::TAG_FIGURE), nullptr);
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
 
@@ -94,7 +100,7 @@ TEST_F(TownFrame, EachSwitchSetsTheIconsTitleAndPageOfTheTable) {
             EXPECT_EQ(textureOf(kMenus[i]), MainFrame::menuImage(kMenus[i], on)) << row.title;
         }
         EXPECT_EQ(town->getCurrentPage(), row.page);
-        EXPECT_FLOAT_EQ(town->getPage(row.page)->getPositionX(), 0.0f) << row.title;
+        EXPECT_FLOAT_EQ(pageX(row.page), 0.0f) << row.title;
     }
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
@@ -113,8 +119,8 @@ TEST_F(TownFrame, TheCurrentIconDoesNothingAndAnotherIsIgnoredWhilePagesSlide) {
     step(0.4);
     EXPECT_EQ(town->getCurrentMenu(), MainFrame::TAG_MENU_MAP);
     EXPECT_EQ(title(), "MAP");
-    EXPECT_FLOAT_EQ(town->getPage(MainFrame::TAG_MAP_PAGE)->getPositionX(), 0.0f);
-    EXPECT_FLOAT_EQ(town->getPage(MainFrame::TAG_SHOP_PAGE)->getPositionX(), -4 * 1080.0f);
+    EXPECT_FLOAT_EQ(pageX(MainFrame::TAG_MAP_PAGE), 0.0f);
+    EXPECT_FLOAT_EQ(pageX(MainFrame::TAG_SHOP_PAGE), -4 * 1080.0f);
     EXPECT_FLOAT_EQ(town->getChildByTag(MainFrame::TAG_MENU_SHOP)->getPositionY(), 107.0f);
 }
 
@@ -123,8 +129,8 @@ TEST_F(TownFrame, OpeningOnAPageStandsItInViewAtOnce) {
     ASSERT_NE(town, nullptr);
     EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_SETTING_PAGE);
     EXPECT_EQ(title(), "DECK SETTING");
-    EXPECT_FLOAT_EQ(town->getPage(MainFrame::TAG_SETTING_PAGE)->getPositionX(), 0.0f);
-    EXPECT_FLOAT_EQ(town->getPage(MainFrame::TAG_MAP_PAGE)->getPositionX(), 3 * 1080.0f);
+    EXPECT_FLOAT_EQ(pageX(MainFrame::TAG_SETTING_PAGE), 0.0f);
+    EXPECT_FLOAT_EQ(pageX(MainFrame::TAG_MAP_PAGE), 3 * 1080.0f);
     EXPECT_FLOAT_EQ(town->getChildByTag(MainFrame::TAG_MENU_SETTING)->getPositionY(), 121.0f);
     EXPECT_FLOAT_EQ(town->getChildByTag(MainFrame::TAG_MENU_PUB)->getPositionY(), 107.0f);
 }

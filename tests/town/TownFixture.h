@@ -6,6 +6,8 @@
 // slides and fades, and read the save back from the file.
 #include "support/HeadlessFixture.h"
 
+#include "battle/RegionClass.h"
+#include "cards/Card.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
 #include "db/Statement.h"
@@ -15,6 +17,9 @@
 
 #include "engine/Director.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,6 +64,54 @@ protected:
         ASSERT_NE(node, nullptr);
         eng::Rect box = node->getWorldBoundingBox();
         tap(box.getMidX(), box.getMidY());
+    }
+
+    // Rows of the file read through a connection of its own, as a reopened
+    // game would: "id|card|count", sorted.
+    std::vector<std::string> fileRows(const std::string& sql) {
+        std::vector<std::string> out;
+        sqlite3* file = nullptr;
+        if (sqlite3_open_v2(db()->getDatabasePath().c_str(), &file, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK) {
+            ADD_FAILURE() << "cannot reopen the save";
+            sqlite3_close(file);
+            return out;
+        }
+        {
+            Statement statement(file, sql);
+            EXPECT_TRUE(statement.isPrepared()) << sql;
+            while (statement.step()) {
+                RowReader row = statement.row();
+                out.push_back(row.getText(0) + "|" + row.getText(1) + "|" + row.getText(2));
+            }
+        }
+        sqlite3_close(file);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static std::vector<std::string> cardRows(const std::vector<eng::RefPtr<Card>>& cards) {
+        std::vector<std::string> out;
+        for (const eng::RefPtr<Card>& c : cards)
+            out.push_back(std::to_string(c->getID()) + "|" + std::to_string(c->getRefID()) + "|" +
+                          std::to_string(c->getCount()));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // The save in the file holds exactly the inventory and the decks in memory.
+    void expectSaveMatchesScreen(const std::string& when) {
+        EXPECT_EQ(fileRows("select ID, CARD_ID, COUNT from TB_INVENTORY"),
+                  cardRows(account()->getInventoryCards()))
+            << when;
+        for (const eng::RefPtr<RegionClass>& region : account()->getRegions()) {
+            std::vector<eng::RefPtr<Card>> decks;
+            for (auto* deck : {&region->getGearCards(), &region->getSkillCards(), &region->getToolCards(),
+                               &region->getFoodCards(), &region->getDeck()})
+                decks.insert(decks.end(), deck->begin(), deck->end());
+            EXPECT_EQ(fileRows("select ID, CARD_ID, COUNT from TB_DECK where PLAYABLE_ID=" +
+                               std::to_string(region->getID())),
+                      cardRows(decks))
+                << when << ", adventurer " << region->getID();
+        }
     }
 
     void exec(const std::string& sql) { ASSERT_TRUE(db()->databaseExcute(sql, "fixture")) << sql; }

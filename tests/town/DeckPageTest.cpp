@@ -1,0 +1,347 @@
+#include "town/TownFixture.h"
+
+#include "battle/RegionClass.h"
+#include "cards/Card.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Label.h"
+#include "engine/ResourceStats.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr float kDeckY = 1602;  // 1920 - 318
+constexpr float kGridY = 1043;  // 1920 - 877
+
+class DeckPage : public TownFixture {
+protected:
+    eng::Node* page() {
+        MainFrame* town = frame();
+        return town ? town->getPage(MainFrame::TAG_SETTING_PAGE) : nullptr;
+    }
+    RegionClass* region() { return account()->getRegions()[0].get(); }
+    bool isShown(int tag) {
+        eng::Node* p = page();
+        eng::Node* node = p ? p->getChildByTag(tag) : nullptr;
+        return node && node->isVisible();
+    }
+    std::string labelOf(int tag) {
+        eng::Node* p = page();
+        auto* label = p ? p->getChildByTag<eng::Label>(tag) : nullptr;
+        return label ? label->getString() : "";
+    }
+    // Extra owned cards of a dictionary id, loaded with the save.
+    void ownMore(int cardId, int copies, int count = 0) {
+        for (int i = 0; i < copies; ++i)
+            exec("insert into TB_INVENTORY(ID, COUNT, LEVEL, ACCOUNT_ID, CARD_ID) values (" +
+                 std::to_string(5000 + cardId % 1000 * 100 + i) + ", " + std::to_string(count) +
+                 ", 1, 'guest', " + std::to_string(cardId) + ")");
+    }
+    void deckRow(int id, int cardId, int count, int playable = 0) {
+        exec("insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (" +
+             std::to_string(id) + ", " + std::to_string(count) + ", 1, " + std::to_string(playable) + ", " +
+             std::to_string(cardId) + ", 0, 0)");
+    }
+    void reload() {
+        Account::destroyInstance();
+        db()->selectAccount(Account::getInstance());
+    }
+    MainFrame* openDeckPage(int tab = MainFrame::TAB_WEAPON) {
+        MainFrame* town = openTown(MainFrame::TAG_MENU_SETTING);
+        if (town && tab != MainFrame::TAB_WEAPON) town->settingTabControll(tab);
+        return town;
+    }
+    void dragAndSettle(const eng::Vec2& from, const eng::Vec2& to) {
+        drag(from.x, from.y, to.x, to.y, 0.3);
+        step(0.5);
+    }
+    std::vector<int> refIds(const std::vector<eng::RefPtr<Card>>& cards) {
+        std::vector<int> out;
+        for (auto& c : cards) out.push_back(c->getRefID());
+        return out;
+    }
+    int stockCount(int toolId) {
+        MainFrame* town = frame();
+        Card* stock = town ? town->stockOf(toolId) : nullptr;
+        return stock ? stock->getCount() : -1;
+    }
+};
+
+}  // namespace
+
+TEST_F(DeckPage, RulesOfTheGridPagesAndStacks) {
+    struct GridCase {
+        int index;
+        float x, y;
+    };
+    for (const GridCase& c : {GridCase{0, 182, 1043}, GridCase{3, 890, 1043}, GridCase{4, 182, 698},
+                              GridCase{7, 890, 698}, GridCase{8, 182, 1043}, GridCase{13, 418, 698}}) {
+        eng::Vec2 at = MainFrame::gridPosition(c.index, 1043);
+        EXPECT_FLOAT_EQ(at.x, c.x) << c.index;
+        EXPECT_FLOAT_EQ(at.y, c.y) << c.index;
+    }
+    for (auto [n, last] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {8, 1}, {9, 2}, {16, 2}, {17, 3}})
+        EXPECT_EQ(MainFrame::lastPageOf(n), last) << n;
+    EXPECT_TRUE(MainFrame::isOnPage(8, 2));
+    EXPECT_FALSE(MainFrame::isOnPage(7, 2));
+    EXPECT_FALSE(MainFrame::isOnPage(16, 2));
+    EXPECT_EQ(MainFrame::pageAfterRemoval(3, 2), 2);
+    EXPECT_EQ(MainFrame::pageAfterRemoval(2, 2), 2);
+    EXPECT_EQ(MainFrame::pageAfterRemoval(1, 1), 1);
+    struct StackCase {
+        int stock, deck, size;
+    };
+    for (const StackCase& c : {StackCase{10, 3, 2}, StackCase{10, -1, 5}, StackCase{3, -1, 3},
+                               StackCase{10, 5, 5}, StackCase{0, -1, 0}, StackCase{1, 4, 1}})
+        EXPECT_EQ(MainFrame::toolStackSize(c.stock, c.deck), c.size) << c.stock << " " << c.deck;
+    for (const StackCase& c :
+         {StackCase{10, 3, 2}, StackCase{1, 3, 1}, StackCase{10, 5, 0}, StackCase{0, 2, 0}})
+        EXPECT_EQ(MainFrame::autoToolFill(c.stock, c.deck), c.size) << c.stock << " " << c.deck;
+}
+
+TEST_F(DeckPage, OpensOnTheWeaponsOfTheSelectedAdventurerOnly) {
+    MainFrame* town = openDeckPage();
+    ASSERT_NE(town, nullptr);
+    // The Babarian's six weapons; the others' cards and every card of a
+    // class that excludes the Babarian stay off the lists.
+    EXPECT_EQ(refIds(*town->listOf(MainFrame::TAB_WEAPON)),
+              (std::vector<int>{1000, 1001, 1002, 1003, 1004, 1005}));
+    for (int tab : {MainFrame::TAB_WEAPON, MainFrame::TAB_SKILL, MainFrame::TAB_FOOD})
+        for (auto& card : *town->listOf(tab))
+            EXPECT_NE(card->getUsingClass() & CLASS_BARBARIAN, 0) << card->getRefID();
+    EXPECT_EQ(town->listOf(MainFrame::TAB_TOOL)->size(), 4u);
+    EXPECT_EQ(labelOf(MainFrame::TAG_COUNT_LABEL), "6");
+    EXPECT_EQ(labelOf(MainFrame::TAG_PAGE_LABEL), "1 / 1");
+    screenshot("town_deck_weapons");
+    town->settingTabControll(MainFrame::TAB_TOOL);
+    stepFrames(1);
+    EXPECT_FALSE(isShown(MainFrame::TAG_PAGE_LABEL));
+    EXPECT_FALSE(isShown(MainFrame::TAG_COUNT_LABEL));
+    EXPECT_TRUE(isShown(3002 + MainFrame::TAG_TOOL_SLOT));
+    EXPECT_EQ(labelOf(3002 + MainFrame::TAG_TOOL_COUNT), "5");
+    screenshot("town_deck_tools");
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(DeckPage, DragsBetweenGridAndDeckKeepTheSaveAsTheScreenShowsIt) {
+    MainFrame* town = openDeckPage();
+    ASSERT_NE(town, nullptr);
+    auto& list = *town->listOf(MainFrame::TAB_WEAPON);
+    auto& deck = *town->deckOf(MainFrame::TAB_WEAPON);
+    size_t owned = account()->getInventoryCards().size();
+    eng::RefPtr<Card> moved = list[1];
+    dragAndSettle(MainFrame::gridPosition(1, 1043), eng::Vec2(540, kDeckY));
+    ASSERT_EQ(deck.size(), 1u);
+    EXPECT_EQ(deck[0], moved);
+    EXPECT_FLOAT_EQ(moved->getPositionX(), 182);
+    EXPECT_FLOAT_EQ(moved->getPositionY(), kDeckY);
+    EXPECT_EQ(list.size(), 5u);
+    EXPECT_EQ(labelOf(MainFrame::TAG_COUNT_LABEL), "5");
+    expectSaveMatchesScreen("after grid to deck");
+    EXPECT_EQ(queryInt("select count(*) from TB_DECK where ID=" + std::to_string(moved->getID()) +
+                       " and PLAYABLE_ID=0 and EQUIP=0"),
+              1);
+
+    // Dropped just above the line it stays in the deck; below it goes back.
+    dragAndSettle(eng::Vec2(182, kDeckY), eng::Vec2(300, 1301));
+    EXPECT_EQ(deck.size(), 1u);
+    EXPECT_FLOAT_EQ(moved->getPositionY(), kDeckY);
+    dragAndSettle(eng::Vec2(182, kDeckY), eng::Vec2(300, 1299));
+    EXPECT_TRUE(deck.empty());
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(list[0], moved);  // at the front of the list
+    expectSaveMatchesScreen("after deck to grid");
+    EXPECT_EQ(account()->getInventoryCards().size(), owned);
+}
+
+TEST_F(DeckPage, AFifthWeaponOnAFullDeckReturnsToTheGrid) {
+    MainFrame* town = openDeckPage();
+    ASSERT_NE(town, nullptr);
+    for (int i = 0; i < 4; ++i) dragAndSettle(MainFrame::gridPosition(0, 1043), eng::Vec2(540, kDeckY));
+    auto& list = *town->listOf(MainFrame::TAB_WEAPON);
+    ASSERT_EQ(town->deckOf(MainFrame::TAB_WEAPON)->size(), 4u);
+    ASSERT_EQ(list.size(), 2u);
+    eng::RefPtr<Card> fifth = list[1];
+    dragAndSettle(MainFrame::gridPosition(1, 1043), eng::Vec2(540, kDeckY));
+    EXPECT_EQ(town->deckOf(MainFrame::TAB_WEAPON)->size(), 4u);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1], fifth);
+    EXPECT_FLOAT_EQ(fifth->getPositionX(), MainFrame::gridPosition(1, 1043).x);
+    EXPECT_FLOAT_EQ(fifth->getPositionY(), kGridY);
+    expectSaveMatchesScreen("after the refused fifth");
+}
+
+TEST_F(DeckPage, RemovingTheLastCardOfPageThreeStepsBackToPageTwo) {
+    ownMore(1000, 11);  // 17 weapons: pages of 8, 8 and 1
+    reload();
+    MainFrame* town = openDeckPage();
+    ASSERT_NE(town, nullptr);
+    ASSERT_EQ(town->listOf(MainFrame::TAB_WEAPON)->size(), 17u);
+    town->updateInventoryPaging(true);
+    town->updateInventoryPaging(true);
+    ASSERT_EQ(town->getPageOf(MainFrame::TAB_WEAPON), 3);
+    EXPECT_EQ(labelOf(MainFrame::TAG_PAGE_LABEL), "3 / 3");
+    Card* last = (*town->listOf(MainFrame::TAB_WEAPON))[16].get();
+    EXPECT_TRUE(last->isVisible());
+    dragAndSettle(MainFrame::gridPosition(16, 1043), eng::Vec2(540, kDeckY));
+    EXPECT_EQ(town->getPageOf(MainFrame::TAB_WEAPON), 2);
+    EXPECT_EQ(town->getLastPageOf(MainFrame::TAB_WEAPON), 2);
+    EXPECT_EQ(labelOf(MainFrame::TAG_PAGE_LABEL), "2 / 2");
+    auto& list = *town->listOf(MainFrame::TAB_WEAPON);
+    for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i]->isVisible(), i >= 8) << i;
+    EXPECT_FALSE(isShown(MainFrame::TAG_NEXT_PAGE));
+    EXPECT_TRUE(isShown(MainFrame::TAG_PREV_PAGE));
+    expectSaveMatchesScreen("after emptying page 3");
+}
+
+TEST_F(DeckPage, AReleaseWithinSevenIsATapAndMovesNothing) {
+    MainFrame* town = openDeckPage();
+    ASSERT_NE(town, nullptr);
+    auto& list = *town->listOf(MainFrame::TAB_WEAPON);
+    eng::Vec2 at = MainFrame::gridPosition(2, 1043);
+    clearLog();
+    dragAndSettle(at, eng::Vec2(at.x + 7, at.y - 7));
+    EXPECT_EQ(list.size(), 6u);
+    EXPECT_FLOAT_EQ(list[2]->getPositionX(), at.x);
+    EXPECT_TRUE(logContains("Detail view of card 1002"));
+    clearLog();
+    // Eight away is a drag: the card follows and, dropped on the grid, goes home.
+    drag(at.x, at.y, at.x + 8, at.y, 0.2);
+    EXPECT_FALSE(logContains("Detail view"));
+    step(0.5);
+    EXPECT_FLOAT_EQ(list[2]->getPositionX(), at.x);
+}
+
+TEST_F(DeckPage, KeyStackOfThreeWithTenInStockMergesToFiveAndLeavesEight) {
+    exec("update TB_INVENTORY set COUNT=10 where CARD_ID=3002");
+    deckRow(7000, 3002, 3);
+    reload();
+    MainFrame* town = openDeckPage(MainFrame::TAB_TOOL);
+    ASSERT_NE(town, nullptr);
+    auto& tools = *town->deckOf(MainFrame::TAB_TOOL);
+    ASSERT_EQ(tools.size(), 1u);
+    dragAndSettle(eng::Vec2(MainFrame::deckCardX(2), kGridY), eng::Vec2(700, kDeckY));
+    ASSERT_EQ(tools.size(), 1u);
+    EXPECT_EQ(tools[0]->getID(), 7000);
+    EXPECT_EQ(tools[0]->getCount(), 5);
+    EXPECT_EQ(stockCount(3002), 8);
+    EXPECT_EQ(labelOf(3002 + MainFrame::TAG_TOOL_COUNT), "8");
+    EXPECT_EQ(queryInt("select COUNT from TB_DECK where ID=7000"), 5);
+    EXPECT_EQ(queryInt("select COUNT from TB_INVENTORY where CARD_ID=3002"), 8);
+    expectSaveMatchesScreen("after the merge");
+
+    // A new stack of another tool, then back into its stock.
+    dragAndSettle(eng::Vec2(MainFrame::deckCardX(0), kGridY), eng::Vec2(700, kDeckY));
+    ASSERT_EQ(tools.size(), 2u);
+    EXPECT_EQ(tools[1]->getCount(), 5);
+    EXPECT_EQ(stockCount(3000), 0);
+    expectSaveMatchesScreen("after a new stack");
+    dragAndSettle(eng::Vec2(MainFrame::deckCardX(1), kDeckY), eng::Vec2(500, 900));
+    EXPECT_EQ(tools.size(), 1u);
+    EXPECT_EQ(stockCount(3000), 5);
+    expectSaveMatchesScreen("after the stack went home");
+}
+
+TEST_F(DeckPage, NoTorchesInStockOnlyLogs) {
+    exec("update TB_INVENTORY set COUNT=0 where CARD_ID=3001");
+    reload();
+    MainFrame* town = openDeckPage(MainFrame::TAB_TOOL);
+    ASSERT_NE(town, nullptr);
+    clearLog();
+    eng::Node* shown = page();
+    ASSERT_NE(shown, nullptr);
+    size_t children = shown->getChildrenCount();
+    dragAndSettle(eng::Vec2(MainFrame::deckCardX(1), kGridY), eng::Vec2(700, kDeckY));
+    EXPECT_TRUE(logContains("도구 수량 부족"));
+    EXPECT_TRUE(town->deckOf(MainFrame::TAB_TOOL)->empty());
+    EXPECT_EQ(stockCount(3001), 0);
+    EXPECT_EQ(shown->getChildrenCount(), children);
+    EXPECT_EQ(town->getSelected(), nullptr);
+    expectSaveMatchesScreen("after the empty torch slot");
+}
+
+TEST_F(DeckPage, AutoWithNineListedAndOneInTheDeckMovesThreeOneEveryFifthOfASecond) {
+    ownMore(1001, 3);  // nine weapons
+    deckRow(7100, 1002, 0);
+    reload();
+    MainFrame* town = openDeckPage();
+    ASSERT_NE(town, nullptr);
+    auto& list = *town->listOf(MainFrame::TAB_WEAPON);
+    auto& deck = *town->deckOf(MainFrame::TAB_WEAPON);
+    ASSERT_EQ(list.size(), 9u);
+    ASSERT_EQ(deck.size(), 1u);
+    std::vector<eng::RefPtr<Card>> first(list.begin(), list.begin() + 3);
+    eng::Node* shown = page();
+    eng::Node* autoButton = shown ? shown->getChildByTag(MainFrame::TAG_AUTO) : nullptr;
+    ASSERT_NE(autoButton, nullptr);
+    tap(autoButton->getPositionX(), autoButton->getPositionY());
+    ASSERT_EQ(deck.size(), 4u);
+    EXPECT_EQ(list.size(), 6u);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(deck[static_cast<size_t>(k) + 1], first[static_cast<size_t>(k)]);
+    expectSaveMatchesScreen("after auto");
+    // The tap took two frames; each card leaves 0.2 s after the one before.
+    step(0.2);
+    EXPECT_FLOAT_EQ(first[0]->getPositionX(), MainFrame::deckCardX(1));
+    EXPECT_LT(first[1]->getPositionY(), kDeckY);
+    EXPECT_FLOAT_EQ(first[2]->getPositionY(), MainFrame::gridPosition(2, 1043).y);
+    step(0.2);
+    EXPECT_FLOAT_EQ(first[1]->getPositionX(), MainFrame::deckCardX(2));
+    EXPECT_LT(first[2]->getPositionY(), kDeckY);
+    step(0.2);
+    EXPECT_FLOAT_EQ(first[2]->getPositionX(), MainFrame::deckCardX(3));
+    EXPECT_FLOAT_EQ(first[2]->getPositionY(), kDeckY);
+    // The tools and the other tabs were filled in the same press.
+    EXPECT_EQ(town->deckOf(MainFrame::TAB_TOOL)->size(), 4u);
+    EXPECT_EQ(town->deckOf(MainFrame::TAB_SKILL)->size(), 4u);
+    for (int tool = 3000; tool < 3004; ++tool) EXPECT_EQ(stockCount(tool), 0) << tool;
+    expectSaveMatchesScreen("after the flights");
+}
+
+TEST_F(DeckPage, AMoveTheSaveRefusesIsUndoneOnScreen) {
+    MainFrame* town = openDeckPage();
+    ASSERT_NE(town, nullptr);
+    exec("create trigger refuse before insert on TB_DECK begin select raise(abort, 'refused'); end");
+    auto& list = *town->listOf(MainFrame::TAB_WEAPON);
+    eng::RefPtr<Card> card = list[0];
+    dragAndSettle(MainFrame::gridPosition(0, 1043), eng::Vec2(540, kDeckY));
+    EXPECT_TRUE(town->deckOf(MainFrame::TAB_WEAPON)->empty());
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(list[0], card);
+    EXPECT_FLOAT_EQ(card->getPositionY(), kGridY);
+    expectSaveMatchesScreen("after the refused move");
+    EXPECT_EQ(queryInt("select count(*) from TB_INVENTORY where ID=" + std::to_string(card->getID())), 1);
+}
+
+TEST_F(DeckPage, ACancelledOrSecondTouchLeavesNoStackOrphaned) {
+    MainFrame* town = openDeckPage(MainFrame::TAB_TOOL);
+    ASSERT_NE(town, nullptr);
+    eng::EventDispatcher* input = eng::Director::getInstance()->getEventDispatcher();
+    eng::Vec2 slot(MainFrame::deckCardX(2), kGridY);
+    input->touchBegan(0, slot);
+    input->touchMoved(0, eng::Vec2(slot.x, slot.y + 100));
+    stepFrames(1);
+    ASSERT_NE(town->getSelected(), nullptr);
+    EXPECT_EQ(stockCount(3002), 0);  // held as a stack of five
+    // A second finger changes nothing while the stack is held.
+    input->touchBegan(1, eng::Vec2(MainFrame::deckCardX(0), kGridY));
+    input->touchMoved(1, eng::Vec2(MainFrame::deckCardX(0), kDeckY));
+    input->touchEnded(1, eng::Vec2(MainFrame::deckCardX(0), kDeckY));
+    stepFrames(1);
+    EXPECT_EQ(stockCount(3000), 5);
+    EXPECT_TRUE(town->deckOf(MainFrame::TAB_TOOL)->empty());
+    // The system takes the touch away: the stack goes home.
+    input->touchCancelled(0, eng::Vec2(slot.x, kDeckY));
+    step(0.5);
+    EXPECT_EQ(town->getSelected(), nullptr);
+    EXPECT_EQ(stockCount(3002), 5);
+    EXPECT_EQ(labelOf(3002 + MainFrame::TAG_TOOL_COUNT), "5");
+    EXPECT_TRUE(town->deckOf(MainFrame::TAB_TOOL)->empty());
+    // The next write of that stock saves the full count.
+    dragAndSettle(slot, eng::Vec2(700, kDeckY));
+    EXPECT_EQ(stockCount(3002), 0);
+    EXPECT_EQ(town->deckOf(MainFrame::TAB_TOOL)->size(), 1u);
+    expectSaveMatchesScreen("after the cancel and a real drag");
+    EXPECT_EQ(queryInt("select COUNT from TB_DECK where CARD_ID=3002"), 5);
+}

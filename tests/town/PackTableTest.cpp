@@ -1,0 +1,255 @@
+#include "town/TownFixture.h"
+
+#include "battle/Gold.h"
+#include "cards/Card.h"
+#include "gear/CardPack.h"
+#include "gear/Gear.h"
+#include "gear/GearPack.h"
+
+#include "engine/ResourceStats.h"
+
+#include <functional>
+
+namespace {
+
+class PackTable : public TownFixture {
+protected:
+    void ownCardPack(int id, int packId) {
+        exec("insert into TB_INVEN_CARDPACK(ID, CARDPACK_ID, ACCOUNT_ID) values (" + std::to_string(id) +
+             ", " + std::to_string(packId) + ", 'guest')");
+    }
+    void ownGearPack(int id, int packId) {
+        exec("insert into TB_INVEN_GEARPACK(ID, GEARPACK_ID, ACCOUNT_ID) values (" + std::to_string(id) +
+             ", " + std::to_string(packId) + ", 'guest')");
+    }
+    void reload() {
+        Account::destroyInstance();
+        db()->selectAccount(Account::getInstance());
+    }
+    // The town with the pack table open.
+    MainFrame* openTable() {
+        MainFrame* town = openTown();
+        if (!town) return nullptr;
+        eng::Node* pub = town->getPage(MainFrame::TAG_PUB_PAGE);
+        eng::Node* entrance = pub ? pub->getChildByTag(MainFrame::TAG_PUB_CARDPACK) : nullptr;
+        if (!entrance) return nullptr;
+        tap(entrance->getPositionX(), entrance->getPositionY());
+        step(0.4);
+        return town;
+    }
+    eng::Vec2 placeOf(const eng::Node* node) {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
+    eng::RefPtr<Card> dictionaryCard(int id) {
+        auto found = db()->selectAs<Card>(
+            "select ID, NAME, PATH_IMG, TYPE, USING_CLASS from TB_CARD where ID=" + std::to_string(id),
+            CARD_DEFINE);
+        if (!found) return nullptr;
+        eng::RefPtr<Card> card = found->front();
+        card->setCount(1);  // as a pack deals it
+        return card;
+    }
+    // The reward items flying over the frame.
+    std::vector<CustomSprite*> flyingItems() {
+        std::vector<CustomSprite*> out;
+        MainFrame* town = frame();
+        if (!town) return out;
+        for (auto& child : town->getChildren())
+            if (child->getLocalZOrder() == 10)
+                if (auto* item = dynamic_cast<CustomSprite*>(child.get())) out.push_back(item);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(PackTable, RewardPositionsOfTheTable) {
+    struct Case {
+        int i, n;
+        float x, y;
+    };
+    for (const Case& c : {Case{1, 1, 540, 1400}, Case{1, 3, 270, 1400}, Case{3, 3, 810, 1400},
+                          Case{1, 5, 270, 1570}, Case{3, 5, 810, 1570}, Case{4, 5, 360, 1230},
+                          Case{5, 5, 720, 1230}, Case{1, 4, 216, 1400}, Case{4, 4, 864, 1400}}) {
+        eng::Vec2 at = MainFrame::rewardPosition(c.i, c.n, 1080);
+        EXPECT_FLOAT_EQ(at.x, c.x) << c.i << " of " << c.n;
+        EXPECT_FLOAT_EQ(at.y, c.y) << c.i << " of " << c.n;
+    }
+    EXPECT_FALSE(MainFrame::opensPackAt(960, 1920));
+    EXPECT_TRUE(MainFrame::opensPackAt(961, 1920));
+}
+
+TEST_F(PackTable, APackReleasedAtHalfTheHeightGoesBackToTheTable) {
+    ownCardPack(900, 5000);
+    reload();
+    MainFrame* town = openTable();
+    ASSERT_NE(town, nullptr);
+    ASSERT_EQ(account()->getCardPacks().size(), 1u);
+    CardPack* pack = account()->getCardPacks()[0].get();
+    ASSERT_EQ(pack->getParent(), town->getPackTable());
+    eng::Vec2 home = placeOf(pack);
+    drag(home.x, home.y, 540, 960, 0.3);
+    step(0.3);
+    ASSERT_EQ(account()->getCardPacks().size(), 1u);
+    EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), 1);
+    EXPECT_FLOAT_EQ(placeOf(pack).x, home.x);
+    EXPECT_FLOAT_EQ(placeOf(pack).y, home.y);
+    EXPECT_GE(pack->getRotation(), -5.0f);
+    EXPECT_LE(pack->getRotation(), 5.0f);
+    EXPECT_EQ(town->getSelected(), nullptr);
+    screenshot("town_pack_table");
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(PackTable, OpeningStoresEveryItemWithThePacksDeletionBeforeTheFlight) {
+    ownCardPack(901, 5000);  // three weapon cards
+    reload();
+    MainFrame* town = openTable();
+    ASSERT_NE(town, nullptr);
+    size_t owned = account()->getInventoryCards().size();
+    CardPack* pack = account()->getCardPacks()[0].get();
+    eng::Vec2 home = placeOf(pack);
+    drag(home.x, home.y, 540, 961, 0.3);
+    stepFrames(1);
+    // Stored already: a game closed now keeps the three cards and not the pack.
+    EXPECT_TRUE(account()->getCardPacks().empty());
+    EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), 0);
+    EXPECT_EQ(account()->getInventoryCards().size(), owned + 3);
+    expectSaveMatchesScreen("right after the opening");
+    step(0.6);
+    std::vector<CustomSprite*> items = flyingItems();
+    ASSERT_EQ(items.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(items[static_cast<size_t>(i)]->getPositionX(), 1080.0f * (i + 1) / 4) << i;
+        EXPECT_NEAR(items[static_cast<size_t>(i)]->getPositionY(), 1400.0f, 0.01f) << i;
+    }
+    screenshot("town_pack_opened");
+    step(2.0);
+    EXPECT_TRUE(flyingItems().empty());
+    EXPECT_EQ(account()->getInventoryCards().size(), owned + 3);  // the flight adds nothing
+    int usable = 0;
+    for (auto& card : account()->getInventoryCards())
+        usable += card->getCardType() == CARD_GEAR && (card->getUsingClass() & CLASS_BARBARIAN) != 0;
+    EXPECT_EQ(town->listOf(MainFrame::TAB_WEAPON)->size(), static_cast<size_t>(usable));
+    expectSaveMatchesScreen("after the flight");
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(PackTable, AGearPackStoresWhatItShows) {
+    ownGearPack(902, 2);
+    reload();
+    MainFrame* town = openTable();
+    ASSERT_NE(town, nullptr);
+    size_t bag = account()->getInventoryGears().size();
+    GearPack* pack = account()->getGearPacks()[0].get();
+    eng::Vec2 home = placeOf(pack);
+    drag(home.x, home.y, 540, 1500, 0.3);
+    stepFrames(1);
+    EXPECT_EQ(queryInt("select count(*) from TB_INVEN_GEARPACK"), 0);
+    size_t gained = account()->getInventoryGears().size() - bag;
+    EXPECT_GE(gained, 1u);  // draws of a kind the dictionary lacks find nothing
+    EXPECT_EQ(queryInt("select count(*) from TB_GEAR_INVENTORY where EQUIP_CHARACTER is null"),
+              static_cast<int>(bag + gained));
+    step(0.6);
+    EXPECT_EQ(flyingItems().size(), gained);
+    screenshot("town_gear_pack_opened");
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(PackTable, AFiveGearPackShowsThreeAboveAndTwoBelow) {
+    MainFrame* town = openTown();
+    ASSERT_NE(town, nullptr);
+    std::vector<eng::RefPtr<CustomSprite>> five;
+    for (int id : {0, 1, 2, 3, 4}) {
+        auto found =
+            db()->selectAs<Gear>("select * from TB_GEAR where ID=" + std::to_string(id), GEAR_DEFINE);
+        ASSERT_TRUE(found) << id;
+        five.push_back(found->front());
+    }
+    town->createReward(five);
+    step(0.8);
+    std::vector<CustomSprite*> items = flyingItems();
+    ASSERT_EQ(items.size(), 5u);
+    int upper = 0, lower = 0;
+    for (CustomSprite* item : items) {
+        EXPECT_EQ(item->getDetailType(), 2);
+        upper += item->getPositionY() == 1570.0f;
+        lower += item->getPositionY() == 1230.0f;
+    }
+    EXPECT_EQ(upper, 3);
+    EXPECT_EQ(lower, 2);
+    screenshot("town_five_gear");
+    step(1.1);
+    EXPECT_TRUE(flyingItems().empty());
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(PackTable, ItemsGoWhereTheyBelongOrAreDroppedWithoutARow) {
+    exec("delete from TB_INVENTORY where CARD_ID=2003");  // nobody owns Bone break now
+    reload();
+    MainFrame* town = openTown();
+    ASSERT_NE(town, nullptr);
+    std::vector<std::function<void()>> undo;
+
+    eng::RefPtr<Gold> coin = Gold::create(1);
+    ASSERT_TRUE(coin);
+    EXPECT_TRUE(town->grantReward(coin.get(), undo));
+    EXPECT_EQ(account()->getGold(), 1001);
+    EXPECT_EQ(queryInt("select GOLD from TB_ACCOUNT"), 1001);
+
+    eng::RefPtr<Card> skill = dictionaryCard(2003);
+    ASSERT_TRUE(skill);
+    int rows = queryInt("select count(*) from TB_INVENTORY");
+    clearLog();
+    EXPECT_FALSE(town->grantReward(skill.get(), undo));
+    EXPECT_TRUE(logContains("사생아가 발생했습니다. 고아원을 증설하세요."));
+    EXPECT_EQ(queryInt("select count(*) from TB_INVENTORY"), rows);
+    EXPECT_EQ(queryInt("select count(*) from TB_INVENTORY where CARD_ID=2003"), 0);
+
+    // A skill owned adds its charge to the owned card; a tool to its stock.
+    eng::RefPtr<Card> owned = dictionaryCard(2001);
+    ASSERT_TRUE(owned);
+    EXPECT_TRUE(town->grantReward(owned.get(), undo));
+    EXPECT_EQ(queryInt("select COUNT from TB_INVENTORY where CARD_ID=2001"), 1);
+    eng::RefPtr<Card> tool = dictionaryCard(3002);
+    ASSERT_TRUE(tool);
+    tool->setCount(5);
+    EXPECT_TRUE(town->grantReward(tool.get(), undo));
+    EXPECT_EQ(queryInt("select COUNT from TB_INVENTORY where CARD_ID=3002"), 10);
+    EXPECT_EQ(rows, queryInt("select count(*) from TB_INVENTORY"));
+    expectSaveMatchesScreen("after the rewards");
+}
+
+TEST_F(PackTable, AnOpeningTheSaveRefusesLeavesThePackAndPaysNothing) {
+    ownCardPack(903, 5000);
+    reload();
+    MainFrame* town = openTable();
+    ASSERT_NE(town, nullptr);
+    exec("create trigger refuse before insert on TB_INVENTORY begin select raise(abort, 'refused'); end");
+    size_t owned = account()->getInventoryCards().size();
+    CardPack* pack = account()->getCardPacks()[0].get();
+    eng::Vec2 home = placeOf(pack);
+    drag(home.x, home.y, 540, 1500, 0.3);
+    step(0.5);
+    EXPECT_EQ(account()->getCardPacks().size(), 1u);
+    EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), 1);
+    EXPECT_EQ(account()->getInventoryCards().size(), owned);
+    EXPECT_TRUE(flyingItems().empty());
+    EXPECT_FLOAT_EQ(placeOf(pack).y, home.y);
+    expectSaveMatchesScreen("after the refused opening");
+}
+
+TEST_F(PackTable, TheBackButtonClosesTheTableAndUncoversThePub) {
+    MainFrame* town = openTable();
+    ASSERT_NE(town, nullptr);
+    eng::Node* table = town->getPackTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_TRUE(town->isBlurred());
+    eng::Node* back = table->getChildByTag(MainFrame::TAG_PACK_TABLE_BACK);
+    ASSERT_NE(back, nullptr);
+    tap(back->getPositionX(), back->getPositionY());
+    step(0.4);
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_FALSE(town->isBlurred());
+}

@@ -1,0 +1,1058 @@
+// The deck-setting page of the town: the four deck tabs, the deck row, the
+// paged inventory grid, the tool stocks and every move between them.
+#include "app/GameManager.h"
+#include "battle/RegionClass.h"
+#include "cards/Card.h"
+#include "db/Account.h"
+#include "db/DatabaseManager.h"
+#include "db/SaveTransaction.h"
+#include "town/MainFrame.h"
+
+#include "engine/Actions.h"
+#include "engine/Button.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const char* const kBold = "fonts/bold.otf";
+const char* const kNumber = "fonts/num.otf";
+
+const int kTabs[] = {MainFrame::TAB_WEAPON, MainFrame::TAB_SKILL, MainFrame::TAB_TOOL, MainFrame::TAB_FOOD};
+
+const char* tabWord(int tab) {
+    switch (tab) {
+        case MainFrame::TAB_WEAPON:
+            return "weapon";
+        case MainFrame::TAB_SKILL:
+            return "skill";
+        case MainFrame::TAB_TOOL:
+            return "action";
+        case MainFrame::TAB_FOOD:
+            return "food";
+        default:
+            return "";
+    }
+}
+
+// Index of a card tab's page counters: weapon 0, skill 1, food 2.
+int pageIndex(int tab) {
+    switch (tab) {
+        case MainFrame::TAB_WEAPON:
+            return 0;
+        case MainFrame::TAB_SKILL:
+            return 1;
+        case MainFrame::TAB_FOOD:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+struct ToolLook {
+    const char* picture;
+    const char* overlay;
+};
+const ToolLook kToolLooks[MainFrame::TOOL_KINDS] = {
+    {"tool/digg.png", "card/usable_rock.png"},
+    {"tool/torch.png", "card/usable_web.png"},
+    {"tool/key.png", "card/usable_chest.png"},
+    {"tool/holy_water.png", "card/usable_cup.png"},
+};
+
+float revisionHeight() {
+    return static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+}
+
+float screenHeight() {
+    return eng::Director::getInstance()->getWinSize().height;
+}
+
+bool hits(const eng::Node* node, const eng::Vec2& worldPoint) {
+    if (!node || !node->isVisible() || !node->getParent()) return false;
+    return node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(worldPoint));
+}
+
+template <class T>
+int indexOf(const std::vector<eng::RefPtr<T>>& list, const T* item) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == item) return static_cast<int>(i);
+    return -1;
+}
+
+template <class T>
+bool eraseFrom(std::vector<eng::RefPtr<T>>& list, const T* item) {
+    int index = indexOf(list, item);
+    if (index < 0) return false;
+    list.erase(list.begin() + index);
+    return true;
+}
+
+}  // namespace
+
+// ---- Rules -------------------------------------------------------------------------
+
+eng::Vec2 MainFrame::gridPosition(int index, int gridRowY) {
+    float x = deckCardX(index % 4);
+    float y = static_cast<float>((index / 4) % 2 == 1 ? gridRowY - 345 : gridRowY);
+    return eng::Vec2(x, y);
+}
+
+int MainFrame::lastPageOf(int count) {
+    if (count <= 0) return 1;
+    return (count + PAGE_SIZE - 1) / PAGE_SIZE;
+}
+
+bool MainFrame::isOnPage(int index, int page) {
+    return (page - 1) * PAGE_SIZE <= index && index < page * PAGE_SIZE;
+}
+
+int MainFrame::pageAfterRemoval(int page, int lastPage) {
+    return page > lastPage ? std::max(1, page - 1) : page;
+}
+
+int MainFrame::toolStackSize(int stockCount, int deckStackCount) {
+    int size = deckStackCount >= 0 && deckStackCount < STACK_SIZE ? STACK_SIZE - deckStackCount : STACK_SIZE;
+    return std::max(0, std::min(size, stockCount));
+}
+
+int MainFrame::autoToolFill(int stockCount, int deckStackCount) {
+    return std::max(0, std::min({stockCount, STACK_SIZE, STACK_SIZE - deckStackCount}));
+}
+
+// ---- The page ----------------------------------------------------------------------
+
+eng::RefPtr<eng::Node> MainFrame::createSettingPage() {
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    float top = win.height - revisionHeight();
+    eng::RefPtr<eng::Layer> page = eng::Layer::create();
+    auto add = [&page](const std::string& image, float x, float y, int z, int tag,
+                       const eng::Vec2& anchor = eng::Vec2(0.5f, 0.5f)) -> eng::Sprite* {
+        eng::RefPtr<eng::Sprite> sprite = eng::Sprite::create(image);
+        if (!sprite) return nullptr;
+        sprite->setAnchorPoint(anchor);
+        sprite->setPosition(x, y);
+        page->addChild(sprite, z, tag);
+        return sprite.get();
+    };
+    bool ok = add("mainframe/pub_layer_blur.png", 0, 0, 0, -1, eng::Vec2(0, 0));
+    ok = add("mainframe/setting_panel.png", 0, top - 540, 1, -1, eng::Vec2(0, 0)) && ok;
+    for (int i = 0; i < 4; ++i)
+        ok = add(std::string("mainframe/tab_") + tabWord(kTabs[i]) + "_off.png", 164.0f + 251.0f * i,
+                 top - 620, 2, kTabs[i]) &&
+             ok;
+    ok = add("mainframe/setting_inventory.png", 540, top - 1120, 1, TAG_DECK_PANEL) && ok;
+    ok = add("mainframe/setting_bottom.png", 540, top - 1430, 1, -1, eng::Vec2(0.5f, 1)) && ok;
+    ok = add("mainframe/setting_guide.png", 540, top - 1291, 2, TAG_TOOL_GUIDE) && ok;
+    ok = add("mainframe/setting_auto.png", 894, 288, 3, TAG_AUTO) && ok;
+    ok = add("mainframe/setting_n.png", 143, 293, 3, TAG_COUNT_CAPTION) && ok;
+    if (GameManager::getInstance()->getNotchDesign()) ok = add("mainframe/banner.png", 540, 507, 3, -1) && ok;
+    if (!ok) return nullptr;
+
+    eng::RefPtr<eng::Label> count =
+        eng::Label::createWithTTF("0", kNumber, 65, eng::Size(), eng::TextHAlignment::RIGHT);
+    eng::RefPtr<eng::Label> pageLabel =
+        eng::Label::createWithTTF("1 / 1", kNumber, 70, eng::Size(), eng::TextHAlignment::CENTER);
+    if (!count || !pageLabel) return nullptr;
+    count->setAnchorPoint(eng::Vec2(1, 0.5f));
+    count->setPosition(170, 285);
+    page->addChild(count, 4, TAG_COUNT_LABEL);
+    pageLabel->setPosition(540, top - 1500);
+    page->addChild(pageLabel, 3, TAG_PAGE_LABEL);
+
+    struct PageButton {
+        const char* image;
+        int tag;
+        float x;
+        bool next;
+    };
+    for (const PageButton& b : {PageButton{"mainframe/prev.png", TAG_PREV_PAGE, 164, false},
+                                PageButton{"mainframe/next.png", TAG_NEXT_PAGE, 917, true}}) {
+        eng::RefPtr<eng::Button> button = eng::Button::create(b.image);
+        if (!button) return nullptr;
+        button->setPosition(b.x, top - 1480);
+        bool next = b.next;
+        button->addTouchEventListener([this, next](eng::Ref*, eng::Button::TouchEventType type) {
+            if (type != eng::Button::TouchEventType::ENDED || selected_) return;
+            updateInventoryPaging(next);
+        });
+        page->addChild(button, 3, b.tag);
+    }
+    eng::RefPtr<eng::Button> ad = eng::Button::create("ui/watch_ad.png");
+    if (!ad) return nullptr;
+    ad->setPosition(775, top - 1437);
+    ad->addTouchEventListener([this](eng::Ref*, eng::Button::TouchEventType type) {
+        if (type != eng::Button::TouchEventType::ENDED || selected_) return;
+        eng::log("으앙 눌러쪙.");
+        // The rewarded ads are not part of the game yet: no ad is ever ready.
+        showMessage("The ads is not ready.");
+    });
+    page->addChild(ad, 3, TAG_AD_BUTTON);
+
+    for (int m = 0; m < TOOL_KINDS; ++m) {
+        eng::RefPtr<CustomSprite> slot = CustomSprite::create("tool/panel.png");
+        eng::RefPtr<eng::Sprite> picture = eng::Sprite::create(kToolLooks[m].picture);
+        eng::RefPtr<eng::Sprite> overlay = eng::Sprite::create(kToolLooks[m].overlay);
+        eng::RefPtr<eng::Label> label =
+            eng::Label::createWithTTF("0", kNumber, 50, eng::Size(), eng::TextHAlignment::CENTER);
+        if (!slot || !picture || !overlay || !label) return nullptr;
+        eng::Size size = slot->getContentSize();
+        picture->setPosition(size.width / 2, size.height / 2 + 30);
+        slot->addChild(picture, 1);
+        overlay->setPosition(size.width / 2, size.height / 2 - 95);
+        slot->addChild(overlay, 2);
+        slot->setCascadeOpacityEnabled(true);
+        float x = deckCardX(m);
+        slot->setPosition(x, static_cast<float>(inventoryRowY_));
+        slot->setOriginLocation(slot->getPosition());
+        page->addChild(slot, 2, FIRST_TOOL + m + TAG_TOOL_SLOT);
+        label->setPosition(x, top - 1085);
+        page->addChild(label, 3, FIRST_TOOL + m + TAG_TOOL_COUNT);
+    }
+    return page;
+}
+
+RegionClass* MainFrame::selectedRegion() const {
+    std::vector<eng::RefPtr<RegionClass>>& regions = account_->getRegions();
+    int selected = account_->getSelectedCharacter();
+    if (selected < 0 || selected >= static_cast<int>(regions.size())) return nullptr;
+    return regions[static_cast<size_t>(selected)].get();
+}
+
+std::vector<eng::RefPtr<Card>>* MainFrame::listOf(int tab) {
+    switch (tab) {
+        case TAB_WEAPON:
+            return &weaponList_;
+        case TAB_SKILL:
+            return &skillList_;
+        case TAB_TOOL:
+            return &toolList_;
+        case TAB_FOOD:
+            return &foodList_;
+        default:
+            return nullptr;
+    }
+}
+
+std::vector<eng::RefPtr<Card>>* MainFrame::deckOf(int tab) {
+    RegionClass* region = selectedRegion();
+    if (!region) return nullptr;
+    switch (tab) {
+        case TAB_WEAPON:
+            return &region->getGearCards();
+        case TAB_SKILL:
+            return &region->getSkillCards();
+        case TAB_TOOL:
+            return &region->getToolCards();
+        case TAB_FOOD:
+            return &region->getFoodCards();
+        default:
+            return nullptr;
+    }
+}
+
+Card* MainFrame::stockOf(int toolId) const {
+    for (const eng::RefPtr<Card>& card : toolList_)
+        if (card->getRefID() == toolId) return card.get();
+    return nullptr;
+}
+
+int MainFrame::getPageOf(int tab) const {
+    int index = pageIndex(tab);
+    return index < 0 ? 1 : page_[index];
+}
+
+int MainFrame::getLastPageOf(int tab) const {
+    int index = pageIndex(tab);
+    return index < 0 ? 1 : lastPage_[index];
+}
+
+int MainFrame::getInventoryLastPage(const std::vector<eng::RefPtr<Card>>& list) const {
+    return lastPageOf(static_cast<int>(list.size()));
+}
+
+bool MainFrame::isVisibilityIndex(int index, int tab) const {
+    return isOnPage(index, getPageOf(tab));
+}
+
+void MainFrame::showCard(Card* card, bool shown) {
+    if (!card) return;
+    card->stopAllActions();
+    card->setVisible(shown);
+    card->setOpacity(255);
+    card->setScale(1.0f);
+}
+
+// ---- Rebuilding the page -------------------------------------------------------------
+
+void MainFrame::releaseDeckCard() {
+    RegionClass* region = selectedRegion();
+    if (!region) return;
+    for (auto* deck : {&region->getGearCards(), &region->getSkillCards(), &region->getToolCards(),
+                       &region->getFoodCards()})
+        for (const eng::RefPtr<Card>& card : *deck)
+            if (card->getParent()) card->removeFromParentAndCleanup(true);
+}
+
+void MainFrame::updateInventoryCard() {
+    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
+    if (!page) return;
+    // Hands and battle rows back into the decks of their card types.
+    for (const eng::RefPtr<RegionClass>& region : account_->getRegions()) {
+        std::vector<eng::RefPtr<Card>>& row = region->getDeck();
+        for (Card* hand : {region->getLeftHand(), region->getRightHand()}) {
+            if (!hand) continue;
+            hand->selfConstruct();
+            row.push_back(eng::refOf(hand));
+        }
+        region->setLeftHand(nullptr);
+        region->setRightHand(nullptr);
+        for (const eng::RefPtr<Card>& card : row) {
+            if (card->getParent()) card->removeFromParentAndCleanup(true);
+            switch (card->getCardType()) {
+                case CARD_GEAR:
+                    region->getGearCards().push_back(card);
+                    break;
+                case CARD_SKILL:
+                    region->getSkillCards().push_back(card);
+                    break;
+                case CARD_TOOL:
+                    region->getToolCards().push_back(card);
+                    break;
+                case CARD_FOOD:
+                    region->getFoodCards().push_back(card);
+                    break;
+                default:
+                    eng::log("A deck card of no card type : %d", card->getID());
+                    break;
+            }
+        }
+        row.clear();
+        // Only the selected adventurer's decks stand on the page.
+        if (region.get() != selectedRegion()) {
+            for (auto* deck : {&region->getGearCards(), &region->getSkillCards(), &region->getToolCards(),
+                               &region->getFoodCards()})
+                for (const eng::RefPtr<Card>& card : *deck)
+                    if (card->getParent() == page) card->removeFromParentAndCleanup(true);
+        }
+    }
+    RegionClass* region = selectedRegion();
+    weaponList_.clear();
+    skillList_.clear();
+    foodList_.clear();
+    toolList_.clear();
+    for (const eng::RefPtr<Card>& card : account_->getInventoryCards()) {
+        bool usable = region && isUsableBy(card->getUsingClass(), static_cast<int>(region->getType()));
+        std::vector<eng::RefPtr<Card>>* list = nullptr;
+        if (usable) {
+            switch (card->getCardType()) {
+                case CARD_GEAR:
+                    list = &weaponList_;
+                    break;
+                case CARD_SKILL:
+                    list = &skillList_;
+                    break;
+                case CARD_FOOD:
+                    list = &foodList_;
+                    break;
+                case CARD_TOOL:
+                    toolList_.push_back(card);
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (!list) {
+            if (card->getParent() == page) card->removeFromParentAndCleanup(true);
+            continue;
+        }
+        list->push_back(card);
+        if (card->getParent() != page) {
+            if (card->getParent()) card->removeFromParentAndCleanup(true);
+            card->setCascadeOpacityEnabled(true);
+            page->addChild(card, 2);
+        }
+    }
+    if (region) {
+        for (int tab : kTabs) {
+            std::vector<eng::RefPtr<Card>>* deck = deckOf(tab);
+            if (!deck) continue;
+            for (const eng::RefPtr<Card>& card : *deck) {
+                if (card->getParent() != page) {
+                    if (card->getParent()) card->removeFromParentAndCleanup(true);
+                    card->setCascadeOpacityEnabled(true);
+                    page->addChild(card, 2);
+                }
+            }
+            layDeck(tab, false);
+            if (tab != TAB_TOOL) layList(tab, false);
+        }
+    }
+    for (int tab : kTabs) {
+        int index = pageIndex(tab);
+        std::vector<eng::RefPtr<Card>>* list = listOf(tab);
+        if (index < 0 || !list) continue;
+        lastPage_[index] = getInventoryLastPage(*list);
+        page_[index] = std::min(page_[index], lastPage_[index]);
+    }
+    settingTabControll(currentTab_);
+    updateToolCardCount(0);
+}
+
+void MainFrame::layDeck(int tab, bool animate) {
+    std::vector<eng::RefPtr<Card>>* deck = deckOf(tab);
+    if (!deck) return;
+    for (size_t j = 0; j < deck->size(); ++j) {
+        Card* card = (*deck)[j].get();
+        eng::Vec2 target(deckCardX(static_cast<int>(j)), static_cast<float>(deckRowY_));
+        card->setOriginLocation(target);
+        card->setLocalZOrder(2);
+        if (animate) {
+            card->stopAllActions();
+            card->runAction(eng::MoveTo::create(0.3f, target));
+        } else {
+            card->setPosition(target);
+        }
+    }
+}
+
+void MainFrame::layList(int tab, bool animate) {
+    std::vector<eng::RefPtr<Card>>* list = listOf(tab);
+    if (!list || tab == TAB_TOOL) return;
+    bool current = tab == currentTab_;
+    for (size_t i = 0; i < list->size(); ++i) {
+        Card* card = (*list)[i].get();
+        eng::Vec2 target = gridPosition(static_cast<int>(i), inventoryRowY_);
+        card->setOriginLocation(target);
+        card->setLocalZOrder(2);
+        bool visible = current && isVisibilityIndex(static_cast<int>(i), tab);
+        if (!animate) {
+            showCard(card, visible);
+            card->setPosition(target);
+            continue;
+        }
+        bool wasVisible = card->isVisible();
+        card->stopAllActions();
+        if (visible && wasVisible) {
+            card->setOpacity(255);
+            card->setScale(1.0f);
+            card->runAction(eng::MoveTo::create(0.3f, target));
+        } else if (visible) {
+            card->setPosition(target);
+            card->setVisible(true);
+            card->setOpacity(0);
+            card->setScale(0.5f);
+            card->runAction(eng::Spawn::create(eng::FadeIn::create(0.3f), eng::ScaleTo::create(0.3f, 1.0f)));
+        } else if (wasVisible) {
+            card->runAction(eng::Sequence::create(eng::FadeOut::create(0.3f), eng::Hide::create(),
+                                                  eng::Place::create(target)));
+        } else {
+            card->setPosition(target);
+        }
+    }
+}
+
+void MainFrame::settingTabControll(int tab) {
+    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
+    if (!page || !listOf(tab)) return;
+    currentTab_ = tab;
+    for (int t : kTabs)
+        if (auto* sprite = page->getChildByTag<eng::Sprite>(t))
+            sprite->setTexture(std::string("mainframe/tab_") + tabWord(t) +
+                               (t == tab ? "_on.png" : "_off.png"));
+    bool tools = tab == TAB_TOOL;
+    for (int tag : {TAG_TOOL_GUIDE, TAG_AD_BUTTON})
+        if (eng::Node* node = page->getChildByTag(tag)) node->setVisible(tools);
+    for (int m = 0; m < TOOL_KINDS; ++m) {
+        if (eng::Node* slot = page->getChildByTag(FIRST_TOOL + m + TAG_TOOL_SLOT)) slot->setVisible(tools);
+        if (eng::Node* label = page->getChildByTag(FIRST_TOOL + m + TAG_TOOL_COUNT)) label->setVisible(tools);
+    }
+    for (int tag : {TAG_DECK_PANEL, TAG_COUNT_CAPTION, TAG_COUNT_LABEL})
+        if (eng::Node* node = page->getChildByTag(tag)) node->setVisible(!tools);
+    for (int t : kTabs) {
+        if (std::vector<eng::RefPtr<Card>>* deck = deckOf(t))
+            for (const eng::RefPtr<Card>& card : *deck) showCard(card.get(), t == tab);
+        std::vector<eng::RefPtr<Card>>* list = listOf(t);
+        if (t == TAB_TOOL || !list) continue;
+        for (size_t i = 0; i < list->size(); ++i)
+            showCard((*list)[i].get(), t == tab && isVisibilityIndex(static_cast<int>(i), t));
+    }
+    if (auto* count = page->getChildByTag<eng::Label>(TAG_COUNT_LABEL))
+        if (std::vector<eng::RefPtr<Card>>* chosen = listOf(tab))
+            count->setString(std::to_string(chosen->size()));
+    setEnabledPageButton();
+    updateInventoryPageLabel();
+}
+
+void MainFrame::updateInventoryPaging(bool next) {
+    int index = pageIndex(currentTab_);
+    if (index < 0) return;
+    page_[index] = next ? std::min(page_[index] + 1, lastPage_[index]) : std::max(page_[index] - 1, 1);
+    setVisibleCardPaging();
+}
+
+void MainFrame::setVisibleCardPaging() {
+    std::vector<eng::RefPtr<Card>>* list = listOf(currentTab_);
+    if (list && currentTab_ != TAB_TOOL)
+        for (size_t i = 0; i < list->size(); ++i)
+            showCard((*list)[i].get(), isVisibilityIndex(static_cast<int>(i), currentTab_));
+    setEnabledPageButton();
+    updateInventoryPageLabel();
+}
+
+void MainFrame::setEnabledPageButton() {
+    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
+    if (!page) return;
+    auto* prev = page->getChildByTag<eng::Button>(TAG_PREV_PAGE);
+    auto* next = page->getChildByTag<eng::Button>(TAG_NEXT_PAGE);
+    if (!prev || !next) return;
+    int index = pageIndex(currentTab_);
+    if (index < 0) {
+        for (eng::Button* b : {prev, next}) {
+            b->setVisible(false);
+            b->setEnabled(false);
+        }
+        return;
+    }
+    int stepped = pageAfterRemoval(page_[index], lastPage_[index]);
+    if (stepped != page_[index]) {
+        // The page ran past the last one: the cards of the page it steps
+        // back to come into view.
+        page_[index] = stepped;
+        std::vector<eng::RefPtr<Card>>* list = listOf(currentTab_);
+        if (list)
+            for (size_t i = 0; i < list->size(); ++i)
+                if (isVisibilityIndex(static_cast<int>(i), currentTab_)) showCard((*list)[i].get(), true);
+    }
+    bool hasPrev = page_[index] > 1;
+    bool hasNext = lastPage_[index] >= 2 && lastPage_[index] != page_[index];
+    prev->setVisible(hasPrev);
+    prev->setEnabled(hasPrev);
+    next->setVisible(hasNext);
+    next->setEnabled(hasNext);
+}
+
+void MainFrame::updateInventoryPageLabel() {
+    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
+    auto* label = page ? page->getChildByTag<eng::Label>(TAG_PAGE_LABEL) : nullptr;
+    if (!label) return;
+    int index = pageIndex(currentTab_);
+    if (index < 0) {
+        label->setVisible(false);
+        return;
+    }
+    label->setVisible(true);
+    label->setString(std::to_string(page_[index]) + " / " + std::to_string(lastPage_[index]));
+}
+
+void MainFrame::updateToolCardCount(int toolId) {
+    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
+    if (!page) return;
+    for (int m = 0; m < TOOL_KINDS; ++m) {
+        int id = FIRST_TOOL + m;
+        if (toolId != 0 && toolId != id) continue;
+        auto* label = page->getChildByTag<eng::Label>(id + TAG_TOOL_COUNT);
+        Card* stock = stockOf(id);
+        if (label) label->setString(std::to_string(stock ? stock->getCount() : 0));
+    }
+}
+
+void MainFrame::showMessage(const std::string& text) {
+    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
+    eng::RefPtr<eng::Label> label =
+        eng::Label::createWithTTF(text, kBold, 44, eng::Size(), eng::TextHAlignment::CENTER);
+    if (!page || !label) return;
+    label->setPosition(540, 600);
+    page->addChild(label, 10);
+    label->runAction(eng::Sequence::create(
+        eng::Spawn::create(eng::MoveBy::create(0.3f, eng::Vec2(0, 50)), eng::FadeOut::create(0.3f)),
+        eng::RemoveSelf::create()));
+}
+
+// ---- Touches -------------------------------------------------------------------------------
+
+void MainFrame::touchBeganSettingLayer(const eng::Vec2& point) {
+    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
+    if (!page) return;
+    if (hits(page->getChildByTag(TAG_AUTO), point)) {
+        autoSetting();
+        return;
+    }
+    eng::Vec2 local = page->convertToNodeSpace(point);
+    auto take = [&](CustomSprite* sprite, int source) {
+        selected_ = eng::refOf(sprite);
+        source_ = source;
+        origin_ = sprite->getPosition();
+        touchStart_ = point;
+        tap_ = true;
+        sprite->setLocalZOrder(3);
+    };
+    std::vector<eng::RefPtr<Card>>* deck = deckOf(currentTab_);
+    auto fromDeck = [&]() -> bool {
+        if (!deck) return false;
+        for (const eng::RefPtr<Card>& card : *deck) {
+            if (!hits(card.get(), point) || card->getNumberOfRunningActions() > 0) continue;
+            take(card.get(), SOURCE_DECK);
+            eng::log("덱 카드 선택");
+            return true;
+        }
+        return false;
+    };
+    if (currentTab_ == TAB_TOOL) {
+        for (int m = 0; m < TOOL_KINDS; ++m) {
+            auto* slot = page->getChildByTag<CustomSprite>(FIRST_TOOL + m + TAG_TOOL_SLOT);
+            if (!hits(slot, point)) continue;
+            take(slot, SOURCE_GRID);
+            toolFlag_ = true;
+            toolSlotTag_ = slot->getTag();
+            return;
+        }
+        if (fromDeck()) return;
+    } else {
+        std::vector<eng::RefPtr<Card>>* list = listOf(currentTab_);
+        for (const eng::RefPtr<Card>& card : list ? *list : std::vector<eng::RefPtr<Card>>{}) {
+            if (!hits(card.get(), point) || card->getNumberOfRunningActions() > 0) continue;
+            take(card.get(), SOURCE_GRID);
+            eng::log("인벤토리 카드 선택");
+            return;
+        }
+        if (fromDeck()) return;
+    }
+    for (int tab : kTabs) {
+        if (tab == currentTab_ || !hits(page->getChildByTag(tab), point)) continue;
+        for (auto& child : page->getChildren())
+            if (child->getNumberOfRunningActions() > 0) return;
+        settingTabControll(tab);
+        return;
+    }
+    (void)local;
+}
+
+void MainFrame::touchMovedSettingLayer(const eng::Vec2& point) {
+    if (!selected_) return;
+    if (tap_ && std::abs(point.x - touchStart_.x) <= 7 && std::abs(point.y - touchStart_.y) <= 7) return;
+    tap_ = false;
+    if (toolFlag_) {
+        pickToolStack();
+        if (!selected_) return;
+    }
+    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
+    if (page) selected_->setPosition(page->convertToNodeSpace(point));
+}
+
+void MainFrame::pickToolStack() {
+    toolFlag_ = false;
+    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
+    if (toolSlotTag_ < FIRST_TOOL + TAG_TOOL_SLOT ||
+        toolSlotTag_ >= FIRST_TOOL + TOOL_KINDS + TAG_TOOL_SLOT || !page) {
+        eng::log("무언가 잘못되었습니다.");
+        clearSelection();
+        return;
+    }
+    int toolId = toolSlotTag_ - TAG_TOOL_SLOT;
+    Card* stock = stockOf(toolId);
+    if (!stock || stock->getCount() < 1) {
+        eng::log("도구 수량 부족");
+        clearSelection();
+        return;
+    }
+    Card* existing = nullptr;
+    if (std::vector<eng::RefPtr<Card>>* tools = deckOf(TAB_TOOL))
+        for (const eng::RefPtr<Card>& card : *tools)
+            if (card->getRefID() == toolId && card->getCount() < STACK_SIZE) {
+                existing = card.get();
+                break;
+            }
+    int size = toolStackSize(stock->getCount(), existing ? existing->getCount() : -1);
+    int id = existing ? existing->getID() : DatabaseManager::getInstance()->getInsertID(DECK);
+    eng::RefPtr<Card> stack = Card::createCard(stock);
+    if (!stack) {
+        clearSelection();
+        return;
+    }
+    stack->setID(id);
+    stack->setCount(size);
+    stack->selfConstruct();
+    stack->setCascadeOpacityEnabled(true);
+    stack->setPosition(origin_);
+    stack->setOriginLocation(origin_);
+    page->addChild(stack, 3);
+    if (selected_) selected_->setLocalZOrder(2);
+    selected_ = stack;
+    stock->subCount(size);
+    stackTaken_ = size;
+    updateToolCardCount(toolId);
+}
+
+void MainFrame::touchEndedSettingLayer(const eng::Vec2& point) {
+    if (!selected_) return;
+    if (tap_) {
+        Card* shown = nullptr;
+        if (toolFlag_) {
+            shown = stockOf(toolSlotTag_ - TAG_TOOL_SLOT);
+        } else {
+            shown = dynamic_cast<Card*>(selected_.get());
+        }
+        openDetail(shown);
+        returnToOrigin(0.3f);
+        clearSelection();
+        return;
+    }
+    if (currentTab_ == TAB_TOOL) {
+        touchEndedToolSetting(point);
+    } else {
+        touchEndedDeckSetting(point);
+    }
+}
+
+void MainFrame::openDetail(Card* card) {
+    if (!card) return;
+    // The detail view opens here (tag 21007, z 30) once it is part of the town.
+    eng::log("Detail view of card %d is not open yet", card->getRefID());
+}
+
+void MainFrame::returnToOrigin(float seconds) {
+    if (!selected_) return;
+    selected_->stopAllActions();
+    selected_->runAction(eng::MoveTo::create(seconds, origin_));
+    selected_->setLocalZOrder(2);
+}
+
+void MainFrame::clearSelection() {
+    if (selected_) selected_->setLocalZOrder(2);
+    selected_ = nullptr;
+    source_ = SOURCE_NONE;
+    tap_ = false;
+    toolFlag_ = false;
+    toolSlotTag_ = 0;
+    stackTaken_ = 0;
+}
+
+void MainFrame::flyStackBack(Card* stack, Card* stock) {
+    if (stock) stock->addCount(stack->getCount());
+    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
+    eng::Node* slot = page && stock ? page->getChildByTag(stock->getRefID() + TAG_TOOL_SLOT) : nullptr;
+    eng::Vec2 home = slot ? slot->getPosition() : stack->getOriginLocation();
+    stack->stopAllActions();
+    stack->runAction(eng::Sequence::create(eng::MoveTo::create(0.3f, home), eng::FadeOut::create(0.1f),
+                                           eng::RemoveSelf::create()));
+}
+
+void MainFrame::cancelSelection() {
+    if (!selected_) return;
+    if (toolFlag_) {
+        // Only the slot was touched; nothing was taken from its stock.
+        clearSelection();
+        return;
+    }
+    auto* card = dynamic_cast<Card*>(selected_.get());
+    if (currentTab_ == TAB_TOOL && source_ == SOURCE_GRID && card) {
+        flyStackBack(card, stockOf(card->getRefID()));
+        updateToolCardCount(card->getRefID());
+    } else {
+        returnToOrigin(0.3f);
+    }
+    clearSelection();
+}
+
+// ---- Drops -------------------------------------------------------------------------------
+
+bool MainFrame::moveGridToDeck(int tab, Card* card) {
+    std::vector<eng::RefPtr<Card>>* list = listOf(tab);
+    std::vector<eng::RefPtr<Card>>* deck = deckOf(tab);
+    RegionClass* region = selectedRegion();
+    if (!list || !deck || !region || !card || static_cast<int>(deck->size()) >= DECK_SIZE) return false;
+    std::vector<eng::RefPtr<Card>>& inventory = account_->getInventoryCards();
+    eng::RefPtr<Card> hold = eng::refOf(card);
+    int listIndex = indexOf(*list, card);
+    int inventoryIndex = indexOf(inventory, card);
+    if (listIndex < 0) return false;
+    list->erase(list->begin() + listIndex);
+    if (inventoryIndex >= 0) inventory.erase(inventory.begin() + inventoryIndex);
+    deck->push_back(hold);
+
+    DatabaseManager* db = DatabaseManager::getInstance();
+    SaveTransaction action("Deck move");
+    db->delete_row(CARD, card->getID());
+    db->insertDeck(card, region->getID());
+    if (action.commit()) return true;
+    eng::log("The card %d stays in the inventory: the save refused the move", card->getID());
+    deck->pop_back();
+    list->insert(list->begin() + listIndex, hold);
+    if (inventoryIndex >= 0) inventory.insert(inventory.begin() + inventoryIndex, hold);
+    return false;
+}
+
+bool MainFrame::moveDeckToGrid(int tab, Card* card) {
+    std::vector<eng::RefPtr<Card>>* list = listOf(tab);
+    std::vector<eng::RefPtr<Card>>* deck = deckOf(tab);
+    if (!list || !deck || !card) return false;
+    std::vector<eng::RefPtr<Card>>& inventory = account_->getInventoryCards();
+    eng::RefPtr<Card> hold = eng::refOf(card);
+    int deckIndex = indexOf(*deck, card);
+    if (deckIndex < 0) return false;
+    deck->erase(deck->begin() + deckIndex);
+    std::vector<eng::RefPtr<Card>> front;
+    front.reserve(list->size() + 1);
+    front.push_back(hold);
+    front.insert(front.end(), list->begin(), list->end());
+    list->swap(front);
+    inventory.push_back(hold);
+
+    DatabaseManager* db = DatabaseManager::getInstance();
+    SaveTransaction action("Deck move");
+    db->delete_row(DECK, card->getID());
+    db->insert(card, CARD);
+    if (action.commit()) return true;
+    eng::log("The card %d stays in the deck: the save refused the move", card->getID());
+    inventory.pop_back();
+    list->erase(list->begin());
+    deck->insert(deck->begin() + deckIndex, hold);
+    return false;
+}
+
+void MainFrame::touchEndedDeckSetting(const eng::Vec2& point) {
+    auto* card = dynamic_cast<Card*>(selected_.get());
+    std::vector<eng::RefPtr<Card>>* list = listOf(currentTab_);
+    std::vector<eng::RefPtr<Card>>* deck = deckOf(currentTab_);
+    if (!card || !list || !deck) {
+        clearSelection();
+        return;
+    }
+    float top = screenHeight() - revisionHeight();
+    bool moved = false;
+    if (source_ == SOURCE_DECK && point.y < top - 620) {
+        moved = moveDeckToGrid(currentTab_, card);
+    } else if (source_ == SOURCE_GRID && point.y >= top - 600 && static_cast<int>(deck->size()) < DECK_SIZE) {
+        moved = moveGridToDeck(currentTab_, card);
+    }
+    if (!moved) {
+        returnToOrigin(0.3f);
+        clearSelection();
+        return;
+    }
+    card->stopAllActions();
+    card->setOpacity(255);
+    card->setScale(1.0f);
+    card->setVisible(true);
+    layDeck(currentTab_, true);
+    layList(currentTab_, true);
+    int index = pageIndex(currentTab_);
+    lastPage_[index] = getInventoryLastPage(*list);
+    if (eng::Node* page = getChildByTag(TAG_SETTING_PAGE))
+        if (auto* count = page->getChildByTag<eng::Label>(TAG_COUNT_LABEL))
+            count->setString(std::to_string(list->size()));
+    setEnabledPageButton();
+    updateInventoryPageLabel();
+    clearSelection();
+}
+
+void MainFrame::touchEndedToolSetting(const eng::Vec2& point) {
+    auto* card = dynamic_cast<Card*>(selected_.get());
+    std::vector<eng::RefPtr<Card>>* tools = deckOf(TAB_TOOL);
+    RegionClass* region = selectedRegion();
+    if (!card || !tools || !region) {
+        clearSelection();
+        return;
+    }
+    float top = screenHeight() - revisionHeight();
+    DatabaseManager* db = DatabaseManager::getInstance();
+    int toolId = card->getRefID();
+    Card* stock = stockOf(toolId);
+    eng::RefPtr<Card> hold = eng::refOf(card);
+    if (!stock) {
+        eng::log("update error...");
+        if (source_ == SOURCE_GRID) {
+            card->removeFromParent();
+        } else {
+            returnToOrigin(0.3f);
+        }
+        clearSelection();
+        return;
+    }
+    if (source_ == SOURCE_GRID) {
+        Card* target = nullptr;
+        for (const eng::RefPtr<Card>& t : *tools)
+            if (t->getID() == card->getID()) target = t.get();
+        if (point.y < top - 600) {
+            flyStackBack(card, stock);
+        } else if (target) {
+            int n = card->getCount();
+            target->addCount(n);
+            SaveTransaction action("Tool stack merge");
+            db->update(stock, CARD, stock->getID());
+            db->update(target, DECK, target->getID());
+            if (action.commit()) {
+                target->selfConstruct();
+                card->stopAllActions();
+                card->runAction(eng::Sequence::create(eng::MoveTo::create(0.3f, target->getPosition()),
+                                                      eng::FadeOut::create(0.1f), eng::RemoveSelf::create()));
+            } else {
+                target->subCount(n);
+                flyStackBack(card, stock);
+            }
+        } else if (static_cast<int>(tools->size()) < DECK_SIZE) {
+            tools->push_back(hold);
+            SaveTransaction action("Tool stack");
+            db->insertDeck(card, region->getID());
+            db->update(stock, CARD, stock->getID());
+            if (action.commit()) {
+                layDeck(TAB_TOOL, true);
+            } else {
+                tools->pop_back();
+                flyStackBack(card, stock);
+            }
+        } else {
+            flyStackBack(card, stock);
+        }
+    } else if (source_ == SOURCE_DECK) {
+        if (point.y < top - 620) {
+            int deckIndex = indexOf(*tools, card);
+            if (deckIndex >= 0) tools->erase(tools->begin() + deckIndex);
+            int n = card->getCount();
+            stock->addCount(n);
+            SaveTransaction action("Tool stack return");
+            db->update(stock, CARD, stock->getID());
+            db->delete_row(DECK, card->getID());
+            if (action.commit()) {
+                layDeck(TAB_TOOL, true);
+                eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
+                eng::Node* slot = page ? page->getChildByTag(toolId + TAG_TOOL_SLOT) : nullptr;
+                card->stopAllActions();
+                card->runAction(
+                    eng::Sequence::create(eng::MoveTo::create(0.3f, slot ? slot->getPosition() : origin_),
+                                          eng::FadeOut::create(0.1f), eng::RemoveSelf::create()));
+            } else {
+                stock->subCount(n);
+                if (deckIndex >= 0) tools->insert(tools->begin() + deckIndex, hold);
+                returnToOrigin(0.3f);
+            }
+        } else {
+            returnToOrigin(0.3f);
+        }
+    }
+    updateToolCardCount(toolId);
+    clearSelection();
+}
+
+// ---- The auto button -----------------------------------------------------------------------
+
+void MainFrame::autoSettingTool() {
+    std::vector<eng::RefPtr<Card>>* tools = deckOf(TAB_TOOL);
+    RegionClass* region = selectedRegion();
+    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
+    if (!tools || !region || !page) return;
+    DatabaseManager* db = DatabaseManager::getInstance();
+    float delay = 0;
+    for (const eng::RefPtr<Card>& stock : toolList_) {
+        int toolId = stock->getRefID();
+        eng::Node* slot = page->getChildByTag(toolId + TAG_TOOL_SLOT);
+        eng::Vec2 home =
+            slot ? slot->getPosition() : eng::Vec2(deckCardX(0), static_cast<float>(inventoryRowY_));
+        Card* target = nullptr;
+        for (const eng::RefPtr<Card>& t : *tools)
+            if (t->getRefID() == toolId) {
+                target = t.get();
+                break;
+            }
+        if (target) {
+            int fill = autoToolFill(stock->getCount(), target->getCount());
+            if (fill < 1) continue;
+            stock->subCount(fill);
+            target->addCount(fill);
+            SaveTransaction action("Tool stack fill");
+            db->update(stock.get(), CARD, stock->getID());
+            db->update(target, DECK, target->getID());
+            if (!action.commit()) {
+                stock->addCount(fill);
+                target->subCount(fill);
+                continue;
+            }
+            eng::RefPtr<Card> copy = Card::createCard(stock.get());
+            eng::RefPtr<Card> shown = eng::refOf(target);
+            if (copy) {
+                copy->setCount(fill);
+                copy->selfConstruct();
+                copy->setCascadeOpacityEnabled(true);
+                copy->setPosition(home);
+                copy->setVisible(currentTab_ == TAB_TOOL);
+                page->addChild(copy, 3);
+                copy->runAction(eng::Sequence::create(
+                    eng::DelayTime::create(delay),
+                    eng::CallFunc::create([this, toolId] { updateToolCardCount(toolId); }),
+                    eng::MoveTo::create(AUTO_STEP_SECONDS, target->getPosition()), eng::FadeOut::create(0.1f),
+                    eng::CallFunc::create([shown] { shown->selfConstruct(); }), eng::RemoveSelf::create()));
+            } else {
+                target->selfConstruct();
+            }
+            delay += AUTO_STEP_SECONDS;
+        } else if (stock->getCount() >= 1 && static_cast<int>(tools->size()) < DECK_SIZE) {
+            eng::RefPtr<Card> card = Card::createCard(stock.get());
+            if (!card) continue;
+            int n = std::min(stock->getCount(), STACK_SIZE);
+            card->setID(db->getInsertID(DECK));
+            card->setCount(n);
+            stock->subCount(n);
+            tools->push_back(card);
+            SaveTransaction action("Tool stack");
+            db->update(stock.get(), CARD, stock->getID());
+            db->insertDeck(card.get(), region->getID());
+            if (!action.commit()) {
+                stock->addCount(n);
+                tools->pop_back();
+                continue;
+            }
+            card->selfConstruct();
+            card->setCascadeOpacityEnabled(true);
+            card->setPosition(home);
+            card->setVisible(currentTab_ == TAB_TOOL);
+            page->addChild(card, 2);
+            eng::Vec2 place(deckCardX(static_cast<int>(tools->size()) - 1), static_cast<float>(deckRowY_));
+            card->setOriginLocation(place);
+            card->runAction(
+                eng::Sequence::create(eng::DelayTime::create(delay),
+                                      eng::CallFunc::create([this, toolId] { updateToolCardCount(toolId); }),
+                                      eng::MoveTo::create(AUTO_STEP_SECONDS, place)));
+            delay += AUTO_STEP_SECONDS;
+        }
+    }
+}
+
+void MainFrame::autoSetting() {
+    autoSettingTool();
+    for (int tab : {TAB_WEAPON, TAB_SKILL, TAB_FOOD}) {
+        std::vector<eng::RefPtr<Card>>* list = listOf(tab);
+        std::vector<eng::RefPtr<Card>>* deck = deckOf(tab);
+        if (!list || !deck) continue;
+        float delay = 0;
+        bool movedAny = false;
+        while (static_cast<int>(deck->size()) < DECK_SIZE && !list->empty()) {
+            Card* card = list->front().get();
+            if (!moveGridToDeck(tab, card)) break;
+            movedAny = true;
+            eng::Vec2 place(deckCardX(static_cast<int>(deck->size()) - 1), static_cast<float>(deckRowY_));
+            card->setOriginLocation(place);
+            card->stopAllActions();
+            card->setOpacity(255);
+            card->setScale(1.0f);
+            card->setVisible(tab == currentTab_);
+            card->runAction(eng::Sequence::create(eng::DelayTime::create(delay),
+                                                  eng::MoveTo::create(AUTO_STEP_SECONDS, place)));
+            delay += AUTO_STEP_SECONDS;
+        }
+        if (movedAny) layList(tab, true);
+        int index = pageIndex(tab);
+        lastPage_[index] = getInventoryLastPage(*list);
+    }
+    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
+    auto* count = page ? page->getChildByTag<eng::Label>(TAG_COUNT_LABEL) : nullptr;
+    std::vector<eng::RefPtr<Card>>* current = listOf(currentTab_);
+    if (count && current) count->setString(std::to_string(current->size()));
+    setEnabledPageButton();
+    updateInventoryPageLabel();
+}

@@ -1,0 +1,349 @@
+// The pack table of the town's pub: owned card packs and gear packs lie on
+// it; one dragged above the middle of the screen is opened. Opening stores
+// everything the pack held at once, as one action with the deletion of the
+// pack; the flight of the items afterwards only shows them.
+#include "app/SettingOption.h"
+#include "battle/Gold.h"
+#include "battle/RegionClass.h"
+#include "cards/Card.h"
+#include "db/Account.h"
+#include "db/DatabaseManager.h"
+#include "db/SaveTransaction.h"
+#include "gear/CardPack.h"
+#include "gear/Gear.h"
+#include "gear/GearPack.h"
+#include "town/MainFrame.h"
+
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Sprite.h"
+
+#include <algorithm>
+
+namespace {
+
+bool hits(const eng::Node* node, const eng::Vec2& worldPoint) {
+    if (!node || !node->isVisible() || !node->getParent()) return false;
+    return node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(worldPoint));
+}
+
+template <class T>
+void moveToEnd(std::vector<eng::RefPtr<T>>& list, const eng::Ref* item) {
+    auto it =
+        std::find_if(list.begin(), list.end(), [item](const eng::RefPtr<T>& p) { return p.get() == item; });
+    if (it == list.end()) return;
+    eng::RefPtr<T> keep = *it;
+    list.erase(it);
+    list.push_back(keep);
+}
+
+template <class T>
+bool eraseItem(std::vector<eng::RefPtr<T>>& list, const eng::Ref* item) {
+    auto it =
+        std::find_if(list.begin(), list.end(), [item](const eng::RefPtr<T>& p) { return p.get() == item; });
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+}  // namespace
+
+eng::Vec2 MainFrame::rewardPosition(int index, int count, float width) {
+    float i = static_cast<float>(index);
+    if (count <= 3) return eng::Vec2(width * i / static_cast<float>(count + 1), 1400);
+    if (count == 5) {
+        if (index <= 3) return eng::Vec2(width * i / 4, 1570);
+        return eng::Vec2(width * (i - 3) / 3, 1230);
+    }
+    // Four items (a pack one of whose draws found nothing) stand in one row
+    // of their own, inside the screen.
+    if (count == 4) return eng::Vec2(width * i / 5, 1400);
+    if (index <= 3) return eng::Vec2(width * i / 4, 1400);
+    return eng::Vec2(width * (i - 3) / 4, 1400);
+}
+
+eng::RefPtr<eng::Node> MainFrame::createPackTable() {
+    eng::RefPtr<eng::Layer> table = eng::Layer::create();
+    eng::RefPtr<eng::Sprite> board = eng::Sprite::create("mainframe/pub_gift_pack.png");
+    eng::RefPtr<eng::Sprite> back = eng::Sprite::create("mainframe/pub_button_back.png");
+    if (!table || !board || !back) return nullptr;
+    table->setCascadeOpacityEnabled(true);
+    board->setPosition(540, 677);
+    table->addChild(board, -1);
+    back->setPosition(927, 286);
+    table->addChild(back, 2, TAG_PACK_TABLE_BACK);
+    table->setVisible(false);
+    return table;
+}
+
+eng::Node* MainFrame::getPackTable() const {
+    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
+    return pub ? pub->getChildByTag(TAG_PACK_TABLE) : nullptr;
+}
+
+void MainFrame::updateInventoryCardPack() {
+    eng::Node* table = getPackTable();
+    if (!table) return;
+    auto lay = [table](CustomSprite* pack) {
+        if (pack->getParent() == table) return;
+        if (pack->getParent()) pack->removeFromParentAndCleanup(true);
+        pack->setPosition(static_cast<float>(eng::Random::randomInt(270, 840)),
+                          static_cast<float>(eng::Random::randomInt(620, 660)));
+        pack->setRotation(static_cast<float>(eng::Random::randomInt(-5, 5)));
+        table->addChild(eng::refOf(pack), 0);
+    };
+    for (const eng::RefPtr<CardPack>& pack : account_->getCardPacks()) lay(pack.get());
+    for (const eng::RefPtr<GearPack>& pack : account_->getGearPacks()) lay(pack.get());
+}
+
+int MainFrame::getCardPackNumberOfAction() const {
+    int running = flyingItems_;
+    for (const eng::RefPtr<CardPack>& pack : account_->getCardPacks())
+        running += pack->getNumberOfRunningActions();
+    return running;
+}
+
+void MainFrame::touchBeganGiftLayer(const eng::Vec2& point) {
+    eng::Node* table = getPackTable();
+    if (!table) return;
+    if (hits(table->getChildByTag(TAG_PACK_TABLE_BACK), point)) {
+        if (table->getNumberOfRunningActions() > 0) return;
+        table->runAction(eng::Sequence::create(eng::FadeOut::create(FADE_SECONDS), eng::Hide::create()));
+        pubLayerBlur(getChildByTag(TAG_PUB_PAGE), true);
+        return;
+    }
+    if (getCardPackNumberOfAction() > 0) return;
+    CustomSprite* found = nullptr;
+    bool card = false;
+    std::vector<eng::RefPtr<CardPack>>& cards = account_->getCardPacks();
+    for (auto it = cards.rbegin(); it != cards.rend() && !found; ++it)
+        if (hits(it->get(), point)) {
+            found = it->get();
+            card = true;
+        }
+    std::vector<eng::RefPtr<GearPack>>& gears = account_->getGearPacks();
+    for (auto it = gears.rbegin(); it != gears.rend() && !found; ++it)
+        if (hits(it->get(), point)) found = it->get();
+    if (!found) return;
+    selected_ = eng::refOf(found);
+    source_ = SOURCE_GRID;
+    origin_ = found->getPosition();
+    touchStart_ = point;
+    found->setLocalZOrder(1);
+    found->runAction(eng::RotateTo::create(0.1f, 0.0f));
+    eng::log(card ? "카드팩 선택" : "장비팩 선택");
+}
+
+void MainFrame::touchMovedGiftLayer(const eng::Vec2& point) {
+    eng::Node* table = getPackTable();
+    if (!selected_ || !table) return;
+    selected_->setPosition(table->convertToNodeSpace(point));
+}
+
+void MainFrame::touchEndedGiftLayer(const eng::Vec2& point) {
+    if (!selected_) return;
+    eng::RefPtr<CustomSprite> pack = selected_;
+    clearSelection();
+    pack->setLocalZOrder(0);
+    int kind = pack->getDetailType();
+    bool isPack = kind == 1 || kind == 3;
+    float height = eng::Director::getInstance()->getWinSize().height;
+    if (opensPackAt(point.y, height)) {
+        if (!isPack) {
+            eng::log("넌 정체가 뭐니?");
+            return;
+        }
+        std::vector<eng::RefPtr<CustomSprite>> items;
+        if (openPack(pack.get(), items)) {
+            SettingOption::getInstance()->playEffect("sound/drop.wav", false, 1.0f, 0.0f, 1.0f);
+            ++flyingItems_;
+            pack->stopAllActions();
+            pack->runAction(eng::Sequence::create(
+                eng::Spawn::create(eng::MoveBy::create(0.5f, eng::Vec2(0, 200)), eng::FadeOut::create(0.5f)),
+                eng::CallFunc::create([this, items] {
+                    --flyingItems_;
+                    createReward(items);
+                }),
+                eng::RemoveSelf::create()));
+            return;
+        }
+    } else if (!isPack) {
+        eng::log("넌 이름이 뭐니? 내 자산 맡길 수 있겠니?");
+        return;
+    }
+    // Back onto the table, drawn on top next time.
+    pack->stopAllActions();
+    pack->runAction(
+        eng::Spawn::create(eng::MoveTo::create(0.2f, origin_),
+                           eng::RotateTo::create(0.2f, static_cast<float>(eng::Random::randomInt(-5, 5)))));
+    if (kind == 1) {
+        moveToEnd(account_->getCardPacks(), pack.get());
+    } else {
+        moveToEnd(account_->getGearPacks(), pack.get());
+    }
+}
+
+bool MainFrame::openPack(CustomSprite* pack, std::vector<eng::RefPtr<CustomSprite>>& items) {
+    DatabaseManager* db = DatabaseManager::getInstance();
+    std::vector<std::function<void()>> undo;
+    SaveTransaction action("Pack opening");
+    if (auto* cardPack = dynamic_cast<CardPack*>(pack)) {
+        items = CardPack::openCardPack(cardPack);
+        db->delete_row(CARDPACK, cardPack->getID());
+    } else if (auto* gearPack = dynamic_cast<GearPack*>(pack)) {
+        int openCount = account_->getPackOpenCount();
+        Account* account = account_;
+        undo.push_back([account, openCount] { account->setPackOpenCount(openCount); });
+        for (const eng::RefPtr<Gear>& gear : GearPack::openGearPack(gearPack)) items.push_back(gear);
+        db->delete_row(GEARPACK, gearPack->getID());
+    } else {
+        return false;
+    }
+    for (const eng::RefPtr<CustomSprite>& item : items) grantReward(item.get(), undo);
+    if (!action.commit()) {
+        eng::log("The pack stays closed: the save refused its opening");
+        for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
+        items.clear();
+        updateInventoryCard();
+        return false;
+    }
+    if (pack->getDetailType() == 1) {
+        eraseItem(account_->getCardPacks(), pack);
+    } else {
+        eraseItem(account_->getGearPacks(), pack);
+    }
+    updateInventoryCard();
+    return true;
+}
+
+bool MainFrame::grantReward(CustomSprite* item, std::vector<std::function<void()>>& undo) {
+    if (!item) {
+        eng::log("카드가 널이잖아 아!!");
+        return false;
+    }
+    DatabaseManager* db = DatabaseManager::getInstance();
+    Account* account = account_;
+    if (auto* gold = dynamic_cast<Gold*>(item)) {
+        int before = account->getGold();
+        account->addGold(gold->getGold());
+        undo.push_back([account, before] { account->setGold(before); });
+        return true;
+    }
+    if (auto* gear = dynamic_cast<Gear*>(item)) {
+        eng::RefPtr<Gear> owned = Gear::createGear(gear);
+        if (!owned) return false;
+        owned->acquire();
+        undo.push_back([account, owned] { eraseItem(account->getInventoryGears(), owned.get()); });
+        return true;
+    }
+    auto* card = dynamic_cast<Card*>(item);
+    if (!card) {
+        eng::log("카드가 널이잖아 아!!");
+        return false;
+    }
+    std::vector<eng::RefPtr<Card>>& inventory = account->getInventoryCards();
+    auto findIn = [](std::vector<eng::RefPtr<Card>>& list, int refID) -> Card* {
+        for (const eng::RefPtr<Card>& c : list)
+            if (c->getRefID() == refID) return c.get();
+        return nullptr;
+    };
+    auto addCount = [&undo](Card* target, int n) {
+        int before = target->getCount();
+        target->addCount(n);
+        eng::RefPtr<Card> keep = eng::refOf(target);
+        undo.push_back([keep, before] { keep->setCount(before); });
+    };
+    if (card->getCardType() == CARD_TOOL) {
+        Card* stock = findIn(inventory, card->getRefID());
+        if (!stock) {
+            eng::log("사생아가 발생했습니다. 고아원을 증설하세요.");
+            return false;
+        }
+        addCount(stock, card->getCount());
+        db->update(stock, CARD, stock->getID());
+        return true;
+    }
+    if (card->getCardType() == CARD_SKILL) {
+        if (Card* owned = findIn(inventory, card->getRefID())) {
+            addCount(owned, card->getCount());
+            db->update(owned, CARD, owned->getID());
+            return true;
+        }
+        for (const eng::RefPtr<RegionClass>& region : account->getRegions()) {
+            if (static_cast<int>(region->getType()) != card->getUsingClass()) continue;
+            if (Card* inDeck = findIn(region->getSkillCards(), card->getRefID())) {
+                addCount(inDeck, card->getCount());
+                db->update(inDeck, DECK, inDeck->getID());
+                return true;
+            }
+        }
+        eng::log("사생아가 발생했습니다. 고아원을 증설하세요.");
+        return false;
+    }
+    eng::RefPtr<Card> owned = Card::createCard(card);
+    if (!owned) return false;
+    owned->setID(db->getInsertID(CARD));
+    db->insert(owned.get(), CARD);
+    owned->selfConstruct();
+    inventory.push_back(owned);
+    undo.push_back([account, owned] {
+        eraseItem(account->getInventoryCards(), owned.get());
+        if (owned->getParent()) owned->removeFromParentAndCleanup(true);
+    });
+    return true;
+}
+
+void MainFrame::createReward(const std::vector<eng::RefPtr<CustomSprite>>& items) {
+    float width = eng::Director::getInstance()->getWinSize().width;
+    int n = static_cast<int>(items.size());
+    for (int i = 1; i <= n; ++i) {
+        CustomSprite* item = items[static_cast<size_t>(i - 1)].get();
+        if (!item) continue;
+        SettingOption::getInstance()->playEffect("sound/coin.wav", false, 1.0f, 0.0f, 1.0f);
+        if (auto* gear = dynamic_cast<Gear*>(item)) {
+            gear->selfConstruct(GEAR_PANEL_CARD);
+        } else if (auto* card = dynamic_cast<Card*>(item)) {
+            card->selfConstruct();
+        }
+        if (item->getParent()) item->removeFromParentAndCleanup(true);
+        item->setCascadeOpacityEnabled(true);
+        item->setPosition(rewardPosition(i, n, width));
+        item->setRotationY(-180);
+        item->setOpacity(0);
+        addChild(eng::refOf(item), 10);
+        ++flyingItems_;
+        eng::RefPtr<CustomSprite> keep = eng::refOf(item);
+        float x = static_cast<float>(eng::Random::randomInt(266, 823));
+        eng::BezierConfig path;
+        path.controlPoint1 = eng::Vec2(item->getPositionX(), 1120);
+        path.controlPoint2 = eng::Vec2(x, -500);
+        path.endPosition = eng::Vec2(x, -500);
+        item->runAction(eng::Sequence::create(
+            eng::Spawn::create(eng::EaseOut::create(eng::RotateTo::create(0.8f, eng::Vec3(0, 0, 0)), 2.0f),
+                               eng::FadeIn::create(0.8f)),
+            eng::Spawn::create(eng::EaseIn::create(eng::BezierTo::create(1.0f, path), 2.0f),
+                               eng::RotateBy::create(1.0f, 180.0f)),
+            eng::CallFunc::create([this, keep] {
+                --flyingItems_;
+                if (auto* gear = dynamic_cast<Gear*>(keep.get())) {
+                    getGear(gear);
+                } else {
+                    getReward(keep.get());
+                }
+            })));
+    }
+}
+
+void MainFrame::getReward(CustomSprite* item) {
+    // The item is stored already; its arrival only refreshes what shows it.
+    if (item) item->removeFromParent();
+    updateGold();
+    updateToolCardCount(0);
+}
+
+void MainFrame::getGear(Gear* gear) {
+    if (gear) gear->removeFromParent();
+    // The gear screen's bag is refreshed here once the screen is in the town.
+}
