@@ -20,6 +20,9 @@ const eng::Color4B kInk(92, 60, 38, 255);
 // The reward pictures lie a little smaller than on the shelf, so that the
 // pile stays under the "reward" title.
 const float kRewardScale = 0.85f;
+// The height of the two pictures on the panel: low enough that their tops
+// stay clear of the town's title bar, which covers the top 130 of the screen.
+const float kPictureY = 615;
 
 eng::RefPtr<eng::Label> centredLabel(const std::string& text, float size, float x, float y) {
     eng::RefPtr<eng::Label> label =
@@ -59,9 +62,10 @@ bool InfinityLayer::init() {
     addChild(panel, 0, TAG_PANEL);
 
     // The two pictures stand side by side on the panel, the record on the
-    // left and the reward on the right, both whole on the screen.
+    // left and the reward on the right, both whole on the screen and under
+    // the town's title bar.
     if (eng::RefPtr<eng::Sprite> reward = eng::Sprite::create("dungeon/tower_infinity/reward.png")) {
-        reward->setPosition(panel->getContentSize().width - 282, 725);
+        reward->setPosition(panel->getContentSize().width - 282, kPictureY);
         reward->setCascadeOpacityEnabled(true);
         if (auto title = centredLabel("reward", 48, 236, 644)) reward->addChild(title, 1, TAG_REWARD_TITLE);
         loadClearReward(reward.get());
@@ -69,7 +73,7 @@ bool InfinityLayer::init() {
     }
 
     if (eng::RefPtr<eng::Sprite> record = eng::Sprite::create("dungeon/tower_infinity/record.png")) {
-        record->setPosition(282, 725);
+        record->setPosition(282, kPictureY);
         record->setCascadeOpacityEnabled(true);
         if (auto title = centredLabel("best record", 48, 236, 419))
             record->addChild(title, 0, TAG_RECORD_TITLE);

@@ -152,6 +152,12 @@ TEST_F(DailyDungeonTest, TheChangeRebuildsTheMapPage) {
     EXPECT_EQ(map->getChildByTag(5001), nullptr);
     ASSERT_TRUE(slot()->changeOnNewDay(map));
     EXPECT_NE(map->getChildByTag(5001), nullptr);
+    // Past midnight into Thursday: the goblin dungeon takes the slime's place on the page.
+    setClock("2026-12-24 00:00:01");
+    ASSERT_TRUE(slot()->changeOnNewDay(map));
+    EXPECT_EQ(map->getChildByTag(5001), nullptr);
+    ASSERT_NE(map->getChildByTag(5002), nullptr);
+    EXPECT_EQ(map->getChildByTag(5002), fieldZero()->findDungeon(5002));
     EXPECT_NE(map->getChildByTag(MAP_TAG_TOWER_BUTTON), nullptr);
 }
 
