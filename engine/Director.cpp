@@ -11,6 +11,7 @@
 #include "engine/TextureCache.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 namespace {
@@ -197,14 +198,23 @@ void Director::updateFrame(float dt) {
     scheduler_->setInFrame(false);
 }
 
+Size Director::getRenderSize() const {
+    if (!view_) return Size();
+    Size drawable = view_->getDrawableSize();
+    if (renderScale_ == 1.0f) return drawable;
+    return Size(std::max(1.0f, std::round(drawable.width * renderScale_)),
+                std::max(1.0f, std::round(drawable.height * renderScale_)));
+}
+
 void Director::render() {
     if (!view_) return;
-    Size drawable = view_->getDrawableSize();
-    if (!renderer_ || renderer_->getFrameSize() != drawable)
-        setRenderer(std::make_unique<Renderer>(drawable));
+    Size size = getRenderSize();
+    if (!renderer_ || renderer_->getFrameSize() != size) setRenderer(std::make_unique<Renderer>(size));
     if (!renderer_->isValid()) return;
     renderedFrame_ = frame_;
+    renderer_->setOutputScale(renderScale_);
     renderer_->setDesignMapping(*view_);
+    textures_->setPictureScale(renderer_->getPictureScale());
     renderer_->beginFrame();
     Transform identity;
     if (outgoing_ && running_) {

@@ -81,6 +81,11 @@ public:
     void setRenderer(std::unique_ptr<Renderer> renderer);
 
     void render();  // draws the current scene(s) into the renderer's frame
+    // Frame pixels per view pixel: the window draws at the size it shows
+    // (1 headless: the reference frame at the frame size).
+    void setRenderScale(float scale) { renderScale_ = scale > 0.0f ? scale : 1.0f; }
+    float getRenderScale() const { return renderScale_; }
+    Size getRenderSize() const;  // the renderer's frame for the view and the render scale
     // Headless runs draw only when someone looks (a screenshot, a pixel):
     // drawing has no effect on the game, so the pictures are the same.
     void setRenderEveryFrame(bool every) { renderEveryFrame_ = every; }
@@ -117,6 +122,7 @@ private:
     uint64_t frame_ = 0;
     double totalTime_ = 0.0;
     bool renderEveryFrame_ = true;
+    float renderScale_ = 1.0f;
     uint64_t renderedFrame_ = UINT64_MAX;
 };
 

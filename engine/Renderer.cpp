@@ -59,9 +59,11 @@ void Renderer::flushNative() {
 
 void Renderer::setDesignMapping(const FrameView& view) {
     const Rect& vp = view.getViewportInFrame();
-    float sx = view.getScaleX(), sy = view.getScaleY();
+    float k = outputScale_;
+    float sx = view.getScaleX() * k, sy = view.getScaleY() * k;
     float designH = view.getDesignResolutionSize().height;
-    designToFrame_ = Transform{sx, 0, 0, -sy, vp.origin.x, vp.origin.y + designH * sy};
+    designToFrame_ = Transform{sx, 0, 0, -sy, vp.origin.x * k, vp.origin.y * k + designH * sy};
+    pictureScale_ = std::min(sx, sy);
 }
 
 void Renderer::beginFrame() {
@@ -102,6 +104,27 @@ void Renderer::drawTextureSized(Texture& texture, const Rect& source, const Size
     int sx1 = std::min(texture.getPixelsWide(), static_cast<int>(source.origin.x) + static_cast<int>(w));
     int sy1 = std::min(texture.getPixelsHigh(), static_cast<int>(source.origin.y) + static_cast<int>(h));
     if (sx0 >= sx1 || sy0 >= sy1) return;
+    bool whole = sx0 == 0 && sy0 == 0 && sx1 == texture.getPixelsWide() && sy1 == texture.getPixelsHigh() &&
+                 source.origin.x == 0 && source.origin.y == 0;
+
+    // Drawn smaller than the picture's pixels (a window smaller than the
+    // frame): from the copy resampled to the view scale, unless the node
+    // itself is enlarged enough to need the full picture.
+    float k = pictureScale_;
+    bool fromCopy = false;
+    if (whole && k < 0.95f && std::sqrt(std::fabs(g.determinant())) <= k * 1.05f) {
+        if (SDL_Surface* scaled = texture.getScaledSurface(k)) {
+            surface = scaled;
+            g = g *
+                Transform{w / static_cast<float>(scaled->w), 0, 0, h / static_cast<float>(scaled->h), 0, 0};
+            w = static_cast<float>(scaled->w);
+            h = static_cast<float>(scaled->h);
+            sx1 = scaled->w;
+            sy1 = scaled->h;
+            fromCopy = true;
+        }
+    }
+
     CanvasImage image;
     image.pitch = surface->pitch / 4;
     image.pixels =
@@ -125,7 +148,9 @@ void Renderer::drawTextureSized(Texture& texture, const Rect& source, const Size
         int x = static_cast<int>(fx), y = static_cast<int>(fy);
         int iw = static_cast<int>(fw), ih = static_cast<int>(fh);
         if (iw <= 0 || ih <= 0) return;
-        if (iw == image.width && ih == image.height) {
+        // A resampled copy is made for whole pixels: within one of them it is a copy.
+        int slack = fromCopy ? 1 : 0;
+        if (std::abs(iw - image.width) <= slack && std::abs(ih - image.height) <= slack) {
             canvas_.blit(image, x, y, mirrorX, mirrorY, opacity, color, blend);
             return;
         }

@@ -41,7 +41,12 @@ public:
     unsigned getGeneration() const { return generation_; }
     static unsigned liveGeneration();  // generation of the renderer alive now, 0 if none
 
+    // Frame pixels per view pixel: a window draws at the size it shows.
+    void setOutputScale(float scale) { outputScale_ = scale; }
+    float getOutputScale() const { return outputScale_; }
     void setDesignMapping(const FrameView& view);
+    // Frame pixels per design point (the scale pictures are resampled to).
+    float getPictureScale() const { return pictureScale_; }
     Transform getDesignToFrame() const { return designToFrame_; }
 
     void beginFrame();  // clears to black
@@ -79,6 +84,8 @@ private:
     bool inOffscreen_ = false;
     Size frameSize_;
     Transform designToFrame_;
+    float outputScale_ = 1.0f;
+    float pictureScale_ = 1.0f;
     std::vector<Rect> clips_;  // frame pixels, top-left origin
     unsigned generation_ = 0;
     int draws_ = 0;

@@ -5,7 +5,26 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <vector>
+
 namespace eng {
+namespace {
+
+std::atomic<size_t> g_scaledBytes{0};
+std::atomic<size_t> g_scaledLimit{size_t{96} << 20};
+
+size_t bytesOf(const SDL_Surface* s) {
+    return s ? static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) : 0;
+}
+
+bool sameScale(float a, float b) {
+    return std::fabs(a - b) < 1e-4f;
+}
+
+}  // namespace
 
 RefPtr<Texture> Texture::createWithSurface(SDL_Surface* surface, const std::string& path) {
     if (!surface) return nullptr;
@@ -41,6 +60,126 @@ Texture::~Texture() {
     // The renderer destroys its textures itself when it goes away first.
     if (native_ && nativeGeneration_ == Renderer::liveGeneration()) SDL_DestroyTexture(native_);
     if (surface_) SDL_FreeSurface(surface_);
+    if (scaled_) {
+        g_scaledBytes -= bytesOf(scaled_);
+        SDL_FreeSurface(scaled_);
+    }
+}
+
+size_t Texture::getScaledBytes() {
+    return g_scaledBytes;
+}
+
+void Texture::setScaledBytesLimit(size_t bytes) {
+    g_scaledLimit = bytes;
+}
+
+size_t Texture::getScaledBytesLimit() {
+    return g_scaledLimit;
+}
+
+SDL_Surface* Texture::resample(SDL_Surface* source, float scale) {
+    if (!source || scale <= 0.0f || scale >= 1.0f) return nullptr;
+    int sw = source->w, sh = source->h;
+    int dw = std::max(1, static_cast<int>(std::floor(static_cast<float>(sw) * scale + 1e-3f)));
+    int dh = std::max(1, static_cast<int>(std::floor(static_cast<float>(sh) * scale + 1e-3f)));
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    // Each target pixel averages the source area it covers (in 8.8 fixed
+    // point per axis), colours weighted by alpha so transparent pixels do not
+    // darken the edges.
+    struct Tap {
+        int first = 0, count = 0;
+        std::vector<uint32_t> weights;  // the covered part of each source pixel, 8.8 fixed point
+        uint64_t sum = 0;
+    };
+    auto taps = [](int from, int to) {
+        std::vector<Tap> list(static_cast<size_t>(to));
+        double ratio = static_cast<double>(from) / to;
+        for (int i = 0; i < to; ++i) {
+            double a = i * ratio, b = (i + 1) * ratio;
+            int first = static_cast<int>(std::floor(a)),
+                last = std::min(from - 1, static_cast<int>(std::ceil(b)) - 1);
+            Tap& t = list[static_cast<size_t>(i)];
+            t.first = first;
+            t.count = last - first + 1;
+            for (int k = first; k <= last; ++k) {
+                double cover = std::min(b, k + 1.0) - std::max(a, static_cast<double>(k));
+                t.weights.push_back(static_cast<uint32_t>(std::lround(std::max(0.0, cover) * 256.0)));
+                t.sum += t.weights.back();
+            }
+        }
+        return list;
+    };
+    std::vector<Tap> xs = taps(sw, dw), ys = taps(sh, dh);
+    const auto* src = static_cast<const uint8_t*>(source->pixels);
+    auto* dst = static_cast<uint8_t*>(out->pixels);
+    std::vector<uint64_t> row(static_cast<size_t>(dw) *
+                              4);  // premultiplied a, r, g, b sums of one target row
+    for (int y = 0; y < dh; ++y) {
+        std::fill(row.begin(), row.end(), 0);
+        const Tap& ty = ys[static_cast<size_t>(y)];
+        for (int ky = 0; ky < ty.count; ++ky) {
+            uint32_t wy = ty.weights[static_cast<size_t>(ky)];
+            if (!wy) continue;
+            const auto* line = reinterpret_cast<const uint32_t*>(src + static_cast<ptrdiff_t>(ty.first + ky) *
+                                                                           source->pitch);
+            for (int x = 0; x < dw; ++x) {
+                const Tap& tx = xs[static_cast<size_t>(x)];
+                uint64_t* acc = &row[static_cast<size_t>(x) * 4];
+                for (int kx = 0; kx < tx.count; ++kx) {
+                    uint32_t p = line[tx.first + kx];
+                    uint64_t w = static_cast<uint64_t>(wy) * tx.weights[static_cast<size_t>(kx)];
+                    uint64_t a = p >> 24;
+                    acc[0] += w * a;
+                    acc[1] += w * a * ((p >> 16) & 0xff);
+                    acc[2] += w * a * ((p >> 8) & 0xff);
+                    acc[3] += w * a * (p & 0xff);
+                }
+            }
+        }
+        auto* outLine = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < dw; ++x) {
+            uint64_t area = xs[static_cast<size_t>(x)].sum * ty.sum;
+            const uint64_t* acc = &row[static_cast<size_t>(x) * 4];
+            uint32_t a = area ? static_cast<uint32_t>((acc[0] + area / 2) / area) : 0;
+            uint32_t r = 0, g = 0, b = 0;
+            if (acc[0]) {
+                r = static_cast<uint32_t>((acc[1] + acc[0] / 2) / acc[0]);
+                g = static_cast<uint32_t>((acc[2] + acc[0] / 2) / acc[0]);
+                b = static_cast<uint32_t>((acc[3] + acc[0] / 2) / acc[0]);
+            }
+            outLine[x] = (std::min(a, 255u) << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) |
+                         std::min(b, 255u);
+        }
+    }
+    return out;
+}
+
+SDL_Surface* Texture::getScaledSurface(float scale) {
+    if (scaled_ && sameScale(scaledFor_, scale)) return scaled_;
+    if (!surface_ || scale <= 0.0f || scale >= 1.0f) return nullptr;
+    size_t old = bytesOf(scaled_);
+    size_t wanted =
+        static_cast<size_t>(std::ceil(static_cast<double>(surface_->pitch) * surface_->h * scale * scale));
+    if (g_scaledBytes - old + wanted > g_scaledLimit) return nullptr;
+    adoptScaledSurface(resample(surface_, scale), scale);
+    return scaled_;
+}
+
+bool Texture::hasScaledSurface(float scale) const {
+    return scaled_ && sameScale(scaledFor_, scale);
+}
+
+void Texture::adoptScaledSurface(SDL_Surface* scaled, float scale) {
+    if (!scaled) return;
+    if (scaled_) {
+        g_scaledBytes -= bytesOf(scaled_);
+        SDL_FreeSurface(scaled_);
+    }
+    scaled_ = scaled;
+    scaledFor_ = scale;
+    g_scaledBytes += bytesOf(scaled_);
 }
 
 SDL_Texture* Texture::getNativeTexture(Renderer& renderer) {

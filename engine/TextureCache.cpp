@@ -18,8 +18,10 @@ TextureCache::~TextureCache() {
     }
     wake_.notify_all();
     if (loader_.joinable()) loader_.join();
-    for (auto& r : pending_)
+    for (auto& r : pending_) {
         if (r->surface) SDL_FreeSurface(r->surface);
+        if (r->scaled) SDL_FreeSurface(r->scaled);
+    }
 }
 
 SDL_Surface* TextureCache::decode(const std::string& name) {
@@ -76,9 +78,19 @@ void TextureCache::loaderLoop() {
             toDecode_.pop_front();
         }
         SDL_Surface* surface = decode(request->name);
+        float scale = pictureScale_;
+        SDL_Surface* scaled = nullptr;
+        if (surface && scale > 0.0f && scale < 0.95f) {
+            size_t bytes =
+                static_cast<size_t>(static_cast<double>(surface->pitch) * surface->h * scale * scale);
+            if (Texture::getScaledBytes() + bytes <= Texture::getScaledBytesLimit())
+                scaled = Texture::resample(surface, scale);
+        }
         {
             std::lock_guard<std::mutex> lock(mutex_);
             request->surface = surface;
+            request->scaled = scaled;
+            request->scaledFor = scale;
             request->decoded = true;
         }
         decoded_.notify_all();
@@ -90,8 +102,21 @@ size_t TextureCache::getPendingAsyncCount() const {
     return pending_.size();
 }
 
+size_t TextureCache::getDecodedAsyncCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t n = 0;
+    for (auto& r : pending_) n += r->decoded ? 1 : 0;
+    return n;
+}
+
 void TextureCache::deliverCompletions() {
-    for (int delivered = 0; delivered < COMPLETIONS_PER_FRAME; ++delivered) {
+    Uint64 start = SDL_GetPerformanceCounter();
+    auto budget =
+        static_cast<Uint64>(DELIVERY_BUDGET_MS / 1000.0 * static_cast<double>(SDL_GetPerformanceFrequency()));
+    for (int delivered = 0;; ++delivered) {
+        if (deterministic_ ? delivered >= COMPLETIONS_PER_FRAME
+                           : delivered > 0 && SDL_GetPerformanceCounter() - start > budget)
+            return;
         std::shared_ptr<Request> request;
         {
             std::unique_lock<std::mutex> lock(mutex_);
@@ -111,14 +136,21 @@ void TextureCache::deliverCompletions() {
         } else if (it != cache_.end()) {
             texture = it->second;  // an earlier request, or a sync load, got there first
             if (request->surface) SDL_FreeSurface(request->surface);
+            if (request->scaled) SDL_FreeSurface(request->scaled);
         } else if (request->surface) {
             texture = Texture::createWithSurface(request->surface, request->name);
-            if (texture) cache_[request->name] = texture;
+            if (texture) {
+                texture->adoptScaledSurface(request->scaled, request->scaledFor);
+                cache_[request->name] = texture;
+            } else if (request->scaled) {
+                SDL_FreeSurface(request->scaled);
+            }
         } else {
             log("Texture not found or unreadable: %s", request->name.c_str());
             ResourceStats::recordFailure("picture", request->name);
         }
         request->surface = nullptr;
+        request->scaled = nullptr;
         if (request->callback) request->callback(texture.get());
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/RefPtr.h"
 #include "engine/Texture.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -23,6 +24,10 @@ namespace eng {
 // Deterministic delivery (the headless mode) makes completions arrive at
 // frames that do not depend on the machine's speed: each frame delivers the
 // next few requests, waiting for the loader if it has not finished them.
+// Otherwise (the window) each frame hands over every request the loader has
+// finished, in order, for as long as a few milliseconds of the frame allow.
+// When the renderer draws smaller than the pictures (a small window), the
+// loader also makes each picture's copy resampled to that scale.
 class TextureCache {
 public:
     using Callback = std::function<void(Texture*)>;
@@ -41,8 +46,12 @@ public:
     void removeUnusedTextures();  // those only the cache holds
     size_t getTextureCount() const { return cache_.size(); }
     size_t getPendingAsyncCount() const;
+    size_t getDecodedAsyncCount() const;  // pending requests the loader has finished
 
     void setDeterministicDelivery(bool deterministic) { deterministic_ = deterministic; }
+    static constexpr double DELIVERY_BUDGET_MS = 4.0;  // per frame, without deterministic delivery
+    // Frame pixels per picture pixel the renderer draws at (1: none smaller).
+    void setPictureScale(float scale) { pictureScale_ = scale; }
     void deliverCompletions();  // main thread, once a frame
 
 private:
@@ -52,12 +61,15 @@ private:
         bool decoded = false;    // set by the loader
         RefPtr<Texture> cached;  // already in the cache when asked for
         struct SDL_Surface* surface = nullptr;
+        struct SDL_Surface* scaled = nullptr;  // resampled to scaledFor
+        float scaledFor = 0.0f;
     };
     void loaderLoop();
     static struct SDL_Surface* decode(const std::string& name);
 
     std::unordered_map<std::string, RefPtr<Texture>> cache_;
     bool deterministic_ = false;
+    std::atomic<float> pictureScale_{1.0f};
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;                  // loader waits for work

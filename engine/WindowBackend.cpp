@@ -62,15 +62,22 @@ WindowBackend::WindowBackend(const Size& frameSize, float scale, const std::stri
         log("Window: cannot open a window (%s)", SDL_GetError());
         return;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    presenter_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!presenter_) presenter_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!presenter_) {
-        log("Window: no renderer for the window (%s)", SDL_GetError());
-        return;
+    // The frame is drawn in software at the window's size: the window's own
+    // pixel buffer shows it with one copy, without starting a GL driver
+    // (which costs tens of megabytes and threads for nothing here).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(window_)) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        presenter_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!presenter_) presenter_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!presenter_) {
+            log("Window: no way to show pictures in the window (%s)", SDL_GetError());
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            return;
+        }
     }
-    screen_ = SDL_CreateTexture(presenter_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                static_cast<int>(drawable.width), static_cast<int>(drawable.height));
+    updateRenderScale();
 }
 
 WindowBackend::~WindowBackend() {
@@ -93,10 +100,50 @@ bool WindowBackend::windowToDesign(int x, int y, float& dx, float& dy) const {
     return true;
 }
 
+void WindowBackend::outputSize(int& w, int& h) const {
+    w = h = 0;
+    if (presenter_)
+        SDL_GetRendererOutputSize(presenter_, &w, &h);
+    else
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+}
+
+void WindowBackend::updateRenderScale() {
+    int ww = 0, wh = 0;
+    outputSize(ww, wh);
+    SDL_Rect box = letterbox(ww, wh, frameSize_);
+    if (box.w <= 0 || box.h <= 0) return;
+    // Draw at the size shown; a window larger than the frame is scaled up
+    // by the presenter instead (nothing finer to draw).
+    float scale = std::min(1.0f, static_cast<float>(box.w) / frameSize_.width);
+    Director::getInstance()->setRenderScale(scale);
+}
+
 void WindowBackend::present() {
     Renderer* renderer = Director::getInstance()->getRenderer();
-    if (!renderer || !renderer->isValid() || !screen_) return;
+    if (!renderer || !renderer->isValid()) return;
     SDL_Surface* frame = renderer->getFrameSurface();
+    if (!presenter_) {
+        SDL_Surface* window = SDL_GetWindowSurface(window_);
+        if (!window) return;
+        SDL_Rect box = letterbox(window->w, window->h, frameSize_);
+        SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+        SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+        if (box.w == frame->w && box.h == frame->h)
+            SDL_BlitSurface(frame, nullptr, window, &box);
+        else
+            SDL_BlitScaled(frame, nullptr, window, &box);
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    if (!screen_ || screenW_ != frame->w || screenH_ != frame->h) {
+        if (screen_) SDL_DestroyTexture(screen_);
+        screen_ = SDL_CreateTexture(presenter_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    frame->w, frame->h);
+        screenW_ = frame->w;
+        screenH_ = frame->h;
+        if (!screen_) return;
+    }
     SDL_UpdateTexture(screen_, nullptr, frame->pixels, frame->pitch);
     int ww = 0, wh = 0;
     SDL_GetRendererOutputSize(presenter_, &ww, &wh);
@@ -108,7 +155,7 @@ void WindowBackend::present() {
 }
 
 int WindowBackend::run(Application& app, ScriptPlayer* script, const std::string& screenshotFile) {
-    if (!window_ || !presenter_) return 2;
+    if (!window_) return 2;
     Director* director = Director::getInstance();
     app.initDrawingSurfaceAttrs();
     if (!app.applicationDidFinishLaunching()) return 1;
@@ -157,6 +204,7 @@ int WindowBackend::run(Application& app, ScriptPlayer* script, const std::string
                         events->keyReleased(KeyCode::BACK);
                     break;
                 case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateRenderScale();
                     if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) app.applicationDidEnterBackground();
                     if (e.window.event == SDL_WINDOWEVENT_RESTORED) app.applicationWillEnterForeground();
                     break;

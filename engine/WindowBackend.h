@@ -13,9 +13,10 @@ namespace eng {
 class Application;
 class ScriptPlayer;
 
-// Runs the game in a desktop window. The scene is drawn into the same
-// offscreen frame as in the headless mode and then shown scaled into the
-// window, letter-boxed, so both modes show the same pixels. The left mouse
+// Runs the game in a desktop window. The scene is drawn by the same software
+// renderer as in the headless mode, at the size the window shows it (pictures
+// resampled once to that scale, re-made when the window is resized), and
+// shown letter-boxed, so the window shows the headless picture at its size. The left mouse
 // button is the touch, Escape is the back key, F11 toggles fullscreen, and
 // minimising and restoring the window call the application's background and
 // foreground hooks.
@@ -32,12 +33,15 @@ public:
 
 private:
     void present();
+    void updateRenderScale();
+    void outputSize(int& w, int& h) const;  // in pixels
     bool windowToDesign(int x, int y, float& dx, float& dy) const;
 
     Size frameSize_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* presenter_ = nullptr;
     SDL_Texture* screen_ = nullptr;
+    int screenW_ = 0, screenH_ = 0;
     bool fullscreen_ = false;
 };
 

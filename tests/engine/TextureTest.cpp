@@ -1,9 +1,12 @@
 #include "engine/EngineFixture.h"
 
 #include "engine/Director.h"
+#include "engine/Renderer.h"
 #include "engine/ResourceStats.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
+
+#include <SDL.h>
 
 #include <string>
 #include <vector>
@@ -81,4 +84,99 @@ TEST_F(Textures, DeterministicDeliveryHandsOverAFixedNumberPerFrame) {
     for (int i = 0; i < 10; ++i)
         expected.push_back(1 + static_cast<uint64_t>(i / TextureCache::COMPLETIONS_PER_FRAME));
     EXPECT_EQ(frames, expected);
+}
+
+// The window hands over whatever the loader has finished, not a few a frame.
+TEST_F(Textures, WindowDeliveryHandsOverEveryFinishedLoadInOneFrame) {
+    cache->setDeterministicDelivery(false);
+    std::vector<std::string> names, completed;
+    for (int i = 0; i < 12; ++i) {
+        names.push_back("many/" + std::to_string(i) + ".png");
+        writePicture(names.back(), 16, 16, Color4B(0, 0, static_cast<uint8_t>(i * 20), 255));
+    }
+    for (auto& name : names) cache->addImageAsync(name, [&, name](Texture*) { completed.push_back(name); });
+    for (int wait = 0; wait < 10000 && cache->getDecodedAsyncCount() < names.size(); ++wait) SDL_Delay(1);
+    ASSERT_EQ(cache->getDecodedAsyncCount(), names.size());
+    stepFrames(1);
+    EXPECT_EQ(completed, names);
+    EXPECT_EQ(cache->getPendingAsyncCount(), 0u);
+}
+
+TEST_F(Textures, TheLoaderResamplesForASmallerViewAndTheCopiesStayWithinTheirBound) {
+    cache->setPictureScale(0.5f);
+    Texture* loaded = nullptr;
+    cache->addImageAsync("red.png", [&](Texture* t) { loaded = t; });
+    stepFrames(1);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->hasScaledSurface(0.5f));
+    EXPECT_FALSE(loaded->hasScaledSurface(0.25f));
+    EXPECT_GE(Texture::getScaledBytes(), size_t{50 * 50 * 4});
+
+    size_t limit = Texture::getScaledBytesLimit();
+    Texture::setScaledBytesLimit(Texture::getScaledBytes());  // no room for another copy
+    RefPtr<Texture> green = cache->addImage("green.png");
+    EXPECT_EQ(green->getScaledSurface(0.5f), nullptr);
+    Texture::setScaledBytesLimit(limit);
+    SDL_Surface* copy = green->getScaledSurface(0.5f);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(green->getScaledSurface(0.5f), copy);  // made once
+}
+
+TEST(TextureResample, AveragesTheCoveredAreaWithoutDarkeningTransparentEdges) {
+    struct Case {
+        int w, h;
+        float scale;
+        int outW, outH;
+    };
+    const Case cases[] = {
+        {100, 100, 0.5f, 50, 50}, {101, 37, 0.5f, 50, 18}, {1080, 10, 0.5175f, 558, 5}, {3, 3, 0.2f, 1, 1}};
+    for (const Case& c : cases) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        auto* px = static_cast<uint32_t*>(s->pixels);
+        // Left half transparent black, right half opaque orange.
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                px[y * (s->pitch / 4) + x] = x < c.w / 2 ? 0x00000000u : 0xffff8000u;
+        SDL_Surface* out = Texture::resample(s, c.scale);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(out->w, c.outW);
+        EXPECT_EQ(out->h, c.outH);
+        const auto* o = static_cast<const uint32_t*>(out->pixels);
+        for (int x = 0; x < out->w; ++x) {
+            uint32_t p = o[x];
+            if ((p >> 24) == 0) continue;
+            EXPECT_EQ(p & 0xffffffu, 0xff8000u) << "column " << x << " of " << c.w << "x" << c.h;
+        }
+        if (out->w > 2) {
+            EXPECT_EQ(o[out->w - 1], 0xffff8000u);
+            EXPECT_EQ(o[0], 0u);
+        } else {
+            EXPECT_NEAR(static_cast<int>(o[0] >> 24), 170, 1);  // two thirds covered
+        }
+        SDL_FreeSurface(out);
+        SDL_FreeSurface(s);
+    }
+}
+
+// A window at half the frame's size draws at its own size: a sprite at its
+// natural scale comes from the picture's resampled copy, pixel for pixel.
+TEST_F(Textures, AHalfSizeWindowDrawsFromTheResampledCopy) {
+    Director* director = Director::getInstance();
+    director->setRenderScale(0.5f);
+    auto sprite = Sprite::create("red.png");
+    sprite->setPosition(540, 960);
+    scene->addChild(sprite);
+    stepFrames(1);
+    director->ensureRendered();
+    Renderer* renderer = director->getRenderer();
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(renderer->getFrameSize(), Size(540, 960));
+    EXPECT_TRUE(sprite->getTexture()->hasScaledSurface(0.5f));
+    struct Probe {
+        int x, y;
+        uint32_t colour;
+    };
+    const Probe probes[] = {{245, 455, 0xffff0000u}, {294, 504, 0xffff0000u}, {244, 470, 0xff000000u},
+                            {295, 470, 0xff000000u}, {270, 454, 0xff000000u}, {270, 505, 0xff000000u}};
+    for (const Probe& p : probes) EXPECT_EQ(renderer->readPixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
 }
