@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/TableList.h"
 #include "db/seed/SeedTable.h"
 
 // The seed rows of the game, one function per table that has any, named like
@@ -8,34 +9,14 @@
 // Tables without seed rows have no function here.
 namespace seed {
 
-// ---- dictionary tables (rebuilt at every launch)
-const SeedTable& TB_CARD();
-const SeedTable& TB_HANDABLE();
-const SeedTable& TB_THROWABLE();
-const SeedTable& TB_GEAR();
-const SeedTable& TB_GEAR_PASSIVE_STAT();
-const SeedTable& TB_GEAR_PASSIVE_STATIC_STAT();
-const SeedTable& TB_GEAR_PASSIVE_SKILLUP();
-const SeedTable& TB_GEAR_PASSIVE_PASS();
-const SeedTable& TB_GEAR_PASSIVE_TRIGGER();
-const SeedTable& TB_GEAR_ACTIVE();
-const SeedTable& TB_GEARPACK();
-const SeedTable& TB_CARDPACK();
-const SeedTable& TB_CHARACTER_BASE();
-const SeedTable& TB_D_EVENT();
-const SeedTable& TB_FIELDMAP();
-const SeedTable& TB_DUNGEON();
-const SeedTable& TB_STAGE_TYPE();
-const SeedTable& TB_STAGE();
-const SeedTable& TB_APPEARMON();
-const SeedTable& TB_INFINITY_APPEARMON();
-const SeedTable& TB_MONSTER_WEAPON();
-const SeedTable& TB_MONSTER_GEAR();
-const SeedTable& TB_QUEST();
-const SeedTable& TB_INFINITY_REWARD_PACKAGE();
-const SeedTable& TB_INFINITY_REWARD_GEARPACK();
-const SeedTable& TB_DAILY_DUNGEON();
-const SeedTable& TB_TALK_PACKAGE();
+// One function for every table listed as SEEDED in db/TableList.h.
+#define KG_SEED_FUNCTION_SEEDED(name) const SeedTable& name();
+#define KG_SEED_FUNCTION_UNSEEDED(name)
+#define KG_SEED_FUNCTION(name, form, seed) KG_SEED_FUNCTION_##seed(name)
+KG_TABLES(KG_SEED_FUNCTION)
+#undef KG_SEED_FUNCTION
+#undef KG_SEED_FUNCTION_SEEDED
+#undef KG_SEED_FUNCTION_UNSEEDED
 
 // The talk lines come in chunks, one statement each: chunk k holds one story
 // package (0 to 10 the main story, 11 the side quests, 12 the guide quest).
@@ -55,17 +36,5 @@ const SeedTable& TB_TALK_11();
 const SeedTable& TB_TALK_12();
 // Chunk k, or null for an index outside 0 to kTalkChunkCount - 1.
 const SeedTable* talkChunk(int chunk);
-
-// ---- user tables (the starting save, written on a first run or a reset)
-const SeedTable& TB_GEAR_INVENTORY();
-const SeedTable& TB_INVENTORY();
-const SeedTable& TB_CHARACTER_PLAYABLE();
-const SeedTable& TB_QUEST_SLOT();
-const SeedTable& TB_DAILY_SLOT();
-const SeedTable& TB_SHOP();
-const SeedTable& TB_SHOP_CARD_SLOT();
-const SeedTable& TB_SHOP_CARDPACK_SLOT();
-const SeedTable& TB_SHOP_GEAR_SLOT();
-const SeedTable& TB_SHOP_GEARPACK_SLOT();
 
 }  // namespace seed
