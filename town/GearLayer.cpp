@@ -357,7 +357,9 @@ void GearLayer::onTouchEnded(const eng::Vec2& point) {
     const float distance = std::fabs(local.x - origin_.x);
     if (tap_) {
         eng::Node* scene = getScene();
-        if (scene && !isCovered()) DetailLayer::showOn(scene, selected_.get(), DetailSprite::KIND_GEAR);
+        eng::Node* town = findTagged(scene, kTownLayerTag, 0);
+        if (scene && !isCovered())
+            DetailLayer::showOn(town ? town : scene, selected_.get(), DetailSprite::KIND_GEAR);
         selectedGearEnd(false);
         return;
     }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/Button.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+
+class Card;
+class CustomSprite;
+class DetailSprite;
+
+// The level-up view of the skill screen: the card's detail face as it is and
+// as it would be one level up, with close and "Upgrade". Upgrading spends the
+// copies the next level costs from the owned card (in the account's
+// inventory or in the selected adventurer's skill deck), raises its level
+// and saves it; the skill screen's copy and its button follow.
+class LevelUpLayer : public eng::Layer {
+public:
+    static constexpr int TAG = 31234;
+
+    // The copies a card of level L spends to reach L + 1: int(10 x 2^(L-1)).
+    static int levelUpCost(int level);
+    // The title word of a card type ("Weapon ", "skill ", "tool "), empty for others.
+    static const char* titleWord(int cardType);
+
+    // A view of the card (kind 0); empty for gear (kind 1), for a card type
+    // without a title word, or when a picture is missing.
+    static eng::RefPtr<LevelUpLayer> create(CustomSprite* item, int kind);
+    ~LevelUpLayer() override;
+
+    bool initUI();
+    // Performs the level-up; false when the owned card was not found or the save refused it.
+    bool levelUp();
+
+    Card* getCard() const { return card_.get(); }
+    DetailSprite* getBeforeFace() const { return before_.get(); }
+    DetailSprite* getAfterFace() const { return after_.get(); }
+    eng::Button* getCloseButton() const { return close_.get(); }
+    eng::Button* getUpgradeButton() const { return upgrade_.get(); }
+
+    void cleanup() override;
+
+private:
+    LevelUpLayer() = default;
+    void closeView();
+
+    eng::RefPtr<Card> card_;
+    int kind_ = 0;
+    eng::RefPtr<DetailSprite> before_;
+    eng::RefPtr<DetailSprite> after_;
+    eng::RefPtr<eng::Button> close_;
+    eng::RefPtr<eng::Button> upgrade_;
+};
