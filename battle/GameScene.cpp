@@ -25,6 +25,7 @@
 #include "gear/PassivePass.h"
 #include "gear/PassiveTrigger.h"
 #include "quests/Quest.h"
+#include "quests/TalkLayer.h"
 #include "world/Dungeon.h"
 #include "world/Stage.h"
 
@@ -62,10 +63,6 @@ constexpr int kShakeTag = 7400;
 
 GameScene::DetailViewFactory& detailFactory() {
     static GameScene::DetailViewFactory factory;
-    return factory;
-}
-GameScene::TalkLayerFactory& talkFactory() {
-    static GameScene::TalkLayerFactory factory;
     return factory;
 }
 GameScene::BattleGuideFactory& guideFactory() {
@@ -1251,9 +1248,6 @@ void GameScene::usingPassivePass() {
 void GameScene::setDetailViewFactory(DetailViewFactory factory) {
     detailFactory() = std::move(factory);
 }
-void GameScene::setTalkLayerFactory(TalkLayerFactory factory) {
-    talkFactory() = std::move(factory);
-}
 void GameScene::setBattleGuideFactory(BattleGuideFactory factory) {
     guideFactory() = std::move(factory);
 }
@@ -1272,18 +1266,17 @@ bool GameScene::openDetailView(CustomSprite* item) {
 void GameScene::createTalkLayer(int timingNumber) {
     if (!currentQuest_ || playStage_->isClear()) return;
     if (timingNumber == 1 && roomCount_ != playStage_->getLastFloor() * 5) return;
-    if (!talkFactory()) return;
+    if (getChildByTag(GAMESCENE_TAG_TALK)) return;
     int timing = timingNumber + (playStage_->getRefID() % 5) * 3 + 3;
-    eng::RefPtr<eng::Node> talk = talkFactory()(this, currentQuest_.get(), timing);
-    if (!talk) return;
-    talk->setCascadeOpacityEnabled(true);
+    eng::RefPtr<TalkLayer> talk = TalkLayer::create(currentQuest_.get(), timing);
+    if (!talk) return;  // no story for this moment
     talk->setOpacity(0);
     addChild(talk, 10, GAMESCENE_TAG_TALK);
     talk->runAction(eng::FadeIn::create(1.0f));
 }
 
 void GameScene::onTouchBeganTalk() {
-    // The talk layer advances itself on a touch; it swallows the touch here.
+    if (auto* talk = getChildByTag<TalkLayer>(GAMESCENE_TAG_TALK)) talk->onTouchBegan();
 }
 
 // ---- Effects --------------------------------------------------------------------------

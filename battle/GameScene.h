@@ -183,10 +183,8 @@ public:
     // The battle opens these when their screens exist; until one is wired
     // (set by the screen's own code), the battle goes on without it.
     using DetailViewFactory = std::function<eng::RefPtr<eng::Node>(GameScene*, CustomSprite*)>;
-    using TalkLayerFactory = std::function<eng::RefPtr<eng::Node>(GameScene*, Quest*, int timing)>;
     using BattleGuideFactory = std::function<eng::RefPtr<eng::Node>(GameScene*)>;
     static void setDetailViewFactory(DetailViewFactory factory);
-    static void setTalkLayerFactory(TalkLayerFactory factory);
     static void setBattleGuideFactory(BattleGuideFactory factory);
     // Opens the detail view of a card or a gear (tag 30002); false without one.
     bool openDetailView(CustomSprite* item);
