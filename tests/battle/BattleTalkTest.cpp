@@ -17,8 +17,8 @@ TEST_F(BattleTalk, TheSceneTakesTheBattlesTouchesUntilItEnds) {
     g->createTalkLayer(1);  // no quest: no story
     EXPECT_EQ(g->getChildByTag(GAMESCENE_TAG_TALK), nullptr);
 
-    eng::RefPtr<Quest> quest =
-        Quest::createQuest(3, 0, "t", "s", "character/npc2/3.png", 19721121, 100, 12, 4, Quest::kInProgress, QUEST_MAIN);
+    eng::RefPtr<Quest> quest = Quest::createQuest(3, 0, "t", "s", "character/npc2/3.png", 19721121, 100, 12,
+                                                  4, Quest::kInProgress, QUEST_MAIN);
     for (int i = 0; i < 2; ++i)
         quest->addTalk(Talk::createTalk(i, 2, "Guide", "line " + std::to_string(i), "character/npc2/", 0,
                                         "talk/bg_dungeon.png", 3, 4));
