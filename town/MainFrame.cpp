@@ -8,7 +8,9 @@
 #include "db/Account.h"
 #include "quests/QuestLayer.h"
 #include "quests/TalkLayer.h"
+#include "town/DetailLayer.h"
 #include "town/EmptyPage.h"
+#include "town/GearLayer.h"
 #include "world/FieldMap.h"
 #include "world/MapLayer.h"
 
@@ -392,7 +394,27 @@ eng::RefPtr<eng::Node> MainFrame::createPubPage() {
     eng::RefPtr<eng::Node> table = createPackTable();
     if (!table) return nullptr;
     page->addChild(table, 3, TAG_PACK_TABLE);
+    eng::RefPtr<GearLayer> gear = GearLayer::create();
+    if (!gear) return nullptr;
+    gear->setVisible(false);
+    eng::Node* pub = page.get();
+    gear->setCloseHandler([this, pub] {
+        pubLayerBlur(pub, true);
+        drawCharacter();
+    });
+    page->addChild(gear, 3, TAG_GEAR_SCREEN);
     return page;
+}
+
+GearLayer* MainFrame::getGearScreen() const {
+    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
+    return pub ? pub->getChildByTag<GearLayer>(TAG_GEAR_SCREEN) : nullptr;
+}
+
+bool MainFrame::isOpen(int tag) const {
+    if (getChildByTag(tag)) return true;
+    eng::Node* parent = getParent();
+    return parent && parent->getChildByTag(tag);
 }
 
 void MainFrame::touchBeganPubLayer(const eng::Vec2& point) {
@@ -404,14 +426,24 @@ void MainFrame::touchBeganPubLayer(const eng::Vec2& point) {
         return;
     }
     if (blurred_) return;
+    GearLayer* gear = getGearScreen();
+    if (gear && gear->isVisible()) {
+        if (gear->getNumberOfRunningActions() == 0) gear->onTouchBegan(point);
+        return;
+    }
     if (hits(pub->getChildByTag(TAG_PUB_CARDPACK), point) && table) {
         updateInventoryCardPack();
         table->setVisible(true);
         table->setOpacity(0);
         table->runAction(eng::FadeIn::create(FADE_SECONDS));
         pubLayerBlur(pub, false);
-    } else if (hits(pub->getChildByTag(TAG_PUB_GEAR), point)) {
-        eng::log("The gear screen is not open yet");
+    } else if (hits(pub->getChildByTag(TAG_PUB_GEAR), point) && gear) {
+        RegionClass* region = selectedRegion();
+        if (!region) return;
+        if (eng::Node* figure = pub->getChildByTag(TAG_FIGURE)) figure->removeFromParent();
+        gear->setVisible(true);
+        gear->setRegionClass(region);
+        pubLayerBlur(pub, false);
     } else if (hits(pub->getChildByTag(TAG_PUB_SKILL), point)) {
         eng::log("The skill screen is not open yet");
     }
@@ -538,8 +570,8 @@ bool MainFrame::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
         talk->onTouchBegan();
         return true;
     }
-    if (getChildByTag(TAG_SETTINGS) || getChildByTag(TAG_DETAIL_VIEW)) return false;
-    if (getChildByTag(TAG_DETAIL_POPUP)) return true;
+    if (isOpen(TAG_SETTINGS) || isOpen(TAG_DETAIL_VIEW)) return false;
+    if (isOpen(TAG_DETAIL_POPUP)) return true;
     if (isPubAnimating() || getChildByTag(TAG_QUEST_POPUP) || getChildByTag(TAG_QUESTION)) return false;
     if (touchMenu(point)) {
         eng::log("Menu Touched!");
@@ -549,6 +581,7 @@ bool MainFrame::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
         if (eng::Node* back = pub->getChildByTag(TAG_PUB_BACKGROUND))
             if (back->getNumberOfRunningActions() > 0) return true;
     touchId_ = touch->getId();
+    touchBeganAt_ = point;
     switch (currentPage_) {
         case TAG_SHOP_PAGE:
             eng::log("SHOP LAYER TOUCHED!");
@@ -613,6 +646,12 @@ void MainFrame::onTouchEnded(eng::Touch* touch, eng::Event* /*event*/) {
 void MainFrame::onTouchCancelled(eng::Touch* touch, eng::Event* /*event*/) {
     if (touch->getId() != touchId_) return;
     touchId_ = -1;
+    GearLayer* gear = getGearScreen();
+    if (currentPage_ == TAG_PUB_PAGE && gear && gear->isVisible()) {
+        // Whatever the gear screen holds shakes back to where it was.
+        if (gear->getSelectedGear()) gear->shakeGear(0);
+        return;
+    }
     if (!selected_) return;
     if (currentPage_ == TAG_SETTING_PAGE) {
         cancelSelection();
@@ -623,11 +662,21 @@ void MainFrame::onTouchCancelled(eng::Touch* touch, eng::Event* /*event*/) {
 }
 
 void MainFrame::touchMovedPubLayer(const eng::Vec2& point) {
+    GearLayer* gear = getGearScreen();
+    if (gear && gear->isVisible()) {
+        gear->onTouchMoved(point);
+        return;
+    }
     eng::Node* table = getPackTable();
     if (table && table->isVisible() && selected_) touchMovedGiftLayer(point);
 }
 
 void MainFrame::touchEndedPubLayer(const eng::Vec2& point) {
+    GearLayer* gear = getGearScreen();
+    if (gear && gear->isVisible()) {
+        gear->onTouchEnded(point);
+        return;
+    }
     eng::Node* table = getPackTable();
     if (table && table->isVisible() && selected_) touchEndedGiftLayer(point);
 }

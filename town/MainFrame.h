@@ -17,6 +17,7 @@ class RegionClass;
 class CardPack;
 class CustomSprite;
 class Gear;
+class GearLayer;
 class GearPack;
 
 namespace eng {
@@ -220,6 +221,9 @@ public:
     Card* stockOf(int toolId) const;
     CustomSprite* getSelected() const { return selected_.get(); }
     eng::Node* getPackTable() const;
+    GearLayer* getGearScreen() const;
+    // Whether an overlay of the tag is open on the frame or on its scene.
+    bool isOpen(int tag) const;
 
     void pubLayerBlur(eng::Node* page, bool clear);
     void drawCharacter();
@@ -280,6 +284,7 @@ private:
     int deckRowY_ = 0;
     int inventoryRowY_ = 0;
     int touchId_ = -1;  // the finger the frame follows, -1 when none
+    eng::Vec2 touchBeganAt_;
 
     // Deck setting.
     int currentTab_ = TAB_WEAPON;

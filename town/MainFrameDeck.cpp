@@ -6,6 +6,7 @@
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
 #include "db/SaveTransaction.h"
+#include "town/DetailLayer.h"
 #include "town/MainFrame.h"
 
 #include "engine/Actions.h"
@@ -711,9 +712,9 @@ void MainFrame::touchEndedSettingLayer(const eng::Vec2& point) {
 }
 
 void MainFrame::openDetail(Card* card) {
-    if (!card) return;
-    // The detail view opens here (tag 21007, z 30) once it is part of the town.
-    eng::log("Detail view of card %d is not open yet", card->getRefID());
+    if (!card || isOpen(TAG_DETAIL_VIEW)) return;
+    eng::log("Detail view of card %d", card->getRefID());
+    DetailLayer::showOn(this, card, 0, TAG_DETAIL_VIEW);
 }
 
 void MainFrame::returnToOrigin(float seconds) {

@@ -12,6 +12,7 @@
 #include "gear/CardPack.h"
 #include "gear/Gear.h"
 #include "gear/GearPack.h"
+#include "town/GearLayer.h"
 #include "town/MainFrame.h"
 
 #include "engine/Actions.h"
@@ -345,5 +346,5 @@ void MainFrame::getReward(CustomSprite* item) {
 
 void MainFrame::getGear(Gear* gear) {
     if (gear) gear->removeFromParent();
-    // The gear screen's bag is refreshed here once the screen is in the town.
+    if (GearLayer* screen = getGearScreen()) screen->refreshInventory();
 }

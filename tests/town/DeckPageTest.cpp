@@ -2,6 +2,7 @@
 
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
+#include "town/DetailLayer.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
@@ -206,6 +207,18 @@ TEST_F(DeckPage, AReleaseWithinSevenIsATapAndMovesNothing) {
     EXPECT_EQ(list.size(), 6u);
     EXPECT_FLOAT_EQ(list[2]->getPositionX(), at.x);
     EXPECT_TRUE(logContains("Detail view of card 1002"));
+    auto* detail = town->getChildByTag<DetailLayer>(MainFrame::TAG_DETAIL_VIEW);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->getLocalZOrder(), 30);
+    step(0.4);
+    screenshot("town_deck_detail");
+    // Under the detail view the page takes no drags.
+    dragAndSettle(at, eng::Vec2(540, kDeckY));
+    EXPECT_EQ(list.size(), 6u);
+    tapNode(detail->getCloseButton());
+    step(0.4);
+    stepFrames(1);
+    EXPECT_EQ(town->getChildByTag(MainFrame::TAG_DETAIL_VIEW), nullptr);
     clearLog();
     // Eight away is a drag: the card follows and, dropped on the grid, goes home.
     drag(at.x, at.y, at.x + 8, at.y, 0.2);

@@ -2,6 +2,7 @@
 
 #include "app/PopupLayer.h"
 #include "app/SettingLayer.h"
+#include "town/GearLayer.h"
 #include "engine/AudioEngine.h"
 #include "engine/Label.h"
 #include "engine/ResourceStats.h"
@@ -196,4 +197,27 @@ TEST_F(TownFrame, CurrencyLabelsShowTheAccountsValues) {
     ASSERT_NE(diamond, nullptr);
     EXPECT_EQ(gold->getString(), "1234");
     EXPECT_EQ(diamond->getString(), "105");
+}
+
+TEST_F(TownFrame, TheGearEntranceOpensTheGearScreenAndItsBackButtonUncoversThePub) {
+    MainFrame* town = openTown();
+    ASSERT_NE(town, nullptr);
+    eng::Node* pub = town->getPage(MainFrame::TAG_PUB_PAGE);
+    ASSERT_NE(pub, nullptr);
+    eng::Node* entrance = pub->getChildByTag(MainFrame::TAG_PUB_GEAR);
+    ASSERT_NE(entrance, nullptr);
+    tap(entrance->getPositionX(), entrance->getPositionY());
+    step(0.4);
+    GearLayer* gear = town->getGearScreen();
+    ASSERT_NE(gear, nullptr);
+    EXPECT_TRUE(gear->isVisible());
+    EXPECT_EQ(gear->getRegionClass(), account()->getRegions()[0].get());
+    EXPECT_TRUE(town->isBlurred());
+    screenshot("town_gear_screen");
+    tapNode(gear->getBackButton());
+    step(0.7);
+    EXPECT_FALSE(gear->isVisible());
+    EXPECT_FALSE(town->isBlurred());
+    EXPECT_NE(pub->getChildByTag(MainFrame::TAG_FIGURE), nullptr);
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
