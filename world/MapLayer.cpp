@@ -23,6 +23,7 @@
 namespace {
 
 const float kFade = 0.3f;
+const float kFloorBesideEnterX = 559;
 const char* const kMainTutorial = "MAIN_TUTORIAL";
 const char* const kDeckMessage = "The deck must\ncontain at least 12 cards.";
 
@@ -306,13 +307,16 @@ void MapLayer::selectActionDungeonStage() {
 
     if (eng::RefPtr<eng::Sprite> floor = eng::Sprite::create("map/map_floor.png")) {
         floor->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        floor->setPosition(stage->isPlayable() ? 613 : 780, 99);
+        // Beside the enter button (769, 260 wide) the badge keeps clear of it;
+        // without the button it takes the button's side.
+        floor->setPosition(stage->isPlayable() ? kFloorBesideEnterX : 780, 99);
         const eng::Size& size = floor->getContentSize();
         if (eng::RefPtr<eng::Label> label =
                 eng::Label::createWithTTF(std::to_string(stage->getLastFloor()) + "F", "fonts/num.otf", 68,
                                           eng::Size(), eng::TextHAlignment::CENTER)) {
             label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
             label->setPosition(size.width / 2, size.height / 2);
+            label->enableOutline(eng::Color4B(40, 40, 40, 255), 4);  // readable over the stairs
             floor->addChild(label);
         }
         detail->addChild(floor, 0, MAP_DETAIL_TAG_FLOOR);

@@ -53,7 +53,11 @@ bool Stage::initStage() {
         name->setPosition(147, 63);
         name->setAnchorPoint(eng::Vec2(0.0f, 0.5f));
         name->setTextColor(eng::Color4B(90, 90, 90, 255));
-        addChild(name);
+        // A long name ("TRICKSTER GOBLIN DUNGEON 1") is narrowed to stay on the plate.
+        float room = getContentSize().width - 147 - 30;
+        float width = name->getContentSize().width;
+        if (width > room && width > 0) name->setScaleX(room / width);
+        addChild(name, 0, STAGE_TAG_NAME_LABEL);
     }
     updateContainer();
     return true;

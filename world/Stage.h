@@ -14,6 +14,7 @@ class Quest;
 enum StageTag {
     STAGE_TAG_CLEAR_STAMP = 0,  // "map/map_stage_clear.png", once cleared
     STAGE_TAG_INDEX_LABEL = 2,  // "M-1", "S-2", "3", ...
+    STAGE_TAG_NAME_LABEL = 3,
 };
 
 // One playable level of a dungeon: how many floors it has, the monsters that

@@ -55,7 +55,10 @@ TEST_F(MapLayerTest, ATapOnADungeonOpensItsPanelWithTheUnlockedStage) {
     eng::Node* d = detail(map);
     ASSERT_NE(d->getChildByTag(MAP_DETAIL_TAG_ENTER), nullptr);
     EXPECT_EQ(d->getChildByTag(MAP_DETAIL_TAG_ENTER)->getPosition(), eng::Vec2(769, 99));
-    EXPECT_EQ(d->getChildByTag(MAP_DETAIL_TAG_FLOOR)->getPosition(), eng::Vec2(613, 99));
+    EXPECT_EQ(d->getChildByTag(MAP_DETAIL_TAG_FLOOR)->getPosition(), eng::Vec2(559, 99));
+    // The badge and the enter button do not overlap.
+    EXPECT_LE(d->getChildByTag(MAP_DETAIL_TAG_FLOOR)->getBoundingBox().getMaxX(),
+              d->getChildByTag(MAP_DETAIL_TAG_ENTER)->getBoundingBox().getMinX());
     EXPECT_FLOAT_EQ(d->getScaleY(), 1.0f);
 
     // The list unfolds under stage 0: 126-high plates, a 200-high detail.
@@ -279,6 +282,25 @@ TEST_F(MapLayerTest, ADungeonButtonStillAnswersOnTheNextMapPage) {
     Dungeon* selected = map->getSelectedDungeon();
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->getID(), 5001);
+}
+
+TEST_F(MapLayerTest, LongStageNamesStayOnTheirPlates) {
+    setClock("2026-12-24 09:00:00");  // Thursday: the goblin dungeon
+    MapLayer* map = showMapWithDaily();
+    Dungeon* goblin = fieldZero()->findDungeon(5002);
+    ASSERT_NE(goblin, nullptr);
+    map->settingDungeonStage(goblin);
+    step(0.5);
+    for (int i = 0; i < goblin->getStageCount(); ++i) {
+        Stage* stage = goblin->getStage(i);
+        eng::Node* name = stage->getChildByTag(STAGE_TAG_NAME_LABEL);
+        ASSERT_NE(name, nullptr);
+        eng::Rect plate = stage->getWorldBoundingBox();
+        eng::Rect text = name->getWorldBoundingBox();
+        EXPECT_LE(text.getMaxX(), plate.getMaxX()) << stage->getStageName();
+        EXPECT_GE(text.getMinX(), plate.getMinX()) << stage->getStageName();
+    }
+    EXPECT_FALSE(screenshot("map_goblin_panel").empty());
 }
 
 TEST_F(MapLayerTest, ScreenshotsOfTheMapAStagePanelAndTheTowerPanel) {
