@@ -112,8 +112,10 @@ TEST_F(QuestBoard, ClearingTheGuideQuestOpensSideQuestsAndPosters) {
     EXPECT_NE(board()->getSlot(2).getQuest()->getRefID(), board()->getSlot(3).getQuest()->getRefID());
     EXPECT_EQ(slotQuest(1), side->getRefID());
     // The stored slots come back after a restart.
+    const int sideRefID = side->getRefID();
     QuestManager::destroyInstance();
-    EXPECT_EQ(board()->getSlot(1).getQuest()->getRefID(), side->getRefID());
+    ASSERT_NE(board()->getSlot(1).getQuest(), nullptr);
+    EXPECT_EQ(board()->getSlot(1).getQuest()->getRefID(), sideRefID);
 }
 
 TEST_F(QuestBoard, TheSecondPosterSlotNeverDrawsTheFirstOnesPoster) {

@@ -139,8 +139,8 @@ TEST_F(TalkScene, TheLastLineOpensTheAcceptPanelOnTheQuestPage) {
     scene_->addChild(page, 1, TalkLayer::TAG_QUEST_PAGE);
     Quest* guide = QuestManager::getInstance()->getSlot(0).getQuest();
     ASSERT_NE(guide, nullptr);
-    TalkLayer* talk = open(guide, TALK_OFFER);
-    ASSERT_NE(talk, nullptr);
+    eng::RefPtr<TalkLayer> talk(open(guide, TALK_OFFER));  // kept: the scene removes itself at its end
+    ASSERT_TRUE(talk);
     step(1.0);
     screenshot("talk_typing");
     for (int i = 0; i < 200 && scene_->getChildByTag(TalkLayer::TAG_ON_TOWN); ++i) {

@@ -301,10 +301,11 @@ TEST_F(GearScreenTest, DisassemblingAWornGearEmptiesItsSlotAndPaysTenWhateverIts
     GearLayer* layer = openScreen();
     dragGear(bagGear(layer, 0), 540, 1000);
     ASSERT_NE(adventurer()->getArtifact(0), nullptr);
-    for (Gear* gear : {adventurer()->getGearBody(), adventurer()->getArtifact(0)}) {
+    for (Gear* worn : {adventurer()->getGearBody(), adventurer()->getArtifact(0)}) {
+        eng::RefPtr<Gear> gear(worn);  // kept to look at after the account let go of it
         const int id = gear->getID();
         const int dust = account()->getDust();
-        DisassemblyLayer* confirm = DisassemblyLayer::showOn(scene, gear);
+        DisassemblyLayer* confirm = DisassemblyLayer::showOn(scene, gear.get());
         ASSERT_NE(confirm, nullptr);
         step(0.35);
         screenshot("town_disassembly");
