@@ -516,10 +516,40 @@ bool DatabaseManager::buildFreshSave(bool withUserTables) {
         }
     }
 
+    auto writeAccount = [&]() {
+        if (!beginStep("Account reset")) return false;
+        databaseExcute("drop table if exists TB_ACCOUNT", "TB_ACCOUNT drop");
+        databaseExcute(QueryCreate::TB_ACCOUNT(), "TB_ACCOUNT create");
+        databaseExcute(
+            "insert into TB_ACCOUNT(ID, GOLD, DIAMOND, DUST, PAYMENT, OPENCOUNT, SELECTOR, INFINITY_RECORD) "
+            "values ('guest', 1000, 100, 0," +
+                std::to_string(payment) + ", " + std::to_string(openCount) + ", 0, 0)",
+            "TB_ACCOUNT insert");
+        return endStep(false);
+    };
+
+    std::string path = getDatabasePath();
+    if (!hasSave()) {
+        // Nothing to lose (a first run, or a file already set aside): the
+        // file starts over in place, each step one transaction; the flags
+        // that asked for the reset stay set until it has all succeeded.
+        closeDB();
+        removeDatabaseFiles(true);
+        if (!openDB()) return false;
+        bool ok = writeAccount();
+        if (ok && withUserTables) ok = resetUserTables();
+        if (!ok) {
+            eng::log("Save reset stopped: the new save could not be written");
+            return false;
+        }
+        SaveBackup::removeAll();
+        needsFreshSave_ = false;
+        return true;
+    }
+
     // The new save is built whole in a file of its own and only then renamed
     // over the old one: at every instant the file is the old save or the
     // complete new one.
-    std::string path = getDatabasePath();
     std::string temp = eng::FileUtils::uniqueTempPath(path);
     auto discard = [&temp] {
         for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
@@ -543,17 +573,7 @@ bool DatabaseManager::buildFreshSave(bool withUserTables) {
 
     sqlite3* previous = connection_;
     connection_ = fresh;
-    bool ok = beginStep("Account reset");
-    if (ok) {
-        databaseExcute("drop table if exists TB_ACCOUNT", "TB_ACCOUNT drop");
-        databaseExcute(QueryCreate::TB_ACCOUNT(), "TB_ACCOUNT create");
-        databaseExcute(
-            "insert into TB_ACCOUNT(ID, GOLD, DIAMOND, DUST, PAYMENT, OPENCOUNT, SELECTOR, INFINITY_RECORD) "
-            "values ('guest', 1000, 100, 0," +
-                std::to_string(payment) + ", " + std::to_string(openCount) + ", 0, 0)",
-            "TB_ACCOUNT insert");
-        ok = endStep(false);
-    }
+    bool ok = writeAccount();
     if (ok && withUserTables) ok = resetUserTables();
     connection_ = previous;
     ok = sqlite3_close(fresh) == SQLITE_OK && ok;

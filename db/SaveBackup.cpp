@@ -191,12 +191,13 @@ bool SaveBackup::takeBackup(const std::string& dbPath, const std::string& direct
         eng::log("Backup of the save does not pass the check; it is not kept");
         ok = false;
     }
-    ok = ok && eng::FileUtils::syncPath(temp) && eng::FileUtils::renameFile(temp, finalPath);
+    // Not flushed to disk: a copy torn by a power cut fails the check at
+    // restore and the one before it is used.
+    ok = ok && eng::FileUtils::renameFile(temp, finalPath);
     if (!ok) {
         removeWithCompanions(temp);
         return false;
     }
-    eng::FileUtils::syncPath(directory);
     for (size_t i = kMaxBackups - 1; i < copies.size(); ++i) removeWithCompanions(copies[i].path);
     eng::log("Backup of the save kept as %s", finalPath.c_str());
     return true;

@@ -466,6 +466,19 @@ KG_BENCHMARK(db,
         DatabaseManager::destroyInstance();
     }
 
+    // The data reset of a save that holds progress: the new save built in a
+    // file of its own and renamed into place.
+    {
+        std::vector<double> resets;
+        for (int round = 0; round < kRounds; ++round) {
+            DatabaseManager* db = DatabaseManager::getInstance();
+            auto start = Clock::now();
+            db->resetSave();
+            resets.push_back(BenchClock::msSince(start));
+        }
+        std::printf("data reset of a kept save (new file renamed into place): %.2f ms\n", median(resets));
+    }
+
     std::printf("(checksum %ld)\n", sum);
     Account::destroyInstance();
     eng::Director::reset();
