@@ -141,10 +141,6 @@ public:
     void UsingCard(RegionClass* player, DungeonClass* dc, UsingOption option);
 
 private:
-    void addFadePanel();
-    void buildHandArea(const std::string& folder, const eng::Color4B& colour);
-    void buildThrowArea(const std::string& folder, const eng::Color4B& colour);
-
     int id_ = -1;
     int count_ = -1;
     int refID_ = -1;
