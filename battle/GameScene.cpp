@@ -26,6 +26,7 @@
 #include "gear/PassiveTrigger.h"
 #include "quests/Quest.h"
 #include "quests/TalkLayer.h"
+#include "town/DetailLayer.h"
 #include "world/Dungeon.h"
 #include "world/Stage.h"
 
@@ -34,6 +35,7 @@
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
@@ -61,10 +63,6 @@ constexpr float kThrowLine = 200.0f;
 // The tag of the scene's own hit shake.
 constexpr int kShakeTag = 7400;
 
-GameScene::DetailViewFactory& detailFactory() {
-    static GameScene::DetailViewFactory factory;
-    return factory;
-}
 GameScene::BattleGuideFactory& guideFactory() {
     static GameScene::BattleGuideFactory factory;
     return factory;
@@ -296,6 +294,11 @@ void GameScene::initData() {
         "select PATH_IMG from TB_STAGE_TYPE where ID=" + std::to_string(playStage_->getStageTypeID()));
     nextDungeonClass_ = createDungeonClass(false, false);
     musicPath_ = musicPathFor(playStage_->getStageTypeID());
+    if (!eng::FileUtils::isFileExist(musicPath_) && !stagePath_.empty()) {
+        // No piece of the type's number: the piece named like its folder.
+        std::string folder = stagePath_.substr(0, stagePath_.size() - 1);
+        musicPath_ = "bgm/" + folder.substr(folder.find_last_of('/') + 1) + ".mp3";
+    }
 
     float r = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
     float h = screenHeight_;
@@ -780,8 +783,6 @@ void GameScene::onTouchMoved(eng::Touch* touch) {
     eng::Vec2 at = touch->getLocation();
     if (std::abs(at.x - touchStart_.x) > kTapSlack || std::abs(at.y - touchStart_.y) > kTapSlack)
         tapPending_ = false;
-    // A card sent back ends the drag; the rest of it is ignored.
-    if (card->getNumberOfRunningActions() > 0 && card->getScale() < 1.05f) return;
     bool withHand = !currentDungeonClass_ && card->getHandable();
     float low = withHand ? screenBottom_ : handAreaTop_;
     if (at.y <= low) {
@@ -814,8 +815,6 @@ void GameScene::onTouchEnded(eng::Touch* touch) {
     }
     Card* card = selectedCard_.get();
     if (!card) return;
-    // Sent back already: the shake ends the selection itself.
-    if (card->getScale() < 1.05f && card->getNumberOfRunningActions() > 0) return;
     card->stopAllActions();
     if (tapPending_) {
         card->setScale(1.1f);
@@ -1245,22 +1244,14 @@ void GameScene::usingPassivePass() {
     }
 }
 
-void GameScene::setDetailViewFactory(DetailViewFactory factory) {
-    detailFactory() = std::move(factory);
-}
 void GameScene::setBattleGuideFactory(BattleGuideFactory factory) {
     guideFactory() = std::move(factory);
 }
 
 bool GameScene::openDetailView(CustomSprite* item) {
-    if (!item || !detailFactory() || getChildByTag(GAMESCENE_TAG_DETAIL)) return false;
-    eng::RefPtr<eng::Node> view = detailFactory()(this, item);
-    if (!view) return false;
-    view->setCascadeOpacityEnabled(true);
-    view->setOpacity(0);
-    addChild(view, 40, GAMESCENE_TAG_DETAIL);
-    view->runAction(eng::FadeIn::create(0.3f));
-    return true;
+    if (!item || getChildByTag(GAMESCENE_TAG_DETAIL)) return false;
+    int kind = item->getDetailType() == 2 ? 1 : 0;
+    return DetailLayer::showOn(this, item, kind, GAMESCENE_TAG_DETAIL) != nullptr;
 }
 
 void GameScene::createTalkLayer(int timingNumber) {

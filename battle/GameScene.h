@@ -179,14 +179,13 @@ public:
     // The music file of a stage type.
     static std::string musicPathFor(int stageTypeID);
 
-    // ---- Overlays other screens build --------------------------------------------
-    // The battle opens these when their screens exist; until one is wired
-    // (set by the screen's own code), the battle goes on without it.
-    using DetailViewFactory = std::function<eng::RefPtr<eng::Node>(GameScene*, CustomSprite*)>;
+    // ---- Overlays --------------------------------------------------------------
+    // The battle guide of a new player (tag 30004) is the tutorial's screen:
+    // the tutorial sets how to build it; until then a new player's battle
+    // opens without it and plays as usual.
     using BattleGuideFactory = std::function<eng::RefPtr<eng::Node>(GameScene*)>;
-    static void setDetailViewFactory(DetailViewFactory factory);
     static void setBattleGuideFactory(BattleGuideFactory factory);
-    // Opens the detail view of a card or a gear (tag 30002); false without one.
+    // Opens the detail view of a card or a gear (tag 30002); false when none opened.
     bool openDetailView(CustomSprite* item);
 
     // The scene change out of the battle, through a loading scene: the touch

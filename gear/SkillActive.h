@@ -41,6 +41,10 @@ public:
     // Answers whether the skill had an effect on them; shuffling is the
     // scene's part and answers false here.
     bool applyToFighters(Character* player, Character* monster) const;
+    // The skill in the running battle: the effect on its fighters with its
+    // picture, the shuffle of the card row, and the room's reward when the
+    // skill finished the monster. The battle does the work (battle/ActiveSkillUse).
+    void usingActive(GameScene* scene) const;
 
     // The detail view's text ("Give physical damage to opponent by %d.\n"), empty for an unknown type.
     std::string getDetailText() const;

@@ -1,6 +1,7 @@
 #include "town/DetailSprite.h"
 
 #include "app/GameManager.h"
+#include "battle/GameScene.h"
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
 #include "db/Account.h"
@@ -278,8 +279,17 @@ void DetailSprite::useSkill() {
 }
 
 bool DetailSprite::fireActiveSkill(SkillActive* skill, Gear* gear) {
-    // The battle scene runs the skill on its fighters; until a battle runs
-    // here there is nobody to run it on, and the charge is kept.
-    eng::log("active skill %d of gear %d: no battle scene to run it", skill->getRefID(), gear->getID());
-    return false;
+    // The battle scene runs the skill on its fighters; without a battle
+    // there is nobody to run it on, and the charge is kept.
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    GameScene* battle = nullptr;
+    if (scene)
+        for (const eng::RefPtr<eng::Node>& child : scene->getChildren())
+            if ((battle = dynamic_cast<GameScene*>(child.get()))) break;
+    if (!battle) {
+        eng::log("active skill %d of gear %d: no battle scene to run it", skill->getRefID(), gear->getID());
+        return false;
+    }
+    skill->usingActive(battle);
+    return true;
 }
