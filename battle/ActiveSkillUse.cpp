@@ -38,18 +38,21 @@ bool ActiveSkillUse::use(const SkillActive* skill, GameScene* scene) {
             if (!monster || monster->getType() != 0 || monster->isDead()) return false;
             skill->applyToFighters(player, monster);
             scene->callBattleEffect("ui/battle_effect/normal.png",
-                                    eng::Vec2(540, static_cast<float>(static_cast<int>(h - 1920 + 1163 - r))), true);
+                                    eng::Vec2(540, static_cast<float>(static_cast<int>(h - 1920 + 1163 - r))),
+                                    true);
             if (monster->isClear()) {
                 // Run on the scene itself: it stops with the scene.
-                scene->runAction(eng::Sequence::create(eng::DelayTime::create(kRewardDelay),
-                                                       eng::CallFunc::create([scene] { scene->createReward(); })));
+                scene->runAction(
+                    eng::Sequence::create(eng::DelayTime::create(kRewardDelay),
+                                          eng::CallFunc::create([scene] { scene->createReward(); })));
             }
             return true;
         }
         case ACTIVE_HEAL:
             skill->applyToFighters(player, nullptr);
             scene->callBattleEffect("skill/first_aid.png",
-                                    eng::Vec2(540, static_cast<float>(static_cast<int>(h - 1920 + 265 - r))), false);
+                                    eng::Vec2(540, static_cast<float>(static_cast<int>(h - 1920 + 265 - r))),
+                                    false);
             return true;
         default:
             return false;

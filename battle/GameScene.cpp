@@ -524,6 +524,15 @@ eng::RefPtr<DungeonClass> GameScene::createDungeonClass(bool boss, bool forceMon
     return event;
 }
 
+void GameScene::setNextDungeonClass(const eng::RefPtr<DungeonClass>& occupant) {
+    if (nextDungeonClass_ && nextDungeonClass_ != occupant) nextDungeonClass_->removeFromParent();
+    nextDungeonClass_ = occupant;
+    if (!occupant) return;
+    occupant->detachFromParent();
+    occupant->setPosition(kParking);
+    addChild(occupant, 1);
+}
+
 eng::Sprite* GameScene::getBackgroundPicture() const {
     eng::Node* background = getChildByTag(GAMESCENE_TAG_BACKGROUND);
     return background ? background->getChildByTag<eng::Sprite>(GAMESCENE_TAG_BACKGROUND_PICTURE) : nullptr;

@@ -136,6 +136,9 @@ public:
     RegionClass* getCurrentCharacter() const { return currentCharacter_.get(); }
     DungeonClass* getCurrentDungeonClass() const { return currentDungeonClass_.get(); }
     DungeonClass* getNextDungeonClass() const { return nextDungeonClass_.get(); }
+    // Replaces the occupant prepared for the next room (a scripted room of
+    // the tutorial); it waits parked below the screen.
+    void setNextDungeonClass(const eng::RefPtr<DungeonClass>& occupant);
     Dungeon* getCurrentDungeon() const { return currentDungeon_.get(); }
     void setCurrentDungeon(Dungeon* dungeon);
     Stage* getPlayStage() const { return playStage_.get(); }

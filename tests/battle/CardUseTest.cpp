@@ -112,12 +112,16 @@ TEST_F(CardUseRules, ASecondStunAddsItsTurnsToTheStunThere) {
 }
 
 TEST_F(CardUseRules, AThrownWeaponAtItsLastPointBreaksAndItsRowGoes) {
-    exec("insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (500, 6, 1, 0, 1000, 0, 0)");
-    exec("insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (501, 4, 1, 0, 1000, 1, 0)");
+    exec(
+        "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (500, 6, 1, 0, "
+        "1000, 0, 0)");
+    exec(
+        "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (501, 4, 1, 0, "
+        "1000, 1, 0)");
     eng::RefPtr<eng::Scene> scene = eng::Scene::create();
     eng::RefPtr<RegionClass> player = battleAdventurer(6, 30, 0);
     eng::RefPtr<Monster> monster = monsterWith(0, 0, 40);
-    eng::RefPtr<Card> worn = owned(1000, 500, 6);   // War-hammer, durability 7
+    eng::RefPtr<Card> worn = owned(1000, 500, 6);  // War-hammer, durability 7
     eng::RefPtr<Card> fresh = owned(1000, 501, 4);
     ASSERT_TRUE(player && monster && worn && fresh);
     for (auto& c : {worn, fresh}) {
@@ -261,6 +265,7 @@ TEST(SpeedOrder, TheFasterMovesFirstACoinOnEqualSpeedAndSelfCastsAlwaysFirst) {
         {true, false, 3, 3, 0, false}, {true, true, 1, 9, 0, true},   {false, false, 1, 9, 0, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GameScene::playerMovesFirst(c.monsterRoom, c.throwSelf, c.player, c.monster, c.coin), c.first)
+        EXPECT_EQ(GameScene::playerMovesFirst(c.monsterRoom, c.throwSelf, c.player, c.monster, c.coin),
+                  c.first)
             << c.player << " vs " << c.monster << " coin " << c.coin;
 }

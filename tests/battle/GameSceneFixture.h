@@ -21,6 +21,10 @@ class GameSceneFixture : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
+        // A whole save, as a first launch leaves it: the account row too.
+        db()->migrationAccount();
+        ASSERT_TRUE(db()->resetUserTables());
+        ASSERT_TRUE(db()->rebuildDictionary());
         eng::SettingsStore::getInstance().setBoolForKey("GAME_TUTORIAL", true);
         eng::ResourceStats::reset();
     }
@@ -82,7 +86,9 @@ protected:
         double t = 0;
         while (t < limit) {
             GameScene* g = battle();
-            if (g && g->checkTouchEnabled() && g->getNumberOfRunningActions() == 0) return;
+            if (g && g->checkTouchEnabled() && g->getNumberOfRunningActions() == 0 &&
+                g->getPendingPickups() == 0)
+                return;
             stepFrames(1);
             t += 1.0 / 60;
         }
@@ -92,4 +98,58 @@ protected:
     static eng::Vec2 rowPlace(int i) { return eng::Vec2(143.0f + 235.0f * static_cast<float>(i), 485.0f); }
 
     eng::RefPtr<Dungeon> dungeon_;
+};
+
+// Helpers of the flow tests: walking into prepared rooms and playing them.
+class GameSceneFlowFixture : public GameSceneFixture {
+protected:
+    static constexpr float kRoomX = 540;
+    static constexpr float kRoomY = 1163;
+
+    // The Babarian strong enough to win any room with one blow.
+    void makeHeroStrong() {
+        if (RegionClass* h = hero()) {
+            h->setAtk(200);
+            h->setSpd(50);
+        }
+    }
+    // Taps the room (the next-room button between rooms, the occupant in a room) and lets it play out.
+    void tapRoom() {
+        settle();
+        tap(kRoomX, kRoomY);
+        settle();
+    }
+    // A monster of the stage's own kind for the room, with its gold tier.
+    eng::RefPtr<Monster> stageMonster(GameScene* g, int goldTier) {
+        Stage* s = g->getPlayStage();
+        if (!s || s->getMonsters().empty()) return nullptr;
+        eng::RefPtr<Monster> m =
+            Monster::createMonster(s->getMonsters().front().get(), g->getStagePath() + "ui_bg.png");
+        if (m) m->setGoldTier(goldTier);
+        return m;
+    }
+    eng::RefPtr<DungeonEvent> roomEvent(GameScene* g, int refID) {
+        eng::RefPtr<DungeonEvent> e = event(refID);
+        if (!e) return nullptr;
+        e->setBackgroundPath(g->getStagePath() + "ui_bg.png");
+        EXPECT_TRUE(e->selfConstruct());
+        return e;
+    }
+    // Walks into the next room with this occupant and waits until it has arrived.
+    void walkInto(GameScene* g, const eng::RefPtr<DungeonClass>& occupant) {
+        g->setNextDungeonClass(occupant);
+        settle();
+        g->nextRoom();
+        settle();
+    }
+    int gold() { return queryInt("select GOLD from TB_ACCOUNT where ID='guest'"); }
+    std::vector<CustomSprite*> pickups(GameScene* g) {
+        std::vector<CustomSprite*> out;
+        for (const eng::RefPtr<eng::Node>& child : g->getChildren()) {
+            auto* c = dynamic_cast<CustomSprite*>(child.get());
+            if (c && (c->getDetailType() == 4 || c->getDetailType() == 1 || c->getDetailType() == 3))
+                out.push_back(c);
+        }
+        return out;
+    }
 };

@@ -1,0 +1,221 @@
+#include "battle/GameSceneFixture.h"
+
+#include "battle/GameOverLayer.h"
+#include "battle/Gold.h"
+#include "battle/RevivalLayer.h"
+#include "battle/RewardPickup.h"
+#include "gear/CardPack.h"
+#include "world/FieldMap.h"
+
+#include "engine/Label.h"
+#include "engine/SettingsStore.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The guide quest's dungeon: one stage of one floor, the slime boss 131 in its last room.
+constexpr int kSlimeDungeon = 19721121;
+
+class GameSceneFlow : public GameSceneFlowFixture {
+protected:
+    GameScene* openSlimeStage(bool cleared, Quest* quest = nullptr) {
+        giveDeck({1000, 2000, 3002, 4000, 1001, 2003});
+        makeHeroStrong();
+        slime_ = dungeon(kSlimeDungeon);
+        if (!slime_) return nullptr;
+        if (cleared) {
+            slime_->getStage(0)->setClear(true);
+            exec("update TB_STAGE_INFO set CLEAR=1");
+        }
+        return openBattle(slime_.get(), 0, quest);
+    }
+    std::string label(const eng::Node* parent, int tag) {
+        auto* l = parent ? parent->getChildByTag<eng::Label>(tag) : nullptr;
+        return l ? l->getString() : "<none>";
+    }
+    GameOverLayer* endLayer(GameScene* g) {
+        return g ? g->getChildByTag<GameOverLayer>(GAMESCENE_TAG_GAMEOVER) : nullptr;
+    }
+
+    eng::RefPtr<Dungeon> slime_;
+};
+
+}  // namespace
+
+// A stage of one floor from the entrance to the clear layer: the occupant of
+// each room prepared one room ahead, the boss prepared for room 5 while the
+// stage is not cleared, and the run's gold reaching the account only with
+// the clear, together with the clear row and (first clear) the stage's pack.
+TEST_F(GameSceneFlow, AOneFloorStageFromTheEntranceToTheClear) {
+    GameScene* g = openSlimeStage(false);
+    ASSERT_TRUE(g);
+    const int goldBefore = gold();
+    EXPECT_EQ(g->getRoomCount(), 1);
+    ASSERT_TRUE(g->getNextDungeonClass());
+    for (int room = 2; room <= 5; ++room) {
+        tapRoom();  // the next-room button
+        ASSERT_EQ(g->getRoomCount(), room);
+        ASSERT_TRUE(g->getCurrentDungeonClass()) << room;
+        if (room == 4) {
+            auto* boss = dynamic_cast<Monster*>(g->getNextDungeonClass());
+            ASSERT_TRUE(boss) << "room 5 holds the boss";
+            EXPECT_EQ(boss->getRefID(), 131);
+        }
+        if (room == 5) {
+            EXPECT_EQ(g->getNextDungeonClass(), nullptr);
+            EXPECT_EQ(g->getCurrentDungeonClass()->getType(), 0);
+        }
+        for (int blows = 0; blows < 5 && g->getCurrentDungeonClass(); ++blows) tapRoom();
+        ASSERT_EQ(g->getCurrentDungeonClass(), nullptr) << "room " << room << " is won";
+        if (room < 5) {
+            EXPECT_EQ(gold(), goldBefore) << "gold stays in the run until the clear";
+            EXPECT_EQ(g->getActionCount(), 2);
+        }
+    }
+    step(2.0);
+    GameOverLayer* end = endLayer(g);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->getSelector(), GAMEOVER_CLEAR);
+    EXPECT_TRUE(end->isSaved());
+    EXPECT_EQ(queryInt("select CLEAR from TB_STAGE_INFO where STAGE_ID=19721121"), 1);
+    EXPECT_EQ(gold(), goldBefore + g->getTakeGold());
+    EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), 1);  // the first clear's pack
+    EXPECT_EQ(Account::getInstance()->getCardPacks().size(), 1u);
+    screenshot("battle_clear");
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+// The last room of a stage: the boss only while the stage is not cleared
+// (the replay meets a stage monster), and the first clear pays only the
+// pack while a replay pays gold.
+TEST_F(GameSceneFlow, TheLastRoomPaysThePackOnTheFirstClearAndGoldOnAReplay) {
+    for (bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared ? "replay" : "first clear");
+        TearDown();
+        SetUp();
+        GameScene* g = openSlimeStage(cleared);
+        ASSERT_TRUE(g);
+        const int goldBefore = gold();
+        for (int room = 2; room <= 4; ++room) {
+            walkInto(g, roomEvent(g, 0));  // a sink hole: it springs and the room is done
+            tapRoom();
+        }
+        ASSERT_EQ(g->getRoomCount(), 4);
+        auto* last = dynamic_cast<Monster*>(g->getNextDungeonClass());
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->getRefID() == 131, !cleared);
+        last->setGoldTier(2);  // two to four pieces
+        tapRoom();             // into the last room
+        tap(kRoomX, kRoomY);
+        for (int frames = 0; g->getCurrentDungeonClass() && frames < 300; ++frames) stepFrames(1);
+        ASSERT_EQ(g->getCurrentDungeonClass(), nullptr);
+        stepFrames(2);
+        std::vector<CustomSprite*> flying = pickups(g);
+        ASSERT_FALSE(flying.empty());
+        if (!cleared) {
+            ASSERT_EQ(flying.size(), 1u);
+            EXPECT_EQ(flying[0]->getDetailType(), 1);
+        } else {
+            EXPECT_GE(flying.size(), 2u);
+            for (CustomSprite* piece : flying) EXPECT_EQ(piece->getDetailType(), 4);
+        }
+        step(3.0);
+        ASSERT_TRUE(endLayer(g));
+        EXPECT_EQ(g->getTakeGold(), cleared ? static_cast<int>(flying.size()) : 0);
+        // The pieces of the last room are in before the run ends and are paid.
+        EXPECT_EQ(gold(), goldBefore + g->getTakeGold());
+    }
+}
+
+TEST_F(GameSceneFlow, ThreeGoldPiecesFlyFromAQuarterHalfAndThreeQuartersAndAddThree) {
+    GameScene* g = openSlimeStage(false);
+    ASSERT_TRUE(g);
+    eng::RefPtr<DungeonEvent> chest = roomEvent(g, 4);  // Locked Chest: 2 pieces, 3 with the key
+    ASSERT_TRUE(chest);
+    walkInto(g, chest);
+    ASSERT_EQ(g->getCurrentDungeonClass(), chest.get());
+    // The key (third in the row) thrown at the chest.
+    drag(rowPlace(2).x, rowPlace(2).y, 540, 1100, 0.3);
+    int frames = 0;
+    while (pickups(g).empty() && frames++ < 300) stepFrames(1);
+    std::vector<CustomSprite*> flying = pickups(g);
+    ASSERT_EQ(flying.size(), 3u);
+    std::vector<float> xs;
+    for (CustomSprite* piece : flying) xs.push_back(piece->getPositionX());
+    EXPECT_EQ(xs, (std::vector<float>{270, 540, 810}));
+    for (int e = 1; e <= 3; ++e)
+        EXPECT_EQ(RewardPickup::plan(1080, 1163, e, 3).start, eng::Vec2(270.0f * e, 1163));
+    step(RewardPickup::landingSeconds() + 0.1);
+    EXPECT_EQ(g->getTakeGold(), 3);
+    EXPECT_EQ(label(g, GAMESCENE_TAG_GOLD_LABEL), "3");
+    settle();
+    EXPECT_EQ(g->getActionCount(), 2);
+}
+
+// Between rooms: a card dragged up is cycled to the back for an action; the
+// last action spent on an equip walks on at once; with no action left a
+// card dragged up goes back where it was.
+TEST_F(GameSceneFlow, FreeActionsBetweenRooms) {
+    GameScene* g = openSlimeStage(false);
+    ASSERT_TRUE(g);
+    settle();
+    RegionClass* player = g->getCurrentCharacter();
+    Card* first = player->getDeck()[0].get();
+    drag(rowPlace(0).x, rowPlace(0).y, rowPlace(0).x, 800, 0.3);
+    settle();
+    EXPECT_EQ(g->getActionCount(), 1);
+    EXPECT_EQ(player->getDeck().back().get(), first);
+    EXPECT_EQ(label(g->getChildByTag(GAMESCENE_TAG_NEXT_ROOM), GAMESCENE_TAG_ACTION_LABEL), "1");
+
+    Card* weapon = player->getDeck()[0]
+                       .get();  // Powerful Blow went back; the row starts with the skill... find a weapon
+    for (const auto& c : player->getDeck())
+        if (c->getHandable() && c->getHandable()->getType() == HAND_WEAPON) {
+            weapon = c.get();
+            break;
+        }
+    int index = 0;
+    for (size_t i = 0; i < player->getDeck().size(); ++i)
+        if (player->getDeck()[i].get() == weapon) index = static_cast<int>(i);
+    ASSERT_LT(index, 4);
+    drag(rowPlace(index).x, rowPlace(index).y, 163, 150, 0.3);
+    stepFrames(2);
+    EXPECT_EQ(player->getLeftHand(), weapon);
+    EXPECT_EQ(g->getActionCount(), -1);  // walking on at once
+    settle();
+    EXPECT_EQ(g->getRoomCount(), 2);
+}
+
+TEST_F(GameSceneFlow, WithNoActionLeftACardDraggedUpGoesBack) {
+    GameScene* g = openSlimeStage(false);
+    ASSERT_TRUE(g);
+    settle();
+    g->setActionCount(0);
+    RegionClass* player = g->getCurrentCharacter();
+    std::vector<Card*> order;
+    for (const auto& c : player->getDeck()) order.push_back(c.get());
+    drag(rowPlace(1).x, rowPlace(1).y, rowPlace(1).x, 800, 0.3);
+    step(1.0);
+    EXPECT_EQ(order[1]->getPosition(), rowPlace(1));
+    std::vector<Card*> after;
+    for (const auto& c : player->getDeck()) after.push_back(c.get());
+    EXPECT_EQ(after, order);
+}
+
+TEST_F(GameSceneFlow, FoodAtFullHealthIsSentBackFromTheHandSlot) {
+    GameScene* g = openSlimeStage(false);
+    ASSERT_TRUE(g);
+    settle();
+    RegionClass* player = g->getCurrentCharacter();
+    ASSERT_EQ(player->getHp(), player->getTotalHp());
+    Card* food = player->getDeck()[3].get();
+    ASSERT_EQ(food->getCardType(), CARD_FOOD);
+    drag(rowPlace(3).x, rowPlace(3).y, 163, 150, 0.3);
+    step(1.0);
+    EXPECT_EQ(player->getLeftHand(), nullptr);
+    EXPECT_EQ(food->getPosition(), rowPlace(3));
+    EXPECT_EQ(g->getActionCount(), 2);
+    EXPECT_EQ(queryInt("select count(*) from TB_DECK where ID=103"), 1);
+}
