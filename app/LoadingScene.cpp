@@ -372,7 +372,7 @@ eng::RefPtr<eng::Scene> LoadingScene::createDestination() const {
     // are built.
     switch (mode_) {
         case LOADING_MAINFRAME:
-            return MainFrame::createScene();
+            return MainFrame::createScene(townMenu_);
         case LOADING_INFINITY:
         case LOADING_TUTORIAL:
             return PlaceholderScene::createScene(mode_);

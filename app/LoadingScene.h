@@ -67,6 +67,9 @@ public:
     void successLoading(float delay);
 
     LOADING_SCENE getMode() const { return mode_; }
+    // The page the town opens on (a menu tag of MainFrame; the pub by default).
+    void setTownMenu(int menuTag) { townMenu_ = menuTag; }
+    int getTownMenu() const { return townMenu_; }
     const std::vector<std::string>& getImageList() const { return imageList_; }
     static const char* const kCreditLine;  // the credit for the art's third-party sources
     int getLoadedCount() const { return loadedCount_; }
@@ -99,4 +102,5 @@ private:
     eng::RefPtr<Stage> stage_;
     eng::RefPtr<Quest> quest_;
     bool finished_ = false;
+    int townMenu_ = 10002;
 };

@@ -4,6 +4,7 @@
 #include "db/Account.h"
 #include "db/seed/SeedRows.h"
 #include "quests/Quest.h"
+#include "town/MainFrame.h"
 #include "world/Dungeon.h"
 #include "world/FieldMap.h"
 #include "world/Stage.h"
@@ -106,6 +107,42 @@ eng::RefPtr<eng::Scene> openBattle(const Arguments& args) {
     return LoadingScene::createScene(dungeon.get(), stage, quest);
 }
 
+// ---- town[:PAGE] ------------------------------------------------------------------
+
+// The town's pages by the names --open takes, with their menu tags.
+struct TownPage {
+    const char* name;
+    int menuTag;
+};
+const TownPage kTownPages[] = {{"shop", MainFrame::TAG_MENU_SHOP},
+                               {"setting", MainFrame::TAG_MENU_SETTING},
+                               {"pub", MainFrame::TAG_MENU_PUB},
+                               {"map", MainFrame::TAG_MENU_MAP},
+                               {"quest", MainFrame::TAG_MENU_QUEST}};
+
+int townMenuOf(const Arguments& args) {
+    if (args.empty()) return MainFrame::TAG_MENU_PUB;
+    for (const TownPage& page : kTownPages)
+        if (args[0] == page.name) return page.menuTag;
+    return 0;
+}
+
+bool checkTown(const Arguments& args, std::string& error) {
+    if (args.size() > 1 || townMenuOf(args) == 0) {
+        error = "town wants town or town:PAGE with PAGE one of shop, setting, pub, map, quest";
+        return false;
+    }
+    return true;
+}
+
+eng::RefPtr<eng::Scene> openTown(const Arguments& args) {
+    eng::RefPtr<eng::Scene> scene = LoadingScene::createScene(LOADING_MAINFRAME);
+    if (!scene) return nullptr;
+    if (auto* loading = scene->getChildByTag<LoadingScene>(LoadingScene::TAG_LOADING_LAYER))
+        loading->setTownMenu(townMenuOf(args));
+    return scene;
+}
+
 // Every place --open knows: its name, its check and its opening.
 struct Destination {
     const char* name;
@@ -115,6 +152,7 @@ struct Destination {
 
 const Destination kDestinations[] = {
     {"battle", &checkBattle, &openBattle},
+    {"town", &checkTown, &openTown},
 };
 
 const Destination* findDestination(const std::string& name) {

@@ -6,6 +6,7 @@
 #include "db/DatabaseBridge.h"
 #include "db/DatabaseManager.h"
 #include "db/SaveTransaction.h"
+#include "db/SaveWriter.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "gear/CardPack.h"
@@ -252,6 +253,7 @@ ShopOutcome Shop::purchase(ShopSelector side, const std::vector<eng::RefPtr<Cust
     if (total > account->getGold()) return SHOP_NEED_GOLD;
 
     DatabaseManager* db = DatabaseManager::getInstance();
+    SaveWriter* save = SaveWriter::getCurrent();
     SaveTransaction action("Shop purchase");
     // What becomes the player's once the save has taken it all.
     std::vector<eng::RefPtr<CustomSprite>> owned;
@@ -284,7 +286,7 @@ ShopOutcome Shop::purchase(ShopSelector side, const std::vector<eng::RefPtr<Cust
                 if (stack) {
                     stacked.emplace_back(stack, stack->getCount());
                     stack->addCount(count);
-                    db->update(stack, stackKind, stack->getID());
+                    save->update(stack, stackKind, stack->getID());
                     if (stackKind == CARD) keep.push_back([stack] { stack->selfConstruct(); });
                     owned.push_back(eng::refOf(static_cast<CustomSprite*>(stack)));
                     break;
@@ -293,8 +295,8 @@ ShopOutcome Shop::purchase(ShopSelector side, const std::vector<eng::RefPtr<Cust
                 // skill or tool that has no stack to join, rather than being
                 // paid for and lost.
                 card->setCount(count);
-                card->setID(db->getInsertID(CARD));
-                db->insert(card.get(), CARD);
+                card->setID(save->getInsertID(CARD));
+                save->insert(card.get(), CARD);
                 keep.push_back([account, card] {
                     card->setRotation(0);
                     card->selfConstruct();
@@ -305,16 +307,16 @@ ShopOutcome Shop::purchase(ShopSelector side, const std::vector<eng::RefPtr<Cust
             }
             case 1: {
                 eng::RefPtr<CardPack> pack = eng::refOf(static_cast<CardPack*>(line.copy.get()));
-                pack->setID(db->getInsertID(CARDPACK));
-                db->insert(pack.get(), CARDPACK);
+                pack->setID(save->getInsertID(CARDPACK));
+                save->insert(pack.get(), CARDPACK);
                 keep.push_back([account, pack] { account->getCardPacks().push_back(pack); });
                 owned.push_back(pack);
                 break;
             }
             case 2: {
                 eng::RefPtr<Gear> gear = eng::refOf(static_cast<Gear*>(line.copy.get()));
-                gear->setID(db->getInsertID(GEAR));
-                db->insert(gear.get(), GEAR);
+                gear->setID(save->getInsertID(GEAR));
+                save->insert(gear.get(), GEAR);
                 db->settingGearSkill(gear.get());
                 keep.push_back([account, gear] {
                     gear->setRotation(0);
@@ -326,8 +328,8 @@ ShopOutcome Shop::purchase(ShopSelector side, const std::vector<eng::RefPtr<Cust
             }
             case 3: {
                 eng::RefPtr<GearPack> pack = eng::refOf(static_cast<GearPack*>(line.copy.get()));
-                pack->setID(db->getInsertID(GEARPACK));
-                db->insert(pack.get(), GEARPACK);
+                pack->setID(save->getInsertID(GEARPACK));
+                save->insert(pack.get(), GEARPACK);
                 keep.push_back([account, pack] { account->getGearPacks().push_back(pack); });
                 owned.push_back(pack);
                 break;
@@ -346,7 +348,7 @@ ShopOutcome Shop::purchase(ShopSelector side, const std::vector<eng::RefPtr<Cust
     db->updateShop(this, side == SHOP_CARD ? 1 : 2);
     int goldBefore = account->getGold();
     account->setGold(goldBefore - total);
-    db->updateAccount(account);
+    save->updateAccount(account);
 
     if (!action.commit()) {
         account->setGold(goldBefore);
@@ -369,7 +371,7 @@ ShopOutcome Shop::tradeDiamonds(int offer, std::vector<eng::RefPtr<CustomSprite>
     Account* account = Account::getInstance();
     if (account->getDiamond() < o.diamonds) return SHOP_NEED_DIAMOND;
 
-    DatabaseManager* db = DatabaseManager::getInstance();
+    SaveWriter* save = SaveWriter::getCurrent();
     SaveTransaction action("Diamond trade");
     std::vector<eng::RefPtr<GearPack>> packs;
     for (int n = 0; n < o.packCount; ++n) {
@@ -379,14 +381,14 @@ ShopOutcome Shop::tradeDiamonds(int offer, std::vector<eng::RefPtr<CustomSprite>
             eng::log("데이터가 없습니다.");
             return SHOP_MISSING_PACK;
         }
-        db->insert(pack.get(), GEARPACK);
+        save->insert(pack.get(), GEARPACK);
         packs.push_back(pack);
     }
     int goldBefore = account->getGold();
     int diamondBefore = account->getDiamond();
     account->setGold(goldBefore + o.gold);
     account->setDiamond(diamondBefore - o.diamonds);
-    db->updateAccount(account);
+    save->updateAccount(account);
     if (!action.commit()) {
         account->setGold(goldBefore);
         account->setDiamond(diamondBefore);

@@ -18,6 +18,7 @@
 #include "gear/CardPack.h"
 #include "gear/Gear.h"
 #include "gear/GearPack.h"
+#include "town/DetailLayer.h"
 #include "town/MainFrame.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ eng::RefPtr<eng::Scene> ShopLayer::createScene() {
     };
     listener->onTouchMoved = [page](eng::Touch* t, eng::Event*) { page->touchMoved(t->getLocation()); };
     listener->onTouchEnded = [page](eng::Touch* t, eng::Event*) { page->touchEnded(t->getLocation()); };
-    listener->onTouchCancelled = [page](eng::Touch* t, eng::Event*) { page->touchEnded(t->getLocation()); };
+    listener->onTouchCancelled = [page](eng::Touch*, eng::Event*) { page->touchCancelled(); };
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                                page);
     return scene;
@@ -263,6 +264,8 @@ bool ShopLayer::init() {
     auto bill = eng::Label::createWithTTF("", kThin, 38, eng::Size(), eng::TextHAlignment::LEFT);
     if (!bill) return false;
     bill->setTextColor(kGrey);
+    // Drawn on the light cart: the dust label's dark edge keeps it readable.
+    bill->enableOutline(eng::Color4B(61, 61, 61, 255), 2);
     bill->setLineSpacing(3);
     bill->setAnchorPoint(eng::Vec2(0, 1));
     bill->setPosition(620, 665);
@@ -522,8 +525,12 @@ void ShopLayer::updateTimer(float /*dt*/) {
         timer->setString(Shop::timerText(shop_->getReloadTime(getCurrentSide()) - now));
 }
 
+bool ShopLayer::isCovered() const {
+    return popupOpen() || (getParent() && getParent()->getChildByTag(DetailLayer::TOWN_TAG));
+}
+
 void ShopLayer::changeTab(int tab) {
-    if (popupOpen() || tab == currentTab_ || tab < TAB_CARD || tab > TAB_CASH) return;
+    if (isCovered() || tab == currentTab_ || tab < TAB_CARD || tab > TAB_CASH) return;
     if (selected_) {
         // A tab change under a held item puts it back where it came from.
         selected_->stopAllActions();
@@ -565,7 +572,7 @@ CustomSprite* ShopLayer::itemAt(const eng::Vec2& point, bool& fromCart, bool& fr
 }
 
 void ShopLayer::touchBegan(const eng::Vec2& point) {
-    if (popupOpen() || currentTab_ == TAB_CASH || selected_) return;
+    if (isCovered() || currentTab_ == TAB_CASH || selected_) return;
     eng::Vec2 local = convertToNodeSpace(point);
     bool fromCart = false;
     bool fromItemSlot = false;
@@ -666,6 +673,10 @@ void ShopLayer::touchEnded(const eng::Vec2& point) {
     selectedCardEnd(true);
 }
 
+void ShopLayer::touchCancelled() {
+    if (selected_) shakeCard(selected_->getPositionX() - origin_.x);
+}
+
 void ShopLayer::shakeCard(float distance) {
     if (!selected_) return;
     eng::RefPtr<CustomSprite> item = selected_;
@@ -691,15 +702,18 @@ void ShopLayer::selectedCardEnd(bool /*clear*/) {
     selected_ = nullptr;
 }
 
-void ShopLayer::openDetail(CustomSprite* /*item*/) {
-    // The town's detail view opens here once it exists; until then a tap
-    // only sends the item back to its place.
+void ShopLayer::openDetail(CustomSprite* item) {
+    // On the town frame (its touches pause while the view is open), or on
+    // the page's own scene when the page stands alone.
+    eng::Node* town = getParent();
+    if (!town || town->getChildByTag(DetailLayer::TOWN_TAG)) return;
+    DetailLayer::showOn(town, item, item->getDetailType() == 0 ? 0 : 1);
 }
 
 // ---- buying -------------------------------------------------------------------------
 
 void ShopLayer::successBuyItems() {
-    if (popupOpen() || currentTab_ == TAB_CASH || selected_) return;
+    if (isCovered() || currentTab_ == TAB_CASH || selected_) return;
     ShopSelector side = getCurrentSide();
     auto& cart = getCart(side);
     if (cart.empty()) return;
@@ -724,7 +738,7 @@ void ShopLayer::successBuyItems() {
 }
 
 void ShopLayer::touchOffer(int offer) {
-    if (popupOpen() || offer < 0 || offer >= static_cast<int>(Shop::getDiamondOffers().size())) return;
+    if (isCovered() || offer < 0 || offer >= static_cast<int>(Shop::getDiamondOffers().size())) return;
     const DiamondOffer& o = Shop::getDiamondOffers()[static_cast<size_t>(offer)];
     eng::log("%s", o.touchLog);
     if (Account::getInstance()->getDiamond() < o.diamonds) {

@@ -101,6 +101,8 @@ public:
     void touchBegan(const eng::Vec2& point);
     void touchMoved(const eng::Vec2& point);
     void touchEnded(const eng::Vec2& point);
+    // A touch the system took away: the held item goes back where it came from.
+    void touchCancelled();
     void shakeCard(float distance);
     void selectedCardEnd(bool clear);
 
@@ -129,6 +131,8 @@ private:
     void restScale(CustomSprite* item) const;
     eng::Label* label(int tag) const;
     bool popupOpen() const { return getChildByTag(TAG_POPUP) != nullptr; }
+    // A pop-up of the page, or the town's detail view over it.
+    bool isCovered() const;
     CustomSprite* itemAt(const eng::Vec2& point, bool& fromCart, bool& fromItemSlot);
     // Opens the town's detail view of a card or a gear.
     void openDetail(CustomSprite* item);

@@ -8,6 +8,7 @@
 #include "db/Account.h"
 #include "quests/QuestLayer.h"
 #include "quests/TalkLayer.h"
+#include "shop/ShopLayer.h"
 #include "town/DetailLayer.h"
 #include "town/EmptyPage.h"
 #include "town/GearLayer.h"
@@ -234,16 +235,16 @@ bool MainFrame::initData() {
 
 bool MainFrame::initBG() {
     eng::Size win = eng::Director::getInstance()->getWinSize();
-    struct Slot {
+    struct PageSlot {
         int tag;
         eng::RefPtr<eng::Node> (MainFrame::*build)();
     };
-    const Slot slots[] = {
+    const PageSlot slots[] = {
         {TAG_SHOP_PAGE, &MainFrame::createShopPage}, {TAG_SETTING_PAGE, &MainFrame::createSettingPage},
         {TAG_PUB_PAGE, &MainFrame::createPubPage},   {TAG_QUEST_PAGE, &MainFrame::createQuestPage},
         {TAG_MAP_PAGE, &MainFrame::createMapPage},
     };
-    for (const Slot& slot : slots) {
+    for (const PageSlot& slot : slots) {
         eng::RefPtr<eng::Node> page = (this->*slot.build)();
         if (!page) {
             eng::log("Town page %d could not be built", slot.tag);
@@ -323,6 +324,8 @@ bool MainFrame::initUI() {
 // touches from its touchBegan...Layer below.
 
 eng::RefPtr<eng::Node> MainFrame::createShopPage() {
+    if (eng::RefPtr<ShopLayer> shop = ShopLayer::create()) return shop;
+    eng::log("No shop page");
     return EmptyPage::create(pageTitle(TAG_MENU_SHOP));
 }
 
@@ -342,7 +345,9 @@ eng::RefPtr<eng::Node> MainFrame::createMapPage() {
     return EmptyPage::create(pageTitle(TAG_MENU_MAP));
 }
 
-void MainFrame::touchBeganShopLayer(const eng::Vec2& /*point*/) {}
+void MainFrame::touchBeganShopLayer(const eng::Vec2& point) {
+    if (auto* shop = dynamic_cast<ShopLayer*>(getChildByTag(TAG_SHOP_PAGE))) shop->touchBegan(point);
+}
 
 void MainFrame::touchBeganMapLayer(const eng::Vec2& point) {
     if (auto* map = dynamic_cast<MapLayer*>(getChildByTag(TAG_MAP_PAGE))) map->touchBegan(point);
@@ -614,6 +619,9 @@ void MainFrame::onTouchMoved(eng::Touch* touch, eng::Event* /*event*/) {
     if (touch->getId() != touchId_) return;
     eng::Vec2 point = touch->getLocation();
     switch (currentPage_) {
+        case TAG_SHOP_PAGE:
+            if (auto* shop = dynamic_cast<ShopLayer*>(getChildByTag(TAG_SHOP_PAGE))) shop->touchMoved(point);
+            break;
         case TAG_SETTING_PAGE:
             touchMovedSettingLayer(point);
             break;
@@ -630,6 +638,9 @@ void MainFrame::onTouchEnded(eng::Touch* touch, eng::Event* /*event*/) {
     touchId_ = -1;
     eng::Vec2 point = touch->getLocation();
     switch (currentPage_) {
+        case TAG_SHOP_PAGE:
+            if (auto* shop = dynamic_cast<ShopLayer*>(getChildByTag(TAG_SHOP_PAGE))) shop->touchEnded(point);
+            break;
         case TAG_SETTING_PAGE:
             touchEndedSettingLayer(point);
             break;
@@ -646,6 +657,10 @@ void MainFrame::onTouchEnded(eng::Touch* touch, eng::Event* /*event*/) {
 void MainFrame::onTouchCancelled(eng::Touch* touch, eng::Event* /*event*/) {
     if (touch->getId() != touchId_) return;
     touchId_ = -1;
+    if (currentPage_ == TAG_SHOP_PAGE) {
+        if (auto* shop = dynamic_cast<ShopLayer*>(getChildByTag(TAG_SHOP_PAGE))) shop->touchCancelled();
+        return;
+    }
     GearLayer* gear = getGearScreen();
     if (currentPage_ == TAG_PUB_PAGE && gear && gear->isVisible()) {
         // Whatever the gear screen holds shakes back to where it was.
@@ -714,5 +729,5 @@ void MainFrame::updateDiamond() {
 }
 
 void MainFrame::updateDust() {
-    // The shop page shows the dust; until it is built there is nothing to refresh.
+    if (auto* shop = dynamic_cast<ShopLayer*>(getChildByTag(TAG_SHOP_PAGE))) shop->updateDust();
 }

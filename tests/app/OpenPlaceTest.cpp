@@ -80,3 +80,19 @@ TEST_F(OpenPlaceRun, AnUnknownPlaceEndsTheRunWithStatusTwoAndWritesNothing) {
               2);
     EXPECT_FALSE(std::filesystem::exists(data));
 }
+
+TEST(OpenPlaceTown, TakesTheTownOrOneOfItsPages) {
+    for (const PlaceCase& c :
+         {PlaceCase{"town", true, ""}, PlaceCase{"town:shop", true, ""}, PlaceCase{"town:map", true, ""},
+          PlaceCase{"town:quest", true, ""}, PlaceCase{"town:bank", false, "town:PAGE"},
+          PlaceCase{"town:shop:1", false, "town:PAGE"}, PlaceCase{"town:", false, "town:PAGE"}}) {
+        OpenPlace place;
+        std::string error;
+        EXPECT_EQ(OpenPlace::parse(c.where, place, error), c.accepted) << c.where << ": " << error;
+        if (c.accepted) {
+            EXPECT_EQ(place.getName(), "town");
+        } else {
+            EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+        }
+    }
+}

@@ -15,6 +15,14 @@
 
 #include <string>
 
+using Cart = std::vector<eng::RefPtr<CustomSprite>>;
+
+// Two carts one after the other.
+inline Cart operator+(Cart a, const Cart& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 class ShopTest : public SaveTest {
 protected:
     void SetUp() override {
@@ -30,8 +38,11 @@ protected:
 
     Shop* shop() { return Shop::getInstance(); }
 
+    // Screens that show the shop close here before it is rebuilt.
+    virtual void beforeShopReload() {}
     // Loads the shop from the save, as the start-up does.
     Shop* loadShop() {
+        beforeShopReload();
         Shop::destroyInstance();
         db()->selectShop(Shop::getInstance());
         return Shop::getInstance();

@@ -4,19 +4,33 @@
 #include "shop/ShopFixture.h"
 
 #include "engine/Label.h"
+#include "app/PopupLayer.h"
+#include "engine/Button.h"
 #include "engine/ResourceStats.h"
 #include "shop/ShopLayer.h"
 
 class ShopLayerTest : public ShopTest {
 protected:
-    ShopLayer* open() {
-        eng::Scene* scene = runScene(ShopLayer::createScene());
+    // A restart: the page goes with the old shop.
+    void beforeShopReload() override {
+        runScene(eng::Scene::create());
         stepFrames(2);
-        return scene ? dynamic_cast<ShopLayer*>(scene->getChildByTag(20000)) : nullptr;
+    }
+    void TearDown() override {
+        beforeShopReload();
+        ShopTest::TearDown();
+    }
+    ShopLayer* open() {
+        eng::RefPtr<eng::Scene> scene = ShopLayer::createScene();
+        if (!scene) return nullptr;
+        runScene(scene);
+        stepFrames(2);
+        return dynamic_cast<ShopLayer*>(scene->getChildByTag(20000));
     }
     std::string text(ShopLayer* page, int tag) {
-        eng::Node* node = tag == ShopLayer::TAG_TOTAL ? page->getChildByTag(ShopLayer::TAG_BUY)->getChildByTag(tag)
-                                                     : page->getChildByTag(tag);
+        eng::Node* node = tag == ShopLayer::TAG_TOTAL
+                              ? page->getChildByTag(ShopLayer::TAG_BUY)->getChildByTag(tag)
+                              : page->getChildByTag(tag);
         auto* label = dynamic_cast<eng::Label*>(node);
         return label ? label->getString() : "<none>";
     }
@@ -43,4 +57,264 @@ TEST_F(ShopLayerTest, LooksRight) {
     stepFrames(2);
     screenshot("shop_cash_tab");
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST(ShopLayerRules, ShakeBackTimeAndCartBands) {
+    struct Shake {
+        float distance, seconds;
+    };
+    for (const Shake& c :
+         {Shake{0, 0.05f}, Shake{99, 0.05f}, Shake{100, 0.10f}, Shake{-250, 0.15f}, Shake{420, 0.25f}})
+        EXPECT_FLOAT_EQ(ShopLayer::shakeBackSeconds(c.distance), c.seconds) << c.distance;
+    struct Band {
+        int inCart;
+        float left;
+    };
+    for (const Band& c : {Band{0, 217}, Band{1, 268}, Band{3, 370}, Band{4, 217}, Band{9, 268}}) {
+        EXPECT_FLOAT_EQ(ShopLayer::cartLeft(c.inCart), c.left) << c.inCart;
+        EXPECT_FLOAT_EQ(ShopLayer::cartRight(c.inCart), c.left + 50) << c.inCart;
+    }
+}
+
+TEST_F(ShopLayerTest, TheBillListsOneLinePerKind) {
+    stock(1000);  // slot 0 and slot 2 both offer the War-hammer
+    auto cardCart = take(shop()->getCardSlot(0), 2) + take(shop()->getCardSlot(2), 1) +
+                    take(shop()->getCardPackSlot(), 1) + take(shop()->getCardSlot(1), 1);
+    EXPECT_EQ(ShopLayer::billText(shop(), SHOP_CARD, cardCart),
+              "Weapon pack : 1\nTool - Digg : 1\nWeapon - War-hammer  : 3\n");
+    EXPECT_EQ(ShopLayer::billText(shop(), SHOP_CARD, {}), "");
+    auto gearCart = take(shop()->getGearSlot(2), 1) + take(shop()->getGearPackSlot(), 1);
+    EXPECT_EQ(ShopLayer::billText(shop(), SHOP_GEAR, gearCart),
+              "Equipment/Artifact pack\nBerserker's Ring\n");
+    struct Pack {
+        int type;
+        const char* word;
+    };
+    for (const Pack& c : {Pack{0, "Weapon pack : "}, Pack{1, "Skill pack : "}, Pack{2, "Potion pack : "},
+                          Pack{4, "Reward pack : "}, Pack{5, "Random pack : "}, Pack{6, "Tool pack : "}})
+        EXPECT_EQ(ShopLayer::packWord(c.type), c.word);
+}
+
+namespace {
+const eng::Vec2 kFood(439, 1131);    // card slot 0
+const eng::Vec2 kTool(689, 1131);    // card slot 1
+const eng::Vec2 kWeapon(941, 1131);  // card slot 2
+const eng::Vec2 kPack(154, 1095);
+const eng::Vec2 kInCart(300, 500);
+}  // namespace
+
+TEST_F(ShopLayerTest, AShelfItemGoesIntoTheCartOnlyAtOrBelowTheLine) {
+    struct Case {
+        float releaseY;
+        size_t inCart;
+    };
+    for (const Case& c : {Case{759, 0}, Case{758, 1}, Case{400, 1}}) {
+        SCOPED_TRACE(c.releaseY);
+        stock();
+        ShopLayer* page = open();
+        ASSERT_TRUE(page);
+        CustomSprite* top = shop()->getCardSlot(0)->getItems().back().get();
+        dragTo(kFood, eng::Vec2(439, c.releaseY));
+        ASSERT_EQ(page->getCart(SHOP_CARD).size(), c.inCart);
+        eng::Vec2 at = top->getPosition();
+        if (c.inCart == 0) {
+            EXPECT_EQ(at, ShopLayer::shelfPlace(SHOP_CARD, 0));  // shaken back to its place
+            EXPECT_EQ(text(page, ShopLayer::TAG_QUANTITY), "3");
+        } else {
+            EXPECT_GE(at.x, 217);
+            EXPECT_LE(at.x, 267);
+            EXPECT_GE(at.y, ShopLayer::CART_BOTTOM);
+            EXPECT_LE(at.y, ShopLayer::CART_TOP);
+            EXPECT_EQ(text(page, ShopLayer::TAG_QUANTITY), "2");
+            EXPECT_EQ(text(page, ShopLayer::TAG_TOTAL), "10");
+        }
+        EXPECT_EQ(page->getSelected(), nullptr);
+    }
+}
+
+TEST_F(ShopLayerTest, TheFifthCartItemLandsInTheBandOfTheFirst) {
+    stock();
+    ShopLayer* page = open();
+    ASSERT_TRUE(page);
+    for (int n = 0; n < 4; ++n) dragTo(kWeapon, kInCart);
+    dragTo(kFood, kInCart);
+    auto& cart = page->getCart(SHOP_CARD);
+    ASSERT_EQ(cart.size(), 5u);
+    for (size_t n = 0; n < cart.size(); ++n) {
+        float x = cart[n]->getPositionX();
+        EXPECT_GE(x, ShopLayer::cartLeft(static_cast<int>(n))) << n;
+        EXPECT_LE(x, ShopLayer::cartRight(static_cast<int>(n))) << n;
+    }
+    EXPECT_EQ(text(page, ShopLayer::TAG_TOTAL), "50");
+    EXPECT_EQ(text(page, ShopLayer::TAG_QUANTITY + 2), "0");
+    EXPECT_FALSE(shown(page, ShopLayer::TAG_SOLD_OUT + 3));  // still in the slot until bought
+}
+
+TEST_F(ShopLayerTest, AShelfItemRaisedAboveTheTopLineShakesBackAtOnce) {
+    stock();
+    ShopLayer* page = open();
+    ASSERT_TRUE(page);
+    CustomSprite* top = shop()->getCardSlot(1)->getItems().back().get();
+    backend().touchDown(kTool);
+    stepFrames(1);
+    backend().touchMove(eng::Vec2(689, 1200));
+    stepFrames(1);
+    ASSERT_EQ(page->getSelected(), top);
+    EXPECT_EQ(top->getPositionY(), 1180);  // held no higher than the cap
+    backend().touchMove(eng::Vec2(689, 1241));
+    stepFrames(1);
+    EXPECT_EQ(page->getSelected(), nullptr);  // let go before the finger is lifted
+    EXPECT_GT(runningActions(top), 0);
+    // Lifting the finger over the cart afterwards puts nothing in it.
+    backend().touchMove(kInCart);
+    backend().touchUp(kInCart);
+    step(1.0);
+    EXPECT_TRUE(page->getCart(SHOP_CARD).empty());
+    EXPECT_EQ(top->getPosition(), ShopLayer::shelfPlace(SHOP_CARD, 1));
+}
+
+TEST_F(ShopLayerTest, ACartItemLeavesTheCartOnlyAboveItsLine) {
+    struct Case {
+        float releaseY;
+        bool stays;
+    };
+    for (const Case& c : {Case{800, true}, Case{801, false}}) {
+        SCOPED_TRACE(c.releaseY);
+        stock();
+        ShopLayer* page = open();
+        ASSERT_TRUE(page);
+        dragTo(kPack, kInCart);
+        ASSERT_EQ(page->getCart(SHOP_CARD).size(), 1u);
+        CustomSprite* pack = page->getCart(SHOP_CARD).front().get();
+        eng::Vec2 inCart = pack->getPosition();
+        dragTo(inCart, eng::Vec2(inCart.x + 200, c.releaseY));
+        EXPECT_EQ(page->getCart(SHOP_CARD).size(), c.stays ? 1u : 0u);
+        if (c.stays) {
+            EXPECT_EQ(pack->getPosition(), inCart);
+            EXPECT_EQ(text(page, ShopLayer::TAG_TOTAL), "25");
+        } else {
+            EXPECT_EQ(pack->getPosition(), ShopLayer::shelfPlace(SHOP_CARD, -1));
+            EXPECT_EQ(text(page, ShopLayer::TAG_TOTAL), "0");
+            EXPECT_EQ(text(page, ShopLayer::TAG_BILL), "");
+        }
+    }
+}
+
+TEST_F(ShopLayerTest, ARestockWithThePageOpenEmptiesThatSidesCartAndDropsTheHeldItem) {
+    stock();
+    ShopLayer* page = open();
+    ASSERT_TRUE(page);
+    page->changeTab(ShopLayer::TAB_GEAR);
+    dragTo(eng::Vec2(689, 1095), kInCart);
+    page->changeTab(ShopLayer::TAB_CARD);
+    dragTo(kFood, kInCart);
+    dragTo(kPack, kInCart);
+    ASSERT_EQ(page->getCart(SHOP_CARD).size(), 2u);
+    eng::RefPtr<CustomSprite> carted = page->getCart(SHOP_CARD).front();
+    eng::RefPtr<CustomSprite> held = shop()->getCardSlot(1)->getItems().back();
+    // The finger holds a tool when the card side's time comes.
+    backend().touchDown(kTool);
+    stepFrames(1);
+    backend().touchMove(eng::Vec2(600, 1000));
+    ASSERT_EQ(page->getSelected(), held.get());
+    step(200);
+    EXPECT_EQ(page->getSelected(), nullptr);
+    EXPECT_TRUE(page->getCart(SHOP_CARD).empty());
+    EXPECT_EQ(held->getParent(), nullptr);
+    EXPECT_EQ(carted->getParent(), nullptr);
+    EXPECT_FALSE(shop()->getCardSlot(1)->holds(held.get()));
+    EXPECT_EQ(text(page, ShopLayer::TAG_TOTAL), "0");
+    EXPECT_EQ(text(page, ShopLayer::TAG_BILL), "");
+    // Letting go over the cart adds nothing; the gear side kept its cart.
+    backend().touchUp(kInCart);
+    step(1.0);
+    EXPECT_TRUE(page->getCart(SHOP_CARD).empty());
+    EXPECT_EQ(page->getCart(SHOP_GEAR).size(), 1u);
+    EXPECT_GT(shop()->getReloadTimeCard(), fixtureNow() + 200);
+    EXPECT_EQ(text(page, ShopLayer::TAG_TIMER), Shop::timerText(shop()->getReloadTimeCard() - Shop::now()));
+}
+
+TEST_F(ShopLayerTest, BuyingTheCartPaysItsTotalAndShowsSoldOutAlsoAfterARestart) {
+    stock();
+    ShopLayer* page = open();
+    ASSERT_TRUE(page);
+    for (int n = 0; n < 3; ++n) dragTo(kFood, kInCart);
+    dragTo(kPack, kInCart);
+    EXPECT_EQ(text(page, ShopLayer::TAG_TOTAL), "55");
+    EXPECT_EQ(text(page, ShopLayer::TAG_BILL), "Weapon pack : 1\nPotion - Beer : 3\n");
+    screenshot("shop_cart_with_bill");
+    tap(810, 371);
+    step(0.5);
+    EXPECT_EQ(Account::getInstance()->getGold(), 945);
+    EXPECT_EQ(queryInt("select GOLD from TB_ACCOUNT"), 945);
+    EXPECT_TRUE(page->getCart(SHOP_CARD).empty());
+    EXPECT_EQ(text(page, ShopLayer::TAG_TOTAL), "0");
+    EXPECT_TRUE(shown(page, ShopLayer::TAG_SOLD_OUT));
+    EXPECT_TRUE(shown(page, ShopLayer::TAG_SOLD_OUT + 1));
+    EXPECT_FALSE(shown(page, ShopLayer::TAG_SOLD_OUT + 2));
+
+    loadShop();
+    page = open();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(shown(page, ShopLayer::TAG_SOLD_OUT));
+    EXPECT_TRUE(shown(page, ShopLayer::TAG_SOLD_OUT + 1));
+    EXPECT_FALSE(shown(page, ShopLayer::TAG_SOLD_OUT + 3));
+    step(200);  // the next restock fills them again
+    EXPECT_FALSE(shown(page, ShopLayer::TAG_SOLD_OUT + 1));
+}
+
+TEST_F(ShopLayerTest, TooLittleGoldShowsTheMessageAndChangesNothing) {
+    exec("update TB_ACCOUNT set GOLD=54");
+    loadAccount();
+    stock();
+    ShopLayer* page = open();
+    ASSERT_TRUE(page);
+    for (int n = 0; n < 3; ++n) dragTo(kFood, kInCart);
+    dragTo(kPack, kInCart);
+    tap(810, 371);
+    step(0.5);
+    auto* popup = dynamic_cast<PopupLayer*>(page->getChildByTag(ShopLayer::TAG_POPUP));
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->getMessage(), "You need more gold.");
+    EXPECT_EQ(page->getCart(SHOP_CARD).size(), 4u);
+    EXPECT_EQ(queryInt("select GOLD from TB_ACCOUNT"), 54);
+    EXPECT_EQ(storedSide(SHOP_CARD)[1], "4000|3|10");
+    // While the message is open the shelf takes no touches.
+    dragTo(kTool, kInCart);
+    EXPECT_EQ(page->getCart(SHOP_CARD).size(), 4u);
+}
+
+TEST_F(ShopLayerTest, ATapOpensTheDetailViewAndTheItemStaysOnItsShelf) {
+    stock();
+    ShopLayer* page = open();
+    ASSERT_TRUE(page);
+    tap(kWeapon.x, kWeapon.y);
+    step(0.5);
+    EXPECT_TRUE(page->getParent()->getChildByTag(21007));
+    EXPECT_TRUE(page->getCart(SHOP_CARD).empty());
+    EXPECT_EQ(shop()->getCardSlot(2)->getItems().back()->getPosition(), ShopLayer::shelfPlace(SHOP_CARD, 2));
+    screenshot("shop_detail");
+}
+
+TEST_F(ShopLayerTest, TheDiamondTabBuysGoldAfterTheQuestion) {
+    stock();
+    ShopLayer* page = open();
+    ASSERT_TRUE(page);
+    tap(931, 1469);  // the diamond tab's button beside the card tab
+    step(0.5);
+    ASSERT_EQ(page->getCurrentTab(), ShopLayer::TAB_CASH);
+    EXPECT_FALSE(shown(page, ShopLayer::TAG_CART));
+    EXPECT_TRUE(shown(page, ShopLayer::TAG_OFFERS));
+    tap(193, 240 + 744);  // the 100-gold offer
+    step(0.5);
+    auto* question = dynamic_cast<PopupLayer*>(page->getChildByTag(ShopLayer::TAG_POPUP));
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->getMessage(), "Do you want to buy 100 gold\nwith 5 diamond?");
+    EXPECT_EQ(queryInt("select DIAMOND from TB_ACCOUNT"), 100);
+    eng::Size okSize = question->getOkButton()->getContentSize();
+    eng::Vec2 ok =
+        question->getOkButton()->convertToWorldSpace(eng::Vec2(okSize.width / 2, okSize.height / 2));
+    tap(ok.x, ok.y);
+    step(0.5);
+    EXPECT_EQ(rows("select GOLD, DIAMOND from TB_ACCOUNT"), std::vector<std::string>{"1100|95"});
 }

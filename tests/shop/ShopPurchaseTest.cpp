@@ -10,17 +10,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-using Cart = std::vector<eng::RefPtr<CustomSprite>>;
-
-Cart operator+(Cart a, const Cart& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-}  // namespace
-
 class ShopPurchaseTest : public ShopTest {
 protected:
     int gold() { return queryInt("select GOLD from TB_ACCOUNT"); }
