@@ -1,0 +1,343 @@
+// ./bench frame: the frame cost of a battle-like screen (the dungeon backdrop,
+// 60 pictures of 100 to 700 pixels, 30 outlined labels) in five cases: at
+// rest, every picture 20 percent smaller, everything at opacity 200, a
+// cross-fade between two such screens, and a pop-up fading in over one. Each
+// at the size a window on a 1080-pixel-high desktop draws and at the
+// headless frame size, beside a plain SDL loop that draws the same pixels the
+// same way with SDL's software renderer. One core; prints figures only.
+#include "tools/bench/BenchClock.h"
+#include "tools/bench/BenchRegistry.h"
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/FrameView.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/Renderer.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+
+using Clock = BenchClock::Clock;
+
+// One picture or colour box as the scene graph draws it.
+struct Draw {
+    Texture* texture = nullptr;  // null: a colour box
+    SDL_FRect dst{};
+    uint8_t opacity = 255;
+    Color4B fill;
+};
+
+void collect(Node* node, const Transform& parent, uint8_t parentOpacity, const Transform& designToFrame,
+             std::vector<Draw>& out) {
+    if (!node->isVisible()) return;
+    Transform world = parent * node->getNodeToParentTransform();
+    auto opacity = static_cast<uint8_t>(node->getOpacity() * parentOpacity / 255);
+    uint8_t childOpacity = node->isCascadeOpacityEnabled() ? opacity : 255;
+    std::vector<Node*> children = node->getChildrenInDrawOrder();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        collect(children[i], world, childOpacity, designToFrame, out);
+    Draw d;
+    d.opacity = opacity;
+    Size box = node->getContentSize();
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) d.texture = sprite->getTexture();
+    if (auto* label = dynamic_cast<Label*>(node)) {
+        d.texture = label->getRenderedTexture();
+        if (d.texture) box = d.texture->getContentSize();
+    }
+    if (auto* layer = dynamic_cast<LayerColor*>(node))
+        d.fill = Color4B(layer->getColor(), static_cast<uint8_t>(opacity));
+    if (d.texture || dynamic_cast<LayerColor*>(node)) {
+        Rect r = (designToFrame * world).applyToRect(Rect(Vec2(), box));
+        d.dst = SDL_FRect{r.origin.x, r.origin.y, r.size.width, r.size.height};
+        out.push_back(d);
+    }
+    for (; i < children.size(); ++i) collect(children[i], world, childOpacity, designToFrame, out);
+}
+
+// The plain loop's own copy of each picture: the very pixels the engine
+// draws from (the resampled copy where it uses one).
+class PlainPictures {
+public:
+    explicit PlainPictures(SDL_Renderer* sdl) : sdl_(sdl) {}
+    ~PlainPictures() {
+        for (auto& [k, t] : made_) SDL_DestroyTexture(t);
+    }
+    SDL_Texture* get(Texture* texture, float pictureScale) {
+        auto it = made_.find(texture);
+        if (it != made_.end()) return it->second;
+        SDL_Surface* source = texture->getSurface();
+        if (pictureScale < 0.95f && texture->hasScaledSurface(pictureScale))
+            source = texture->getScaledSurface(pictureScale);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, source);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        made_[texture] = t;
+        return t;
+    }
+
+private:
+    SDL_Renderer* sdl_;
+    std::map<Texture*, SDL_Texture*> made_;
+};
+
+void drawPlain(SDL_Renderer* sdl, PlainPictures& pictures, const std::vector<Draw>& draws, float pictureScale) {
+    for (const Draw& d : draws) {
+        if (!d.texture) {
+            SDL_SetRenderDrawColor(sdl, d.fill.r, d.fill.g, d.fill.b, d.fill.a);
+            SDL_RenderFillRectF(sdl, &d.dst);
+            continue;
+        }
+        SDL_Texture* t = pictures.get(d.texture, pictureScale);
+        SDL_SetTextureAlphaMod(t, d.opacity);
+        SDL_SetTextureBlendMode(
+            t, d.texture->isOpaque() && d.opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(sdl, t, nullptr, &d.dst);
+    }
+}
+
+std::vector<std::string> pictureNames() {
+    std::string text;
+    FileUtils::readFile(FileUtils::getResourceRoot() + "manifest.txt", text);
+    std::vector<std::string> names;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.size() > 4 && line.compare(line.size() - 4, 4, ".png") == 0) names.push_back(line);
+    }
+    return names;
+}
+
+// The battle-like screen: backdrop, 60 pictures of 100-700 px, 30 labels.
+RefPtr<Scene> battleScreen(const std::vector<RefPtr<Texture>>& pictures, const RefPtr<Texture>& backdrop,
+                           float scale, uint8_t opacity, int variant) {
+    RefPtr<Scene> scene = Scene::create();
+    auto back = Sprite::createWithTexture(backdrop);
+    back->setAnchorPoint(Vec2(0, 0));
+    back->setScale(1080.0f / backdrop->getContentSize().width);
+    back->setOpacity(opacity);
+    scene->addChild(back, -1);
+    for (size_t i = 0; i < 60; ++i) {
+        auto s = Sprite::createWithTexture(pictures[(i + static_cast<size_t>(variant) * 7) % pictures.size()]);
+        s->setPosition(90.0f + static_cast<float>((i * 173) % 900), 150.0f + static_cast<float>((i * 311) % 1650));
+        s->setScale(scale);
+        s->setOpacity(opacity);
+        scene->addChild(s, static_cast<int>(i % 3));
+    }
+    for (int i = 0; i < 30; ++i) {
+        auto label = Label::createWithTTF("HP " + std::to_string(100 + i * 7) + " / ATK " + std::to_string(i),
+                                          "fonts/bold.otf", 40);
+        if (!label) continue;
+        label->enableOutline(Color4B(0, 0, 0, 255), 3);
+        label->setPosition(160.0f + static_cast<float>((i % 4) * 260), 120.0f + static_cast<float>((i / 4) * 230));
+        label->setOpacity(opacity);
+        scene->addChild(label, 5);
+    }
+    return scene;
+}
+
+struct Figures {
+    double engineMs = 0, worstMs = 0, plainMs = 0;
+};
+
+Figures measure(Director* director, Scene* scene, int frames) {
+    Figures f;
+    for (int i = 0; i < 5; ++i) director->render();  // warm: copies made, caches full
+    for (int i = 0; i < frames; ++i) {
+        auto t0 = Clock::now();
+        director->render();
+        double ms = BenchClock::msSince(t0);
+        f.engineMs += ms;
+        f.worstMs = std::max(f.worstMs, ms);
+    }
+    f.engineMs /= frames;
+
+    Renderer* renderer = director->getRenderer();
+    SDL_Renderer* sdl = renderer->getNative();
+    PlainPictures pictures(sdl);
+    float k = renderer->getPictureScale();
+    std::vector<Draw> draws;
+    collect(scene, Transform(), 255, renderer->getDesignToFrame(), draws);
+    drawPlain(sdl, pictures, draws, k);  // textures made outside the timing
+    SDL_RenderFlush(sdl);
+    auto t0 = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        drawPlain(sdl, pictures, draws, k);
+        SDL_RenderFlush(sdl);
+    }
+    f.plainMs = BenchClock::msSince(t0) / frames;
+    return f;
+}
+
+// The cross-fade's plain loop: the outgoing screen, the incoming one into a
+// target texture, blended over at half opacity.
+double measurePlainCrossFade(Director* director, Scene* outgoing, Scene* incoming, int frames) {
+    Renderer* renderer = director->getRenderer();
+    SDL_Renderer* sdl = renderer->getNative();
+    PlainPictures pictures(sdl);
+    float k = renderer->getPictureScale();
+    std::vector<Draw> a, b;
+    collect(outgoing, Transform(), 255, renderer->getDesignToFrame(), a);
+    collect(incoming, Transform(), 255, renderer->getDesignToFrame(), b);
+    Size size = renderer->getFrameSize();
+    SDL_Texture* layer = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           static_cast<int>(size.width), static_cast<int>(size.height));
+    SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+    drawPlain(sdl, pictures, a, k);
+    drawPlain(sdl, pictures, b, k);
+    auto t0 = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        drawPlain(sdl, pictures, a, k);
+        SDL_SetRenderTarget(sdl, layer);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+        SDL_RenderClear(sdl);
+        drawPlain(sdl, pictures, b, k);
+        SDL_SetRenderTarget(sdl, nullptr);
+        SDL_SetTextureAlphaMod(layer, 128);
+        SDL_RenderCopy(sdl, layer, nullptr, nullptr);
+        SDL_RenderFlush(sdl);
+    }
+    double ms = BenchClock::msSince(t0) / frames;
+    SDL_DestroyTexture(layer);
+    return ms;
+}
+
+void print(const char* name, const Figures& f) {
+    std::printf("  %-28s engine %7.3f ms (worst %7.3f)   plain SDL %7.3f ms   ratio %5.2f\n", name, f.engineMs,
+                f.worstMs, f.plainMs, f.engineMs / f.plainMs);
+}
+
+}  // namespace
+
+KG_BENCHMARK(frame, "a battle-like screen at rest, scaled, faded, cross-fading and under a pop-up, against plain SDL") {
+    Runtime::startLibraries();
+    FileUtils::setResourceRoot(KG_BENCH_RES_DIR);
+    // The window's size on a 1080-pixel-high desktop, as the window backend picks it.
+    const float windowScale = 0.92f * 1080.0f / 1920.0f;
+    const float windowRender = std::round(1080.0f * windowScale) / 1080.0f;
+    const int frames = 120;
+
+    for (float renderScale : {windowRender, 1.0f}) {
+        Director::reset();
+        Director* director = Director::getInstance();
+        director->setView(std::make_unique<FrameView>("bench", Size(1080, 1920)));
+        director->getView()->setDesignResolutionSize(1080, 1920, ResolutionPolicy::SHOW_ALL);
+        director->setRenderScale(renderScale);
+        TextureCache* cache = director->getTextureCache();
+        cache->setPictureScale(renderScale);
+
+        std::vector<RefPtr<Texture>> pictures;
+        for (const std::string& name : pictureNames()) {
+            if (pictures.size() >= 24) break;
+            if (name.find("card/") != 0 && name.find("character/") != 0) continue;
+            RefPtr<Texture> t = cache->addImage(name);
+            if (!t) continue;
+            int side = std::max(t->getPixelsWide(), t->getPixelsHigh());
+            if (side < 100 || side > 700) continue;
+            // Pictures of several sizes: skip near-copies of a size already taken.
+            bool taken = false;
+            for (auto& p : pictures) taken |= p->getPixelsWide() == t->getPixelsWide() && p->getPath().substr(0, 12) == name.substr(0, 12);
+            if (!taken) pictures.push_back(t);
+        }
+        RefPtr<Texture> backdrop = cache->addImage("bg_dungeon.png");
+        if (pictures.empty() || !backdrop) {
+            std::printf("frame: the generated pictures are missing\n");
+            return;
+        }
+        Size out = director->getRenderSize();
+        std::printf("%s: %dx%d pixels (render scale %.4f), %zu different pictures, 60 drawn, 30 labels, %d frames a case\n",
+                    renderScale < 1 ? "window on a 1080-pixel-high desktop" : "headless frame", static_cast<int>(out.width),
+                    static_cast<int>(out.height), renderScale, pictures.size(), frames);
+
+        RefPtr<Scene> plain = battleScreen(pictures, backdrop, 1.0f, 255, 0);
+        director->runWithScene(plain);
+        director->updateFrame(1.0f / 60);
+        print("at rest", measure(director, plain.get(), frames));
+
+        RefPtr<Scene> scaled = battleScreen(pictures, backdrop, 0.8f, 255, 0);
+        director->replaceScene(scaled);
+        director->updateFrame(1.0f / 60);
+        print("pictures 20% smaller", measure(director, scaled.get(), frames));
+
+        RefPtr<Scene> faded = battleScreen(pictures, backdrop, 1.0f, 200, 0);
+        director->replaceScene(faded);
+        director->updateFrame(1.0f / 60);
+        print("everything at opacity 200", measure(director, faded.get(), frames));
+
+        // A cross-fade halfway through.
+        RefPtr<Scene> from = battleScreen(pictures, backdrop, 1.0f, 255, 0);
+        RefPtr<Scene> to = battleScreen(pictures, backdrop, 1.0f, 255, 1);
+        director->replaceScene(from);
+        director->updateFrame(1.0f / 60);
+        director->replaceSceneWithCrossFade(to, 1.0f);
+        for (int i = 0; i < 31; ++i) director->updateFrame(1.0f / 60);
+        Figures fade;
+        {
+            for (int i = 0; i < 5; ++i) director->render();
+            for (int i = 0; i < frames; ++i) {
+                auto t0 = Clock::now();
+                director->render();
+                double ms = BenchClock::msSince(t0);
+                fade.engineMs += ms;
+                fade.worstMs = std::max(fade.worstMs, ms);
+            }
+            fade.engineMs /= frames;
+            fade.plainMs = measurePlainCrossFade(director, from.get(), to.get(), frames);
+        }
+        print("cross-fade of two screens", fade);
+        for (int i = 0; i < 40; ++i) director->updateFrame(1.0f / 60);  // the fade ends
+
+        // A pop-up halfway into its 0.3 s fade: a dimming layer, a panel and its texts.
+        RefPtr<Scene> under = battleScreen(pictures, backdrop, 1.0f, 255, 2);
+        director->replaceScene(under);
+        director->updateFrame(1.0f / 60);
+        auto popup = LayerColor::create(Color4B(0, 0, 0, 150));
+        popup->setCascadeOpacityEnabled(true);
+        popup->setOpacity(128);
+        auto panel = Sprite::createWithTexture(pictures[0]);
+        panel->setPosition(540, 960);
+        panel->setScale(900.0f / static_cast<float>(pictures[0]->getPixelsWide()));
+        panel->setCascadeOpacityEnabled(true);
+        popup->addChild(panel);
+        for (int i = 0; i < 3; ++i) {
+            auto text = Label::createWithTTF(i == 0 ? "Do you want to exit?" : i == 1 ? "Ok" : "Cancel",
+                                             "fonts/bold.otf", 56);
+            if (!text) continue;
+            text->setPosition(panel->getContentSize().width / 2,
+                              panel->getContentSize().height * (0.7f - 0.25f * static_cast<float>(i)));
+            panel->addChild(text);
+        }
+        under->addChild(popup, 100);
+        print("pop-up fading in", measure(director, under.get(), frames));
+
+        plain = scaled = faded = from = to = under = nullptr;
+        pictures.clear();
+        backdrop = nullptr;
+        std::printf("  resampled copies held: %.1f MB\n", static_cast<double>(Texture::getScaledBytes()) / 1048576.0);
+    }
+    Director::reset();
+    Runtime::stopLibraries();
+}
