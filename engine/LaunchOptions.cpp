@@ -36,7 +36,7 @@ std::string LaunchOptions::usage(const std::vector<std::string>& extraOptions) {
     std::string text =
         "usage: kestrelgate [--headless] [--data-dir DIR] [--seed N] [--frame-size WxH]\n"
         "                   [--clock \"YYYY-MM-DD HH:MM:SS\"] [--seconds S] [--script FILE]\n"
-        "                   [--screenshot FILE] [--setting KEY=VALUE]... [--scale F] [--help]";
+        "                   [--screenshot FILE] [--setting KEY=VALUE]... [--scale F] [--show-fps] [--help]";
     for (auto& extra : extraOptions) text += " [" + extra + " VALUE]";
     return text;
 }
@@ -59,6 +59,8 @@ bool LaunchOptions::parse(int argc, char** argv, const std::vector<std::string>&
             o.help = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--show-fps") {
+            o.showFps = true;
         } else if (arg == "--data-dir") {
             if (!value(v)) return false;
             if (v.empty()) {

@@ -30,7 +30,8 @@ struct LaunchOptions {
     std::string screenshotFile;
     std::vector<std::pair<std::string, std::string>> settings;  // --setting KEY=VALUE, in order
     float scale = 0.0f;                                         // window scale; 0: fit the desktop
-    std::map<std::string, std::string> extras;                  // the game's own options
+    bool showFps = false;                       // --show-fps: the window overlays its frame time and rate
+    std::map<std::string, std::string> extras;  // the game's own options
 
     static bool parse(int argc, char** argv, const std::vector<std::string>& extraOptions, LaunchOptions& out,
                       std::string& error);

@@ -209,6 +209,7 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
             }
         } else {
             WindowBackend backend(options.frameSize, options.scale, "Kestrelgate");
+            backend.setShowFrameTime(options.showFps);
             if (!backend.isOpen()) {
                 std::fprintf(
                     stderr,

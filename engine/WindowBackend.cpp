@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/ExitStatus.h"
+#include "engine/FrameTimeOverlay.h"
 #include "engine/FrameView.h"
 #include "engine/KeyListener.h"
 #include "engine/Log.h"
@@ -81,6 +82,7 @@ WindowBackend::WindowBackend(const Size& frameSize, float scale, const std::stri
 }
 
 WindowBackend::~WindowBackend() {
+    overlay_.reset();  // its labels go while the director is still there
     Director::reset();
     if (screen_) SDL_DestroyTexture(screen_);
     if (presenter_) SDL_DestroyRenderer(presenter_);
@@ -108,6 +110,11 @@ void WindowBackend::outputSize(int& w, int& h) const {
         SDL_GetWindowSizeInPixels(window_, &w, &h);
 }
 
+void WindowBackend::setShowFrameTime(bool show) {
+    if (show && !overlay_) overlay_ = std::make_unique<FrameTimeOverlay>();
+    if (!show) overlay_.reset();
+}
+
 void WindowBackend::updateRenderScale() {
     int ww = 0, wh = 0;
     outputSize(ww, wh);
@@ -122,6 +129,7 @@ void WindowBackend::updateRenderScale() {
 void WindowBackend::present() {
     Renderer* renderer = Director::getInstance()->getRenderer();
     if (!renderer || !renderer->isValid()) return;
+    if (overlay_) overlay_->draw(*renderer, Director::getInstance()->getWinSize().height);
     SDL_Surface* frame = renderer->getFrameSurface();
     if (!presenter_) {
         SDL_Surface* window = SDL_GetWindowSurface(window_);
@@ -165,6 +173,7 @@ int WindowBackend::run(Application& app, ScriptPlayer* script, const std::string
     uint64_t frames = 0;
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 nextFrame = SDL_GetPerformanceCounter();
+    Uint64 lastBegan = 0;
     while (running && !director->isEnding() && !ExitStatus::isStopRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -220,10 +229,19 @@ int WindowBackend::run(Application& app, ScriptPlayer* script, const std::string
         double interval = director->getAnimationInterval();
         ++frames;
         double t = static_cast<double>(frames) * interval;
+        Uint64 began = SDL_GetPerformanceCounter();
         if (script) script->beforeFrame(t);
         director->drawFrame(static_cast<float>(interval));
         if (script) script->afterFrame(t);
         present();
+        if (overlay_) {
+            Uint64 done = SDL_GetPerformanceCounter();
+            double toMs = 1000.0 / static_cast<double>(frequency);
+            overlay_->frameDone(
+                static_cast<double>(done - began) * toMs,
+                lastBegan ? static_cast<double>(began - lastBegan) * toMs : interval * 1000.0);
+            lastBegan = began;
+        }
         if (script && script->isQuitRequested()) break;
         nextFrame += static_cast<Uint64>(interval * static_cast<double>(frequency));
         Uint64 now = SDL_GetPerformanceCounter();

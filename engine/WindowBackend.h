@@ -2,6 +2,7 @@
 
 #include "engine/Size.h"
 
+#include <memory>
 #include <string>
 
 struct SDL_Window;
@@ -11,6 +12,7 @@ struct SDL_Texture;
 namespace eng {
 
 class Application;
+class FrameTimeOverlay;
 class ScriptPlayer;
 
 // Runs the game in a desktop window. The scene is drawn by the same software
@@ -30,6 +32,7 @@ public:
     static bool isDisplayAvailable();
     bool isOpen() const { return window_ != nullptr; }
     int run(Application& app, ScriptPlayer* script, const std::string& screenshotFile);
+    void setShowFrameTime(bool show);
 
 private:
     void present();
@@ -43,6 +46,7 @@ private:
     SDL_Texture* screen_ = nullptr;
     int screenW_ = 0, screenH_ = 0;
     bool fullscreen_ = false;
+    std::unique_ptr<FrameTimeOverlay> overlay_;
 };
 
 }  // namespace eng

@@ -97,7 +97,8 @@ private:
     std::map<Texture*, SDL_Texture*> made_;
 };
 
-void drawPlain(SDL_Renderer* sdl, PlainPictures& pictures, const std::vector<Draw>& draws, float pictureScale) {
+void drawPlain(SDL_Renderer* sdl, PlainPictures& pictures, const std::vector<Draw>& draws,
+               float pictureScale) {
     for (const Draw& d : draws) {
         if (!d.texture) {
             SDL_SetRenderDrawColor(sdl, d.fill.r, d.fill.g, d.fill.b, d.fill.a);
@@ -137,8 +138,10 @@ RefPtr<Scene> battleScreen(const std::vector<RefPtr<Texture>>& pictures, const R
     back->setOpacity(opacity);
     scene->addChild(back, -1);
     for (size_t i = 0; i < 60; ++i) {
-        auto s = Sprite::createWithTexture(pictures[(i + static_cast<size_t>(variant) * 7) % pictures.size()]);
-        s->setPosition(90.0f + static_cast<float>((i * 173) % 900), 150.0f + static_cast<float>((i * 311) % 1650));
+        auto s =
+            Sprite::createWithTexture(pictures[(i + static_cast<size_t>(variant) * 7) % pictures.size()]);
+        s->setPosition(90.0f + static_cast<float>((i * 173) % 900),
+                       150.0f + static_cast<float>((i * 311) % 1650));
         s->setScale(scale);
         s->setOpacity(opacity);
         scene->addChild(s, static_cast<int>(i % 3));
@@ -148,7 +151,8 @@ RefPtr<Scene> battleScreen(const std::vector<RefPtr<Texture>>& pictures, const R
                                           "fonts/bold.otf", 40);
         if (!label) continue;
         label->enableOutline(Color4B(0, 0, 0, 255), 3);
-        label->setPosition(160.0f + static_cast<float>((i % 4) * 260), 120.0f + static_cast<float>((i / 4) * 230));
+        label->setPosition(160.0f + static_cast<float>((i % 4) * 260),
+                           120.0f + static_cast<float>((i / 4) * 230));
         label->setOpacity(opacity);
         scene->addChild(label, 5);
     }
@@ -226,13 +230,15 @@ double measurePlainCrossFade(Director* director, Scene* outgoing, Scene* incomin
 }
 
 void print(const char* name, const Figures& f) {
-    std::printf("  %-28s engine %7.3f ms (worst %7.3f)   plain SDL %7.3f ms   ratio %5.2f\n", name, f.engineMs,
-                f.worstMs, f.plainMs, f.engineMs / f.plainMs);
+    std::printf("  %-28s engine %7.3f ms (worst %7.3f)   plain SDL %7.3f ms   ratio %5.2f\n", name,
+                f.engineMs, f.worstMs, f.plainMs, f.engineMs / f.plainMs);
 }
 
 }  // namespace
 
-KG_BENCHMARK(frame, "a battle-like screen at rest, scaled, faded, cross-fading and under a pop-up, against plain SDL") {
+KG_BENCHMARK(
+    frame,
+    "a battle-like screen at rest, scaled, faded, cross-fading and under a pop-up, against plain SDL") {
     Runtime::startLibraries();
     FileUtils::setResourceRoot(KG_BENCH_RES_DIR);
     // The window's size on a 1080-pixel-high desktop, as the window backend picks it.
@@ -259,7 +265,9 @@ KG_BENCHMARK(frame, "a battle-like screen at rest, scaled, faded, cross-fading a
             if (side < 100 || side > 700) continue;
             // Pictures of several sizes: skip near-copies of a size already taken.
             bool taken = false;
-            for (auto& p : pictures) taken |= p->getPixelsWide() == t->getPixelsWide() && p->getPath().substr(0, 12) == name.substr(0, 12);
+            for (auto& p : pictures)
+                taken |= p->getPixelsWide() == t->getPixelsWide() &&
+                         p->getPath().substr(0, 12) == name.substr(0, 12);
             if (!taken) pictures.push_back(t);
         }
         RefPtr<Texture> backdrop = cache->addImage("bg_dungeon.png");
@@ -268,9 +276,11 @@ KG_BENCHMARK(frame, "a battle-like screen at rest, scaled, faded, cross-fading a
             return;
         }
         Size out = director->getRenderSize();
-        std::printf("%s: %dx%d pixels (render scale %.4f), %zu different pictures, 60 drawn, 30 labels, %d frames a case\n",
-                    renderScale < 1 ? "window on a 1080-pixel-high desktop" : "headless frame", static_cast<int>(out.width),
-                    static_cast<int>(out.height), renderScale, pictures.size(), frames);
+        std::printf(
+            "%s: %dx%d pixels (render scale %.4f), %zu different pictures, 60 drawn, 30 labels, %d frames a "
+            "case\n",
+            renderScale < 1 ? "window on a 1080-pixel-high desktop" : "headless frame",
+            static_cast<int>(out.width), static_cast<int>(out.height), renderScale, pictures.size(), frames);
 
         RefPtr<Scene> plain = battleScreen(pictures, backdrop, 1.0f, 255, 0);
         director->runWithScene(plain);
@@ -323,7 +333,9 @@ KG_BENCHMARK(frame, "a battle-like screen at rest, scaled, faded, cross-fading a
         panel->setCascadeOpacityEnabled(true);
         popup->addChild(panel);
         for (int i = 0; i < 3; ++i) {
-            auto text = Label::createWithTTF(i == 0 ? "Do you want to exit?" : i == 1 ? "Ok" : "Cancel",
+            auto text = Label::createWithTTF(i == 0   ? "Do you want to exit?"
+                                             : i == 1 ? "Ok"
+                                                      : "Cancel",
                                              "fonts/bold.otf", 56);
             if (!text) continue;
             text->setPosition(panel->getContentSize().width / 2,
@@ -336,7 +348,8 @@ KG_BENCHMARK(frame, "a battle-like screen at rest, scaled, faded, cross-fading a
         plain = scaled = faded = from = to = under = nullptr;
         pictures.clear();
         backdrop = nullptr;
-        std::printf("  resampled copies held: %.1f MB\n", static_cast<double>(Texture::getScaledBytes()) / 1048576.0);
+        std::printf("  resampled copies held: %.1f MB\n",
+                    static_cast<double>(Texture::getScaledBytes()) / 1048576.0);
     }
     Director::reset();
     Runtime::stopLibraries();
