@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "db/DatabaseManager.h"
+#include "support/QueryHelpers.h"
 #include "db/QueryManager.h"
 #include "db/Statement.h"
 #include "engine/FileUtils.h"
@@ -170,32 +171,13 @@ protected:
         ASSERT_TRUE(db()->rebuildDictionaryAndCheck());
     }
 
-    int queryInt(const std::string& sql) {
-        Statement statement(db()->getConnection(), sql);
-        EXPECT_TRUE(statement.isPrepared()) << sql;
-        return statement.step() ? statement.row().getInt(0) : -1;
-    }
-    std::string queryText(const std::string& sql) {
-        Statement statement(db()->getConnection(), sql);
-        EXPECT_TRUE(statement.isPrepared()) << sql;
-        return statement.step() ? statement.row().getText(0) : std::string("<no row>");
-    }
+    int queryInt(const std::string& sql) { return testdb::queryInt(db()->getConnection(), sql); }
+    std::string queryText(const std::string& sql) { return testdb::queryText(db()->getConnection(), sql); }
     // Every row of the query as "a|b|c" lines, NULL shown as "NULL".
     std::vector<std::string> rows(const std::string& sql) {
-        std::vector<std::string> out;
-        db()->forEachRow(sql, "test", [&](const RowReader& row) {
-            std::string line;
-            for (int c = 0; c < row.getColumnCount(); ++c) {
-                if (c) line += "|";
-                line += row.isNull(c) ? "NULL" : row.getText(c);
-            }
-            out.push_back(line);
-        });
-        return out;
+        return testdb::queryRows(db()->getConnection(), sql);
     }
-    bool tableExists(const std::string& name) {
-        return queryInt("select count(*) from sqlite_master where type='table' and name='" + name + "'") == 1;
-    }
+    bool tableExists(const std::string& name) { return testdb::tableExists(db()->getConnection(), name); }
 
     bool logged(const std::string& line) const {
         return std::find(lines_.begin(), lines_.end(), line) != lines_.end();

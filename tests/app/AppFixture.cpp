@@ -1,5 +1,7 @@
 #include "app/AppFixture.h"
 
+#include "support/QueryHelpers.h"
+
 #include "app/GameManager.h"
 #include "app/SettingOption.h"
 #include "db/Account.h"
@@ -75,10 +77,7 @@ void AppFixture::tapNode(const eng::Node* node) {
 }
 
 int AppFixture::queryInt(const std::string& sql, int missing) {
-    int value = missing;
-    DatabaseManager::getInstance()->forEachRow(sql, "test",
-                                               [&](const RowReader& row) { value = row.getInt(0); });
-    return value;
+    return testdb::queryInt(DatabaseManager::getInstance()->getConnection(), sql, missing);
 }
 
 std::vector<std::string> AppFixture::linesWith(const std::vector<std::string>& prefixes) const {

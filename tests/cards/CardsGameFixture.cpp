@@ -1,5 +1,7 @@
 #include "cards/CardsGameFixture.h"
 
+#include "support/QueryHelpers.h"
+
 #include "engine/Label.h"
 
 eng::RefPtr<TestFighter> TestFighter::create(int atk, int mgc, int hp, int def, int mrg, int spd,
@@ -57,22 +59,11 @@ std::vector<int> CardsGameTest::ids(const std::string& table) {
 }
 
 int CardsGameTest::queryInt(const std::string& sql) {
-    int value = -1;
-    db()->forEachRow(sql, "test", [&](const RowReader& r) { value = r.getInt(0); });
-    return value;
+    return testdb::queryInt(db()->getConnection(), sql);
 }
 
 std::vector<std::string> CardsGameTest::rows(const std::string& sql) {
-    std::vector<std::string> out;
-    db()->forEachRow(sql, "test", [&](const RowReader& r) {
-        std::string line;
-        for (int c = 0; c < r.getColumnCount(); ++c) {
-            if (c) line += "|";
-            line += r.isNull(c) ? "NULL" : r.getText(c);
-        }
-        out.push_back(line);
-    });
-    return out;
+    return testdb::queryRows(db()->getConnection(), sql);
 }
 
 int CardsGameTest::countLog(const std::string& line) const {

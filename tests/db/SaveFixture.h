@@ -6,6 +6,7 @@
 // game's own seed data. Tests change single rows with exec() to make the
 // small fixture that shows a fault.
 #include "support/HeadlessFixture.h"
+#include "support/QueryHelpers.h"
 
 #include "db/Account.h"
 #include "db/DatabaseBridge.h"
@@ -53,26 +54,10 @@ protected:
 
     void exec(const std::string& sql) { ASSERT_TRUE(db()->databaseExcute(sql, "fixture")) << sql; }
 
-    int queryInt(const std::string& sql) {
-        Statement statement(db()->getConnection(), sql);
-        EXPECT_TRUE(statement.isPrepared()) << sql;
-        return statement.step() ? statement.row().getInt(0) : -1;
-    }
+    int queryInt(const std::string& sql) { return testdb::queryInt(db()->getConnection(), sql); }
     // Every row of the query as "a|b|c", NULL shown as "NULL".
     std::vector<std::string> rows(const std::string& sql) {
-        std::vector<std::string> out;
-        Statement statement(db()->getConnection(), sql);
-        EXPECT_TRUE(statement.isPrepared()) << sql;
-        while (statement.step()) {
-            RowReader row = statement.row();
-            std::string line;
-            for (int c = 0; c < row.getColumnCount(); ++c) {
-                if (c) line += "|";
-                line += row.isNull(c) ? "NULL" : row.getText(c);
-            }
-            out.push_back(line);
-        }
-        return out;
+        return testdb::queryRows(db()->getConnection(), sql);
     }
 
     int countLogged(const std::string& line) const {

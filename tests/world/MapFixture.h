@@ -5,6 +5,7 @@
 // into the account, and the daily slot read from it. The map page is shown
 // on a plain scene, which plays the town hub's part.
 #include "support/HeadlessFixture.h"
+#include "support/QueryHelpers.h"
 
 #include "battle/RegionClass.h"
 #include "db/Account.h"
@@ -52,23 +53,8 @@ protected:
     FieldMap* fieldZero() { return account()->getFieldMaps().front().get(); }
 
     void exec(const std::string& sql) { ASSERT_TRUE(db()->databaseExcute(sql, "fixture")) << sql; }
-    int queryInt(const std::string& sql) {
-        Statement statement(db()->getConnection(), sql);
-        EXPECT_TRUE(statement.isPrepared()) << sql;
-        return statement.step() ? statement.row().getInt(0) : -1;
-    }
-    std::string queryRow(const std::string& sql) {
-        Statement statement(db()->getConnection(), sql);
-        EXPECT_TRUE(statement.isPrepared()) << sql;
-        if (!statement.step()) return "";
-        RowReader row = statement.row();
-        std::string line;
-        for (int c = 0; c < row.getColumnCount(); ++c) {
-            if (c) line += "|";
-            line += row.isNull(c) ? "NULL" : row.getText(c);
-        }
-        return line;
-    }
+    int queryInt(const std::string& sql) { return testdb::queryInt(db()->getConnection(), sql); }
+    std::string queryRow(const std::string& sql) { return testdb::queryRow(db()->getConnection(), sql); }
 
     // Sets the clock to the local time given ("YYYY-MM-DD HH:MM:SS").
     static void setClock(const std::string& text) {

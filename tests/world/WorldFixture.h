@@ -5,6 +5,7 @@
 // game's own seed data in the fixture's scratch directory, as at a first
 // launch. Small fixtures change single rows with exec().
 #include "support/HeadlessFixture.h"
+#include "support/QueryHelpers.h"
 
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
@@ -39,11 +40,7 @@ protected:
 
     void exec(const std::string& sql) { ASSERT_TRUE(db()->databaseExcute(sql, "fixture")) << sql; }
 
-    int queryInt(const std::string& sql) {
-        Statement statement(db()->getConnection(), sql);
-        EXPECT_TRUE(statement.isPrepared()) << sql;
-        return statement.step() ? statement.row().getInt(0) : -1;
-    }
+    int queryInt(const std::string& sql) { return testdb::queryInt(db()->getConnection(), sql); }
 
     // An accepted quest of the account's list (the quest board's doing).
     Quest* addQuest(int refID, int dungeon, QuestType type, int state, const std::string& imagePath) {
@@ -70,18 +67,6 @@ protected:
 
     // Every row of the query as "a|b|c".
     std::vector<std::string> rows(const std::string& sql) {
-        std::vector<std::string> out;
-        Statement statement(db()->getConnection(), sql);
-        EXPECT_TRUE(statement.isPrepared()) << sql;
-        while (statement.step()) {
-            RowReader row = statement.row();
-            std::string line;
-            for (int c = 0; c < row.getColumnCount(); ++c) {
-                if (c) line += "|";
-                line += row.isNull(c) ? "NULL" : row.getText(c);
-            }
-            out.push_back(line);
-        }
-        return out;
+        return testdb::queryRows(db()->getConnection(), sql);
     }
 };
