@@ -2,7 +2,7 @@
 
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
-#include "DbTestFixture.h"
+#include "db/DbTestFixture.h"
 #include "support/RecordingWriter.h"
 
 #include <functional>

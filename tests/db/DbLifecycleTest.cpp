@@ -1,4 +1,4 @@
-#include "DbTestFixture.h"
+#include "db/DbTestFixture.h"
 
 #include "db/Table.h"
 

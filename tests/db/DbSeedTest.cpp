@@ -1,5 +1,5 @@
 // The database core on the game's own seed data.
-#include "DbTestFixture.h"
+#include "db/DbTestFixture.h"
 
 #include "db/QueryCreate.h"
 #include "db/QueryInsert.h"

@@ -1,4 +1,4 @@
-#include "DbTestFixture.h"
+#include "db/DbTestFixture.h"
 
 #include "db/RowReader.h"
 #include "engine/Clock.h"
