@@ -1,5 +1,6 @@
 #include "town/DetailLayer.h"
 
+#include "ads/AdsManager.h"
 #include "app/GameManager.h"
 #include "cards/Card.h"
 #include "db/Account.h"
@@ -132,7 +133,12 @@ void DetailLayer::repair() {
 }
 
 void DetailLayer::startRepairAd(Card* card) {
-    eng::log("repair ad for card %d: no ad service", card ? card->getID() : -1);
+    std::string refused = AdsManager::getInstance()->requestAds(ADS_REPAIR, card);
+    if (!refused.empty()) {
+        showMessage(refused);
+        return;
+    }
+    closeLayer(0.3f);
 }
 
 void DetailLayer::disassemble() {

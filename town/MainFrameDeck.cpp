@@ -1,5 +1,6 @@
 // The deck-setting page of the town: the four deck tabs, the deck row, the
 // paged inventory grid, the tool stocks and every move between them.
+#include "ads/AdsManager.h"
 #include "app/GameManager.h"
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
@@ -190,8 +191,8 @@ eng::RefPtr<eng::Node> MainFrame::createSettingPage() {
     ad->addTouchEventListener([this](eng::Ref*, eng::Button::TouchEventType type) {
         if (type != eng::Button::TouchEventType::ENDED || selected_) return;
         eng::log("으앙 눌러쪙.");
-        // The rewarded ads are not part of the game yet: no ad is ever ready.
-        showMessage("The ads is not ready.");
+        std::string refused = AdsManager::getInstance()->requestAds(ADS_REFILL, nullptr);
+        if (!refused.empty()) showMessage(refused);
     });
     page->addChild(ad, 3, TAG_AD_BUTTON);
 
