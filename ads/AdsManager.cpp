@@ -26,7 +26,8 @@ const char* const kNetwork = "AdMob";
 enum class Place { NOWHERE, INVENTORY, DECK };
 
 bool holds(const std::vector<eng::RefPtr<Card>>& list, const Card* card) {
-    return std::any_of(list.begin(), list.end(), [card](const eng::RefPtr<Card>& c) { return c.get() == card; });
+    return std::any_of(list.begin(), list.end(),
+                       [card](const eng::RefPtr<Card>& c) { return c.get() == card; });
 }
 
 Place placeOf(const Card* card) {
@@ -61,7 +62,8 @@ AdsManager::AdsManager() {
 }
 
 AdsManager::~AdsManager() {
-    if (auto* director = eng::Director::getInstance()) director->getScheduler()->unschedule(kRecacheKey, this);
+    if (auto* director = eng::Director::getInstance())
+        director->getScheduler()->unschedule(kRecacheKey, this);
     if (eng::AdsKit::getInstance().getListener() == this) eng::AdsKit::getInstance().setListener(nullptr);
     if (instance_ == this) instance_ = nullptr;
 }
@@ -83,9 +85,9 @@ const char* AdsManager::placementOf(ADS_MODE mode) {
 }
 
 const char* AdsManager::actionName(int actionType) {
-    static const char* const kNames[] = {"LOADED",          "LOAD_FAILED", "CLICKED",     "REWARD_STARTED",
-                                         "REWARD_ENDED",    "REWARD_CANCELED", "AD_STARTED", "AD_CANCELED",
-                                         "AD_ENDED",        "ADACTIONTYPE_UNKNOWN"};
+    static const char* const kNames[] = {
+        "LOADED",          "LOAD_FAILED", "CLICKED",     "REWARD_STARTED", "REWARD_ENDED",
+        "REWARD_CANCELED", "AD_STARTED",  "AD_CANCELED", "AD_ENDED",       "ADACTIONTYPE_UNKNOWN"};
     return actionType >= 0 && actionType <= 9 ? kNames[actionType] : "null";
 }
 
@@ -177,8 +179,8 @@ std::string AdsManager::requestAds(ADS_MODE mode, Card* card) {
 }
 
 void AdsManager::onAdAction(const std::string& adUnitId, const std::string& placement, int actionType) {
-    eng::log("onAdAction, ad_unit_id: %s, zone_location_place_you_name_it: %s, action_type: %s", adUnitId.c_str(),
-             placement.c_str(), actionName(actionType));
+    eng::log("onAdAction, ad_unit_id: %s, zone_location_place_you_name_it: %s, action_type: %s",
+             adUnitId.c_str(), placement.c_str(), actionName(actionType));
 }
 
 void AdsManager::onRewardAction(const std::string& adUnitId, const std::string& zoneId, float rewardAmount,

@@ -20,8 +20,8 @@ TEST(AdsRules, RepairPointsAreTheTruncatedAmountWithinTheDamage) {
         float amount;
         int damage;
         int points;
-    } cases[] = {{2.7f, 5, 2}, {3.0f, 1, 1}, {1.0f, 0, 0}, {-4.0f, 5, 0}, {nan, 5, 0}, {inf, 5, 0}, {1e30f, 6, 6},
-                 {0.9f, 5, 0}};
+    } cases[] = {{2.7f, 5, 2}, {3.0f, 1, 1}, {1.0f, 0, 0},  {-4.0f, 5, 0},
+                 {nan, 5, 0},  {inf, 5, 0},  {1e30f, 6, 6}, {0.9f, 5, 0}};
     for (const auto& c : cases) EXPECT_EQ(AdsManager::repairPoints(c.amount, c.damage), c.points) << c.amount;
 }
 
@@ -106,7 +106,8 @@ TEST_F(AdsTest, TheFirstCheckStoresTodayAndCountsGoDownOnlyWithRewards) {
 TEST_F(AdsTest, ARefillAddsTwoToEveryToolWatchedThroughTheKit) {
     readyKit();
     for (auto& card : Account::getInstance()->getInventoryCards())
-        if (card->getCardType() == CARD_TOOL) exec("update TB_INVENTORY set COUNT=3 where ID=" + std::to_string(card->getID()));
+        if (card->getCardType() == CARD_TOOL)
+            exec("update TB_INVENTORY set COUNT=3 where ID=" + std::to_string(card->getID()));
     loadAccount();
     Card* tool = toolInInventory();
     ASSERT_NE(tool, nullptr);
@@ -129,7 +130,8 @@ TEST_F(AdsTest, RepairsAreWrittenWhereTheCardLies) {
     EXPECT_EQ(ads()->getRepairCount(), 4);
     EXPECT_EQ(ads()->getCard(), nullptr);
 
-    eng::RefPtr<Card> owned = Card::createCard(990, 1, 1, 1000, "Dagger", "weapon/dagger.png", CARD_GEAR, PANEL_CARD, 1, 0);
+    eng::RefPtr<Card> owned =
+        Card::createCard(990, 1, 1, 1000, "Dagger", "weapon/dagger.png", CARD_GEAR, PANEL_CARD, 1, 0);
     ASSERT_TRUE(owned);
     db()->insert(owned.get(), CARD);
     Account::getInstance()->getInventoryCards().push_back(owned);
