@@ -35,9 +35,29 @@ SDL_Surface* TextureCache::decode(const std::string& name) {
     return converted;
 }
 
-RefPtr<Texture> TextureCache::addImage(const std::string& name) {
+RefPtr<Texture> TextureCache::find(const std::string& name) {
     auto it = cache_.find(name);
     if (it != cache_.end()) return it->second;
+    auto shown = retired_.find(name);
+    if (shown == retired_.end()) return nullptr;
+    RefPtr<Texture> texture = shown->second;
+    retired_.erase(shown);
+    if (texture->getReferenceCount() <= 1) return nullptr;  // shown no more: it goes
+    cache_[name] = texture;
+    return texture;
+}
+
+void TextureCache::pruneRetired() {
+    for (auto it = retired_.begin(); it != retired_.end();) {
+        if (it->second->getReferenceCount() <= 1)
+            it = retired_.erase(it);
+        else
+            ++it;
+    }
+}
+
+RefPtr<Texture> TextureCache::addImage(const std::string& name) {
+    if (RefPtr<Texture> known = find(name)) return known;
     SDL_Surface* surface = decode(name);
     if (!surface) {
         log("Texture not found or unreadable: %s", name.c_str());
@@ -53,12 +73,12 @@ void TextureCache::addImageAsync(const std::string& name, Callback callback) {
     auto request = std::make_shared<Request>();
     request->name = name;
     request->callback = std::move(callback);
+    RefPtr<Texture> known = find(name);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        auto it = cache_.find(name);
-        if (it != cache_.end()) {
+        if (known) {
             request->decoded = true;
-            request->cached = it->second;
+            request->cached = known;
         } else {
             toDecode_.push_back(request);
         }
@@ -110,6 +130,7 @@ size_t TextureCache::getDecodedAsyncCount() const {
 }
 
 void TextureCache::deliverCompletions() {
+    if (!retired_.empty()) pruneRetired();
     Uint64 start = SDL_GetPerformanceCounter();
     auto budget =
         static_cast<Uint64>(DELIVERY_BUDGET_MS / 1000.0 * static_cast<double>(SDL_GetPerformanceFrequency()));
@@ -129,12 +150,12 @@ void TextureCache::deliverCompletions() {
             pending_.pop_front();
         }
         RefPtr<Texture> texture;
-        auto it = cache_.find(request->name);
+        RefPtr<Texture> known = request->cached ? nullptr : find(request->name);
         if (request->cached) {
             texture = request->cached;
             cache_[request->name] = texture;
-        } else if (it != cache_.end()) {
-            texture = it->second;  // an earlier request, or a sync load, got there first
+        } else if (known) {
+            texture = known;  // an earlier request, or a sync load, got there first
             if (request->surface) SDL_FreeSurface(request->surface);
             if (request->scaled) SDL_FreeSurface(request->scaled);
         } else if (request->surface) {
@@ -165,7 +186,10 @@ void TextureCache::removeTextureForKey(const std::string& name) {
 }
 
 void TextureCache::removeAllTextures() {
+    for (auto& [name, texture] : cache_)
+        if (texture->getReferenceCount() > 1) retired_[name] = texture;
     cache_.clear();
+    pruneRetired();
 }
 
 void TextureCache::removeUnusedTextures() {

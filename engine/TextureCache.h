@@ -19,7 +19,9 @@ namespace eng {
 // the loader thread and calls back on the main thread, once per request and
 // in the order of the requests (a missing file completes too, with no
 // texture, after one log line). Emptying the cache drops only the cache's
-// hold: sprites that show a picture keep it.
+// hold: sprites that show a picture keep it, and a picture asked for again
+// while something still shows it is that same picture, not decoded anew
+// (the loading scene's splash stays on screen through a purge).
 //
 // Deterministic delivery (the headless mode) makes completions arrive at
 // frames that do not depend on the machine's speed: each frame delivers the
@@ -67,7 +69,13 @@ private:
     void loaderLoop();
     static struct SDL_Surface* decode(const std::string& name);
 
+    RefPtr<Texture> find(const std::string& name);  // the cache, then pictures still shown
+    void pruneRetired();
+
     std::unordered_map<std::string, RefPtr<Texture>> cache_;
+    // Pictures the cache let go of that something else still held; each is
+    // dropped once nothing but this list holds it.
+    std::unordered_map<std::string, RefPtr<Texture>> retired_;
     bool deterministic_ = false;
     std::atomic<float> pictureScale_{1.0f};
 

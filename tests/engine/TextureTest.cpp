@@ -38,9 +38,29 @@ TEST_F(Textures, EmptyingTheCacheLeavesLiveSpritesTheirPictures) {
     EXPECT_FALSE(cache->getTextureForKey("green.png"));
     stepFrames(1);
     EXPECT_EQ(pixelAt(540, 960), 0xff00ff00u);
-    auto again = Sprite::create("green.png");  // loads anew into the empty cache
+
+    // Asked for again while it is still shown: the same picture, not decoded
+    // anew (the file changing on disk shows which one it is).
+    writePicture("green.png", 100, 100, Color4B(255, 0, 0, 255));
+    auto again = Sprite::create("green.png");
     ASSERT_TRUE(again);
-    EXPECT_NE(again->getTexture(), sprite->getTexture());
+    EXPECT_EQ(again->getTexture(), sprite->getTexture());
+    EXPECT_EQ(cache->getTextureCount(), 1u);
+    Texture* viaLoader = nullptr;
+    cache->removeAllTextures();
+    cache->addImageAsync("green.png", [&](Texture* t) { viaLoader = t; });
+    stepFrames(1);
+    EXPECT_EQ(viaLoader, sprite->getTexture());
+
+    // Once nothing shows it, the next request decodes the file as it is now.
+    sprite->removeFromParent();
+    sprite = nullptr;
+    again = nullptr;
+    cache->removeAllTextures();
+    stepFrames(1);
+    auto fresh = Sprite::create("green.png");
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->getTexture()->getPixel(50, 50), 0xffff0000u);
 }
 
 TEST_F(Textures, AsyncLoaderCompletesEveryRequestInOrderIncludingDuplicatesAndMissingFiles) {
