@@ -19,6 +19,7 @@
 #include "gear/Gear.h"
 #include "gear/GearPack.h"
 #include "town/DetailLayer.h"
+#include "town/GearLayer.h"
 #include "town/MainFrame.h"
 
 #include <algorithm>
@@ -773,9 +774,14 @@ void ShopLayer::createMorePopup(const std::string& text) {
     popup->runAction(eng::FadeIn::create(0.2f));
 }
 
-void ShopLayer::notifyTown(bool /*packs*/) {
-    if (auto* frame = dynamic_cast<MainFrame*>(getParent())) {
-        frame->updateGold();
-        frame->updateDiamond();
-    }
+void ShopLayer::notifyTown(bool goods) {
+    auto* frame = dynamic_cast<MainFrame*>(getParent());
+    if (!frame) return;
+    frame->updateGold();
+    frame->updateDiamond();
+    if (!goods) return;
+    // What was bought shows in the deck lists, on the pack table and in the gear bag.
+    frame->updateInventoryCard();
+    frame->updateInventoryCardPack();
+    if (GearLayer* gear = frame->getGearScreen()) gear->refreshInventory();
 }

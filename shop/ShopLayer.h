@@ -136,7 +136,8 @@ private:
     CustomSprite* itemAt(const eng::Vec2& point, bool& fromCart, bool& fromItemSlot);
     // Opens the town's detail view of a card or a gear.
     void openDetail(CustomSprite* item);
-    void notifyTown(bool packs);
+    // The town's currency displays; with goods, its lists of them too.
+    void notifyTown(bool goods);
 
     Shop* shop_ = nullptr;
     int currentTab_ = TAB_CARD;

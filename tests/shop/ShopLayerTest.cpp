@@ -243,6 +243,11 @@ TEST_F(ShopLayerTest, BuyingTheCartPaysItsTotalAndShowsSoldOutAlsoAfterARestart)
     EXPECT_EQ(text(page, ShopLayer::TAG_TOTAL), "55");
     EXPECT_EQ(text(page, ShopLayer::TAG_BILL), "Weapon pack : 1\nPotion - Beer : 3\n");
     screenshot("shop_cart_with_bill");
+    // What the label says does not set the price: the cart's own total does.
+    auto* totalLabel =
+        page->getChildByTag(ShopLayer::TAG_BUY)->getChildByTag<eng::Label>(ShopLayer::TAG_TOTAL);
+    ASSERT_TRUE(totalLabel);
+    totalLabel->setString("0");
     tap(810, 371);
     step(0.5);
     EXPECT_EQ(Account::getInstance()->getGold(), 945);

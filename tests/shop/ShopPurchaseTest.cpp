@@ -301,3 +301,33 @@ TEST_F(ShopPurchaseTest, DiamondTradesPayAndGiveTogether) {
         }
     }
 }
+
+// A tool or skill with no stack to join is not paid for and lost: it becomes
+// an owned card of its own.
+TEST_F(ShopPurchaseTest, AToolWithNoStackToJoinBecomesACardOfItsOwn) {
+    exec("delete from TB_INVENTORY where CARD_ID=3000");
+    loadAccount();
+    stock();
+    ASSERT_EQ(shop()->purchase(SHOP_CARD, take(shop()->getCardSlot(1), 1)), SHOP_DONE);
+    EXPECT_EQ(rows("select COUNT from TB_INVENTORY where CARD_ID=3000"), std::vector<std::string>{"5"});
+    Account* account = Account::getInstance();
+    ASSERT_FALSE(account->getInventoryCards().empty());
+    EXPECT_EQ(account->getInventoryCards().back()->getRefID(), 3000);
+    EXPECT_EQ(gold(), 990);
+}
+
+// A restock is one unit too: when the save refuses the new offers, it keeps
+// the old reload time as well, so the side is drawn again at the next start
+// instead of showing offers that were never stored.
+TEST_F(ShopPurchaseTest, ARestockTheSaveRefusesKeepsNeitherTimeNorOffers) {
+    stock();
+    std::vector<std::string> before = storedSide(SHOP_CARD);
+    exec(
+        "create trigger no_slots before update on TB_SHOP_CARD_SLOT begin select raise(abort, 'refused'); "
+        "end");
+    step(201);
+    EXPECT_TRUE(shop()->checkReload(SHOP_CARD, Shop::now()));
+    EXPECT_EQ(queryInt("select RELOAD_TIME_CARD from TB_SHOP"), fixtureNow() + 200);
+    EXPECT_EQ(storedSide(SHOP_CARD), before);
+    exec("drop trigger no_slots");
+}
