@@ -571,11 +571,29 @@ bool DatabaseManager::buildFreshSave(bool withUserTables) {
     // memory and the file is flushed once, when it is complete.
     sqlite3_exec(fresh, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
 
-    sqlite3* previous = connection_;
-    connection_ = fresh;
-    bool ok = writeAccount();
-    if (ok && withUserTables) ok = resetUserTables();
-    connection_ = previous;
+    bool ok = false;
+    {
+        // The statements run on the new file; the old connection comes back
+        // however the building ends (an exception included).
+        struct Swap {
+            sqlite3*& slot;
+            sqlite3* previous;
+            const char*& step;
+            ~Swap() {
+                slot = previous;
+                step = nullptr;
+            }
+        } swap{connection_, connection_, stepName_};
+        connection_ = fresh;
+        try {
+            ok = writeAccount();
+            if (ok && withUserTables) ok = resetUserTables();
+        } catch (...) {
+            sqlite3_close_v2(fresh);
+            discard();
+            throw;
+        }
+    }
     ok = sqlite3_close(fresh) == SQLITE_OK && ok;
     ok = ok && eng::FileUtils::syncPath(temp);
     if (!ok) {

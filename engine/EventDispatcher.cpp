@@ -157,7 +157,13 @@ void EventDispatcher::dispatchTouch(int phase, int id, const Vec2& location) {
     auto found = std::find_if(touches_.begin(), touches_.end(), byId);
     std::vector<RefPtr<EventListener>> listeners;  // held for the whole dispatch: callbacks may remove them
     if (phase == BEGAN) {
-        if (found != touches_.end()) touches_.erase(found);
+        if (found != touches_.end()) {
+            // A new touch on an id still down replaces it: the listeners that
+            // hold the old one hear it cancelled, so none waits for its end.
+            dispatchTouch(CANCELLED, id, found->touch.getLocation());
+            found = std::find_if(touches_.begin(), touches_.end(), byId);
+            if (found != touches_.end()) touches_.erase(found);
+        }
         if (!enabled_) return;
         touches_.push_back({id, Touch(id, location), {}});
         for (EventListener* l : orderedListeners(EventListener::Kind::TOUCH_ONE_BY_ONE))

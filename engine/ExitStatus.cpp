@@ -24,6 +24,11 @@ void ExitStatus::fail(int code) {
     stopRequested = true;
 }
 
+void ExitStatus::setFailure(int code) {
+    int none = 0;
+    status.compare_exchange_strong(none, code);
+}
+
 void ExitStatus::requestStopBySignal(int signal) {
     int none = 0;
     status.compare_exchange_strong(none, 128 + signal);

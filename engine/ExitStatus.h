@@ -9,7 +9,8 @@ namespace eng {
 // requested. Safe from any thread; requestStopBySignal from a signal handler.
 class ExitStatus {
 public:
-    static void fail(int code);  // and stop the loop
+    static void fail(int code);        // and stop the loop
+    static void setFailure(int code);  // the run goes on
     static void requestStopBySignal(int signal);
     static bool isStopRequested();
     static int get();

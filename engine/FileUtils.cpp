@@ -126,8 +126,7 @@ bool FileUtils::readFile(const std::string& path, std::string& out) {
 
 FileUtils::ReadResult FileUtils::readFileBounded(const std::string& path, std::string& out, size_t maxBytes) {
     out.clear();
-    std::string full = fullPathForFilename(path);
-    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return ReadResult::NOT_FOUND;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -173,32 +172,66 @@ bool FileUtils::syncPath(const std::string& path) {
     return ok;
 }
 
-bool FileUtils::writeFileAtomically(const std::string& path, const std::string& data) {
+namespace {
+
+bool writeAll(int fd, const std::string& data, const std::string& name) {
+    size_t written = 0;
+    while (written < data.size()) {
+        ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            log("write to %s failed: %s", name.c_str(), std::strerror(errno));
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FileUtils::writeFileReplacing(const std::string& path, const std::string& data) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (S_ISDIR(info.st_mode)) {
+            log("cannot write %s: it is a directory", path.c_str());
+            return false;
+        }
+        int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) {
+            log("cannot open %s: %s", path.c_str(), std::strerror(errno));
+            return false;
+        }
+        bool ok = writeAll(fd, data, path);
+        if (::close(fd) != 0) {
+            log("closing %s failed: %s", path.c_str(), std::strerror(errno));
+            ok = false;
+        }
+        return ok;
+    }
+    return writeFileAtomically(path, data, false);
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& data, bool durable) {
     std::string temp = uniqueTempPath(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         log("writeFileAtomically: cannot open %s: %s", temp.c_str(), std::strerror(errno));
         return false;
     }
-    size_t written = 0;
-    while (written < data.size()) {
-        ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            log("writeFileAtomically: write to %s failed: %s", temp.c_str(), std::strerror(errno));
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        written += static_cast<size_t>(n);
+    if (!writeAll(fd, data, temp)) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
     }
-    bool ok = ::fsync(fd) == 0;
+    bool ok = !durable || ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
         log("writeFileAtomically: could not replace %s: %s", path.c_str(), std::strerror(errno));
         ::unlink(temp.c_str());
         return false;
     }
+    if (!durable) return true;
     // Make the rename itself durable.
     std::string dir = std::filesystem::path(path).parent_path().string();
     int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -28,9 +28,9 @@ public:
     static bool createDirectories(const std::string& dir);
 
     static bool readFile(const std::string& path, std::string& out);
-    // Reads a file of at most maxBytes. NOT_FOUND when it cannot be opened
-    // (or is not a regular file), TOO_LARGE when it holds more, leaving out
-    // empty in both cases; the whole file is never read to find out.
+    // Reads a file (the path as given, not a resource name) of at most maxBytes. NOT_FOUND when it cannot be
+    // opened (or is not a regular file), TOO_LARGE when it holds more, leaving out empty in both cases; the
+    // whole file is never read to find out.
     enum class ReadResult { OK, NOT_FOUND, TOO_LARGE, FAILED };
     static ReadResult readFileBounded(const std::string& path, std::string& out, size_t maxBytes);
     // A name beside path that no other writer (thread or process) uses at
@@ -40,7 +40,13 @@ public:
     static bool syncPath(const std::string& path);
     // Writes beside the target, flushes to disk, then renames over it, so the
     // target is either the old or the new content, never half of each.
-    static bool writeFileAtomically(const std::string& path, const std::string& data);
+    static bool writeFileAtomically(const std::string& path, const std::string& data, bool durable = true);
+    // Writes a file that is not the save (a screenshot): atomically like
+    // writeFileAtomically, without the flushes to disk; a target that exists
+    // and is not a regular file (a device, a pipe) is written in place, every
+    // write and the close checked. False, with nothing partial left behind
+    // in a regular file, when any of it fails.
+    static bool writeFileReplacing(const std::string& path, const std::string& data);
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/InputScript.h"
 
+#include "engine/FileUtils.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -27,14 +29,21 @@ bool InputScript::hasQuit() const {
 }
 
 bool InputScript::parseFile(const std::string& path, InputScript& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read the script " + path;
-        return false;
+    std::string text;
+    switch (FileUtils::readFileBounded(path, text, kMaxScriptBytes)) {
+        case FileUtils::ReadResult::OK:
+            return parseText(text, out, error);
+        case FileUtils::ReadResult::TOO_LARGE:
+            error = "the script " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+            return false;
+        case FileUtils::ReadResult::NOT_FOUND:
+            error = "cannot read the script " + path + " (not a readable regular file)";
+            return false;
+        case FileUtils::ReadResult::FAILED:
+            break;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseText(text.str(), out, error);
+    error = "cannot read the script " + path;
+    return false;
 }
 
 bool InputScript::parseText(const std::string& text, InputScript& out, std::string& error) {
@@ -44,6 +53,10 @@ bool InputScript::parseText(const std::string& text, InputScript& out, std::stri
     int number_ = 0;
     while (std::getline(lines, line)) {
         ++number_;
+        if (line.find('\0') != std::string::npos) {
+            error = "script line " + std::to_string(number_) + ": holds a NUL byte";
+            return false;
+        }
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);

@@ -2,6 +2,7 @@
 
 #include "engine/Vec2.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ namespace eng {
 //   at T back
 //   at T screenshot FILE
 //   at T quit
-// A bad line is refused as a whole script, with its line number and why.
+// A bad line is refused as a whole script, with its line number and why; so
+// is a file that is not a regular file (a directory, /dev/null) or is larger
+// than kMaxScriptBytes.
 class InputScript {
 public:
     enum class Kind { TAP, DRAG, BACK, SCREENSHOT, QUIT };
@@ -28,6 +31,9 @@ public:
         std::string file;
         int line = 0;
     };
+
+    // Far beyond any script written by hand or by a tool; a longer file is refused.
+    static constexpr size_t kMaxScriptBytes = size_t{64} << 20;
 
     static bool parseText(const std::string& text, InputScript& out, std::string& error);
     static bool parseFile(const std::string& path, InputScript& out, std::string& error);

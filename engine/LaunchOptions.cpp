@@ -20,8 +20,20 @@ bool parseUnsigned(const std::string& text, uint64_t& out) {
     return true;
 }
 
+// Plain decimal only: digits with an optional fraction ("3", "0.5", ".5");
+// no sign, spaces, exponent, hexadecimal, "inf" or "nan".
 bool parseNumber(const std::string& text, double& out) {
-    if (text.empty()) return false;
+    size_t digits = 0;
+    size_t points = 0;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else
+            return false;
+    }
+    if (digits == 0 || points > 1) return false;
     char* end = nullptr;
     errno = 0;
     double v = std::strtod(text.c_str(), &end);
@@ -115,7 +127,7 @@ bool LaunchOptions::parse(int argc, char** argv, const std::vector<std::string>&
         } else if (arg == "--scale") {
             if (!value(v)) return false;
             double s = 0;
-            if (!parseNumber(v, s) || s <= 0.05 || s > 8) {
+            if (!parseNumber(v, s) || s < 0.05 || s > 8) {
                 error = "--scale wants a factor between 0.05 and 8, not '" + v + "'";
                 return false;
             }

@@ -1,5 +1,6 @@
 #include "engine/Renderer.h"
 
+#include "engine/FileUtils.h"
 #include "engine/FrameView.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 namespace {
@@ -229,16 +231,78 @@ void Renderer::endOffscreen(uint8_t alpha) {
     canvas_.composite(offscreen_.data(), frame_->w, alpha);
 }
 
+namespace {
+
+// An SDL stream that appends what is written to a string.
+struct MemoryStream {
+    std::string* data;
+    size_t position;
+};
+
+SDL_RWops* openMemoryStream(std::string& data) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return nullptr;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = new MemoryStream{&data, 0};
+    stream->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<MemoryStream*>(self->hidden.unknown.data1)->data->size());
+    };
+    stream->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        auto* m = static_cast<MemoryStream*>(self->hidden.unknown.data1);
+        Sint64 base = whence == RW_SEEK_SET   ? 0
+                      : whence == RW_SEEK_CUR ? static_cast<Sint64>(m->position)
+                                              : static_cast<Sint64>(m->data->size());
+        if (base + offset < 0) return -1;
+        m->position = static_cast<size_t>(base + offset);
+        return static_cast<Sint64>(m->position);
+    };
+    stream->read = [](SDL_RWops* self, void* out, size_t size, size_t count) -> size_t {
+        auto* m = static_cast<MemoryStream*>(self->hidden.unknown.data1);
+        if (size == 0 || m->position >= m->data->size()) return 0;
+        size_t items = std::min(count, (m->data->size() - m->position) / size);
+        std::memcpy(out, m->data->data() + m->position, items * size);
+        m->position += items * size;
+        return items;
+    };
+    stream->write = [](SDL_RWops* self, const void* in, size_t size, size_t count) -> size_t {
+        auto* m = static_cast<MemoryStream*>(self->hidden.unknown.data1);
+        size_t bytes = size * count;
+        if (m->position + bytes > m->data->size()) m->data->resize(m->position + bytes);
+        std::memcpy(&(*m->data)[m->position], in, bytes);
+        m->position += bytes;
+        return count;
+    };
+    stream->close = [](SDL_RWops* self) -> int {
+        delete static_cast<MemoryStream*>(self->hidden.unknown.data1);
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return stream;
+}
+
+}  // namespace
+
 bool Renderer::saveFrame(const std::string& path) {
     if (!frame_) return false;
     flushNative();
     // Store without the alpha channel: the frame is opaque.
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(frame_, SDL_PIXELFORMAT_RGB24, 0);
     if (!rgb) return false;
-    bool ok = IMG_SavePNG(rgb, path.c_str()) == 0;
+    // The picture is made whole in memory, then written so that a failed
+    // write (a full disk) leaves no partial file behind.
+    std::string png;
+    SDL_RWops* stream = openMemoryStream(png);
+    bool ok = stream && IMG_SavePNG_RW(rgb, stream, 1) == 0;
     SDL_FreeSurface(rgb);
-    if (!ok) log("Renderer: cannot write %s: %s", path.c_str(), SDL_GetError());
-    return ok;
+    if (!ok) {
+        log("Renderer: cannot encode %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    if (!FileUtils::writeFileReplacing(path, png)) {
+        log("Renderer: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 uint32_t Renderer::readPixel(int x, int y) {

@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/ExitStatus.h"
 #include "engine/KeyListener.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
@@ -24,24 +25,30 @@ bool ScriptPlayer::isFinished() const {
 
 void ScriptPlayer::beforeFrame(double frameTime) {
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    // Gestures already under way move on by one frame.
-    for (auto it = active_.begin(); it != active_.end();) {
-        Gesture& g = *it;
+    // Gestures already under way move on by one frame; those that end are
+    // dropped in one pass, however many there are.
+    size_t kept = 0;
+    for (size_t i = 0; i < active_.size(); ++i) {
+        Gesture& g = active_[i];
         ++g.framesDone;
+        bool ongoing = false;
         if (g.command.kind == InputScript::Kind::TAP) {
             events->touchEnded(kScriptTouchId, g.command.to);
         } else {
             float t = std::min(1.0f, static_cast<float>(g.framesDone) / static_cast<float>(g.frames));
             Vec2 at = g.command.from + (g.command.to - g.command.from) * t;
             events->touchMoved(kScriptTouchId, at);
-            if (g.framesDone < g.frames) {
-                ++it;
-                continue;
-            }
-            events->touchEnded(kScriptTouchId, g.command.to);
+            if (g.framesDone < g.frames)
+                ongoing = true;
+            else
+                events->touchEnded(kScriptTouchId, g.command.to);
         }
-        it = active_.erase(it);
+        if (ongoing) {
+            if (kept != i) active_[kept] = std::move(g);
+            ++kept;
+        }
     }
+    active_.resize(kept);
     const auto& commands = script_.getCommands();
     double interval = Director::getInstance()->getAnimationInterval();
     while (next_ < commands.size() && commands[next_].time <= frameTime + kEpsilon) {
@@ -74,8 +81,10 @@ void ScriptPlayer::afterFrame(double frameTime) {
         if (c.kind == InputScript::Kind::SCREENSHOT) {
             Director::getInstance()->ensureRendered();
             Renderer* renderer = Director::getInstance()->getRenderer();
-            if (!renderer || !renderer->saveFrame(c.file))
+            if (!renderer || !renderer->saveFrame(c.file)) {
                 log("Script: screenshot %s failed", c.file.c_str());
+                ExitStatus::setFailure(1);  // the run goes on; its status says it
+            }
         } else if (c.kind == InputScript::Kind::QUIT) {
             quit_ = true;
         }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
@@ -84,4 +85,36 @@ TEST_F(CommandLineRun, ContactSheetDrawsEveryPictureOfTheManifest) {
         EXPECT_EQ(height, 64u + 236u * ((onSheet + 9) / 10)) << files[i];
     }
     EXPECT_FALSE(eng::FileUtils::isFileExist(base + "-" + std::to_string(files.size() + 1) + ".png"));
+}
+
+TEST_F(CommandLineRun, AScreenshotThatCannotBeWrittenEndsTheRunWithStatusOne) {
+    std::string data = dataDir() + "D";
+    std::string script = dataDir() + "shot.txt";
+    std::filesystem::create_directories(dataDir() + "a-dir");
+    struct Case {
+        const char* what;
+        std::string target;
+        bool byScript;
+    } cases[] = {
+        {"a full device", "/dev/full", false},
+        {"a full device, from the script", "/dev/full", true},
+        {"a missing folder", dataDir() + "missing/out.png", false},
+        {"a missing folder, from the script", dataDir() + "missing/out.png", true},
+        {"a directory", dataDir() + "a-dir", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string arguments = "--headless --data-dir '" + data + "' ";
+        if (c.byScript) {
+            std::ofstream(script, std::ios::trunc) << "at 0.5 screenshot " << c.target << "\nat 1 quit\n";
+            arguments += "--script '" + script + "'";
+        } else {
+            arguments += "--seconds 0.5 --screenshot '" + c.target + "'";
+        }
+        EXPECT_EQ(runGame(arguments), 1);
+    }
+    // Nothing half-written is left where the pictures were to go.
+    EXPECT_FALSE(std::filesystem::exists(dataDir() + "missing"));
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir() + "a-dir"))
+        ADD_FAILURE() << "left behind: " << entry.path();
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <cstdlib>
+
 #include "engine/InputScript.h"
 #include "engine/LaunchOptions.h"
 
@@ -80,7 +84,19 @@ TEST(LaunchOptions, RefusesUnknownOptionsAndBadValues) {
         {"--setting", "=x"},
         {"--setting", "novalue"},
         {"--scale", "0"},
+        {"--scale", "0.049"},
+        {"--scale", "8.01"},
         {"--data-dir", ""},
+        // Numbers are plain decimal.
+        {"--seconds", "0x10"},
+        {"--seconds", " 1"},
+        {"--seconds", "1 "},
+        {"--seconds", "+1"},
+        {"--seconds", "1e2"},
+        {"--seconds", "inf"},
+        {"--seconds", "1.2.3"},
+        {"--seconds", "."},
+        {"--scale", "0x1p-1"},
     };
     for (auto& args : bad) {
         LaunchOptions o;
@@ -88,6 +104,28 @@ TEST(LaunchOptions, RefusesUnknownOptionsAndBadValues) {
         EXPECT_FALSE(parse(args, o, error)) << args[0];
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(error.find('\n'), std::string::npos);  // one line
+    }
+}
+
+TEST(LaunchOptions, TheEdgesOfEachRangeAndHelpAreAccepted) {
+    struct Case {
+        std::vector<std::string> args;
+        double seconds;
+        float scale;
+        bool help;
+    } cases[] = {
+        {{"--scale", "0.05"}, -1.0, 0.05f, false},      {{"--scale", "8"}, -1.0, 8.0f, false},
+        {{"--seconds", "0"}, 0.0, 0.0f, false},         {{"--seconds", ".5"}, 0.5, 0.0f, false},
+        {{"--seconds", "86400"}, 86400.0, 0.0f, false}, {{"--help"}, -1.0, 0.0f, true},
+        {{"-h", "--headless"}, -1.0, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        LaunchOptions o;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, o, error)) << c.args[0] << ": " << error;
+        EXPECT_DOUBLE_EQ(o.seconds, c.seconds) << c.args[0];
+        EXPECT_FLOAT_EQ(o.scale, c.scale) << c.args[0];
+        EXPECT_EQ(o.help, c.help) << c.args[0];
     }
 }
 
@@ -122,6 +160,40 @@ TEST(InputScript, ParsesCommandsInTimeOrder) {
     EXPECT_TRUE(s.hasQuit());
 }
 
+TEST(InputScript, OnlyARegularFileOfABoundedSizeIsReadAsAScript) {
+    char pattern[] = "/tmp/kestrelgate-script-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    std::string huge = dir + "/huge.txt";
+    {
+        // Sparse: larger than any script without taking the disk or the time.
+        std::ofstream(huge) << "at 1 quit\n";
+        std::filesystem::resize_file(huge, InputScript::kMaxScriptBytes + 1);
+    }
+    std::string good = dir + "/good.txt";
+    std::ofstream(good) << "at 1 quit\n";
+    struct Case {
+        std::string path;
+        const char* says;  // empty: read
+    } cases[] = {
+        {dir, "not a readable regular file"},
+        {"/dev/null", "not a readable regular file"},
+        {dir + "/missing.txt", "not a readable regular file"},
+        {huge, "larger than 64 MB"},
+        {good, ""},
+    };
+    for (const Case& c : cases) {
+        InputScript s;
+        std::string error;
+        bool read = InputScript::parseFile(c.path, s, error);
+        EXPECT_EQ(read, std::string(c.says).empty()) << c.path;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.path << ": " << error;
+        if (read) {
+            EXPECT_TRUE(s.hasQuit());
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(InputScript, RefusesABadLineWithItsNumber) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"at 1 tap 10\n", "line 1"},
@@ -131,6 +203,8 @@ TEST(InputScript, RefusesABadLineWithItsNumber) {
         {"at 1 drag 1 2 3 4 0\n", "line 1"},
         {"at -1 back\n", "line 1"},
         {"\n\nat 1 screenshot\n", "line 3"},
+        {std::string("at 1 tap 1 2\nat 2 screenshot a\0b.png\n", 36), "line 2: holds a NUL byte"},
+        {std::string("at 1 t\0ap 1 2\n", 14), "line 1: holds a NUL byte"},
     };
     for (auto& [text, where] : cases) {
         InputScript s;

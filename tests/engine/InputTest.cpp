@@ -5,7 +5,9 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/KeyListener.h"
+#include "engine/InputScript.h"
 #include "engine/Layer.h"
+#include "engine/ScriptPlayer.h"
 #include "engine/Sprite.h"
 #include "engine/TouchListener.h"
 
@@ -196,4 +198,55 @@ TEST_F(Input, AButtonThatClosesItsOwnScreenFreesIt) {
     EXPECT_EQ(deaths, 0);
     tap(540, 960);
     EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(Input, ANewTouchOnAnIdStillDownCancelsTheOldOneForItsListeners) {
+    auto node = Node::create();
+    scene->addChild(node, 1);
+    auto l = recorder("holder", true, true);
+    l->onTouchCancelled = [this](Touch* touch, Event*) {
+        heard.push_back("holder cancelled at " + std::to_string(static_cast<int>(touch->getLocation().x)));
+    };
+    events->addEventListenerWithSceneGraphPriority(l, node.get());
+    events->touchBegan(0, Vec2(10, 10));
+    events->touchMoved(0, Vec2(20, 10));
+    events->touchBegan(0, Vec2(30, 30));  // the same finger id, pressed again
+    events->touchEnded(0, Vec2(30, 30));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"holder", "holder cancelled at 20", "holder", "holder ended"}));
+    EXPECT_FALSE(events->isTouchDown(0));
+}
+
+TEST_F(Input, ManyScriptedTapsAtOneInstantEachEndOrAreCancelled) {
+    auto node = Node::create();
+    scene->addChild(node, 1);
+    int began = 0, ended = 0, cancelled = 0;
+    auto l = TouchListener::create();
+    l->onTouchBegan = [&](Touch*, Event*) {
+        ++began;
+        return true;
+    };
+    l->onTouchEnded = [&](Touch*, Event*) { ++ended; };
+    l->onTouchCancelled = [&](Touch*, Event*) { ++cancelled; };
+    events->addEventListenerWithSceneGraphPriority(l, node.get());
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += "at 0.5 tap 10 10\n";
+    text += "at 0.5 drag 10 10 50 50 0.1\nat 1 quit\n";
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::parseText(text, script, error)) << error;
+    ScriptPlayer player(std::move(script));
+    double interval = Director::getInstance()->getAnimationInterval();
+    for (int frame = 1; !player.isQuitRequested() && frame < 200; ++frame) {
+        player.beforeFrame(frame * interval);
+        stepFrames(1);
+        player.afterFrame(frame * interval);
+    }
+    EXPECT_TRUE(player.isFinished());
+    // Every gesture began; each pressed over by the next was cancelled and the
+    // last one (the drag) ended: no listener is left holding a touch.
+    EXPECT_EQ(began, 1001);
+    EXPECT_EQ(cancelled, 1000);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(events->isTouchDown(0));
 }
