@@ -111,6 +111,40 @@ TEST_F(AccountLoad, DeckInPriorityOrderAndAThirdHandCardIgnored) {
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
 
+// An adventurer's playable id (its TB_CHARACTER_PLAYABLE row) and its base
+// id (its character) are two numbers: the worn gear names the base id, the
+// deck and hand rows the playable id. The starting save has them equal;
+// here they differ, and each list follows its own.
+TEST_F(AccountLoad, WornGearByBaseIdDeckAndHandsByPlayableId) {
+    exec("update TB_CHARACTER_PLAYABLE set ID=7 where BASE_ID=1");
+    exec(
+        "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values "
+        "(70, 0, 1, 7, 1001, 0, 0),(71, 0, 1, 7, 1003, 0, 1),"
+        "(80, 0, 1, 1, 1000, 0, 0),(81, 0, 1, 1, 1002, 0, 1)");
+    exec(
+        "insert into TB_GEAR_INVENTORY(ID, GEAR_ID, EQUIP_CHARACTER, ACCOUNT_ID) values (90, 9, 7, 'guest')");
+    Account* account = loadAccount();
+    ASSERT_EQ(account->getRegions().size(), 3u);
+    RegionClass* assasin = account->getRegions()[1].get();
+    EXPECT_EQ(assasin->getID(), 7);
+    EXPECT_EQ(assasin->getRefID(), 1);
+
+    // The gear worn by base id 1, as in the starting save; not the piece
+    // that names the playable id.
+    ASSERT_NE(assasin->getGearHead(), nullptr);
+    EXPECT_EQ(assasin->getGearHead()->getRefID(), 26);
+    EXPECT_EQ(assasin->getArtifact(0), nullptr);
+
+    // The deck and the hand of playable id 7; the rows of id 1 are nobody's.
+    ASSERT_EQ(assasin->getDeck().size(), 1u);
+    EXPECT_EQ(assasin->getDeck()[0]->getID(), 70);
+    ASSERT_NE(assasin->getLeftHand(), nullptr);
+    EXPECT_EQ(assasin->getLeftHand()->getID(), 71);
+    EXPECT_EQ(assasin->getRightHand(), nullptr);
+    for (const eng::RefPtr<RegionClass>& region : account->getRegions())
+        for (const eng::RefPtr<Card>& card : region->getDeck()) EXPECT_NE(card->getID(), 80);
+}
+
 TEST_F(AccountLoad, AFourthArtifactIsRefused) {
     exec(
         "insert into TB_GEAR_INVENTORY(ID, GEAR_ID, EQUIP_CHARACTER, ACCOUNT_ID) values "
