@@ -9,6 +9,7 @@
 #include "quests/QuestLayer.h"
 #include "quests/TalkLayer.h"
 #include "shop/ShopLayer.h"
+#include "town/CharacterLayer.h"
 #include "town/DetailLayer.h"
 #include "town/EmptyPage.h"
 #include "town/GearLayer.h"
@@ -408,7 +409,22 @@ eng::RefPtr<eng::Node> MainFrame::createPubPage() {
         drawCharacter();
     });
     page->addChild(gear, 3, TAG_GEAR_SCREEN);
+    eng::RefPtr<CharacterLayer> characters = CharacterLayer::create();
+    if (!characters) return nullptr;
+    characters->setVisible(false);
+    characters->setChoiceHandler([this] { releaseDeckCard(); });
+    characters->setCloseHandler([this, pub] {
+        drawCharacter();
+        updateInventoryCard();
+        pubLayerBlur(pub, true);
+    });
+    page->addChild(characters, 3, TAG_CHARACTER_PUB);
     return page;
+}
+
+CharacterLayer* MainFrame::getCharacterPub() const {
+    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
+    return pub ? pub->getChildByTag<CharacterLayer>(TAG_CHARACTER_PUB) : nullptr;
 }
 
 GearLayer* MainFrame::getGearScreen() const {
@@ -430,12 +446,17 @@ void MainFrame::touchBeganPubLayer(const eng::Vec2& point) {
         touchBeganGiftLayer(point);
         return;
     }
-    if (blurred_) return;
     GearLayer* gear = getGearScreen();
     if (gear && gear->isVisible()) {
         if (gear->getNumberOfRunningActions() == 0) gear->onTouchBegan(point);
         return;
     }
+    CharacterLayer* characters = getCharacterPub();
+    if (characters && characters->isVisible()) {
+        characters->onTouchBegan(point);
+        return;
+    }
+    if (blurred_) return;
     if (hits(pub->getChildByTag(TAG_PUB_CARDPACK), point) && table) {
         updateInventoryCardPack();
         table->setVisible(true);
@@ -448,6 +469,12 @@ void MainFrame::touchBeganPubLayer(const eng::Vec2& point) {
         if (eng::Node* figure = pub->getChildByTag(TAG_FIGURE)) figure->removeFromParent();
         gear->setVisible(true);
         gear->setRegionClass(region);
+        pubLayerBlur(pub, false);
+    } else if (hits(pub->getChildByTag(TAG_PUB_CHARACTER), point) && characters) {
+        characters->initCharacter();
+        characters->setVisible(true);
+        characters->setOpacity(0);
+        characters->runAction(eng::FadeIn::create(FADE_SECONDS));
         pubLayerBlur(pub, false);
     } else if (hits(pub->getChildByTag(TAG_PUB_SKILL), point)) {
         eng::log("The skill screen is not open yet");
@@ -682,6 +709,11 @@ void MainFrame::touchMovedPubLayer(const eng::Vec2& point) {
         gear->onTouchMoved(point);
         return;
     }
+    CharacterLayer* characters = getCharacterPub();
+    if (characters && characters->isVisible()) {
+        characters->onTouchMoved(point);
+        return;
+    }
     eng::Node* table = getPackTable();
     if (table && table->isVisible() && selected_) touchMovedGiftLayer(point);
 }
@@ -690,6 +722,11 @@ void MainFrame::touchEndedPubLayer(const eng::Vec2& point) {
     GearLayer* gear = getGearScreen();
     if (gear && gear->isVisible()) {
         gear->onTouchEnded(point);
+        return;
+    }
+    CharacterLayer* characters = getCharacterPub();
+    if (characters && characters->isVisible()) {
+        characters->onTouchEnded(point);
         return;
     }
     eng::Node* table = getPackTable();

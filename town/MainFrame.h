@@ -17,6 +17,7 @@ class RegionClass;
 class CardPack;
 class CustomSprite;
 class Gear;
+class CharacterLayer;
 class GearLayer;
 class GearPack;
 
@@ -222,6 +223,7 @@ public:
     CustomSprite* getSelected() const { return selected_.get(); }
     eng::Node* getPackTable() const;
     GearLayer* getGearScreen() const;
+    CharacterLayer* getCharacterPub() const;
     // Whether an overlay of the tag is open on the frame or on its scene.
     bool isOpen(int tag) const;
 
