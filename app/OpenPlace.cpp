@@ -114,11 +114,10 @@ struct TownPage {
     const char* name;
     int menuTag;
 };
-const TownPage kTownPages[] = {{"shop", MainFrame::TAG_MENU_SHOP},
-                               {"setting", MainFrame::TAG_MENU_SETTING},
-                               {"pub", MainFrame::TAG_MENU_PUB},
-                               {"map", MainFrame::TAG_MENU_MAP},
-                               {"quest", MainFrame::TAG_MENU_QUEST}};
+const TownPage kTownPages[] = {
+    {"shop", MainFrame::TAG_MENU_SHOP},       {"deck", MainFrame::TAG_MENU_SETTING},
+    {"setting", MainFrame::TAG_MENU_SETTING}, {"pub", MainFrame::TAG_MENU_PUB},
+    {"map", MainFrame::TAG_MENU_MAP},         {"quest", MainFrame::TAG_MENU_QUEST}};
 
 int townMenuOf(const Arguments& args) {
     if (args.empty()) return MainFrame::TAG_MENU_PUB;
@@ -129,7 +128,7 @@ int townMenuOf(const Arguments& args) {
 
 bool checkTown(const Arguments& args, std::string& error) {
     if (args.size() > 1 || townMenuOf(args) == 0) {
-        error = "town wants town or town:PAGE with PAGE one of shop, setting, pub, map, quest";
+        error = "town wants town or town:PAGE with PAGE one of shop, deck, pub, quest, map";
         return false;
     }
     return true;

@@ -10,7 +10,7 @@
 // command line (--open WHERE) by testers and by players who want to jump in:
 // "battle:DUNGEON_ID:STAGE_INDEX" (any dungeon of the dictionary, the stage
 // 0-based in the dungeon's order) and "town" or "town:PAGE" (the town on
-// its shop, setting, pub, map or quest page). The text is checked against the built-in
+// its shop, deck (also "setting"), pub, quest or map page). The text is checked against the built-in
 // dictionary before anything is read or written; an unknown place, dungeon
 // or stage is refused with a one-line reason. Once the launch's loading
 // scene has loaded the save, it hands over to the loading scene of the

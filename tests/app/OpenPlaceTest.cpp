@@ -21,8 +21,11 @@ struct PlaceCase {
 class OpenPlaceParse : public ::testing::TestWithParam<PlaceCase> {};
 
 int runGame(const std::string& arguments) {
-    std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '") + KG_GAME_BINARY +
-                          "' " + arguments + " >/dev/null 2>&1";
+    std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '";
+    command += KG_GAME_BINARY;
+    command += "' ";
+    command += arguments;
+    command += " >/dev/null 2>&1";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -83,9 +86,10 @@ TEST_F(OpenPlaceRun, AnUnknownPlaceEndsTheRunWithStatusTwoAndWritesNothing) {
 
 TEST(OpenPlaceTown, TakesTheTownOrOneOfItsPages) {
     for (const PlaceCase& c :
-         {PlaceCase{"town", true, ""}, PlaceCase{"town:shop", true, ""}, PlaceCase{"town:map", true, ""},
-          PlaceCase{"town:quest", true, ""}, PlaceCase{"town:bank", false, "town:PAGE"},
-          PlaceCase{"town:shop:1", false, "town:PAGE"}, PlaceCase{"town:", false, "town:PAGE"}}) {
+         {PlaceCase{"town", true, ""}, PlaceCase{"town:shop", true, ""}, PlaceCase{"town:deck", true, ""},
+          PlaceCase{"town:map", true, ""}, PlaceCase{"town:quest", true, ""},
+          PlaceCase{"town:bank", false, "town:PAGE"}, PlaceCase{"town:shop:1", false, "town:PAGE"},
+          PlaceCase{"town:", false, "town:PAGE"}}) {
         OpenPlace place;
         std::string error;
         EXPECT_EQ(OpenPlace::parse(c.where, place, error), c.accepted) << c.where << ": " << error;
