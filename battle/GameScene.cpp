@@ -363,6 +363,8 @@ void GameScene::initUI() {
     player->setPosition(screenWidth_ / 2, handSlotY_);
     addChild(eng::refOf(player), 3);
     initCardPlacement();
+    // The numbers of the skills that sample the adventurer are known from the start.
+    player->updateSkillCard(player, nullptr);
 
     if (nextDungeonClass_) {
         nextDungeonClass_->setPosition(kParking);

@@ -1,0 +1,367 @@
+#include "battle/GameSceneFixture.h"
+
+#include "app/LoadingScene.h"
+#include "app/PopupLayer.h"
+#include "battle/CardUse.h"
+#include "battle/GameOverLayer.h"
+#include "battle/RevivalLayer.h"
+#include "battle/RunSettlement.h"
+#include "gear/CardPack.h"
+#include "gear/SkillActive.h"
+#include "world/FieldMap.h"
+
+#include "engine/Label.h"
+#include "engine/SettingsStore.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSlimeDungeon = 19721121;
+constexpr int kMorenoCave = 12;
+
+class GameSceneEnd : public GameSceneFlowFixture {
+protected:
+    GameScene* openStage(int dungeonID, int stage, bool cleared = false, Quest* quest = nullptr) {
+        giveDeck({1000, 2000, 3002, 4000, 1001, 2003});
+        return openLoaded(dungeonID, stage, cleared, quest);
+    }
+    GameScene* openLoaded(int dungeonID, int stage, bool cleared = false, Quest* quest = nullptr) {
+        d_ = dungeon(dungeonID);
+        if (!d_) return nullptr;
+        if (cleared) {
+            d_->getStage(stage)->setClear(true);
+            exec("update TB_STAGE_INFO set CLEAR=1 where ID=" + std::to_string(d_->getStage(stage)->getID()));
+        }
+        return openBattle(d_.get(), stage, quest);
+    }
+    // A monster that kills the adventurer (hp 1) with its first blow, before the adventurer moves.
+    eng::RefPtr<Monster> killer(GameScene* g) {
+        eng::RefPtr<Monster> m = stageMonster(g, 0);
+        if (!m) return nullptr;
+        m->setAtk(99);
+        m->setSpd(99);
+        m->setHp(500);
+        m->setBaseHp(500);
+        return m;
+    }
+    void setDiamonds(int n) {
+        Account::getInstance()->setDiamond(n);
+        db()->updateAccount(Account::getInstance());
+    }
+    int diamonds() { return queryInt("select DIAMOND from TB_ACCOUNT where ID='guest'"); }
+    RevivalLayer* revival(GameScene* g) { return g->getChildByTag<RevivalLayer>(GAMESCENE_TAG_REVIVAL); }
+    GameOverLayer* endLayer(GameScene* g) { return g->getChildByTag<GameOverLayer>(GAMESCENE_TAG_GAMEOVER); }
+    // Walks into a killer's room with 1 hp left and takes the blow.
+    void dieInRoom(GameScene* g) {
+        walkInto(g, killer(g));
+        g->getCurrentCharacter()->setHp(1);
+        tap(kRoomX, kRoomY);
+        step(2.0);
+    }
+    int questRow(int questRefID, int state) {
+        exec("insert into TB_QUESTLIST(ID, QUEST_ID, ACCOUNT_ID, STATE) values (77, " +
+             std::to_string(questRefID) + ", 'guest', " + std::to_string(state) + ")");
+        return 77;
+    }
+
+    eng::RefPtr<Dungeon> d_;
+};
+
+}  // namespace
+
+// ---- Death and the revival ---------------------------------------------------------
+
+TEST_F(GameSceneEnd, TheRevivalCountsDownFromFiveToZeroAndThenTheRunIsOver) {
+    GameScene* g = openStage(kMorenoCave, 0);
+    ASSERT_TRUE(g);
+    setDiamonds(5);
+    const int goldBefore = gold();
+    dieInRoom(g);
+    RevivalLayer* layer = revival(g);
+    ASSERT_TRUE(layer);
+    std::vector<std::string> shown{layer->getCountLabel()->getString()};
+    for (int s = 0; s < 5; ++s) {
+        step(1.0);
+        ASSERT_TRUE(revival(g));
+        shown.push_back(layer->getCountLabel()->getString());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1", "0"}));
+    EXPECT_FALSE(endLayer(g));
+    step(1.0);
+    ASSERT_TRUE(endLayer(g));
+    EXPECT_EQ(endLayer(g)->getSelector(), GAMEOVER_DEATH);
+    step(0.5);
+    EXPECT_FALSE(revival(g));
+    EXPECT_EQ(diamonds(), 5);  // refusing costs nothing
+    EXPECT_EQ(gold(), goldBefore);
+    // After a death the same stage can be played again, and home.
+    ASSERT_TRUE(endLayer(g)->getNextButton());
+    EXPECT_EQ(endLayer(g)->getNextButton()->getPosition(), eng::Vec2(740, 283));
+    EXPECT_EQ(endLayer(g)->getHomeButton()->getPosition(), eng::Vec2(350, 283));
+    screenshot("battle_game_over");
+}
+
+TEST_F(GameSceneEnd, FourDiamondsAreNeverOfferedARevival) {
+    GameScene* g = openStage(kMorenoCave, 0);
+    ASSERT_TRUE(g);
+    setDiamonds(4);
+    dieInRoom(g);
+    EXPECT_FALSE(revival(g));
+    ASSERT_TRUE(endLayer(g));
+    EXPECT_EQ(endLayer(g)->getSelector(), GAMEOVER_DEATH);
+    EXPECT_EQ(diamonds(), 4);
+}
+
+TEST_F(GameSceneEnd, ARevivalRestoresTheAdventurerOnceForFiveDiamonds) {
+    GameScene* g = openStage(kMorenoCave, 0);
+    ASSERT_TRUE(g);
+    setDiamonds(12);
+    dieInRoom(g);
+    ASSERT_TRUE(revival(g));
+    screenshot("battle_revival");
+    revival(g)->chooseRevival();
+    EXPECT_TRUE(g->getRevival());
+    EXPECT_EQ(g->getCurrentCharacter()->getHp(), g->getCurrentCharacter()->getTotalHp());
+    EXPECT_EQ(diamonds(), 7);
+    ASSERT_TRUE(g->getCurrentDungeonClass());  // the monster still stands; the player moves next
+    settle();
+    g->getCurrentCharacter()->setHp(1);
+    tap(kRoomX, kRoomY);
+    step(2.0);
+    EXPECT_FALSE(revival(g));  // a second death is final
+    ASSERT_TRUE(endLayer(g));
+    EXPECT_EQ(diamonds(), 7);
+}
+
+// A trap that kills the adventurer has already sprung: after the revival the
+// room is done and the way on opens (the empty room would hold nothing to
+// touch and no next-room button otherwise).
+TEST_F(GameSceneEnd, AfterARevivalAnOccupantThatIsAlreadyDoneGivesWayOn) {
+    GameScene* g = openStage(kMorenoCave, 0);
+    ASSERT_TRUE(g);
+    setDiamonds(5);
+    eng::RefPtr<DungeonEvent> trap = roomEvent(g, 2);  // Wolf Trap: 5 physical
+    walkInto(g, trap);
+    g->getCurrentCharacter()->setHp(3);
+    tap(kRoomX, kRoomY);
+    step(2.0);
+    ASSERT_TRUE(revival(g));
+    EXPECT_TRUE(trap->isClear());
+    revival(g)->chooseRevival();
+    settle();
+    EXPECT_EQ(g->getCurrentDungeonClass(), nullptr);
+    EXPECT_EQ(g->getActionCount(), 2);
+    tapRoom();
+    EXPECT_EQ(g->getRoomCount(), 3);
+}
+
+// ---- The end layer -----------------------------------------------------------------------
+
+struct EndCase {
+    const char* name;
+    int dungeon, stage;
+    GameOverSelector selector;
+    bool quest;               // the quest of the dungeon is being followed
+    bool homeOnly;            // only the home button, at x 530
+    const char* nextPicture;  // the second button, when there is one
+    bool nextStageUnlocked;
+    bool paid;
+};
+
+class GameOverLayers : public GameSceneEnd, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(GameOverLayers, RecordThePaymentsAndOfferTheWayOn) {
+    const EndCase& c = GetParam();
+    if (c.quest) questRow(kSlimeDungeon, Quest::kInProgress);
+    giveDeck({1000});
+    eng::RefPtr<Dungeon> d = dungeon(c.dungeon);
+    ASSERT_TRUE(d);
+    Stage* stage = d->getStage(c.stage);
+    Quest* quest = nullptr;
+    for (const auto& q : Account::getInstance()->getQuests())
+        if (q->getRefID() == kSlimeDungeon) quest = q.get();
+    ASSERT_EQ(quest != nullptr, c.quest);
+    FieldMap* map = Account::getInstance()->getFieldMaps().front().get();
+    if (c.quest) {
+        ASSERT_TRUE(map->findDungeon(c.dungeon));
+    }
+    const int goldBefore = gold();
+    GameScene* g = openBattle(d.get(), c.stage, quest);
+    ASSERT_TRUE(g);
+    g->setTakeGold(7);
+    g->gameOver(c.selector);
+    GameOverLayer* end = endLayer(g);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(gold(), goldBefore + (c.paid ? 7 : 0));
+    EXPECT_EQ(queryInt("select CLEAR from TB_STAGE_INFO where ID=" + std::to_string(stage->getID())),
+              c.selector == GAMEOVER_CLEAR ? 1 : 0);
+    if (c.homeOnly) {
+        EXPECT_EQ(end->getHomeButton()->getPosition(), eng::Vec2(530, 283));
+        EXPECT_EQ(end->getNextButton(), nullptr);
+    } else {
+        EXPECT_EQ(end->getHomeButton()->getPosition(), eng::Vec2(350, 283));
+        ASSERT_TRUE(end->getNextButton());
+        EXPECT_EQ(end->getNextButton()->getPosition(), eng::Vec2(740, 283));
+    }
+    if (c.nextStageUnlocked) {
+        Stage* next = d->getStage(c.stage + 1);
+        EXPECT_TRUE(next->isPlayable());
+        EXPECT_EQ(queryInt("select PLAYABLE from TB_STAGE_INFO where ID=" + std::to_string(next->getID())),
+                  1);
+        EXPECT_EQ(end->getStage(), next);
+        EXPECT_EQ(d->getSelectedStage(), c.stage + 1);
+    }
+    if (c.quest) {
+        EXPECT_EQ(quest->getState(), Quest::kComplete);
+        EXPECT_EQ(queryInt("select STATE from TB_QUESTLIST where ID=77"), 1);
+        EXPECT_FALSE(map->findDungeon(c.dungeon));  // the finished dungeon leaves the map
+        EXPECT_TRUE(eng::SettingsStore::getInstance().getBoolForKey("FIRST_CLEAR", false));
+    }
+    screenshot(std::string("battle_end_") + c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, GameOverLayers,
+                         ::testing::Values(EndCase{"ClearUnlocksTheNextStage", kMorenoCave, 0, GAMEOVER_CLEAR,
+                                                   false, false, "ui/next_stage.png", true, true},
+                                           EndCase{"DeathPaysNothing", kMorenoCave, 0, GAMEOVER_DEATH, false,
+                                                   false, "ui/restart.png", false, false},
+                                           EndCase{"LastStageCompletesTheQuest", kSlimeDungeon, 0,
+                                                   GAMEOVER_CLEAR, true, true, "", false, true}),
+                         [](const ::testing::TestParamInfo<EndCase>& test) {
+                             return std::string(test.param.name);
+                         });
+
+// ---- Payments and transactions -------------------------------------------------------
+
+// The clear, the unlock, the quest and the gold are one unit: when a write
+// of the group fails none of it is kept, in the file or in memory.
+TEST_F(GameSceneEnd, AClearWhoseGoldCannotBeWrittenKeepsNoneOfTheGroup) {
+    giveDeck({1000});
+    eng::RefPtr<Dungeon> d = dungeon(kMorenoCave);
+    ASSERT_TRUE(d);
+    Stage* stage = d->getStage(0);
+    Stage* next = d->getStage(1);
+    const int goldBefore = gold();
+    exec("create trigger no_gold before update on TB_ACCOUNT begin select raise(abort, 'disk full'); end");
+    RunSettlement::Clear result =
+        RunSettlement::settleClear(db(), Account::getInstance(), d.get(), stage, nullptr, 9);
+    EXPECT_FALSE(result.saved);
+    EXPECT_FALSE(stage->isClear());
+    EXPECT_FALSE(next->isPlayable());
+    EXPECT_EQ(d->getSelectedStage(), 0);
+    EXPECT_EQ(Account::getInstance()->getGold(), goldBefore);
+    EXPECT_EQ(queryInt("select CLEAR from TB_STAGE_INFO where ID=" + std::to_string(stage->getID())), 0);
+    EXPECT_EQ(queryInt("select PLAYABLE from TB_STAGE_INFO where ID=" + std::to_string(next->getID())), 0);
+    exec("drop trigger no_gold");
+    result = RunSettlement::settleClear(db(), Account::getInstance(), d.get(), stage, nullptr, 9);
+    EXPECT_TRUE(result.saved);
+    EXPECT_EQ(gold(), goldBefore + 9);
+    EXPECT_EQ(result.nextStage, next);
+}
+
+TEST_F(GameSceneEnd, APackJoinsTheAccountOnlyOnceItsRowIsIn) {
+    GameScene* g = openStage(kMorenoCave, 0);
+    ASSERT_TRUE(g);
+    eng::RefPtr<CardPack> pack = CardPack::createCardPack(-1, 5004, PACK_REWARD);
+    ASSERT_TRUE(pack);
+    exec(
+        "create trigger no_pack before insert on TB_INVEN_CARDPACK begin select raise(abort, 'disk full'); "
+        "end");
+    g->getReward(pack.get());
+    EXPECT_TRUE(Account::getInstance()->getCardPacks().empty());
+    exec("drop trigger no_pack");
+    g->getReward(pack.get());
+    ASSERT_EQ(Account::getInstance()->getCardPacks().size(), 1u);
+    EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK where ID=" + std::to_string(pack->getID())),
+              1);
+}
+
+// A tool held in a hand that overcomes the event on entry spends its charge
+// in the save too, not only on screen.
+TEST_F(GameSceneEnd, AHeldToolSpentOnEntryIsWritten) {
+    giveDeck({1000, 2000});
+    exec(
+        "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (150, 3, 1, 0, "
+        "3000, 0, 1)");
+    loadSave();
+    RegionClass* player = hero();
+    ASSERT_TRUE(player && player->getLeftHand());
+    GameScene* g = openLoaded(kMorenoCave, 0);
+    ASSERT_TRUE(g);
+    eng::RefPtr<DungeonEvent> blocked = roomEvent(g, 1);  // Blocked entrance: the Digg's event
+    walkInto(g, blocked);
+    settle();
+    EXPECT_TRUE(blocked->isOvercome());
+    ASSERT_TRUE(player->getLeftHand());
+    EXPECT_EQ(player->getLeftHand()->getCount(), 2);
+    EXPECT_EQ(queryInt("select COUNT from TB_DECK where ID=150"), 2);
+}
+
+// ---- Touch and timing races -----------------------------------------------------------
+
+// A skill's delayed reward and a tap on the dead monster in the same 0.4 s:
+// the tap is refused and the room pays once.
+TEST_F(GameSceneEnd, AKillPaysOnceThoughTheRewardIsAskedTwice) {
+    GameScene* g = openStage(kMorenoCave, 0);
+    ASSERT_TRUE(g);
+    eng::RefPtr<Monster> m = stageMonster(g, 3);  // three to five pieces
+    walkInto(g, m);
+    eng::RefPtr<SkillActive> skill = SkillActive::create(1, 1, "strike", 9999, 15, 15, ACTIVE_PIERCE);
+    skill->usingActive(g);
+    EXPECT_TRUE(m->isDead());
+    EXPECT_FALSE(g->checkTouchEnabled());
+    tap(kRoomX, kRoomY);  // on the dead monster
+    stepFrames(30);       // the delayed reward
+    std::vector<CustomSprite*> flying = pickups(g);
+    ASSERT_GE(flying.size(), 3u);
+    g->createReward();  // asked again: nothing more
+    EXPECT_EQ(pickups(g).size(), flying.size());
+    settle();
+    EXPECT_EQ(g->getTakeGold(), static_cast<int>(flying.size()));
+}
+
+// Leaving in the middle of an exchange hands the cards back at rest.
+TEST_F(GameSceneEnd, LeavingMidThrowHandsTheCardsBackAtRest) {
+    GameScene* g = openStage(kMorenoCave, 0);
+    ASSERT_TRUE(g);
+    walkInto(g, stageMonster(g, 0));
+    RegionClass* player = g->getCurrentCharacter();
+    eng::RefPtr<Card> thrown = player->getDeck()[1];  // Powerful Blow
+    drag(rowPlace(1).x, rowPlace(1).y, 540, 1100, 0.3);
+    stepFrames(20);  // on its way up and out
+    ASSERT_LT(thrown->getOpacity(), 255);
+    back();
+    auto* popup = g->getChildByTag<PopupLayer>(GAMESCENE_TAG_POPUP);
+    ASSERT_TRUE(popup);
+    step(0.4);
+    eng::Vec2 ok =
+        popup->getOkButton()->getParent()->convertToWorldSpace(popup->getOkButton()->getPosition());
+    tap(ok.x, ok.y);
+    stepFrames(2);
+    EXPECT_FALSE(battle());  // gone toward the town
+    tap(540, 1163);          // a touch on the way out reaches nothing freed
+    step(0.5);
+    for (const auto& card : player->getDeck()) {
+        EXPECT_EQ(card->getOpacity(), 255);
+        EXPECT_FLOAT_EQ(card->getScale(), 1.0f);
+        EXPECT_FLOAT_EQ(card->getRotation(), 0.0f);
+        EXPECT_NE(card->getPosition(), eng::Vec2(2000, 2000));
+        EXPECT_EQ(card->getNumberOfRunningActions(), 0);
+        EXPECT_EQ(card->getParent(), nullptr);
+    }
+    EXPECT_TRUE(player->getStatusEffects().empty());
+}
+
+// A room whose occupant could not be built is an empty room, not a dead end.
+TEST_F(GameSceneEnd, ARoomWithoutAnOccupantOpensTheWayOn) {
+    GameScene* g = openStage(kMorenoCave, 0);
+    ASSERT_TRUE(g);
+    walkInto(g, nullptr);
+    settle();
+    EXPECT_EQ(g->getRoomCount(), 2);
+    EXPECT_EQ(g->getActionCount(), 2);
+    tapRoom();
+    EXPECT_EQ(g->getRoomCount(), 3);
+}
