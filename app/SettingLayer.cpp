@@ -10,6 +10,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "tutorial/BattleGuide.h"
 
 namespace {
 
@@ -178,9 +179,18 @@ void SettingLayer::onCardGuide() {
 }
 
 void SettingLayer::openGuide(int first, int second) {
-    // The battle guide pages open here (tag 55000 over the panel's scene)
-    // once the tutorial's guide exists.
-    eng::log("Guide page (%d, %d) is not available yet", first, second);
+    eng::Node* parent = getParent();
+    if (!parent) return;
+    eng::RefPtr<BattleGuide> guide = BattleGuide::create(first != 0, second != 0);
+    if (!guide) {
+        eng::log("Guide page (%d, %d) could not be built", first, second);
+        return;
+    }
+    guide->setAnchorPoint(eng::Vec2(0, 0));
+    guide->setPosition(0, 0);
+    guide->setOpacity(0);
+    parent->addChild(guide, 30, BattleGuide::TAG_FROM_SETTINGS);
+    guide->runAction(eng::FadeIn::create(0.3f));
 }
 
 void SettingLayer::onSceneAction() {

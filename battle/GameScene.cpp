@@ -26,6 +26,7 @@
 #include "gear/PassiveTrigger.h"
 #include "quests/Quest.h"
 #include "quests/TalkLayer.h"
+#include "tutorial/BattleGuide.h"
 #include "town/DetailLayer.h"
 #include "world/Dungeon.h"
 #include "world/Stage.h"
@@ -63,10 +64,6 @@ constexpr float kThrowLine = 200.0f;
 // The tag of the scene's own hit shake.
 constexpr int kShakeTag = 7400;
 
-GameScene::BattleGuideFactory& guideFactory() {
-    static GameScene::BattleGuideFactory factory;
-    return factory;
-}
 
 // "%dF" of a floor, "%d" of gold.
 std::string floorText(int n) {
@@ -161,10 +158,10 @@ bool GameScene::init() {
     initBG();
     initUI();
     initLabel();
-    if (!eng::SettingsStore::getInstance().getBoolForKey("GAME_TUTORIAL", false) && guideFactory()) {
-        if (eng::RefPtr<eng::Node> guide = guideFactory()(this))
+    // The six pages of battle help before the first battle.
+    if (!eng::SettingsStore::getInstance().getBoolForKey("GAME_TUTORIAL", false))
+        if (eng::RefPtr<BattleGuide> guide = BattleGuide::create(true, false))
             addChild(guide, 30, GAMESCENE_TAG_BATTLE_GUIDE);
-    }
     return true;
 }
 
@@ -1255,9 +1252,6 @@ void GameScene::usingPassivePass() {
     }
 }
 
-void GameScene::setBattleGuideFactory(BattleGuideFactory factory) {
-    guideFactory() = std::move(factory);
-}
 
 bool GameScene::openDetailView(CustomSprite* item) {
     if (!item || getChildByTag(GAMESCENE_TAG_DETAIL)) return false;

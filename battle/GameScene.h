@@ -186,8 +186,6 @@ public:
     // The battle guide of a new player (tag 30004) is the tutorial's screen:
     // the tutorial sets how to build it; until then a new player's battle
     // opens without it and plays as usual.
-    using BattleGuideFactory = std::function<eng::RefPtr<eng::Node>(GameScene*)>;
-    static void setBattleGuideFactory(BattleGuideFactory factory);
     // Opens the detail view of a card or a gear (tag 30002); false when none opened.
     bool openDetailView(CustomSprite* item);
 

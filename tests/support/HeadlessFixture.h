@@ -45,6 +45,12 @@ protected:
         backend_->drag(eng::Vec2(x1, y1), eng::Vec2(x2, y2), seconds);
     }
     void back() { backend_->back(); }
+    // Taps the middle of the node, wherever it sits on screen.
+    void tapNode(const eng::Node* node) {
+        ASSERT_NE(node, nullptr);
+        eng::Rect box = node->getWorldBoundingBox();
+        tap(box.getMidX(), box.getMidY());
+    }
 
     // Follows child tags from the running scene: {69746974, 20000}.
     eng::Node* findByTagPath(std::initializer_list<int> tags) const;

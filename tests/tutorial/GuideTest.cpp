@@ -1,0 +1,114 @@
+// The tutorial's guide talk and the battle help pages.
+#include "support/HeadlessFixture.h"
+
+#include "engine/Button.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
+#include "engine/SettingsStore.h"
+#include "engine/Sprite.h"
+#include "tutorial/BattleGuide.h"
+#include "tutorial/TalkGuide.h"
+
+TEST(BattleGuidePaging, NextAndPreviousRules) {
+    EXPECT_EQ(BattleGuide::nextPageOf(0, 5), 1);
+    EXPECT_EQ(BattleGuide::nextPageOf(5, 5), 5);
+    EXPECT_EQ(BattleGuide::prevPageOf(1), 0);
+    EXPECT_EQ(BattleGuide::prevPageOf(0), 0);
+    EXPECT_EQ(BattleGuide::prevPageOf(4), 3);
+    EXPECT_EQ(BattleGuide::pagePicture(true, 2), "tutorial/card_2.png");
+    EXPECT_EQ(BattleGuide::pagePicture(false, 5), "tutorial/guide_5.png");
+}
+
+class Guides : public HeadlessFixture {
+protected:
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        scene_ = eng::Scene::create();
+        runScene(scene_);
+        stepFrames(1);
+    }
+    void TearDown() override {
+        scene_ = nullptr;
+        HeadlessFixture::TearDown();
+    }
+    eng::RefPtr<eng::Scene> scene_;
+};
+
+TEST_F(Guides, TheFirstBattleHelpClosesOnlyFromItsLastPage) {
+    eng::SettingsStore::getInstance().setBoolForKey("GAME_TUTORIAL", false);
+    eng::RefPtr<BattleGuide> guide = BattleGuide::create(true, false);
+    ASSERT_TRUE(guide);
+    scene_->addChild(guide, 30, BattleGuide::TAG_IN_BATTLE);
+    EXPECT_FALSE(guide->getBackButton()->isVisible());
+    EXPECT_FALSE(guide->getPrevButton()->isVisible());
+    EXPECT_TRUE(guide->getNextButton()->isVisible());
+    for (int page = 1; page <= 4; ++page) {
+        tapNode(guide->getNextButton());
+        EXPECT_EQ(guide->getPage(), page);
+        EXPECT_FALSE(guide->getBackButton()->isVisible()) << page;
+        EXPECT_TRUE(guide->getPrevButton()->isVisible()) << page;
+    }
+    tapNode(guide->getNextButton());
+    EXPECT_EQ(guide->getPage(), 5);
+    EXPECT_TRUE(guide->getBackButton()->isVisible());
+    EXPECT_FALSE(guide->getNextButton()->isVisible());
+    screenshot("battle_guide_last_page");
+    tapNode(guide->getPrevButton());  // the way out stays once shown
+    EXPECT_EQ(guide->getPage(), 4);
+    EXPECT_TRUE(guide->getBackButton()->isVisible());
+    tapNode(guide->getBackButton());
+    step(0.4);
+    EXPECT_EQ(scene_->getChildByTag(BattleGuide::TAG_IN_BATTLE), nullptr);
+    EXPECT_TRUE(eng::SettingsStore::getInstance().getBoolForKey("GAME_TUTORIAL", false));
+}
+
+TEST_F(Guides, TheHelpFromTheSettingsClosesOnAnyPage) {
+    eng::SettingsStore::getInstance().setBoolForKey("GAME_TUTORIAL", false);
+    eng::RefPtr<BattleGuide> guide = BattleGuide::create(false, true);
+    ASSERT_TRUE(guide);
+    scene_->addChild(guide, 30, BattleGuide::TAG_FROM_SETTINGS);
+    EXPECT_EQ(guide->getLastPage(), 4);
+    EXPECT_TRUE(guide->getBackButton()->isVisible());
+    tapNode(guide->getBackButton());
+    step(0.4);
+    EXPECT_EQ(scene_->getChildByTag(BattleGuide::TAG_FROM_SETTINGS), nullptr);
+    EXPECT_FALSE(eng::SettingsStore::getInstance().getBoolForKey("GAME_TUTORIAL", false));
+}
+
+TEST_F(Guides, TalkGuideLinesArrowsDelaysAndItsEnd) {
+    EXPECT_FALSE(TalkGuide::create(TUTORIAL_TOWN, {}));
+    std::vector<eng::RefPtr<TutorialTalk>> lines = {
+        TutorialTalk::create("Pub Guide", "Hi, there!", true, true, 0, false),
+        TutorialTalk::create("Pub Guide", "Follow me!", true, true, 0, true),
+        TutorialTalk::create("Old Barbarian", "Ouch.", false, false, 4, false),
+    };
+    eng::RefPtr<TalkGuide> guide = TalkGuide::create(TUTORIAL_TOWN, lines);
+    ASSERT_TRUE(guide);
+    int arrows = 0;
+    bool finished = false;
+    guide->setArrowRequest([&arrows] { ++arrows; });
+    guide->setOnFinished([&finished] { finished = true; });
+    scene_->addChild(guide, 100, TalkGuide::TAG_TOWN);
+    EXPECT_FLOAT_EQ(guide->getTypingDelay(), 0.4f + 0.15f);  // a new portrait, then the bubble
+    EXPECT_TRUE(guide->isDimmed());
+    EXPECT_EQ(TalkGuide::portraitFile(TUTORIAL_TOWN, *lines[0]), "character/npc52/0.png");
+    EXPECT_EQ(TalkGuide::portraitFile(TUTORIAL_BATTLE, *lines[2]), "character/baba/4.png");
+    step(1.0);
+    screenshot("town_talk_guide");
+    guide->onTouchBegan();
+    EXPECT_EQ(guide->getCount(), 1);
+    EXPECT_EQ(arrows, 1);
+    EXPECT_FALSE(guide->isDimmed());
+    EXPECT_FLOAT_EQ(guide->getTypingDelay(), 0.01f + 0.15f);  // the same portrait
+    guide->onTouchBegan();  // still typing: the whole line
+    EXPECT_EQ(guide->getCount(), 1);
+    EXPECT_EQ(guide->getTextLabel()->getVisibleLetterCount(), -1);
+    guide->onTouchBegan();
+    EXPECT_EQ(guide->getCount(), 2);
+    EXPECT_TRUE(guide->isDimmed());
+    step(1.0);
+    guide->onTouchBegan();
+    EXPECT_TRUE(finished);
+    step(1.1);
+    EXPECT_EQ(scene_->getChildByTag(TalkGuide::TAG_TOWN), nullptr);
+}
