@@ -64,7 +64,6 @@ constexpr float kThrowLine = 200.0f;
 // The tag of the scene's own hit shake.
 constexpr int kShakeTag = 7400;
 
-
 // "%dF" of a floor, "%d" of gold.
 std::string floorText(int n) {
     return std::to_string(n) + "F";
@@ -1251,7 +1250,6 @@ void GameScene::usingPassivePass() {
         return;
     }
 }
-
 
 bool GameScene::openDetailView(CustomSprite* item) {
     if (!item || getChildByTag(GAMESCENE_TAG_DETAIL)) return false;

@@ -106,7 +106,8 @@ void BattleGuide::prevPage() {
 void BattleGuide::close() {
     if (closing_) return;
     closing_ = true;
-    if (lastPage_ == 5 && !cardPictures_) eng::SettingsStore::getInstance().setBoolForKey("GAME_TUTORIAL", true);
+    if (lastPage_ == 5 && !cardPictures_)
+        eng::SettingsStore::getInstance().setBoolForKey("GAME_TUTORIAL", true);
     for (eng::Button* button : {prev_.get(), next_.get(), back_.get()}) button->setEnabled(false);
     runAction(eng::Sequence::create(eng::FadeOut::create(0.3f), eng::RemoveSelf::create()));
 }

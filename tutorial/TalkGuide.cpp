@@ -38,7 +38,8 @@ bool TalkGuide::initWithLines(TutorialMode mode, std::vector<eng::RefPtr<Tutoria
     addChild(portrait_, 1, TAG_PORTRAIT);
     if (mode == TUTORIAL_TOWN) {
         bubble_ = eng::Sprite::create();
-        text_ = eng::Label::createWithTTF("", "fonts/thin.otf", 44, eng::Size(404, 271), eng::TextHAlignment::CENTER);
+        text_ = eng::Label::createWithTTF("", "fonts/thin.otf", 44, eng::Size(404, 271),
+                                          eng::TextHAlignment::CENTER);
         if (!bubble_ || !text_) return false;
         bubble_->setAnchorPoint(eng::Vec2(0, 0));
         addChild(bubble_, 2, TAG_BUBBLE);
@@ -126,7 +127,8 @@ void TalkGuide::updateChildren() {
     if (mode_ == TUTORIAL_BATTLE) text_->setAlignment(align, eng::TextVAlignment::TOP);
     text_->setString(line.getTalk());
     text_->setTextColor(eng::Color4B(textColor_.r, textColor_.g, textColor_.b, 255));
-    text_->runAction(eng::Sequence::create(eng::Hide::create(), eng::DelayTime::create(delay_), eng::Show::create(),
+    text_->runAction(eng::Sequence::create(eng::Hide::create(), eng::DelayTime::create(delay_),
+                                           eng::Show::create(),
                                            TypeWriting::create(TalkLayer::typingSeconds(line.getTalk()))));
 }
 

@@ -11,8 +11,8 @@
 // brings up the next highlight picture (and lifts the screen's dimming).
 class TutorialTalk : public eng::Ref {
 public:
-    static eng::RefPtr<TutorialTalk> create(const std::string& talker, const std::string& talk, bool character,
-                                            bool position, int face, bool callArrow);
+    static eng::RefPtr<TutorialTalk> create(const std::string& talker, const std::string& talk,
+                                            bool character, bool position, int face, bool callArrow);
 
     const std::string& getTalker() const { return talker_; }
     const std::string& getTalk() const { return talk_; }

@@ -100,7 +100,7 @@ TEST_F(Guides, TalkGuideLinesArrowsDelaysAndItsEnd) {
     EXPECT_EQ(arrows, 1);
     EXPECT_FALSE(guide->isDimmed());
     EXPECT_FLOAT_EQ(guide->getTypingDelay(), 0.01f + 0.15f);  // the same portrait
-    guide->onTouchBegan();  // still typing: the whole line
+    guide->onTouchBegan();                                    // still typing: the whole line
     EXPECT_EQ(guide->getCount(), 1);
     EXPECT_EQ(guide->getTextLabel()->getVisibleLetterCount(), -1);
     guide->onTouchBegan();
