@@ -70,6 +70,7 @@ LoadingScene::~LoadingScene() {
     if (thread_ && thread_->joinable()) {
         eng::log("Loading scene closed early; waiting for the database worker");
         thread_->join();
+        SaveBackup::getInstance().setWorkerRunning(false);
     }
     removeAllChildrenWithCleanup(true);
 }
@@ -339,6 +340,7 @@ void LoadingScene::finishLoading() {
     if (thread_ && thread_->joinable()) {
         thread_->join();
         eng::log("Database worker joined");
+        SaveBackup::getInstance().setWorkerRunning(false);
     }
     scheduleOnce([this](float delay) { successLoading(delay); }, 0.0f, kSuccessKey);
 }
@@ -390,6 +392,8 @@ void LoadingScene::callLoadingDatabaseThread() {
     }
     // Taken here, on the main thread: the worker only hands work back to it.
     eng::Scheduler* mainThread = eng::Director::getInstance()->getScheduler();
+    // The worker has the database to itself: no copy is asked for meanwhile.
+    SaveBackup::getInstance().setWorkerRunning(true);
     thread_ = std::make_unique<std::thread>([mainThread] { runDatabaseWorker(mainThread); });
 }
 

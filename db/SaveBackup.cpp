@@ -205,7 +205,7 @@ bool SaveBackup::takeBackup(const std::string& dbPath, const std::string& direct
 
 bool SaveBackup::requestBackup(const char* reason) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!DatabaseManager::hasInstance()) return false;
+    if (workerRunning_ || !DatabaseManager::hasInstance()) return false;
     DatabaseManager* db = DatabaseManager::getInstance();
     if (!db->isOpen() || db->needsFreshSave()) return false;
     int64_t changes = sqlite3_total_changes64(db->getConnection());

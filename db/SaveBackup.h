@@ -57,6 +57,10 @@ public:
     // not pass the check (nothing is kept then). The background copies run it.
     static bool takeBackup(const std::string& dbPath, const std::string& directory);
 
+    // While the database worker runs (main thread only), requests are
+    // refused without touching the database.
+    void setWorkerRunning(bool running) { workerRunning_ = running; }
+
     // Waits for a copy being made (before a reset, before the game closes).
     void wait();
     bool isBusy() const { return busy_.load(); }
@@ -72,6 +76,7 @@ private:
     std::mutex mutex_;
     std::thread thread_;
     std::atomic<bool> busy_{false};
+    bool workerRunning_ = false;
     bool hasCopied_ = false;
     int64_t copiedChanges_ = 0;  // the connection's change count at the last copy
     const void* copiedConnection_ = nullptr;

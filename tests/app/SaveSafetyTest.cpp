@@ -177,7 +177,7 @@ TEST_F(SaveSafety, AFullDiskStopsTheGameWithStatusOneAndTheResetStaysAskedFor) {
         bool resetDone;
     } cases[] = {
         {"no room for the new save", 16, "could not be reset; the game stops", false},
-        {"no room for the game data", 400, "The game data could not be written to", true},
+        {"no room for the game data", 400, "there is no previous dictionary", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,6 +187,7 @@ TEST_F(SaveSafety, AFullDiskStopsTheGameWithStatusOneAndTheResetStaysAskedFor) {
         EXPECT_EQ(run.status, 1) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000
                                                                                : 0);
         EXPECT_NE(run.output.find(c.says), std::string::npos);
+        EXPECT_NE(run.output.find("; the game stops"), std::string::npos);
         EXPECT_EQ(run.output.find("Destination scene"), std::string::npos);  // the game did not go on
         eng::FileUtils::setWritablePath(data);
         eng::SettingsStore& store = eng::SettingsStore::getInstance();

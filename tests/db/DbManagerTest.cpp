@@ -221,6 +221,14 @@ TEST_F(DbManager, InsertIdSkipsIdsInUse) {
     eng::Random::reseedFromDevice();
 }
 
+TEST_F(DbManager, InsertIdHandsOutNoIdItCouldNotCheck) {
+    firstLaunch();
+    db()->databaseExcute("drop table TB_DECK", "damage");
+    lines_.clear();
+    EXPECT_EQ(db()->getInsertID(DECK), -1);  // which every write then refuses
+    EXPECT_TRUE(loggedContaining("getInsertID : no free id could be confirmed in TB_DECK"));
+}
+
 TEST_F(DbManager, SqlRandomComesFromTheSeededGenerator) {
     db()->databaseExcute(
         "create table P(x integer); insert into P values (1),(2),(3),(4),(5),(6),(7),(8),(9),(10)", "P");
