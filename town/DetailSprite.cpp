@@ -48,12 +48,12 @@ void fitInto(eng::Label* label, const eng::Size& box) {
     label->setScale(DetailSprite::fitScale(size, box));
 }
 
-// The node with the tag among the scene's children and their children.
-eng::Node* findNear(eng::Node* root, int tag) {
-    if (!root) return nullptr;
-    if (eng::Node* direct = root->getChildByTag(tag)) return direct;
-    for (const auto& child : root->getChildren())
-        if (eng::Node* found = child->getChildByTag(tag)) return found;
+// The battle running now, if any.
+GameScene* runningBattle() {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (const eng::RefPtr<eng::Node>& child : scene->getChildren())
+        if (auto* battle = dynamic_cast<GameScene*>(child.get())) return battle;
     return nullptr;
 }
 
@@ -272,20 +272,16 @@ void DetailSprite::useSkill() {
         skill->setTurn(skill->getTurnMax());
         return;
     }
-    gear->updateTurn();
-    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    if (eng::Node* panel = findNear(scene, BATTLE_GEAR_PANEL_TAG)) fadeAndRemove(panel, 0.1f);
     if (popup) fadeAndRemove(popup, 0.1f);
+    gear->updateTurn();
+    // The battle's gear panel closes the battle's way: the worn gear it shows leaves it first.
+    if (GameScene* battle = runningBattle()) battle->closeGearLayer();
 }
 
 bool DetailSprite::fireActiveSkill(SkillActive* skill, Gear* gear) {
     // The battle scene runs the skill on its fighters; without a battle
     // there is nobody to run it on, and the charge is kept.
-    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    GameScene* battle = nullptr;
-    if (scene)
-        for (const eng::RefPtr<eng::Node>& child : scene->getChildren())
-            if ((battle = dynamic_cast<GameScene*>(child.get()))) break;
+    GameScene* battle = runningBattle();
     if (!battle) {
         eng::log("active skill %d of gear %d: no battle scene to run it", skill->getRefID(), gear->getID());
         return false;

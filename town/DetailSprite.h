@@ -22,8 +22,6 @@ class DetailSprite : public eng::Sprite {
 public:
     static constexpr int KIND_CARD = 0;
     static constexpr int KIND_GEAR = 1;
-    // The battle's gear panel, closed together with the pop-up after "Use".
-    static constexpr int BATTLE_GEAR_PANEL_TAG = 30003;
 
     // A face of the item for kind 0 (a Card) or 1 (a Gear); empty when the
     // item is not of that kind or a picture cannot be built.

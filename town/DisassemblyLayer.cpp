@@ -7,6 +7,7 @@
 #include "gear/Gear.h"
 #include "town/DetailLayer.h"
 #include "town/GearLayer.h"
+#include "town/MainFrame.h"
 
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -218,6 +219,7 @@ void DisassemblyLayer::createDust() {
         removeSelf();
         return;
     }
+    if (auto* town = dynamic_cast<MainFrame*>(getParent())) town->updateDust();
 
     auto token = eng::Sprite::create("suit/ui/dust.png");
     if (!token) {

@@ -181,6 +181,8 @@ bool GearLayer::initUI() {
     listener_ = eng::TouchListener::create();
     listener_->setSwallowTouches(true);
     listener_->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
+        // Closed, the screen hears nothing of the town's touches.
+        if (!isVisible() || !region_) return false;
         return onTouchBegan(touch->getLocation());
     };
     listener_->onTouchMoved = [this](eng::Touch* touch, eng::Event*) { onTouchMoved(touch->getLocation()); };

@@ -13,6 +13,7 @@
 #include "town/DetailLayer.h"
 #include "town/EmptyPage.h"
 #include "town/GearLayer.h"
+#include "town/SkillLayer.h"
 #include "world/FieldMap.h"
 #include "world/MapLayer.h"
 
@@ -427,6 +428,20 @@ CharacterLayer* MainFrame::getCharacterPub() const {
     return pub ? pub->getChildByTag<CharacterLayer>(TAG_CHARACTER_PUB) : nullptr;
 }
 
+bool MainFrame::openSkillScreen() {
+    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
+    RegionClass* region = selectedRegion();
+    if (!pub || !region || pub->getChildByTag(TAG_SKILL_SCREEN)) return false;
+    eng::RefPtr<SkillLayer> skill = SkillLayer::create(region);
+    if (!skill) return false;
+    skill->setCloseHandler([this, pub] { pubLayerBlur(pub, true); });
+    skill->setOpacity(0);
+    pub->addChild(skill, 3, TAG_SKILL_SCREEN);
+    skill->runAction(eng::FadeIn::create(FADE_SECONDS));
+    pubLayerBlur(pub, false);
+    return true;
+}
+
 GearLayer* MainFrame::getGearScreen() const {
     eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
     return pub ? pub->getChildByTag<GearLayer>(TAG_GEAR_SCREEN) : nullptr;
@@ -477,7 +492,7 @@ void MainFrame::touchBeganPubLayer(const eng::Vec2& point) {
         characters->runAction(eng::FadeIn::create(FADE_SECONDS));
         pubLayerBlur(pub, false);
     } else if (hits(pub->getChildByTag(TAG_PUB_SKILL), point)) {
-        eng::log("The skill screen is not open yet");
+        openSkillScreen();
     }
 }
 

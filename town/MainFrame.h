@@ -224,6 +224,8 @@ public:
     eng::Node* getPackTable() const;
     GearLayer* getGearScreen() const;
     CharacterLayer* getCharacterPub() const;
+    // Opens the skill screen (22200) of the selected adventurer over the blurred pub; false when it cannot.
+    bool openSkillScreen();
     // Whether an overlay of the tag is open on the frame or on its scene.
     bool isOpen(int tag) const;
 

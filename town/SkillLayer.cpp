@@ -84,7 +84,7 @@ bool SkillLayer::initUI() {
     skillCardPlacing();
 
     listener_ = eng::TouchListener::create();
-    listener_->setSwallowTouches(false);
+    listener_->setSwallowTouches(true);
     listener_->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
         return onTouchBegan(touch->getLocation());
     };
