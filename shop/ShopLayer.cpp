@@ -268,6 +268,8 @@ bool ShopLayer::init() {
     // Drawn on the light cart: the dust label's dark edge keeps it readable.
     bill->enableOutline(eng::Color4B(61, 61, 61, 255), 2);
     bill->setLineSpacing(3);
+    // A long line wraps inside the cart rather than running over its edge.
+    bill->setMaxLineWidth(400);
     bill->setAnchorPoint(eng::Vec2(0, 1));
     bill->setPosition(620, 665);
     addChild(bill, 5, TAG_BILL);
