@@ -11,7 +11,7 @@ namespace {
 
 using MonsterTest = BattleFixture;
 
-TEST_F(MonsterTest, GoldPiecesByTierAndRoll) {
+TEST(MonsterRules, GoldPiecesByTierAndRoll) {
     struct Case {
         int tier, roll, pieces;
     };

@@ -183,7 +183,7 @@ TEST_F(CardRulesTest, ShowingPickabilityMovesTheCardAndFadesItsPanel) {
     EXPECT_EQ(fade->getOpacity(), 0);
 }
 
-TEST_F(CardRulesTest, ActionTimesByCardType) {
+TEST(CardRulesPlain, ActionTimesByCardType) {
     struct Case {
         int type;
         bool event;

@@ -148,7 +148,7 @@ TEST_F(PackTest, GearPacksHoldOneThreeOrFivePieces) {
     }
 }
 
-TEST_F(PackTest, TheDrawClausesSplitTheDrawsAsTheOddsSay) {
+TEST(GearPackRules, TheDrawClausesSplitTheDrawsAsTheOddsSay) {
     std::map<std::string, int> tiers;
     for (int c = 0; c < 100; ++c) ++tiers[GearPack::tierClauseFor(c)];
     EXPECT_EQ(tiers["TIER=3"], 10);
@@ -160,6 +160,24 @@ TEST_F(PackTest, TheDrawClausesSplitTheDrawsAsTheOddsSay) {
     int artifacts = 0;
     for (int d = 0; d < 10; ++d) artifacts += std::string(GearPack::typeClauseFor(d)) == "TYPE=3";
     EXPECT_EQ(artifacts, 8);
+}
+
+// The count of openings on the account: the tenth carries the guarantee
+// and starts the count over.
+TEST(GearPackRules, EveryTenthOpeningCarriesTheGuarantee) {
+    int count = 0;
+    std::vector<int> guaranteed;
+    for (int opening = 1; opening <= 25; ++opening)
+        if (GearPack::countOpening(count)) guaranteed.push_back(opening);
+    EXPECT_EQ(guaranteed, (std::vector<int>{10, 20}));
+    EXPECT_EQ(count, 5);
+    int late = 12;  // a count past the tenth (an old save) is honoured at once
+    EXPECT_TRUE(GearPack::countOpening(late));
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(GearPack::drawQuery(9, 15),
+              "select * from TB_GEAR where TIER=3 and TYPE<>3 and TAKE=1 order by random() limit 1");
+    EXPECT_EQ(GearPack::drawQuery(0, 59),
+              "select * from TB_GEAR where TIER=5 and TYPE=3 and TAKE=1 order by random() limit 1");
 }
 
 TEST_F(PackTest, EveryTenthGearPackStartsWithATierThreePiece) {
