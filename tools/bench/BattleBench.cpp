@@ -1,0 +1,252 @@
+// ./bench battle: what the dungeon run costs. The frame (update plus render)
+// of a busy battle scene: a monster in the room, six deck cards, a weapon in
+// each hand, every label, a hit picture with the scene shaking, and the gear
+// layer open; at the window size the game opens on a 1080-pixel-high desktop
+// and at 1080x1920, beside a plain SDL loop that draws the same pictures at
+// the same places. Then the rule arithmetic of one exchange (a thrown card,
+// the monster's blow, the turn's end) and the save writes it makes, and the
+// end-of-run group (stage clear, unlock, gold) in its transaction. Against
+// the game's seed data in a scratch directory; prints figures only.
+#include "tools/bench/BenchClock.h"
+#include "tools/bench/BenchRegistry.h"
+#include "tools/bench/BenchSeedSave.h"
+
+#include "battle/CardUse.h"
+#include "battle/GameScene.h"
+#include "battle/Monster.h"
+#include "battle/RegionClass.h"
+#include "battle/RunSettlement.h"
+#include "cards/Card.h"
+#include "db/Account.h"
+#include "db/DatabaseManager.h"
+#include "world/Dungeon.h"
+#include "world/Stage.h"
+
+#include "engine/Director.h"
+#include "engine/FrameView.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = BenchClock::Clock;
+
+// One picture or colour box as the scene graph draws it.
+struct Draw {
+    eng::Texture* texture = nullptr;  // null: a colour box
+    SDL_FRect dst{};
+    uint8_t opacity = 255;
+    eng::Color4B fill;
+};
+
+void collect(eng::Node* node, const eng::Transform& parent, uint8_t parentOpacity,
+             const eng::Transform& designToFrame, std::vector<Draw>& out) {
+    if (!node->isVisible()) return;
+    eng::Transform world = parent * node->getNodeToParentTransform();
+    auto opacity = static_cast<uint8_t>(node->getOpacity() * parentOpacity / 255);
+    uint8_t childOpacity = node->isCascadeOpacityEnabled() ? opacity : 255;
+    std::vector<eng::Node*> children = node->getChildrenInDrawOrder();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        collect(children[i], world, childOpacity, designToFrame, out);
+    Draw d;
+    d.opacity = opacity;
+    eng::Size box = node->getContentSize();
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) d.texture = sprite->getTexture();
+    if (auto* label = dynamic_cast<eng::Label*>(node)) {
+        d.texture = label->getRenderedTexture();
+        if (d.texture) box = d.texture->getContentSize();
+    }
+    auto* layer = dynamic_cast<eng::LayerColor*>(node);
+    if (layer) d.fill = eng::Color4B(layer->getColor(), opacity);
+    if ((d.texture || layer) && opacity > 0) {
+        eng::Rect r = (designToFrame * world).applyToRect(eng::Rect(eng::Vec2(), box));
+        d.dst = SDL_FRect{r.origin.x, r.origin.y, r.size.width, r.size.height};
+        out.push_back(d);
+    }
+    for (; i < children.size(); ++i) collect(children[i], world, childOpacity, designToFrame, out);
+}
+
+// The plain loop's own copy of each picture (the resampled one where the engine uses it).
+class PlainPictures {
+public:
+    explicit PlainPictures(SDL_Renderer* sdl) : sdl_(sdl) {}
+    ~PlainPictures() {
+        for (auto& [k, t] : made_) SDL_DestroyTexture(t);
+    }
+    PlainPictures(const PlainPictures&) = delete;
+    PlainPictures& operator=(const PlainPictures&) = delete;
+    SDL_Texture* get(eng::Texture* texture, float pictureScale) {
+        auto it = made_.find(texture);
+        if (it != made_.end()) return it->second;
+        SDL_Surface* source = texture->getSurface();
+        if (pictureScale < 0.95f && texture->hasScaledSurface(pictureScale))
+            source = texture->getScaledSurface(pictureScale);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, source);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        made_[texture] = t;
+        return t;
+    }
+
+private:
+    SDL_Renderer* sdl_;
+    std::map<eng::Texture*, SDL_Texture*> made_;
+};
+
+void drawPlain(SDL_Renderer* sdl, PlainPictures& pictures, const std::vector<Draw>& draws,
+               float pictureScale) {
+    for (const Draw& d : draws) {
+        if (!d.texture) {
+            SDL_SetRenderDrawColor(sdl, d.fill.r, d.fill.g, d.fill.b, d.fill.a);
+            SDL_RenderFillRectF(sdl, &d.dst);
+            continue;
+        }
+        SDL_Texture* t = pictures.get(d.texture, pictureScale);
+        SDL_SetTextureAlphaMod(t, d.opacity);
+        SDL_SetTextureBlendMode(
+            t, d.texture->isOpaque() && d.opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(sdl, t, nullptr, &d.dst);
+    }
+}
+
+void giveDeck(DatabaseManager* db) {
+    const int cards[] = {1000, 2000, 3002, 4000, 2003, 1002};
+    for (int i = 0; i < 6; ++i)
+        db->databaseExcute(
+            "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (" +
+                std::to_string(100 + i) + ", 0, 1, 0, " + std::to_string(cards[i]) + ", " +
+                std::to_string(i) + ", 0)",
+            "bench deck");
+    db->databaseExcute(
+        "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (110, 1, 1, 0, "
+        "1001, 0, 1), "
+        "(111, 0, 1, 0, 1003, 1, 1)",
+        "bench hands");
+}
+
+}  // namespace
+
+KG_BENCHMARK(battle, "a busy battle scene's frame against plain SDL, and one exchange's rules and writes") {
+    const float windowScale = 0.92f * 1080.0f / 1920.0f;
+    const float windowRender = std::round(1080.0f * windowScale) / 1080.0f;
+    const int frames = 180;
+
+    for (float renderScale : {windowRender, 1.0f}) {
+        BenchSeedSave save("battle", 23);
+        DatabaseManager* db = DatabaseManager::getInstance();
+        giveDeck(db);
+        Account::destroyInstance();
+        db->selectAccount(Account::getInstance());
+
+        eng::Director* director = eng::Director::getInstance();
+        director->getView()->setDesignResolutionSize(1080, 1920, eng::ResolutionPolicy::SHOW_ALL);
+        director->setRenderScale(renderScale);
+        director->getTextureCache()->setPictureScale(renderScale);
+
+        eng::RefPtr<Dungeon> moreno =
+            Dungeon::createDungeon(12, "Moreno Cave", "dungeon/cave_moreno/", eng::Vec2(), false);
+        eng::RefPtr<eng::Scene> scene = GameScene::createScene(moreno.get(), moreno->getStage(0), nullptr);
+        if (!scene) {
+            std::printf("battle: the scene could not be built\n");
+            return;
+        }
+        director->runWithScene(scene);
+        GameScene* g = dynamic_cast<GameScene*>(scene->getChildren().front().get());
+        const float dt = 1.0f / 60;
+        for (int i = 0; i < 90; ++i) director->updateFrame(dt);  // the row lands
+        Stage* stage = moreno->getStage(0);
+        g->setNextDungeonClass(
+            Monster::createMonster(stage->getMonsters().front().get(), g->getStagePath() + "ui_bg.png"));
+        g->nextRoom();
+        for (int i = 0; i < 90; ++i) director->updateFrame(dt);  // the monster walks in
+        g->initGearLayer(g);
+        for (int i = 0; i < 30; ++i) director->updateFrame(dt);
+        auto hit = [g] { g->callBattleEffect("ui/battle_effect/normal.png", eng::Vec2(540, 1163), true); };
+        hit();
+        for (int i = 0; i < 5; ++i) director->render();  // warm: pictures resampled, caches full
+
+        double updateMs = 0, renderMs = 0, plainMs = 0;
+        size_t drawn = 0;
+        eng::Renderer* renderer = director->getRenderer();
+        SDL_Renderer* sdl = renderer->getNative();
+        PlainPictures pictures(sdl);
+        float k = renderer->getPictureScale();
+        std::vector<Draw> draws;
+        for (int f = 0; f < frames; ++f) {
+            if (f % 24 == 0) hit();  // always a hit on screen and the scene shaking
+            auto t0 = Clock::now();
+            director->updateFrame(dt);
+            updateMs += BenchClock::msSince(t0);
+            auto t1 = Clock::now();
+            director->render();
+            renderMs += BenchClock::msSince(t1);
+
+            draws.clear();
+            collect(scene.get(), eng::Transform(), 255, renderer->getDesignToFrame(), draws);
+            drawn += draws.size();
+            drawPlain(sdl, pictures, draws, k);  // the plain loop's copies made outside the timing
+            auto t2 = Clock::now();
+            SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+            SDL_RenderClear(sdl);
+            drawPlain(sdl, pictures, draws, k);
+            SDL_RenderFlush(sdl);
+            plainMs += BenchClock::msSince(t2);
+        }
+        eng::Size out = director->getRenderSize();
+        std::printf("%s: %dx%d pixels, about %zu pictures a frame, %d frames\n",
+                    renderScale < 1 ? "window on a 1080-pixel-high desktop" : "headless frame",
+                    static_cast<int>(out.width), static_cast<int>(out.height), drawn / frames, frames);
+        std::printf("  battle update      %8.3f ms/frame\n", updateMs / frames);
+        std::printf("  battle render      %8.3f ms/frame\n", renderMs / frames);
+        std::printf("  battle frame       %8.3f ms/frame   (target: under 8 ms at the window size)\n",
+                    (updateMs + renderMs) / frames);
+        std::printf("  plain SDL loop     %8.3f ms/frame\n", plainMs / frames);
+        std::printf("  ratio scene/plain  %8.3f   (target: within 1.2)\n", (updateMs + renderMs) / plainMs);
+
+        if (renderScale == 1.0f) {
+            // One exchange's rules: a weapon thrown (its wear), the monster's blow, the turn's end.
+            RegionClass* player = g->getCurrentCharacter();
+            auto* monster = dynamic_cast<Monster*>(g->getCurrentDungeonClass());
+            eng::RefPtr<Card> weapon = player->getDeck().front();
+            const int n = 2000;
+            double rules = BenchClock::perCall(n, [&] {
+                monster->setHp(1000);
+                weapon->setCount(0);
+                CardUse::applyThrow(weapon.get(), player, monster);
+                player->subHp(monster->getTotalAtk(), monster->getTotalMgc());
+                player->setHp(player->getTotalHp());
+                player->managementEffect();
+                monster->managementEffect();
+            });
+            double writes = BenchClock::perCall(n, [&] { CardUse::storeCount(weapon.get()); });
+            RunSettlement::Clear clear;
+            double settle = BenchClock::perCall(50, [&] {
+                stage->setClear(false);
+                clear =
+                    RunSettlement::settleClear(db, Account::getInstance(), moreno.get(), stage, nullptr, 3);
+            });
+            std::printf("exchange rules      %8.2f us   (throw, blow, turn end; no drawing)\n", rules);
+            std::printf("exchange writes     %8.2f us   (the thrown card's row; target: under 1 ms)\n",
+                        writes);
+            std::printf(
+                "end of run group    %8.2f us   (clear, unlock, gold in one transaction, saved: %s)\n",
+                settle, clear.saved ? "yes" : "no");
+        }
+        scene = nullptr;
+        moreno = nullptr;
+        director->getRunningScene();
+    }
+}
