@@ -16,7 +16,6 @@ const char* const kBold = "fonts/bold.otf";
 const char* const kThin = "fonts/thin.otf";
 const eng::Color4B kInk(70, 45, 25, 255);
 const eng::Color3B kButtonText(230, 230, 230);
-constexpr float kButtonRowFromTop = 1600.0f;  // below the panel
 constexpr float kPortraitScale = 0.78f;
 
 }  // namespace
@@ -44,24 +43,21 @@ eng::RefPtr<QuestAcceptLayer> QuestAcceptLayer::create(Quest* quest) {
     return layer;
 }
 
-bool QuestAcceptLayer::initWithQuest(Quest* quest) {
-    if (!eng::Layer::init()) return false;
-    quest_ = eng::RefPtr<Quest>(quest);
-    setCascadeOpacityEnabled(true);
+bool QuestAcceptLayer::buildContent(eng::Node* layer, Quest* quest, eng::RefPtr<eng::Sprite>* stamp) {
     const float H = eng::Director::getInstance()->getWinSize().height;
     const float r = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
     const bool poster = quest->getType() == QUEST_WANTED;
 
     if (eng::RefPtr<eng::Sprite> blur = eng::Sprite::create("mainframe/pub_layer_blur.png")) {
         blur->setAnchorPoint(eng::Vec2(0, 0));
-        addChild(blur, 0);
+        layer->addChild(blur, 0);
     }
     eng::RefPtr<eng::Sprite> panel = eng::Sprite::create(poster ? quest->getImagePath() + "quest_panel.png"
                                                                 : std::string("ui/accept_panel.png"));
     if (!panel) return false;
     panel->setCascadeOpacityEnabled(true);
     panel->setPosition(540, H - 914 - r);
-    addChild(panel, 1);
+    layer->addChild(panel, 1);
 
     if (!poster) {
         const std::string portraitFile =
@@ -74,13 +70,13 @@ bool QuestAcceptLayer::initWithQuest(Quest* quest) {
             // Our figures stand in the middle of their canvas: a little smaller,
             // the face stays clear of the summary above it.
             portrait->setScale(kPortraitScale);
-            addChild(portrait, 2);
+            layer->addChild(portrait, 2);
         }
         if (auto title = eng::Label::createWithTTF(quest->getTitle(), kBold, 55)) {
             title->setTextColor(kInk);
             title->setAnchorPoint(eng::Vec2(0, 0.5f));
             title->setPosition(165, H - 460 - r);
-            addChild(title, 3);
+            layer->addChild(title, 3);
         }
         if (auto summary = eng::Label::createWithTTF(quest->getSummary(), kThin, 40)) {
             summary->setLineSpacing(8);
@@ -88,13 +84,13 @@ bool QuestAcceptLayer::initWithQuest(Quest* quest) {
             summary->setTextColor(kInk);
             summary->setAnchorPoint(eng::Vec2(0, 1));
             summary->setPosition(165, H - 505 - r);
-            addChild(summary, 3);
+            layer->addChild(summary, 3);
         }
         if (auto reward = eng::Label::createWithTTF("Reward", kBold, 55)) {
             reward->setTextColor(kInk);
             reward->setAnchorPoint(eng::Vec2(0, 0.5f));
             reward->setPosition(165, H - 1300 - r);
-            addChild(reward, 3);
+            layer->addChild(reward, 3);
         }
     }
     // The poster prints its own "REWARD" heading; its gold goes under it.
@@ -102,26 +98,36 @@ bool QuestAcceptLayer::initWithQuest(Quest* quest) {
     const float coinX = poster ? 470.0f : 405.0f;
     if (eng::RefPtr<eng::Sprite> coin = eng::Sprite::create("reward/mini_coin.png")) {
         coin->setPosition(coinX, goldY);
-        addChild(coin, 3);
+        layer->addChild(coin, 3);
     }
     if (auto gold = eng::Label::createWithTTF(std::to_string(quest->getGold()), kBold, 72)) {
         gold->setTextColor(kInk);
         gold->setAnchorPoint(eng::Vec2(0, 0.5f));
         gold->setPosition(coinX + 50, goldY);
-        addChild(gold, 3);
+        layer->addChild(gold, 3);
     }
 
     const int state = quest->getState();
     if (state == Quest::kComplete) {
-        stamp_ = eng::Sprite::create("quest/stemp_clear.png");
-        if (stamp_) {
-            stamp_->setPosition(poster ? 535.0f : 345.0f, poster ? H - 920 - r : H - 886 - r);
-            addChild(stamp_, 4);
+        *stamp = eng::Sprite::create("quest/stemp_clear.png");
+        if (*stamp) {
+            (*stamp)->setPosition(poster ? 535.0f : 345.0f, poster ? H - 920 - r : H - 886 - r);
+            layer->addChild(*stamp, 4);
         }
     } else if (state != Quest::kOffered && state != Quest::kInProgress) {
         eng::log("Quest State Error!");
     }
+    return true;
+}
 
+bool QuestAcceptLayer::initWithQuest(Quest* quest) {
+    if (!eng::Layer::init()) return false;
+    quest_ = eng::RefPtr<Quest>(quest);
+    setCascadeOpacityEnabled(true);
+    if (!buildContent(this, quest, &stamp_)) return false;
+    const float H = eng::Director::getInstance()->getWinSize().height;
+    const float r = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+    const int state = quest->getState();
     const float y = H - kButtonRowFromTop - r;
     cancel_ = makeButton("ui/cancel.png", "cancel", 170, y, TAG_CANCEL, &QuestAcceptLayer::pressCancel);
     short_ = makeButton("ui/short_button.png", shortTitleFor(state), 430, y, TAG_SHORT,

@@ -26,6 +26,7 @@ public:
     static constexpr int TAG_LONG = 2;
     static constexpr float kFadeIn = 0.5f;
     static constexpr float kFadeOut = 1.0f;
+    static constexpr float kButtonRowFromTop = 1600.0f;  // the buttons stand below the panel
 
     static eng::RefPtr<QuestAcceptLayer> create(Quest* quest);
 
@@ -60,6 +61,11 @@ public:
     eng::Sprite* getStamp() const { return stamp_.get(); }
 
     void cleanup() override;
+
+    // The panel's content for a quest, shared with the tutorial's panel: the
+    // dimmed background, the panel or poster, portrait, title, summary, the
+    // reward, and the "clear" stamp of a complete quest (returned in stamp).
+    static bool buildContent(eng::Node* layer, Quest* quest, eng::RefPtr<eng::Sprite>* stamp);
 
 private:
     QuestAcceptLayer() = default;

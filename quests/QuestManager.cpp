@@ -6,6 +6,7 @@
 #include "db/SaveTransaction.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/SettingsStore.h"
 #include "world/Dungeon.h"
 #include "world/FieldMap.h"
 
@@ -201,5 +202,7 @@ bool QuestManager::successReward(Quest* quest, Account* account, int now) {
     if (!account->getFieldMaps().empty()) account->getFieldMaps().front()->deleteDungeon(quest->getDungeon());
     slot.setQuest(nullptr);
     slot.setTime(now + wait);
+    // The guide quest's reward is the lesson the town waits for, whichever panel paid it.
+    if (quest->getRefID() == kGuideQuest) eng::SettingsStore::getInstance().setBoolForKey("FIRST_CLEAR", false);
     return true;
 }

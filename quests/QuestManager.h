@@ -26,6 +26,7 @@ public:
     static constexpr int kWantedSlot2 = 3;
     static constexpr int kMainRewardWait = 5;
     static constexpr int kOtherRewardWait = 30;
+    static constexpr int kGuideQuest = 19721121;  // the first main quest, the town tour's
 
     static QuestManager* getInstance();
     static void destroyInstance();

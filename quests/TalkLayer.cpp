@@ -13,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "gear/Gear.h"
 #include "quests/QuestLayer.h"
+#include "quests/TutorialHost.h"
 #include "quests/TypeWriting.h"
 
 #include <algorithm>
@@ -51,15 +52,6 @@ Placement placementOf(TalkPosition position) {
 }
 
 }  // namespace
-
-TalkLayer::PanelFactory& TalkLayer::tutorialPanelFactory() {
-    static PanelFactory factory;
-    return factory;
-}
-std::function<bool()>& TalkLayer::tutorialQuery() {
-    static std::function<bool()> query;
-    return query;
-}
 
 std::vector<Talk*> TalkLayer::linesFor(const Quest* quest, int timing) {
     std::vector<Talk*> lines;
@@ -237,21 +229,20 @@ void TalkLayer::finishScene() {
     ending_ = true;
     eng::Node* owner = getParent();
     auto* questPage = owner ? dynamic_cast<QuestLayer*>(owner->getChildByTag(TAG_QUEST_PAGE)) : nullptr;
-    const bool tutorial = tutorialQuery() ? tutorialQuery()() : false;
-    Ending ending = endingFor(quest_.get(), tutorial);
-    if (ending == Ending::TUTORIAL_ACCEPT_PANEL && !tutorialPanelFactory()) ending = Ending::ACCEPT_PANEL;
+    auto* tour = dynamic_cast<TutorialHost*>(owner);
+    Ending ending = endingFor(quest_.get(), tour && tour->checkTutorialMode());
     if (questPage && ending == Ending::ACCEPT_PANEL) {
         questPage->openAcceptPanelAfterTalk(quest_.get());
     } else if (questPage && ending == Ending::TUTORIAL_ACCEPT_PANEL) {
-        if (eng::RefPtr<eng::Node> panel = tutorialPanelFactory()(quest_.get())) {
+        if (eng::RefPtr<eng::Node> panel = tour->createTutorialQuestPanel(quest_.get())) {
             panel->setAnchorPoint(eng::Vec2(0, 0));
             panel->setPosition(0, 0);
             questPage->addChild(panel, 30, TAG_ACCEPT_PANEL);
         }
+        tour->nextTutorialStep();
     }
-    auto end =
-        eng::Sequence::create(eng::FadeOut::create(1.0f), eng::CallFunc::create([this] { playTalkBGM(2); }),
-                              eng::RemoveSelf::create());
+    auto end = eng::Sequence::create(eng::FadeOut::create(1.0f), eng::CallFunc::create([this] { playTalkBGM(2); }),
+                                     eng::RemoveSelf::create());
     end->setTag(kFadeTag);
     runAction(end);
 }

@@ -56,13 +56,6 @@ public:
     // 0 starts the talk music, 2 gives the owner its music back.
     void playTalkBGM(int which);
 
-    // The tutorial's accept panel belongs to the town tour, which provides it;
-    // without it the guide quest's scene ends with the ordinary panel.
-    using PanelFactory = std::function<eng::RefPtr<eng::Node>(Quest*)>;
-    static void setTutorialPanelFactory(PanelFactory factory) { tutorialPanelFactory() = std::move(factory); }
-    // Whether the town tour is running (the tutorial sets it); false by default.
-    static void setTutorialQuery(std::function<bool()> query) { tutorialQuery() = std::move(query); }
-
     int getIndex() const { return index_; }
     int getLineCount() const { return static_cast<int>(talks_.size()); }
     Talk* getCurrentTalk() const { return index_ < getLineCount() ? talks_[index_].get() : nullptr; }
@@ -80,8 +73,6 @@ private:
     void showPortrait(Talk* talk);
     void finishScene();
 
-    static PanelFactory& tutorialPanelFactory();
-    static std::function<bool()>& tutorialQuery();
 
     eng::RefPtr<Quest> quest_;
     int timing_ = 0;

@@ -112,3 +112,59 @@ TEST_F(Guides, TalkGuideLinesArrowsDelaysAndItsEnd) {
     step(1.1);
     EXPECT_EQ(scene_->getChildByTag(TalkGuide::TAG_TOWN), nullptr);
 }
+
+#include "db/Account.h"
+#include "db/DatabaseManager.h"
+#include "engine/Director.h"
+#include "quests/QuestManager.h"
+#include "tutorial/QuestAcceptLayerForTutorial.h"
+
+class TutorialPanel : public Guides {
+protected:
+    void SetUp() override {
+        Guides::SetUp();
+        DatabaseManager* db = DatabaseManager::getInstance();
+        db->migrationAccount();
+        ASSERT_TRUE(db->resetUserTables());
+        ASSERT_TRUE(db->rebuildDictionaryAndCheck());
+        db->selectAccount(Account::getInstance());
+    }
+    void TearDown() override {
+        QuestManager::destroyInstance();
+        Account::destroyInstance();
+        DatabaseManager::destroyInstance();
+        Guides::TearDown();
+    }
+    eng::Vec2 middleOf(eng::Node* node) {
+        eng::Rect box = node->getBoundingBox();
+        return eng::Vec2(box.getMidX(), box.getMidY());
+    }
+};
+
+TEST_F(TutorialPanel, OnlyTheLessonsButtonActsAndTheRewardClearsTheLesson) {
+    Quest* guide = QuestManager::getInstance()->getSlot(0).getQuest();
+    ASSERT_NE(guide, nullptr);
+    eng::RefPtr<QuestAcceptLayerForTutorial> panel = QuestAcceptLayerForTutorial::create(guide);
+    ASSERT_TRUE(panel);
+    scene_->addChild(panel, 30, QuestAcceptLayerForTutorial::TAG);
+    EXPECT_FALSE(panel->getShortButton()->isEnabled());
+    EXPECT_FALSE(panel->touchBegan(middleOf(panel->getLongButton())));  // "Go to map" is not the lesson
+    EXPECT_TRUE(panel->touchBegan(middleOf(panel->getShortButton())));  // "Add to map"
+    EXPECT_EQ(guide->getState(), Quest::kInProgress);
+    EXPECT_FALSE(panel->touchBegan(middleOf(panel->getShortButton())));  // fading out: nothing twice
+    step(1.1);
+    EXPECT_EQ(scene_->getChildByTag(QuestAcceptLayerForTutorial::TAG), nullptr);
+
+    guide->setState(Quest::kComplete);
+    eng::SettingsStore::getInstance().setBoolForKey("FIRST_CLEAR", true);
+    const int gold = Account::getInstance()->getGold();
+    eng::RefPtr<QuestAcceptLayerForTutorial> reward = QuestAcceptLayerForTutorial::create(guide);
+    ASSERT_TRUE(reward);
+    scene_->addChild(reward, 30, QuestAcceptLayerForTutorial::TAG);
+    EXPECT_TRUE(reward->touchBegan(middleOf(reward->getLongButton())));  // "Get reward"
+    EXPECT_EQ(Account::getInstance()->getGold(), gold + guide->getGold());
+    EXPECT_FALSE(eng::SettingsStore::getInstance().getBoolForKey("FIRST_CLEAR", true));
+    EXPECT_EQ(QuestManager::getInstance()->getSlot(0).getQuest(), nullptr);
+    EXPECT_FALSE(reward->successReward());  // the slot no longer holds it: nothing paid twice
+    EXPECT_EQ(Account::getInstance()->getGold(), gold + guide->getGold());
+}
