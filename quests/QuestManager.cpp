@@ -203,6 +203,7 @@ bool QuestManager::successReward(Quest* quest, Account* account, int now) {
     slot.setQuest(nullptr);
     slot.setTime(now + wait);
     // The guide quest's reward is the lesson the town waits for, whichever panel paid it.
-    if (quest->getRefID() == kGuideQuest) eng::SettingsStore::getInstance().setBoolForKey("FIRST_CLEAR", false);
+    if (quest->getRefID() == kGuideQuest)
+        eng::SettingsStore::getInstance().setBoolForKey("FIRST_CLEAR", false);
     return true;
 }

@@ -241,8 +241,9 @@ void TalkLayer::finishScene() {
         }
         tour->nextTutorialStep();
     }
-    auto end = eng::Sequence::create(eng::FadeOut::create(1.0f), eng::CallFunc::create([this] { playTalkBGM(2); }),
-                                     eng::RemoveSelf::create());
+    auto end =
+        eng::Sequence::create(eng::FadeOut::create(1.0f), eng::CallFunc::create([this] { playTalkBGM(2); }),
+                              eng::RemoveSelf::create());
     end->setTag(kFadeTag);
     runAction(end);
 }

@@ -73,7 +73,6 @@ private:
     void showPortrait(Talk* talk);
     void finishScene();
 
-
     eng::RefPtr<Quest> quest_;
     int timing_ = 0;
     eng::RefPtr<RegionClass> character_;

@@ -43,7 +43,8 @@ bool QuestAcceptLayerForTutorial::initWithQuest(Quest* quest) {
     setCascadeOpacityEnabled(true);
     if (!QuestAcceptLayer::buildContent(this, quest, &stamp_)) return false;
     const float H = eng::Director::getInstance()->getWinSize().height;
-    const float y = H - QuestAcceptLayer::kButtonRowFromTop - static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+    const float y = H - QuestAcceptLayer::kButtonRowFromTop -
+                    static_cast<float>(GameManager::getInstance()->getRivisionHeight());
     struct Made {
         eng::RefPtr<eng::Button>* button;
         const char* image;
