@@ -142,6 +142,7 @@ void Director::applyPendingScene() {
     float fade = nextFade_;
     RefPtr<Scene> old = std::move(running_);
     running_ = incoming;
+    if (old) ++sceneChanges_;
     if (old && fade > 0.0f) {
         old->onExitTransitionDidStart();
         outgoing_ = old;

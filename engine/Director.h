@@ -70,6 +70,10 @@ public:
     void replaceSceneWithCrossFade(const RefPtr<Scene>& scene, float seconds);
     Scene* getRunningScene() const;
     bool isInTransition() const { return static_cast<bool>(outgoing_); }
+    uint64_t getSceneChangeCount() const { return sceneChanges_; }  // replacements of a running scene
+    // The first scene change is over (no cross-fade left): the launch has
+    // reached the screen it was going to.
+    bool isLaunchSettled() const { return sceneChanges_ > 0 && !outgoing_ && !next_; }
     void removeDeferred(Node* node);  // removeFromParent at the end of this frame
 
     // ---- Subsystems ---------------------------------------------------------
@@ -123,6 +127,7 @@ private:
     double totalTime_ = 0.0;
     bool renderEveryFrame_ = true;
     float renderScale_ = 1.0f;
+    uint64_t sceneChanges_ = 0;
     uint64_t renderedFrame_ = UINT64_MAX;
 };
 

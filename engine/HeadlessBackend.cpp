@@ -6,6 +6,8 @@
 #include "engine/ExitStatus.h"
 #include "engine/FrameView.h"
 #include "engine/KeyListener.h"
+#include "engine/LaunchTimeline.h"
+#include "engine/LaunchTimeline.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/ScriptPlayer.h"
@@ -117,14 +119,22 @@ int HeadlessBackend::run(ScriptPlayer* script, double seconds, const std::string
     uint64_t limit = seconds >= 0
                          ? static_cast<uint64_t>(std::llround(seconds / interval))
                          : static_cast<uint64_t>(std::llround((untilQuit ? 86400.0 : 10.0) / interval));
+    // Timing a launch: every frame is drawn, as a window would show it.
+    LaunchTimeline& timeline = LaunchTimeline::instance();
     for (uint64_t k = 1; k <= limit; ++k) {
         double t = static_cast<double>(k) * interval;
+        double began = timeline.isActive() ? timeline.millisecondsSinceStart() : 0.0;
         if (script) script->beforeFrame(t);
         stepFrame();
         if (script) script->afterFrame(t);
+        if (timeline.isActive()) {
+            director->ensureRendered();
+            timeline.frameShown(timeline.millisecondsSinceStart() - began, director->isLaunchSettled());
+        }
         if ((script && script->isQuitRequested()) || director->isEnding() || ExitStatus::isStopRequested())
             break;
     }
+    timeline.write();
     if (!screenshotFile.empty() && !saveScreenshot(screenshotFile)) {
         log("Screenshot %s could not be written", screenshotFile.c_str());
         return 1;

@@ -1,12 +1,17 @@
 #include "engine/Texture.h"
 
+#include "engine/FileUtils.h"
+#include "engine/LaunchTimeline.h"
 #include "engine/Log.h"
+#include "engine/ResourceStats.h"
 #include "engine/Renderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -26,6 +31,17 @@ bool sameScale(float a, float b) {
 
 }  // namespace
 
+SDL_Surface* Texture::decodeResource(const std::string& name) {
+    std::string path = FileUtils::fullPathForFilename(name);
+    if (name.empty() || !FileUtils::isFileExist(path)) return nullptr;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    if (loaded->format->format == SDL_PIXELFORMAT_ARGB8888) return loaded;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return converted;
+}
+
 RefPtr<Texture> Texture::createWithSurface(SDL_Surface* surface, const std::string& path) {
     if (!surface) return nullptr;
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -42,18 +58,90 @@ RefPtr<Texture> Texture::createWithSurface(SDL_Surface* surface, const std::stri
     texture->path_ = path;
     texture->width_ = surface->w;
     texture->height_ = surface->h;
-    bool opaque = true;
-    for (int y = 0; y < surface->h && opaque; ++y) {
+    texture->opaque_ = scanOpaque(surface);
+    return texture;
+}
+
+bool Texture::scanOpaque(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
                                                             static_cast<ptrdiff_t>(y) * surface->pitch);
         for (int x = 0; x < surface->w; ++x)
-            if ((row[x] >> 24) != 0xff) {
-                opaque = false;
-                break;
-            }
+            if ((row[x] >> 24) != 0xff) return false;
     }
-    texture->opaque_ = opaque;
+    return true;
+}
+
+RefPtr<Texture> Texture::createDeferred(const std::string& path, int width, int height,
+                                        std::shared_ptr<PendingPixels> pixels) {
+    if (!pixels || width <= 0 || height <= 0) return nullptr;
+    RefPtr<Texture> texture(new Texture());
+    texture->path_ = path;
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->pending_ = std::move(pixels);
     return texture;
+}
+
+Texture::PendingPixels::~PendingPixels() {
+    if (surface) SDL_FreeSurface(surface);
+    if (scaled) SDL_FreeSurface(scaled);
+}
+
+void Texture::PendingPixels::produce(const std::string& path, float scale) {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (started) return;
+        started = true;
+    }
+    SDL_Surface* decoded = decodeResource(path);
+    bool isOpaque = decoded && scanOpaque(decoded);
+    SDL_Surface* copy = nullptr;
+    if (decoded && scale > 0.0f && scale < 0.95f) {
+        auto bytes = static_cast<size_t>(static_cast<double>(decoded->pitch) * decoded->h * scale * scale);
+        if (getScaledBytes() + bytes <= getScaledBytesLimit()) copy = resample(decoded, scale);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        surface = decoded;
+        opaque = isOpaque;
+        scaled = copy;
+        scaledFor = scale;
+        done = true;
+    }
+    ready.notify_all();
+}
+
+bool Texture::isDecoded() const {
+    if (!pending_) return true;
+    std::lock_guard<std::mutex> lock(pending_->mutex);
+    return pending_->done;
+}
+
+void Texture::awaitPixels() const {
+    auto began = std::chrono::steady_clock::now();
+    std::shared_ptr<PendingPixels> pixels = pending_;
+    // Not started by the loader yet: decode here rather than wait behind its queue.
+    pixels->produce(path_, 0.0f);
+    {
+        std::unique_lock<std::mutex> lock(pixels->mutex);
+        pixels->ready.wait(lock, [&] { return pixels->done; });
+        surface_ = pixels->surface;
+        pixels->surface = nullptr;
+        opaque_ = pixels->opaque;
+        if (pixels->scaled) {
+            adoptScaledLocked(pixels->scaled, pixels->scaledFor);
+            pixels->scaled = nullptr;
+        }
+    }
+    pending_.reset();
+    // Decoding, or waiting for it, while a frame is being built.
+    LaunchTimeline::instance().addMainThreadDecode(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+    if (!surface_) {
+        log("Texture not found or unreadable: %s", path_.c_str());
+        ResourceStats::recordFailure("picture", path_);
+    }
 }
 
 Texture::~Texture() {
@@ -157,6 +245,7 @@ SDL_Surface* Texture::resample(SDL_Surface* source, float scale) {
 }
 
 SDL_Surface* Texture::getScaledSurface(float scale) {
+    if (pending_) awaitPixels();
     if (scaled_ && sameScale(scaledFor_, scale)) return scaled_;
     if (!surface_ || scale <= 0.0f || scale >= 1.0f) return nullptr;
     size_t old = bytesOf(scaled_);
@@ -168,10 +257,16 @@ SDL_Surface* Texture::getScaledSurface(float scale) {
 }
 
 bool Texture::hasScaledSurface(float scale) const {
+    if (pending_) awaitPixels();
     return scaled_ && sameScale(scaledFor_, scale);
 }
 
 void Texture::adoptScaledSurface(SDL_Surface* scaled, float scale) {
+    if (pending_) awaitPixels();
+    adoptScaledLocked(scaled, scale);
+}
+
+void Texture::adoptScaledLocked(SDL_Surface* scaled, float scale) const {
     if (!scaled) return;
     if (scaled_) {
         g_scaledBytes -= bytesOf(scaled_);
@@ -183,6 +278,7 @@ void Texture::adoptScaledSurface(SDL_Surface* scaled, float scale) {
 }
 
 SDL_Texture* Texture::getNativeTexture(Renderer& renderer) {
+    if (pending_) awaitPixels();
     if (native_ && nativeGeneration_ == renderer.getGeneration()) return native_;
     if (native_ && nativeGeneration_ == Renderer::liveGeneration()) SDL_DestroyTexture(native_);
     native_ = nullptr;
@@ -199,6 +295,7 @@ SDL_Texture* Texture::getNativeTexture(Renderer& renderer) {
 }
 
 uint32_t Texture::getPixel(int x, int y) const {
+    if (pending_) awaitPixels();
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     const auto* row =
         static_cast<const uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch;

@@ -4,6 +4,9 @@
 #include "engine/RefPtr.h"
 #include "engine/Size.h"
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 
 struct SDL_Surface;
@@ -21,17 +24,47 @@ class Renderer;
 // its natural size is a plain copy there too. SDL's own texture is made only
 // for tools that draw with SDL beside the engine. Sprites hold their texture,
 // so a picture stays alive as long as something shows it, cache or not.
+//
+// A texture may be made before its pixels (createDeferred): its size is known
+// from the file's header at once and the pixels come from the loader thread;
+// whatever needs them first (drawing, a pixel read) waits for them, or
+// decodes them itself when the loader has not started on them yet.
 class Texture : public Ref {
 public:
+    // The loader's side of a texture made before its pixels.
+    struct PendingPixels {
+        std::mutex mutex;
+        std::condition_variable ready;
+        bool started = false, done = false;
+        SDL_Surface* surface = nullptr;  // ARGB8888; null when the file could not be decoded
+        bool opaque = false;
+        SDL_Surface* scaled = nullptr;
+        float scaledFor = 0.0f;
+        ~PendingPixels();
+        // Decodes `path` (a resource name) and makes the copy for `scale`;
+        // done by whoever claims it first.
+        void produce(const std::string& path, float scale);
+    };
+
     // Takes ownership of the surface; converts it to ARGB8888 if needed.
     static RefPtr<Texture> createWithSurface(SDL_Surface* surface, const std::string& path);
+    static RefPtr<Texture> createDeferred(const std::string& path, int width, int height,
+                                          std::shared_ptr<PendingPixels> pixels);
+    // True when every pixel of the surface is fully opaque.
+    static bool scanOpaque(const SDL_Surface* surface);
+    // A resource picture decoded to ARGB8888; null when missing or unreadable.
+    static SDL_Surface* decodeResource(const std::string& name);
+    bool isDecoded() const;  // the pixels are here (always, unless deferred)
     ~Texture() override;
 
     const std::string& getPath() const { return path_; }
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
-    SDL_Surface* getSurface() const { return surface_; }
+    SDL_Surface* getSurface() const {
+        if (pending_) awaitPixels();
+        return surface_;
+    }
     SDL_Texture* getNativeTexture(Renderer& renderer);
 
     // The copy resampled to `scale` (0 < scale < 1), made now if there is
@@ -49,18 +82,25 @@ public:
     uint32_t getPixel(int x, int y) const;
     // True when every pixel is fully opaque: such pictures are copied
     // without blending, which is several times faster in software.
-    bool isOpaque() const { return opaque_; }
+    bool isOpaque() const {
+        if (pending_) awaitPixels();
+        return opaque_;
+    }
 
 private:
     Texture() = default;
+    void awaitPixels() const;
+    void adoptScaledLocked(SDL_Surface* scaled, float scale) const;
+
     std::string path_;
-    SDL_Surface* surface_ = nullptr;
+    mutable std::shared_ptr<PendingPixels> pending_;
+    mutable SDL_Surface* surface_ = nullptr;
     SDL_Texture* native_ = nullptr;
     unsigned nativeGeneration_ = 0;
     int width_ = 0, height_ = 0;
-    bool opaque_ = false;
-    SDL_Surface* scaled_ = nullptr;
-    float scaledFor_ = 0.0f;
+    mutable bool opaque_ = false;
+    mutable SDL_Surface* scaled_ = nullptr;
+    mutable float scaledFor_ = 0.0f;
 };
 
 }  // namespace eng

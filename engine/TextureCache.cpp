@@ -1,15 +1,20 @@
 #include "engine/TextureCache.h"
 
 #include "engine/FileUtils.h"
+#include "engine/LaunchTimeline.h"
 #include "engine/Log.h"
 #include "engine/ResourceStats.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
+
 namespace eng {
 
-TextureCache::TextureCache() : loader_([this] { loaderLoop(); }) {}
+TextureCache::TextureCache() {
+    for (unsigned i = 0; i < LOADER_THREADS; ++i) loaders_.emplace_back([this] { loaderLoop(); });
+}
 
 TextureCache::~TextureCache() {
     {
@@ -17,7 +22,8 @@ TextureCache::~TextureCache() {
         stopping_ = true;
     }
     wake_.notify_all();
-    if (loader_.joinable()) loader_.join();
+    for (std::thread& loader : loaders_)
+        if (loader.joinable()) loader.join();
     for (auto& r : pending_) {
         if (r->surface) SDL_FreeSurface(r->surface);
         if (r->scaled) SDL_FreeSurface(r->scaled);
@@ -25,14 +31,29 @@ TextureCache::~TextureCache() {
 }
 
 SDL_Surface* TextureCache::decode(const std::string& name) {
-    std::string path = FileUtils::fullPathForFilename(name);
-    if (name.empty() || !FileUtils::isFileExist(path)) return nullptr;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return nullptr;
-    if (loaded->format->format == SDL_PIXELFORMAT_ARGB8888) return loaded;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    return converted;
+    return Texture::decodeResource(name);
+}
+
+bool TextureCache::readPngSize(const std::string& name, int& width, int& height) {
+    if (name.empty()) return false;
+    SDL_RWops* file = SDL_RWFromFile(FileUtils::fullPathForFilename(name).c_str(), "rb");
+    if (!file) return false;
+    unsigned char header[24] = {};
+    size_t got = SDL_RWread(file, header, 1, sizeof header);
+    SDL_RWclose(file);
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (got != sizeof header || std::memcmp(header, signature, 8) != 0 ||
+        std::memcmp(header + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [&](int at) {
+        return (static_cast<uint32_t>(header[at]) << 24) | (static_cast<uint32_t>(header[at + 1]) << 16) |
+               (static_cast<uint32_t>(header[at + 2]) << 8) | static_cast<uint32_t>(header[at + 3]);
+    };
+    uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 RefPtr<Texture> TextureCache::find(const std::string& name) {
@@ -58,7 +79,26 @@ void TextureCache::pruneRetired() {
 
 RefPtr<Texture> TextureCache::addImage(const std::string& name) {
     if (RefPtr<Texture> known = find(name)) return known;
+    int width = 0, height = 0;
+    if (deferDecoding_ && readPngSize(name, width, height)) {
+        auto pixels = std::make_shared<Texture::PendingPixels>();
+        RefPtr<Texture> texture = Texture::createDeferred(name, width, height, pixels);
+        auto request = std::make_shared<Request>();
+        request->name = name;
+        request->deferred = pixels;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            toDecode_.push_back(request);
+        }
+        wake_.notify_one();
+        cache_[name] = texture;
+        return texture;
+    }
+    Uint64 began = SDL_GetPerformanceCounter();
     SDL_Surface* surface = decode(name);
+    LaunchTimeline::instance().addMainThreadDecode(static_cast<double>(SDL_GetPerformanceCounter() - began) *
+                                                   1000.0 /
+                                                   static_cast<double>(SDL_GetPerformanceFrequency()));
     if (!surface) {
         log("Texture not found or unreadable: %s", name.c_str());
         ResourceStats::recordFailure("picture", name);
@@ -96,6 +136,10 @@ void TextureCache::loaderLoop() {
             if (stopping_) return;
             request = toDecode_.front();
             toDecode_.pop_front();
+        }
+        if (request->deferred) {
+            request->deferred->produce(request->name, pictureScale_);
+            continue;
         }
         SDL_Surface* surface = decode(request->name);
         float scale = pictureScale_;

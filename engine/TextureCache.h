@@ -12,10 +12,14 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
-// Pictures by resource name. addImage loads at once; addImageAsync decodes on
+// Pictures by resource name. addImage returns at once with a picture whose
+// size comes from the file's header and whose pixels the loader thread
+// decodes (the first draw waits for them if it must; see Texture), so that
+// building a screen never decodes on the main thread; addImageAsync decodes on
 // the loader thread and calls back on the main thread, once per request and
 // in the order of the requests (a missing file completes too, with no
 // texture, after one log line). Emptying the cache drops only the cache's
@@ -34,6 +38,7 @@ class TextureCache {
 public:
     using Callback = std::function<void(Texture*)>;
     static constexpr int COMPLETIONS_PER_FRAME = 4;
+    static constexpr unsigned LOADER_THREADS = 2;
 
     TextureCache();
     ~TextureCache();
@@ -54,6 +59,9 @@ public:
     static constexpr double DELIVERY_BUDGET_MS = 4.0;  // per frame, without deterministic delivery
     // Frame pixels per picture pixel the renderer draws at (1: none smaller).
     void setPictureScale(float scale) { pictureScale_ = scale; }
+    // addImage decodes at once instead of on the loader (tools that read
+    // every picture once); on by default.
+    void setDeferredDecoding(bool deferred) { deferDecoding_ = deferred; }
     void deliverCompletions();  // main thread, once a frame
 
 private:
@@ -65,7 +73,9 @@ private:
         struct SDL_Surface* surface = nullptr;
         struct SDL_Surface* scaled = nullptr;  // resampled to scaledFor
         float scaledFor = 0.0f;
+        std::shared_ptr<Texture::PendingPixels> deferred;  // a picture addImage handed out already
     };
+    static bool readPngSize(const std::string& name, int& width, int& height);
     void loaderLoop();
     static struct SDL_Surface* decode(const std::string& name);
 
@@ -77,6 +87,7 @@ private:
     // dropped once nothing but this list holds it.
     std::unordered_map<std::string, RefPtr<Texture>> retired_;
     bool deterministic_ = false;
+    bool deferDecoding_ = true;
     std::atomic<float> pictureScale_{1.0f};
 
     mutable std::mutex mutex_;
@@ -85,7 +96,7 @@ private:
     std::deque<std::shared_ptr<Request>> pending_;  // in request order
     std::deque<std::shared_ptr<Request>> toDecode_;
     bool stopping_ = false;
-    std::thread loader_;
+    std::vector<std::thread> loaders_;  // requests still complete in order, whoever decodes them
 };
 
 }  // namespace eng

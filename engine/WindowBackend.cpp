@@ -7,6 +7,7 @@
 #include "engine/FrameTimeOverlay.h"
 #include "engine/FrameView.h"
 #include "engine/KeyListener.h"
+#include "engine/LaunchTimeline.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/ScriptPlayer.h"
@@ -234,6 +235,11 @@ int WindowBackend::run(Application& app, ScriptPlayer* script, const std::string
         director->drawFrame(static_cast<float>(interval));
         if (script) script->afterFrame(t);
         present();
+        LaunchTimeline& timeline = LaunchTimeline::instance();
+        if (timeline.isActive())
+            timeline.frameShown(static_cast<double>(SDL_GetPerformanceCounter() - began) * 1000.0 /
+                                    static_cast<double>(frequency),
+                                director->isLaunchSettled());
         if (overlay_) {
             Uint64 done = SDL_GetPerformanceCounter();
             double toMs = 1000.0 / static_cast<double>(frequency);
@@ -251,6 +257,7 @@ int WindowBackend::run(Application& app, ScriptPlayer* script, const std::string
             nextFrame = now;  // far behind (a debugger, a slow machine): do not race to catch up
         }
     }
+    LaunchTimeline::instance().write();
     if (!screenshotFile.empty()) {
         Renderer* renderer = director->getRenderer();
         if (!renderer || !renderer->saveFrame(screenshotFile)) return 1;

@@ -1,6 +1,7 @@
 #include "engine/EngineFixture.h"
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Renderer.h"
 #include "engine/ResourceStats.h"
 #include "engine/Sprite.h"
@@ -8,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -199,4 +201,46 @@ TEST_F(Textures, AHalfSizeWindowDrawsFromTheResampledCopy) {
     const Probe probes[] = {{245, 455, 0xffff0000u}, {294, 504, 0xffff0000u}, {244, 470, 0xff000000u},
                             {295, 470, 0xff000000u}, {270, 454, 0xff000000u}, {270, 505, 0xff000000u}};
     for (const Probe& p : probes) EXPECT_EQ(renderer->readPixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
+}
+
+// A picture asked for on the main thread is handed out at once with its size
+// from the file's header; the loader decodes it meanwhile.
+TEST_F(Textures, AddImageHandsOutThePictureAtOnceAndTheLoaderDecodesIt) {
+    writePicture("wide.png", 300, 40, Color4B(10, 20, 30, 255));
+    RefPtr<Texture> wide = cache->addImage("wide.png");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->getContentSize(), Size(300, 40));
+    for (int wait = 0; wait < 10000 && !wide->isDecoded(); ++wait) SDL_Delay(1);
+    EXPECT_TRUE(wide->isDecoded());  // nobody asked for the pixels: the loader did it
+    EXPECT_EQ(wide->getPixel(299, 39), 0xff0a141eu);
+    EXPECT_TRUE(wide->isOpaque());
+    EXPECT_EQ(cache->addImage("wide.png"), wide);
+
+    EXPECT_FALSE(cache->addImage("no/such.png"));
+    EXPECT_EQ(ResourceStats::getFailureCount(), 1);
+}
+
+TEST_F(Textures, APictureThatCannotBeDecodedIsReportedOnceAndDrawsNothing) {
+    // A real header, then garbage.
+    writePicture("broken.png", 64, 64, Color4B(255, 0, 0, 255));
+    std::string path = FileUtils::getResourceRoot() + "broken.png";
+    {
+        std::string bytes;
+        ASSERT_TRUE(FileUtils::readFile(path, bytes));
+        bytes.resize(40);
+        bytes += std::string(200, 'x');
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    auto sprite = Sprite::create("broken.png");
+    ASSERT_TRUE(sprite);  // its size is known from the header
+    sprite->setPosition(540, 960);
+    scene->addChild(sprite);
+    stepFrames(1);
+    EXPECT_EQ(pixelAt(540, 960), 0xff000000u);
+    EXPECT_EQ(sprite->getTexture()->getSurface(), nullptr);
+    EXPECT_EQ(ResourceStats::getFailureCount(), 1);
+    EXPECT_EQ(logLinesStartingWith("Texture not found or unreadable: broken.png").size(), 1u);
 }
