@@ -3,6 +3,7 @@
 #include "shop/ShopFixture.h"
 
 #include "battle/RegionClass.h"
+#include "shop/ShopLayer.h"
 
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -209,9 +210,9 @@ TEST_F(ShopPurchaseTest, RefusedPurchasesChangeNothing) {
 }
 
 // A kill at any statement of a purchase leaves the save before or after it:
-// never the gold paid without the goods, nor goods without the gold. The
-// purchase runs in a child process that dies just before its n-th statement,
-// for every n until one run gets through; the save is then reopened.
+// never the gold paid without the goods, nor goods without the gold. The shop
+// page buys a full cart in a child process that dies just before its n-th
+// statement, for every n until one run gets through; the save is then reopened.
 TEST_F(ShopPurchaseTest, AKillAtAnyPointOfAPurchaseLeavesItWholeOrUndone) {
     stock();
     const std::vector<std::string> before = snapshot();
@@ -237,14 +238,18 @@ TEST_F(ShopPurchaseTest, AKillAtAnyPointOfAPurchaseLeavesItWholeOrUndone) {
                     return 0;
                 },
                 nullptr);
-            Cart cart = take(shop()->getCardSlot(0), 3) + take(shop()->getCardSlot(1), 1) +
-                        take(shop()->getCardSlot(2), 2) + take(shop()->getCardPackSlot(), 1);
-            std::_Exit(shop()->purchase(SHOP_CARD, cart) == SHOP_DONE ? 0 : 4);
+            // The shop page's own purchase: its cart, its buy button's work.
+            eng::RefPtr<ShopLayer> page = ShopLayer::create();
+            if (!page) std::_Exit(5);
+            page->getCart(SHOP_CARD) = take(shop()->getCardSlot(0), 3) + take(shop()->getCardSlot(1), 1) +
+                                       take(shop()->getCardSlot(2), 2) + take(shop()->getCardPackSlot(), 1);
+            page->successBuyItems();
+            std::_Exit(page->getCart(SHOP_CARD).empty() ? 0 : 4);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_NE(WEXITSTATUS(status), 4) << "run " << runs;
+        ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3) << "run " << runs;
         completed = WEXITSTATUS(status) == 0;
         std::vector<std::string> now = snapshot();  // reopens the save
         if (now != before) changed.push_back(now);
