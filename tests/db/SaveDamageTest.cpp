@@ -212,9 +212,11 @@ TEST_F(SaveDamage, OnlyTheNewestThreeBackupsAreKept) {
     for (size_t i = 0; i < backups.size(); ++i) {
         sqlite3* connection = nullptr;
         ASSERT_EQ(sqlite3_open_v2(backups[i].c_str(), &connection, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        Statement g(connection, "select GOLD from TB_ACCOUNT");
-        ASSERT_TRUE(g.step());
-        EXPECT_EQ(g.row().getInt(0), 5 - static_cast<int>(i));
+        {
+            Statement g(connection, "select GOLD from TB_ACCOUNT");
+            EXPECT_TRUE(g.step());
+            EXPECT_EQ(g.row().getInt(0), 5 - static_cast<int>(i));
+        }
         sqlite3_close(connection);
     }
 }
