@@ -2,6 +2,7 @@
 
 #include "app/OpenPlace.h"
 #include "app/PlaceholderScene.h"
+#include "battle/InfinityTower.h"
 #include "battle/GameScene.h"
 #include "town/MainFrame.h"
 #include "battle/Monster.h"
@@ -370,12 +371,12 @@ void LoadingScene::successLoading(float /*delay*/) {
 }
 
 eng::RefPtr<eng::Scene> LoadingScene::createDestination() const {
-    // The battle, the tower and the tutorial replace these stand-ins as they
-    // are built.
+    // The tutorial replaces its stand-in once it is built.
     switch (mode_) {
         case LOADING_MAINFRAME:
             return MainFrame::createScene(townMenu_);
         case LOADING_INFINITY:
+            return InfinityTower::createScene();
         case LOADING_TUTORIAL:
             return PlaceholderScene::createScene(mode_);
         case LOADING_GAMESCENE:

@@ -142,6 +142,21 @@ eng::RefPtr<eng::Scene> openTown(const Arguments& args) {
     return scene;
 }
 
+// ---- tower ---------------------------------------------------------------------------
+
+bool checkTower(const Arguments& args, std::string& error) {
+    if (!args.empty()) {
+        error = "tower takes no arguments";
+        return false;
+    }
+    return true;
+}
+
+eng::RefPtr<eng::Scene> openTower(const Arguments& /*args*/) {
+    // A run of the record's block, as "Try!" starts it.
+    return LoadingScene::createScene(LOADING_INFINITY);
+}
+
 // Every place --open knows: its name, its check and its opening.
 struct Destination {
     const char* name;
@@ -152,6 +167,7 @@ struct Destination {
 const Destination kDestinations[] = {
     {"battle", &checkBattle, &openBattle},
     {"town", &checkTown, &openTown},
+    {"tower", &checkTower, &openTower},
 };
 
 const Destination* findDestination(const std::string& name) {

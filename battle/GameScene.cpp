@@ -235,6 +235,24 @@ std::string GameScene::getMusicPath() const {
 // ---- Start ------------------------------------------------------------------------
 
 void GameScene::initData() {
+    if (!prepareAdventurer(STATE_GAMESCENE)) return;
+    stagePath_ = DatabaseManager::getInstance()->selectPathStageBG(
+        "select PATH_IMG from TB_STAGE_TYPE where ID=" + std::to_string(playStage_->getStageTypeID()));
+    nextDungeonClass_ = createDungeonClass(false, false);
+    musicPath_ = musicPathFor(playStage_->getStageTypeID());
+    if (!eng::FileUtils::isFileExist(musicPath_) && !stagePath_.empty()) {
+        // No piece of the type's number: the piece named like its folder.
+        std::string folder = stagePath_.substr(0, stagePath_.size() - 1);
+        musicPath_ = "bgm/" + folder.substr(folder.find_last_of('/') + 1) + ".mp3";
+    }
+    initLayoutLines();
+}
+
+void GameScene::setNextDungeonClass(const eng::RefPtr<DungeonClass>& occupant) {
+    nextDungeonClass_ = occupant;
+}
+
+bool GameScene::prepareAdventurer(CurrentState state) {
     eng::Size win = eng::Director::getInstance()->getWinSize();
     screenWidth_ = win.width;
     screenHeight_ = win.height;
@@ -244,7 +262,7 @@ void GameScene::initData() {
     if (selected < 0 || selected >= static_cast<int>(regions.size()) ||
         !regions[static_cast<size_t>(selected)]) {
         eng::log("No adventurer %d to take into the dungeon", selected);
-        return;
+        return false;
     }
     currentCharacter_ = regions[static_cast<size_t>(selected)];
     RegionClass* player = currentCharacter_.get();
@@ -274,7 +292,7 @@ void GameScene::initData() {
     for (Gear* gear : player->getWornGear())
         if (SkillTurnBase* skill = gear->getTurnSkill()) skill->setTurn(0);
 
-    account->setGameState(STATE_GAMESCENE);
+    account->setGameState(state);
     roomCount_ = 1;
     floor_ = 1;
     actionCount_ = 2;
@@ -285,17 +303,10 @@ void GameScene::initData() {
     touchOnOccupant_ = false;
     touchOnPlayer_ = false;
     currentDungeonClass_ = nullptr;
+    return true;
+}
 
-    stagePath_ = DatabaseManager::getInstance()->selectPathStageBG(
-        "select PATH_IMG from TB_STAGE_TYPE where ID=" + std::to_string(playStage_->getStageTypeID()));
-    nextDungeonClass_ = createDungeonClass(false, false);
-    musicPath_ = musicPathFor(playStage_->getStageTypeID());
-    if (!eng::FileUtils::isFileExist(musicPath_) && !stagePath_.empty()) {
-        // No piece of the type's number: the piece named like its folder.
-        std::string folder = stagePath_.substr(0, stagePath_.size() - 1);
-        musicPath_ = "bgm/" + folder.substr(folder.find_last_of('/') + 1) + ".mp3";
-    }
-
+void GameScene::initLayoutLines() {
     float r = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
     float h = screenHeight_;
     cardRowY_ = h - 1920 + 485 - r;
@@ -554,6 +565,25 @@ void GameScene::onNextRoomButton() {
 }
 
 void GameScene::nextRoom() {
+    bool floorChange = walkOn();
+    int b = advanceRoom();
+    int rooms = playStage_->getLastFloor() * 5;
+    switch (preparedKind(b, rooms)) {
+        case 2: {
+            bool boss = !playStage_->isClear() && playStage_->getBossMonster();
+            nextDungeonClass_ = createDungeonClass(boss, !boss);
+            break;
+        }
+        case 1:
+            nextDungeonClass_ = createDungeonClass(false, false);
+            break;
+        default:
+            break;
+    }
+    bringInOccupant(floorChange, roomCount_ == rooms);
+}
+
+bool GameScene::walkOn() {
     if (nextRoomButton_) {
         nextRoomButton_->setEnabled(false);
         nextRoomButton_->runAction(eng::MoveBy::create(1.0f, eng::Vec2(screenWidth_, 0)));
@@ -592,25 +622,18 @@ void GameScene::nextRoom() {
                 eng::DelayTime::create(0.6f), eng::FadeOut::create(1.0f),
                 eng::Place::create(eng::Vec2(0, h - 115 - r)), eng::FadeIn::create(1.0f)));
     }
+    return floorChange;
+}
 
+int GameScene::advanceRoom() {
     currentDungeonClass_ = nextDungeonClass_;
     nextDungeonClass_ = nullptr;
     int b = roomCount_;
     ++roomCount_;
-    int rooms = playStage_->getLastFloor() * 5;
-    switch (preparedKind(b, rooms)) {
-        case 2: {
-            bool boss = !playStage_->isClear() && playStage_->getBossMonster();
-            nextDungeonClass_ = createDungeonClass(boss, !boss);
-            break;
-        }
-        case 1:
-            nextDungeonClass_ = createDungeonClass(false, false);
-            break;
-        default:
-            break;
-    }
+    return b;
+}
 
+void GameScene::bringInOccupant(bool floorChange, bool lastRoom) {
     // A room whose occupant could not be built is an empty room: the player
     // walks on as from a cleared one, rather than standing before nothing.
     if (!currentDungeonClass_) {
@@ -622,7 +645,6 @@ void GameScene::nextRoom() {
         float w = floorChange ? 2.0f : 1.0f;
         occupant->setPosition(540 + w * screenWidth_, roomCentreY_);
         occupant->setLocalZOrder(1);
-        bool lastRoom = roomCount_ == rooms;
         occupant->runAction(eng::Sequence::create(
             eng::DelayTime::create(floorChange ? 1.0f : 0.0f),
             eng::MoveTo::create(w, eng::Vec2(540, roomCentreY_)),
@@ -659,6 +681,10 @@ void GameScene::showNextRoomSprite() {
         gameOver(GAMEOVER_CLEAR);
         return;
     }
+    showNextRoomButton();
+}
+
+void GameScene::showNextRoomButton() {
     actionCount_ = 2;
     updateActionLabel();
     if (!nextRoomButton_) {
@@ -1033,8 +1059,7 @@ void GameScene::createReward() {
     DungeonClass* occupant = currentDungeonClass_.get();
     // Once per occupant: a delayed skill kill and a tap on the dead occupant
     // must not pay (or end the run) twice.
-    if (!occupant || occupant == rewardedOccupant_) return;
-    rewardedOccupant_ = occupant;
+    if (!isRewardDue()) return;
 
     std::vector<eng::RefPtr<CustomSprite>> rewards;
     CardPack* pack = playStage_->getClearReward();
@@ -1043,6 +1068,16 @@ void GameScene::createReward() {
     } else {
         rewards = DungeonClass::rewardCards(occupant);
     }
+    payRoom(rewards, true);
+}
+
+bool GameScene::isRewardDue() const {
+    return currentDungeonClass_ && currentDungeonClass_.get() != rewardedOccupant_;
+}
+
+void GameScene::payRoom(const std::vector<eng::RefPtr<CustomSprite>>& rewards, bool tilted) {
+    if (!isRewardDue()) return;
+    rewardedOccupant_ = currentDungeonClass_.get();
     currentCharacter_->clearStatusEffects();
     currentCharacter_->updateInformation();
     currentCharacter_->updateEffect();
@@ -1060,7 +1095,7 @@ void GameScene::createReward() {
     pendingPickups_ = static_cast<int>(rewards.size());
     waitingForPickups_ = false;
     int n = static_cast<int>(rewards.size());
-    for (int e = 1; e <= n; ++e) flyReward(rewards[static_cast<size_t>(e - 1)].get(), e, n);
+    for (int e = 1; e <= n; ++e) flyReward(rewards[static_cast<size_t>(e - 1)].get(), e, n, tilted);
     runAction(eng::Sequence::create(eng::DelayTime::create(1.2f), eng::CallFunc::create([this] {
                                         // The room moves on once the last pickup is in, never before.
                                         if (pendingPickups_ > 0) {
@@ -1071,9 +1106,10 @@ void GameScene::createReward() {
                                     })));
 }
 
-void GameScene::flyReward(CustomSprite* reward, int e, int n) {
+void GameScene::flyReward(CustomSprite* reward, int e, int n, bool tilted) {
     playEffect("sound/coin.wav");
     RewardPickup::Flight flight = RewardPickup::plan(screenWidth_, roomCentreY_, e, n);
+    if (!tilted) flight.angle = 0;
     eng::RefPtr<CustomSprite> piece = eng::refOf(reward);
     piece->setPosition(flight.start);
     addChild(piece, 10);
@@ -1121,6 +1157,21 @@ void GameScene::getReward(CustomSprite* reward) {
 
 void GameScene::gameOver(GameOverSelector selector) {
     if (getChildByTag(GAMESCENE_TAG_GAMEOVER)) return;
+    endRunOnScene(selector);
+
+    eng::RefPtr<GameOverLayer> layer = GameOverLayer::create(
+        selector, currentDungeon_.get(), playStage_.get(), currentQuest_.get(), takeGold_);
+    if (!layer) {
+        eng::log("The end layer could not be built; back to town");
+        leaveToTown();
+        return;
+    }
+    layer->setOpacity(0);
+    addChild(layer, 50, GAMESCENE_TAG_GAMEOVER);
+    layer->runAction(eng::FadeIn::create(0.3f));
+}
+
+void GameScene::endRunOnScene(GameOverSelector selector) {
     RegionClass* player = currentCharacter_.get();
     if (selector == GAMEOVER_DEATH) {
         player->clearStatusEffects();
@@ -1142,17 +1193,6 @@ void GameScene::gameOver(GameOverSelector selector) {
     player->setLeftHand(nullptr);
     player->setRightHand(nullptr);
     shuffleDeck(deck);
-
-    eng::RefPtr<GameOverLayer> layer = GameOverLayer::create(
-        selector, currentDungeon_.get(), playStage_.get(), currentQuest_.get(), takeGold_);
-    if (!layer) {
-        eng::log("The end layer could not be built; back to town");
-        leaveToTown();
-        return;
-    }
-    layer->setOpacity(0);
-    addChild(layer, 50, GAMESCENE_TAG_GAMEOVER);
-    layer->runAction(eng::FadeIn::create(0.3f));
 }
 
 void GameScene::showRevivalLayer() {
@@ -1186,6 +1226,17 @@ void GameScene::leaveToTown() {
     leaving_ = true;
     removeListeners();
     eng::Director::getInstance()->replaceScene(LoadingScene::createScene(LOADING_MAINFRAME));
+}
+
+void GameScene::leaveWith(const eng::RefPtr<eng::Scene>& next) {
+    if (leaving_) return;
+    if (!next) {
+        leaveToTown();
+        return;
+    }
+    leaving_ = true;
+    removeListeners();
+    eng::Director::getInstance()->replaceScene(next);
 }
 
 void GameScene::leaveToStage(Dungeon* dungeon, Stage* stage, Quest* quest) {

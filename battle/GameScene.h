@@ -2,6 +2,7 @@
 
 #include "app/BackgroundMusicProtocol.h"
 #include "battle/BattleEffectHost.h"
+#include "db/CurrentState.h"
 
 #include "engine/KeyListener.h"
 #include "engine/Layer.h"
@@ -200,6 +201,9 @@ protected:
     bool initWithStage(Dungeon* dungeon, Stage* stage, Quest* quest);
     void removeListeners();
     bool isLeaving() const { return leaving_; }
+    // Leaves for the loading scene given (the town when there is none), as
+    // leaveToTown does.
+    void leaveWith(const eng::RefPtr<eng::Scene>& next);
 
     eng::Button* getNextRoomButton() const { return nextRoomButton_.get(); }
     eng::Sprite* getBackgroundPicture() const;
@@ -211,13 +215,45 @@ protected:
     // After the rewards: the next-room sprite once the last pickup is in.
     void rewardsCollected();
 
+    // The pieces of the run the tower puts together in its own way.
+    // Takes the account's selected adventurer into the run (full hit points,
+    // the deck built or re-laid, turn skills reset, counters at the start)
+    // and sets the game state; false without an adventurer.
+    bool prepareAdventurer(CurrentState state);
+    void initLayoutLines();
+    void setStagePath(const std::string& path) { stagePath_ = path; }
+    void setMusicPath(const std::string& path) { musicPath_ = path; }
+    void setNextDungeonClass(const eng::RefPtr<DungeonClass>& occupant);
+    // Walking on: the next-room button slides off, the walk or the floor
+    // change plays; true on a floor change.
+    bool walkOn();
+    // The prepared occupant becomes the room's, the room count moves on;
+    // returns the old room count.
+    int advanceRoom();
+    // The room's occupant slides in (an empty room lets the player walk on)
+    // and the next one is parked below the screen.
+    void bringInOccupant(bool floorChange, bool lastRoom);
+    // The occupant is in its place: the hand cards, the talk, the passes and
+    // the meeting triggers.
+    virtual void occupantArrived(DungeonClass* occupant, bool lastRoom);
+    // Two free actions and the next-room button.
+    void showNextRoomButton();
+    // Whether the room's occupant has not been paid for yet.
+    bool isRewardDue() const;
+    // Pays the cleared room once: the occupant fades out, the pickups fly
+    // (turned by a random angle when tilted) and the room moves on after the
+    // last of them is in.
+    void payRoom(const std::vector<eng::RefPtr<CustomSprite>>& rewards, bool tilted);
+    // The end of a run on the scene: after a death the occupant goes, the
+    // hands return to the deck and the deck is shuffled.
+    void endRunOnScene(GameOverSelector selector);
+
 private:
     void onNextRoomButton();
     void askExit();
     void removeBrokenHands();
     bool handleDeathOrClear(bool afterPlayerFirst);
-    void occupantArrived(DungeonClass* occupant, bool lastRoom);
-    void flyReward(CustomSprite* reward, int e, int n);
+    void flyReward(CustomSprite* reward, int e, int n, bool tilted);
     Card* pickCard(const eng::Vec2& at) const;
     void equipSelected(bool left);
     bool isOnNode(eng::Node* node, const eng::Vec2& at) const;

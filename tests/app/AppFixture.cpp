@@ -50,8 +50,17 @@ MainFrame* AppFixture::town() const {
     return scene ? scene->getChildByTag<MainFrame>(MainFrame::TAG) : nullptr;
 }
 
+InfinityTower* AppFixture::tower() const {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (const eng::RefPtr<eng::Node>& child : scene->getChildren())
+        if (auto* run = dynamic_cast<InfinityTower*>(child.get())) return run;
+    return nullptr;
+}
+
 int AppFixture::arrivedAt() const {
     if (PlaceholderScene* stand = destination()) return stand->getDestination();
+    if (tower()) return LOADING_INFINITY;
     if (town()) return LOADING_MAINFRAME;
     return -1;
 }

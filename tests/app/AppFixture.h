@@ -5,6 +5,7 @@
 #include "app/GameApplication.h"
 #include "app/LoadingScene.h"
 #include "app/PlaceholderScene.h"
+#include "battle/InfinityTower.h"
 #include "town/MainFrame.h"
 
 #include <memory>
@@ -28,6 +29,7 @@ protected:
     // The destination on screen, -1 while none is.
     int arrivedAt() const;
     PlaceholderScene* destination() const;  // a stand-in destination, or null
+    InfinityTower* tower() const;           // the infinity tower's run, or null
     MainFrame* town() const;                // the town's frame, or null
     LoadingScene* loadingLayer() const;
 

@@ -135,6 +135,12 @@ TEST_F(AppLaunch, TutorialDoneGoesThroughTheTownListAndShowsFullOnlyAtTheLastPic
 }
 
 TEST_F(AppLaunch, TowerListShowsItsPercentsAndCrossFadesForOneSecondWithoutAWorker) {
+    // The tower takes the account's adventurer into its run: a save as at launch.
+    DatabaseManager* db = DatabaseManager::getInstance();
+    db->migrationAccount();
+    ASSERT_TRUE(db->resetUserTables());
+    ASSERT_TRUE(db->rebuildDictionaryAndCheck());
+    db->selectAccount(Account::getInstance());
     runScene(LoadingScene::createScene(LOADING_INFINITY));
     LoadingScene* loading = loadingLayer();
     ASSERT_NE(loading, nullptr);
@@ -151,9 +157,9 @@ TEST_F(AppLaunch, TowerListShowsItsPercentsAndCrossFadesForOneSecondWithoutAWork
 
     // One frame's delay, then a one-second cross-fade.
     eng::Director* director = eng::Director::getInstance();
-    EXPECT_EQ(destination(), nullptr);
+    EXPECT_EQ(tower(), nullptr);
     stepFrames(1);
-    ASSERT_NE(destination(), nullptr);
+    ASSERT_NE(tower(), nullptr);
     EXPECT_TRUE(director->isInTransition());
     stepFrames(59);
     EXPECT_TRUE(director->isInTransition());

@@ -1,0 +1,227 @@
+#include "battle/InfinityTower.h"
+
+#include "app/GameManager.h"
+#include "app/LoadingScene.h"
+#include "app/SettingOption.h"
+#include "battle/DungeonClass.h"
+#include "battle/DungeonEvent.h"
+#include "battle/Monster.h"
+#include "battle/RegionClass.h"
+#include "battle/TowerRecord.h"
+#include "cards/CustomSprite.h"
+#include "db/Account.h"
+#include "db/DatabaseBridge.h"
+#include "db/DatabaseManager.h"
+#include "gear/Gear.h"
+#include "gear/PassiveTrigger.h"
+
+#include "engine/Actions.h"
+#include "engine/AudioEngine.h"
+#include "engine/Button.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Sprite.h"
+
+namespace {
+
+const char* const kBold = "fonts/bold.otf";
+const char* const kNum = "fonts/num.otf";
+
+}  // namespace
+
+eng::RefPtr<eng::Scene> InfinityTower::createScene() {
+    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
+    eng::RefPtr<InfinityTower> layer = create();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+eng::RefPtr<InfinityTower> InfinityTower::create() {
+    eng::RefPtr<InfinityTower> layer(new InfinityTower());
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool InfinityTower::init() {
+    // The dungeon run's start, with the tower's data and labels.
+    return GameScene::init();
+}
+
+void InfinityTower::initData() {
+    setStagePath(STAGE_FOLDER);
+    setMusicPath("bgm/cave.mp3");
+    if (!prepareAdventurer(STATE_INFINITY)) return;
+    int record = Account::getInstance()->getInfinityRecord();
+    startFloor_ = TowerRecord::startFloor(record);
+    blockEndFloor_ = TowerRecord::blockEndFloor(record);
+    setFloor(startFloor_);
+    setRoomCount(1);
+    initLayoutLines();
+    setNextDungeonClass(createDungeonClass(false, false));
+}
+
+void InfinityTower::initLabel() {
+    float h = screenHeight();
+    float r = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+    if (auto title = eng::Label::createWithTTF("Tower of ordeal", kBold, 70)) {
+        title->setAnchorPoint(eng::Vec2(0, 0.5f));
+        title->setPosition(screenWidth() / 20, h - 65 - r);
+        addChild(title, 6, GAMESCENE_TAG_STAGE_NAME);
+    }
+    if (auto floor = eng::Label::createWithTTF(std::to_string(getFloor()) + "F", kNum, 80)) {
+        floor->setTextColor(eng::Color4B(175, 175, 175, 255));
+        floor->setPosition(884, h - 194 - r);
+        addChild(floor, 6, GAMESCENE_TAG_FLOOR_LABEL);
+    }
+    if (auto gold = eng::Label::createWithTTF(std::to_string(getTakeGold()), kNum, 70)) {
+        gold->setAnchorPoint(eng::Vec2(0, 0.5f));
+        gold->setPosition(913, h - 61 - r);
+        addChild(gold, 6, GAMESCENE_TAG_GOLD_LABEL);
+    }
+}
+
+int InfinityTower::getPreparingFloor() const {
+    return TowerRecord::floorOfRoom(startFloor_, getRoomCount() + 1);
+}
+
+eng::RefPtr<DungeonClass> InfinityTower::createDungeonClass(bool /*boss*/, bool forceMonster) {
+    std::string background = std::string(STAGE_FOLDER) + "ui_bg.png";
+    if (!forceMonster && eng::Random::randomInt(0, 1) == 1) {
+        auto events = DatabaseManager::getInstance()->selectAs<DungeonEvent>(
+            std::string("select * from TB_D_EVENT where STAGE_TYPE_ID=0") +
+                " or STAGE_TYPE_ID is null order by random() limit 1",
+            DUNGEON_EVENT_DEFINE);
+        if (!events || events->empty()) {
+            eng::log("하아......");
+            return nullptr;
+        }
+        eng::RefPtr<DungeonEvent> event = events->front();
+        event->setBackgroundPath(background);
+        if (!event->selfConstruct()) {
+            eng::log("아...... 할 말을 잊었습니다.");
+            return nullptr;
+        }
+        return event;
+    }
+    // The level of the floor the occupant will stand on, not of the floor
+    // the player is leaving: a new floor's first rooms are that floor's.
+    int level = TowerRecord::towerLevel(getPreparingFloor());
+    auto drawn = DatabaseBridge::getInstance()->requestDungeonMonster(level);
+    if (!drawn || drawn->empty()) return nullptr;
+    eng::RefPtr<Monster> monster = Monster::createMonster(drawn->front().get(), background);
+    if (!monster) return nullptr;
+    monster->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    return monster;
+}
+
+void InfinityTower::nextRoom() {
+    bool floorChange = walkOn();
+    int b = advanceRoom();
+    switch (TowerRecord::preparedKind(b)) {
+        case 2:
+            setNextDungeonClass(createDungeonClass(false, true));
+            break;
+        case 1:
+            setNextDungeonClass(createDungeonClass(false, false));
+            break;
+        default:
+            break;
+    }
+    bringInOccupant(floorChange, getRoomCount() == TowerRecord::ROOMS_PER_RUN);
+}
+
+void InfinityTower::occupantArrived(DungeonClass* occupant, bool /*lastRoom*/) {
+    if (occupant != getCurrentDungeonClass()) return;
+    handCardUsable();
+    usingPassivePass();
+    auto* monster = dynamic_cast<Monster*>(occupant);
+    if (!monster || monster->isDead()) return;
+    // The tower has no boss: every monster is met as an enemy.
+    getCurrentCharacter()->runPassiveTrigger(monster, TRIGGER_MEET_ENEMY);
+    if (monster->isDead() && getCurrentDungeonClass() == monster) createReward();
+}
+
+void InfinityTower::showNextRoomSprite() {
+    if (getRoomCount() == TowerRecord::ROOMS_PER_RUN) {
+        gameOver(GAMEOVER_CLEAR);
+        return;
+    }
+    showNextRoomButton();
+}
+
+void InfinityTower::createReward() {
+    DungeonClass* occupant = getCurrentDungeonClass();
+    if (!occupant || !isRewardDue()) return;
+    std::vector<eng::RefPtr<CustomSprite>> rewards;
+    if (getRoomCount() == TowerRecord::ROOMS_PER_RUN) {
+        // The block's rewards; a block without any ends the run at once.
+        if (auto block = DatabaseBridge::getInstance()->requestRewardForInfinityTower(getFloor()))
+            rewards = *block;
+    } else {
+        rewards = DungeonClass::rewardCards(occupant);
+    }
+    payRoom(rewards, false);
+}
+
+void InfinityTower::gameOver(GameOverSelector selector) {
+    if (getChildByTag(GAMESCENE_TAG_GAMEOVER)) return;
+    endRunOnScene(selector);
+    Account* account = Account::getInstance();
+    bool cleared = selector == GAMEOVER_CLEAR;
+    int record = TowerRecord::recordAfter(cleared, account->getInfinityRecord(), getFloor());
+    // The block's gold and the record move together; a death pays nothing.
+    TowerRecord::settle(DatabaseManager::getInstance(), account, cleared ? getTakeGold() : 0, record);
+    showEndLayer(selector);
+}
+
+void InfinityTower::showEndLayer(GameOverSelector selector) {
+    bool cleared = selector == GAMEOVER_CLEAR;
+    float h = screenHeight();
+    float r = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+    eng::AudioEngine::stopBackgroundMusic(false);
+
+    eng::RefPtr<eng::Layer> layer = eng::Layer::create();
+    layer->setCascadeOpacityEnabled(true);
+    if (auto back = eng::Sprite::create("popup/bg_none.png")) {
+        back->setPosition(screenWidth() / 2, h / 2);
+        layer->addChild(back);
+    }
+    if (auto title = eng::Sprite::create(cleared ? "ui/game_clear.png" : "ui/game_over.png")) {
+        title->setPosition(540, h - 300 - r);
+        layer->addChild(title);
+    }
+    if (auto emblem = eng::Sprite::create(std::string(STAGE_FOLDER) +
+                                          (cleared ? "stage_clear.png" : "dead_mask.png"))) {
+        emblem->setPosition(540, getRoomCentreY());
+        layer->addChild(emblem);
+    }
+    SettingOption::getInstance()->playBackgroundMusic(cleared ? "bgm/leave.mp3" : "bgm/dead.mp3", true);
+
+    eng::Layer* held = layer.get();
+    float buttonY = h - 1920 + 283 - r;
+    if (auto home = eng::Button::create("ui/enter_main.png")) {
+        home->setPosition(350, buttonY);
+        home->addTouchEventListener([this, held](eng::Ref*, eng::Button::TouchEventType type) {
+            if (type != eng::Button::TouchEventType::ENDED || held->getNumberOfRunningActions() > 0) return;
+            eng::AudioEngine::stopBackgroundMusic(false);
+            leaveToTown();
+        });
+        layer->addChild(home, 1, 1);
+    }
+    if (auto again = eng::Button::create(cleared ? "ui/next_stage.png" : "ui/restart.png")) {
+        again->setPosition(740, buttonY);
+        again->addTouchEventListener([this, held](eng::Ref*, eng::Button::TouchEventType type) {
+            if (type != eng::Button::TouchEventType::ENDED || held->getNumberOfRunningActions() > 0) return;
+            eng::AudioEngine::stopBackgroundMusic(false);
+            leaveWith(LoadingScene::createScene(LOADING_INFINITY));
+        });
+        layer->addChild(again, 1, 2);
+    }
+    layer->setOpacity(0);
+    addChild(layer, 50, GAMESCENE_TAG_GAMEOVER);
+    layer->runAction(eng::FadeIn::create(0.3f));
+}

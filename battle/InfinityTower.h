@@ -1,0 +1,44 @@
+#pragma once
+
+#include "battle/GameScene.h"
+
+// The infinity tower ("Tower of ordeal"): an endless ladder of floors outside
+// the map, climbed one block of five floors (25 rooms) a run from the first
+// floor of the record's block. It is the dungeon run with its own start
+// (no dungeon, stage or quest; the tower's background and music), its own
+// occupants (the tower level's monsters, or an event, half and half; room 25
+// always a monster), its own walk (no boss), the block's rewards in room 25,
+// and its own end: the record moves on, the gold of a cleared block is paid
+// with it in one unit, and the end layer leads to town or into the next run.
+class InfinityTower : public GameScene {
+public:
+    static constexpr const char* STAGE_FOLDER = "dungeon/type/dungeon/";
+
+    static eng::RefPtr<eng::Scene> createScene();
+    static eng::RefPtr<InfinityTower> create();
+
+    bool init() override;
+    void initData() override;
+    void initLabel() override;
+    eng::RefPtr<DungeonClass> createDungeonClass(bool boss, bool forceMonster) override;
+    void nextRoom() override;
+    void showNextRoomSprite() override;
+    void createReward() override;
+    void gameOver(GameOverSelector selector) override;
+
+    int getStartFloor() const { return startFloor_; }
+    int getBlockEndFloor() const { return blockEndFloor_; }
+    // The floor the occupant being prepared will stand on: that of the room
+    // after the one the player is entering.
+    int getPreparingFloor() const;
+
+protected:
+    void occupantArrived(DungeonClass* occupant, bool lastRoom) override;
+
+private:
+    InfinityTower() = default;
+    void showEndLayer(GameOverSelector selector);
+
+    int startFloor_ = 1;
+    int blockEndFloor_ = 5;
+};
