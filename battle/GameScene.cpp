@@ -248,7 +248,7 @@ void GameScene::initData() {
     initLayoutLines();
 }
 
-void GameScene::setNextDungeonClass(const eng::RefPtr<DungeonClass>& occupant) {
+void GameScene::holdNextDungeonClass(const eng::RefPtr<DungeonClass>& occupant) {
     nextDungeonClass_ = occupant;
 }
 

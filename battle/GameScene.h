@@ -223,7 +223,8 @@ protected:
     void initLayoutLines();
     void setStagePath(const std::string& path) { stagePath_ = path; }
     void setMusicPath(const std::string& path) { musicPath_ = path; }
-    void setNextDungeonClass(const eng::RefPtr<DungeonClass>& occupant);
+    // Keeps the occupant for the next room; the walk (or the start) parks it.
+    void holdNextDungeonClass(const eng::RefPtr<DungeonClass>& occupant);
     // Walking on: the next-room button slides off, the walk or the floor
     // change plays; true on a floor change.
     bool walkOn();

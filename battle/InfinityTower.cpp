@@ -61,7 +61,7 @@ void InfinityTower::initData() {
     setFloor(startFloor_);
     setRoomCount(1);
     initLayoutLines();
-    setNextDungeonClass(createDungeonClass(false, false));
+    holdNextDungeonClass(createDungeonClass(false, false));
 }
 
 void InfinityTower::initLabel() {
@@ -123,10 +123,10 @@ void InfinityTower::nextRoom() {
     int b = advanceRoom();
     switch (TowerRecord::preparedKind(b)) {
         case 2:
-            setNextDungeonClass(createDungeonClass(false, true));
+            holdNextDungeonClass(createDungeonClass(false, true));
             break;
         case 1:
-            setNextDungeonClass(createDungeonClass(false, false));
+            holdNextDungeonClass(createDungeonClass(false, false));
             break;
         default:
             break;
