@@ -1072,12 +1072,12 @@ void GameScene::createReward() {
 }
 
 bool GameScene::isRewardDue() const {
-    return currentDungeonClass_ && currentDungeonClass_.get() != rewardedOccupant_;
+    return currentDungeonClass_ && currentDungeonClass_ != rewardedOccupant_;
 }
 
 void GameScene::payRoom(const std::vector<eng::RefPtr<CustomSprite>>& rewards, bool tilted) {
     if (!isRewardDue()) return;
-    rewardedOccupant_ = currentDungeonClass_.get();
+    rewardedOccupant_ = currentDungeonClass_;
     currentCharacter_->clearStatusEffects();
     currentCharacter_->updateInformation();
     currentCharacter_->updateEffect();

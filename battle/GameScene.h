@@ -290,10 +290,12 @@ private:
     float screenHeight_ = 0;
 
     // Soundness of the flow.
-    DungeonClass* rewardedOccupant_ = nullptr;  // createReward ran for it (only once)
-    int pendingPickups_ = 0;                    // pickups still in flight
-    bool waitingForPickups_ = false;            // the room waits for them before moving on
-    bool leaving_ = false;                      // a scene change is under way
+    // createReward ran for it (only once). Held, so that the next room's
+    // occupant can never be built at its address and be taken for it.
+    eng::RefPtr<DungeonClass> rewardedOccupant_;
+    int pendingPickups_ = 0;          // pickups still in flight
+    bool waitingForPickups_ = false;  // the room waits for them before moving on
+    bool leaving_ = false;            // a scene change is under way
     eng::RefPtr<eng::Button> nextRoomButton_;
     eng::RefPtr<eng::TouchListener> touchListener_;
     eng::RefPtr<eng::KeyListener> keyListener_;
