@@ -1,5 +1,6 @@
 #include "battle/GameSceneFixture.h"
 
+#include "app/GameManager.h"
 #include "battle/GameOverLayer.h"
 #include "battle/Gold.h"
 #include "battle/RevivalLayer.h"
@@ -7,6 +8,7 @@
 #include "gear/CardPack.h"
 #include "world/FieldMap.h"
 
+#include "engine/FrameView.h"
 #include "engine/Label.h"
 #include "engine/SettingsStore.h"
 
@@ -218,4 +220,96 @@ TEST_F(GameSceneFlow, FoodAtFullHealthIsSentBackFromTheHandSlot) {
     EXPECT_EQ(food->getPosition(), rowPlace(3));
     EXPECT_EQ(g->getActionCount(), 2);
     EXPECT_EQ(queryInt("select count(*) from TB_DECK where ID=103"), 1);
+}
+
+// With equal speeds the adventurer moves first about half of the time; a
+// card thrown at the self always moves first, even against a faster monster.
+TEST_F(GameSceneFlow, SpeedOrderOverASeededSample) {
+    GameScene* g = openSlimeStage(false);
+    ASSERT_TRUE(g);
+    eng::RefPtr<Monster> m = stageMonster(g, 0);
+    ASSERT_TRUE(m);
+    walkInto(g, m);
+    RegionClass* player = g->getCurrentCharacter();
+    m->setSpd(m->getSpd() + player->getTotalSpd() - m->getTotalSpd());
+    ASSERT_EQ(m->getTotalSpd(), player->getTotalSpd());
+    int first = 0;
+    for (int i = 0; i < 400; ++i) first += g->fightCheckAttackFlow(nullptr) ? 1 : 0;
+    EXPECT_GT(first, 160);
+    EXPECT_LT(first, 240);
+    m->setSpd(m->getSpd() + 10);
+    eng::RefPtr<Card> guard = card(2002);  // a skill cast on the self
+    ASSERT_TRUE(guard);
+    ASSERT_EQ(guard->getThrowable()->getType(), THROW_SELF);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(g->fightCheckAttackFlow(guard.get()));
+        EXPECT_FALSE(g->fightCheckAttackFlow(nullptr));
+    }
+}
+
+// A card tapped (not moved) opens its detail view; the adventurer tapped
+// opens the gear layer, which a release outside it closes.
+TEST_F(GameSceneFlow, TapsOpenTheDetailViewAndTheGearLayer) {
+    GameScene* g = openSlimeStage(false);
+    ASSERT_TRUE(g);
+    settle();
+    tap(rowPlace(0).x, rowPlace(0).y);
+    step(0.5);
+    ASSERT_TRUE(g->getChildByTag(GAMESCENE_TAG_DETAIL));
+    EXPECT_FALSE(g->checkTouchEnabled());
+    screenshot("battle_detail");
+    g->getChildByTag(GAMESCENE_TAG_DETAIL)->removeFromParent();
+    settle();
+    EXPECT_EQ(g->getSelectedCard(), nullptr);
+    EXPECT_EQ(g->getActionCount(), 2);
+
+    tap(540, 150);  // the adventurer's panel
+    step(0.5);
+    ASSERT_TRUE(g->getChildByTag(GAMESCENE_TAG_GEAR_LAYER));
+    EXPECT_EQ(g->getChildByTag(GAMESCENE_TAG_GEAR_LAYER)->getPosition(), eng::Vec2(540, 303));
+    screenshot("battle_gear_layer");
+    tap(540, 1500);  // outside it
+    step(0.5);
+    EXPECT_FALSE(g->getChildByTag(GAMESCENE_TAG_GEAR_LAYER));
+}
+
+namespace {
+
+// A notch phone: the taller design, the revision height, and the gear
+// layer always there in the background.
+class GameSceneNotch : public GameSceneFlow {
+protected:
+    eng::Size frameSize() const override { return eng::Size(1080, 2340); }
+    void SetUp() override {
+        GameSceneFlow::SetUp();
+        GameManager::getInstance()->setDeviceFrameSize(frameSize());
+        eng::Director::getInstance()->getView()->setDesignResolutionSize(1080, 2239,
+                                                                         eng::ResolutionPolicy::SHOW_ALL);
+    }
+    void TearDown() override {
+        GameManager::destroyInstance();
+        GameSceneFlow::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(GameSceneNotch, TheLayoutClearsTheNotchAndTheGearLayerStays) {
+    ASSERT_TRUE(GameManager::getInstance()->getNotchDesign());
+    GameScene* g = openSlimeStage(false);
+    ASSERT_TRUE(g);
+    EXPECT_FLOAT_EQ(g->getCardRowY(), 2239 - 1920 + 485 - 46);
+    EXPECT_FLOAT_EQ(g->getRoomCentreY(), 2239 - 757 - 46);
+    EXPECT_FLOAT_EQ(g->getHandSlotY(), 2239 - 1920 + 150 - 46);
+    eng::Node* background = g->getChildByTag(GAMESCENE_TAG_BACKGROUND);
+    ASSERT_TRUE(background);
+    eng::Node* gear = background->getChildByTag(GAMESCENE_TAG_GEAR_LAYER);
+    ASSERT_TRUE(gear);
+    EXPECT_EQ(gear->getPosition(), eng::Vec2(540, 0));
+    settle();
+    tap(540, g->getHandSlotY());  // the adventurer: no gear layer of its own on a notch phone
+    step(0.5);
+    EXPECT_FALSE(g->getChildByTag(GAMESCENE_TAG_GEAR_LAYER));
+    screenshot("battle_notch");
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
