@@ -14,6 +14,7 @@
 #include "town/EmptyPage.h"
 #include "town/GearLayer.h"
 #include "town/SkillLayer.h"
+#include "town/SkillLayer.h"
 #include "world/FieldMap.h"
 #include "world/MapLayer.h"
 
@@ -471,6 +472,8 @@ void MainFrame::touchBeganPubLayer(const eng::Vec2& point) {
         characters->onTouchBegan(point);
         return;
     }
+    // An open skill screen hears its touches through its own listener.
+    if (pub->getChildByTag(TAG_SKILL_SCREEN)) return;
     if (blurred_) return;
     if (hits(pub->getChildByTag(TAG_PUB_CARDPACK), point) && table) {
         updateInventoryCardPack();

@@ -3,6 +3,7 @@
 #include "app/PopupLayer.h"
 #include "app/SettingLayer.h"
 #include "town/GearLayer.h"
+#include "town/SkillLayer.h"
 #include "engine/AudioEngine.h"
 #include "engine/Label.h"
 #include "engine/ResourceStats.h"
@@ -219,5 +220,33 @@ TEST_F(TownFrame, TheGearEntranceOpensTheGearScreenAndItsBackButtonUncoversThePu
     EXPECT_FALSE(gear->isVisible());
     EXPECT_FALSE(town->isBlurred());
     EXPECT_NE(pub->getChildByTag(MainFrame::TAG_FIGURE), nullptr);
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(TownFrame, TheSkillEntranceOpensTheSkillScreenAndItsBackButtonUncoversThePub) {
+    MainFrame* town = openTown();
+    ASSERT_NE(town, nullptr);
+    eng::Node* pub = town->getPage(MainFrame::TAG_PUB_PAGE);
+    ASSERT_NE(pub, nullptr);
+    eng::Node* entrance = pub->getChildByTag(MainFrame::TAG_PUB_SKILL);
+    ASSERT_NE(entrance, nullptr);
+    tap(entrance->getPositionX(), entrance->getPositionY());
+    step(0.4);
+    auto* skills = pub->getChildByTag<SkillLayer>(MainFrame::TAG_SKILL_SCREEN);
+    ASSERT_NE(skills, nullptr);
+    EXPECT_EQ(skills->getRegionClass(), account()->getRegions()[0].get());
+    EXPECT_EQ(skills->getLocalZOrder(), 3);
+    EXPECT_TRUE(town->isBlurred());
+    screenshot("town_skill_screen");
+    tap(entrance->getPositionX(), entrance->getPositionY());  // under the screen: no second one
+    step(0.4);
+    int screens = 0;
+    for (auto& child : pub->getChildren()) screens += child->getTag() == MainFrame::TAG_SKILL_SCREEN;
+    EXPECT_EQ(screens, 1);
+    tapNode(skills->getBackButton());
+    step(0.4);
+    stepFrames(1);
+    EXPECT_EQ(pub->getChildByTag(MainFrame::TAG_SKILL_SCREEN), nullptr);
+    EXPECT_FALSE(town->isBlurred());
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
