@@ -14,7 +14,25 @@ namespace {
 
 const char* const kNumberFont = "fonts/num.otf";
 const float kNumberSize = 55.0f;
-const eng::Color4B kNumberColour(78, 78, 78, 255);
+// Dark ink: the numbers stand on the tan stat boxes.
+const eng::Color4B kNumberColour(48, 32, 20, 255);
+// Numbers keep this far inside their box's right edge (the top box's right
+// edge is the owner's, less the layout's inset; the bottom box is 150 wide at 8).
+constexpr float kTopRightRoom = 18.0f;
+constexpr float kBotAreaRight = 148.0f;
+
+bool isTopNumber(int tag) {
+    return tag == CHARACTER_TAG_LABEL_HP || tag == CHARACTER_TAG_LABEL_DEF || tag == CHARACTER_TAG_LABEL_MRG;
+}
+
+// Narrows a number that would run past its box, so every value fits.
+void fitNumber(const eng::Node* owner, eng::Label* label, int tag) {
+    label->setScale(1.0f);
+    const float right = isTopNumber(tag) ? owner->getContentSize().width - kTopRightRoom : kBotAreaRight;
+    const float room = right - label->getPositionX();
+    const float width = label->getContentSize().width;
+    if (room > 0 && width > room) label->setScale(room / width);
+}
 
 bool isShown(const eng::Node* owner, int tag) {
     eng::Node* node = owner->getChildByTag(tag);
@@ -56,8 +74,8 @@ const StatDisplay::Layout& StatDisplay::monsterLayout() {
                                47,
                                40,
                                8,
-                               95,
-                               38,
+                               120,
+                               41,
                                47,
                                30,
                                eng::Color4B(0, 255, 0, 255),
@@ -71,8 +89,8 @@ const StatDisplay::Layout& StatDisplay::playerLayout() {
                                45,
                                40,
                                0,
-                               95,
-                               38,
+                               120,
+                               41,
                                45,
                                30,
                                eng::Color4B(38, 104, 29, 255),
@@ -112,8 +130,10 @@ void StatDisplay::build(eng::Node* owner, const Layout& layout) {
 }
 
 void StatDisplay::updateHp(const eng::Node* owner, int hp) {
-    if (auto* label = owner->getChildByTag<eng::Label>(CHARACTER_TAG_LABEL_HP))
+    if (auto* label = owner->getChildByTag<eng::Label>(CHARACTER_TAG_LABEL_HP)) {
         label->setString(std::to_string(hp));
+        fitNumber(owner, label, CHARACTER_TAG_LABEL_HP);
+    }
 }
 
 void StatDisplay::updateStat(const eng::Node* owner, int iconTag, int labelTag, int total) {
@@ -123,7 +143,10 @@ void StatDisplay::updateStat(const eng::Node* owner, int iconTag, int labelTag, 
     bool visible = total >= 1;
     icon->setVisible(visible);
     label->setVisible(visible);
-    if (visible) label->setString(std::to_string(total));
+    if (visible) {
+        label->setString(std::to_string(total));
+        fitNumber(owner, label, labelTag);
+    }
 }
 
 int StatDisplay::visibleBotRows(const eng::Node* owner) {

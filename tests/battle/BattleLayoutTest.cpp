@@ -87,7 +87,7 @@ TEST_F(BattleLayoutTest, TheMonsterStrikesDivesAtThePanelAndComesBack) {
     EXPECT_TRUE(screen_->calls[0].hit);
     EXPECT_EQ(monster_->getLocalZOrder(), 10);
     EXPECT_EQ(textOf(player_.get(), CHARACTER_TAG_LABEL_HP), "25");
-    EXPECT_EQ(colourOf(player_.get(), CHARACTER_TAG_LABEL_HP), eng::Color4B(78, 78, 78, 255));
+    EXPECT_EQ(colourOf(player_.get(), CHARACTER_TAG_LABEL_HP), eng::Color4B(48, 32, 20, 255));
     screenshot("battle_layout_monster_strikes");
 
     double took = 0.55 + runUntilIdle(monster_.get(), 2.0);

@@ -115,7 +115,7 @@ TEST_F(MonsterTest, TheRoomPictureShowsNameAndOnlyTheStatsAboveZero) {
     EXPECT_TRUE(shownOf(m, CHARACTER_TAG_LABEL_DEF));
     EXPECT_EQ(textOf(m, CHARACTER_TAG_LABEL_DEF), "2");
     EXPECT_FALSE(shownOf(m, CHARACTER_TAG_LABEL_MRG));
-    EXPECT_EQ(colourOf(m, CHARACTER_TAG_LABEL_HP), eng::Color4B(78, 78, 78, 255));
+    EXPECT_EQ(colourOf(m, CHARACTER_TAG_LABEL_HP), eng::Color4B(48, 32, 20, 255));
     auto* hpLabel = m->getChildByTag<eng::Label>(CHARACTER_TAG_LABEL_HP);
     ASSERT_TRUE(hpLabel);
     EXPECT_EQ(hpLabel->getFontFile(), "fonts/num.otf");
@@ -126,7 +126,7 @@ TEST_F(MonsterTest, TheRoomPictureShowsNameAndOnlyTheStatsAboveZero) {
     EXPECT_TRUE(shownOf(m, CHARACTER_TAG_BOT_AREA_1));
     EXPECT_FALSE(shownOf(m, CHARACTER_TAG_BOT_AREA_2));
     eng::Vec2 hp = placeOf(m, CHARACTER_TAG_ICON_HP);
-    EXPECT_EQ(hp, eng::Vec2(700 - 95, 700 - 38));
+    EXPECT_EQ(hp, eng::Vec2(700 - 120, 700 - 41));
     EXPECT_EQ(placeOf(m, CHARACTER_TAG_ICON_DEF), hp - eng::Vec2(0, 47));
     EXPECT_FALSE(shownOf(m, CHARACTER_TAG_TOP_AREA_1));
     EXPECT_TRUE(shownOf(m, CHARACTER_TAG_TOP_AREA_2));
