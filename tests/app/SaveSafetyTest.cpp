@@ -3,6 +3,7 @@
 // copy of the game, stop signals, and what is left on disk afterwards.
 #include "support/HeadlessFixture.h"
 
+#include "db/SaveBackup.h"
 #include "engine/FileUtils.h"
 #include "engine/SettingsStore.h"
 
@@ -353,4 +354,31 @@ TEST_F(SaveSafety, HelpPrintsTheUsageAndEndsWell) {
         EXPECT_TRUE(startsWith(run.output, "usage: kestrelgate ")) << run.output;
     }
     EXPECT_FALSE(std::filesystem::exists(dir("unused")));  // nothing is touched
+}
+
+TEST_F(SaveSafety, AKillWhileADamagedSaveIsReplacedByItsBackupLeavesASaveThatOpens) {
+    std::string kept = dir("restore-kept");
+    makeKeptSave(kept);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(SaveBackup::takeBackup(kept + "/db.sqltie", kept + "/backups/"));
+    {
+        SaveFile save(kept + "/db.sqltie");
+        save.exec("update TB_ACCOUNT set GOLD=5555 where ID='guest'");  // after the backup
+    }
+    std::ofstream(kept + "/db.sqltie", std::ios::binary | std::ios::trunc) << std::string(8192, 'k');
+    // The damaged file set aside with no save in its place yet; the backup
+    // put in place but the launch not gone on.
+    for (const char* step : {"Damaged database (error code", "Save restored from the backup"}) {
+        SCOPED_TRACE(step);
+        std::string data = dir("restore");
+        copyDirectory(kept, data);
+        GameRun killed = runGame("--headless --seconds 0 --data-dir " + quote(data), out("restore-kill"),
+                                 std::string("KESTRELGATE_KILL_AT_LINE=") + quote(step));
+        ASSERT_EQ(killed.signal, SIGKILL);
+        GameRun next = runGame("--headless --seconds 0 --data-dir " + quote(data), out("restore-next"));
+        EXPECT_EQ(next.status, 0);
+        SaveFile save(data + "/db.sqltie");
+        EXPECT_EQ(save.text("select GOLD || '|' || PAYMENT from TB_ACCOUNT where ID='guest'"), "4321|42");
+        EXPECT_EQ(countUserTables(save), 11);
+    }
 }
