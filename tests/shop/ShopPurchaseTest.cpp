@@ -336,3 +336,26 @@ TEST_F(ShopPurchaseTest, ARestockTheSaveRefusesKeepsNeitherTimeNorOffers) {
     EXPECT_EQ(storedSide(SHOP_CARD), before);
     exec("drop trigger no_slots");
 }
+
+// A skill the inventory does not hold joins the same skill in the deck of
+// the adventurer of its class, and is stored as that deck row.
+TEST_F(ShopPurchaseTest, ASkillJoinsItsClassDeckWhenTheInventoryHasNone) {
+    exec("delete from TB_INVENTORY where CARD_ID=2001");
+    exec(
+        "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (900, 2, 1, 0, "
+        "2001, 0, 0)");
+    Account* account = loadAccount();
+    stock(2001);
+    RegionClass* first = nullptr;
+    for (auto& region : account->getRegions())
+        if (region->getType() == 1) first = region.get();
+    ASSERT_TRUE(first);
+    eng::RefPtr<Card> deckCard = Card::createCard(900, 2, 1, 2001, "Soul cutter", "skill/soul_cutter.png",
+                                                  CARD_SKILL, PANEL_CARD, 1, 0);
+    ASSERT_TRUE(deckCard);
+    first->getSkillCards().push_back(deckCard);
+    ASSERT_EQ(shop()->purchase(SHOP_CARD, take(shop()->getCardSlot(0), 2)), SHOP_DONE);
+    EXPECT_EQ(deckCard->getCount(), 4);
+    EXPECT_EQ(rows("select COUNT from TB_DECK where ID=900"), std::vector<std::string>{"4"});
+    EXPECT_EQ(queryInt("select count(*) from TB_INVENTORY where CARD_ID=2001"), 0);
+}
