@@ -7,6 +7,7 @@
 #include "battle/RegionClass.h"
 #include "db/Account.h"
 #include "quests/Quest.h"
+#include "quests/TutorialHost.h"
 #include "world/Dungeon.h"
 #include "world/FieldMap.h"
 #include "world/InfinityLayer.h"
@@ -204,6 +205,10 @@ void MapLayer::settingDungeonStage(Dungeon* dungeon) {
     if (getChildByTag(MAP_TAG_INFINITY_PANEL)) return;  // the tower panel is open
 
     if (eng::Sprite* blur = fieldMap_->getBlurSprite()) blur->runAction(eng::FadeIn::create(kFade));
+    // The town tour moves on when its guide dungeon is opened.
+    if (!eng::SettingsStore::getInstance().getBoolForKey(kMainTutorial, false) &&
+        dungeon->getID() == MAIN_TUTORIAL_DUNGEON)
+        if (auto* tour = dynamic_cast<TutorialHost*>(getHub())) tour->nextTutorialStep();
     switchDungeonEnabled(false, true);
     selectedDungeon_ = eng::refOf(dungeon);
 

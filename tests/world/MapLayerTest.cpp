@@ -3,11 +3,13 @@
 #include "app/LoadingScene.h"
 #include "app/PopupLayer.h"
 #include "gear/GearPack.h"
+#include "quests/TutorialHost.h"
 #include "world/InfinityLayer.h"
 
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/ResourceStats.h"
+#include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 
 namespace {
@@ -329,6 +331,51 @@ TEST_F(MapLayerTest, ScreenshotsOfTheMapAStagePanelAndTheTowerPanel) {
     step(0.5);
     EXPECT_FALSE(screenshot("map_tower_panel").empty());
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A hub that runs the town tour: it counts the steps the map asks for.
+class TourHub : public eng::Scene, public TutorialHost {
+public:
+    bool checkTutorialMode() const override { return true; }
+    eng::RefPtr<eng::Node> createTutorialQuestPanel(Quest*) override { return nullptr; }
+    void nextTutorialStep() override { ++steps; }
+    int steps = 0;
+};
+
+class MapTourTest : public MapFixture {};
+
+TEST_F(MapTourTest, TheGuideDungeonMovesTheTourOnAndEnteringItEndsTheTour) {
+    eng::RefPtr<Dungeon> guide = Dungeon::createDungeon(MapLayer::MAIN_TUTORIAL_DUNGEON, "guide",
+                                                        "dungeon/cave_moreno/", eng::Vec2(540, 900), false);
+    ASSERT_TRUE(guide);
+    fieldZero()->getDungeons().push_back(guide);
+    eng::RefPtr<TourHub> hub(new TourHub());
+    ASSERT_TRUE(hub->init());
+    eng::RefPtr<MapLayer> map = MapLayer::create(fieldZero());
+    hub->addChild(map, 0, 23000);
+    runScene(hub);
+    stepFrames(2);
+    giveDeck(12);
+    eng::SettingsStore& settings = eng::SettingsStore::getInstance();
+    settings.setBoolForKey("MAIN_TUTORIAL", false);
+
+    map->settingDungeonStage(guide.get());
+    EXPECT_EQ(hub->steps, 1);
+    step(0.4);
+    EXPECT_TRUE(map->enterDungeon());
+    EXPECT_TRUE(settings.getBoolForKey("MAIN_TUTORIAL", false));
+
+    // With the tour over, opening it again asks nothing of the hub.
+    eng::RefPtr<TourHub> second(new TourHub());
+    ASSERT_TRUE(second->init());
+    eng::RefPtr<MapLayer> again = MapLayer::create(fieldZero());
+    second->addChild(again, 0, 23000);
+    again->settingDungeonStage(guide.get());
+    EXPECT_EQ(second->steps, 0);
 }
 
 }  // namespace
