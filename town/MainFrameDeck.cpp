@@ -161,6 +161,8 @@ eng::RefPtr<eng::Node> MainFrame::createSettingPage() {
     eng::RefPtr<eng::Label> pageLabel =
         eng::Label::createWithTTF("1 / 1", kNumber, 70, eng::Size(), eng::TextHAlignment::CENTER);
     if (!count || !pageLabel) return nullptr;
+    // It stands on the light caption badge: an outline keeps it legible.
+    count->enableOutline(eng::Color4B(56, 40, 24, 255), 4);
     count->setAnchorPoint(eng::Vec2(1, 0.5f));
     count->setPosition(170, 285);
     page->addChild(count, 4, TAG_COUNT_LABEL);

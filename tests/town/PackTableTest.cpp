@@ -6,6 +6,8 @@
 #include "gear/Gear.h"
 #include "gear/GearPack.h"
 
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/ResourceStats.h"
 
 #include <functional>
@@ -252,4 +254,25 @@ TEST_F(PackTable, TheBackButtonClosesTheTableAndUncoversThePub) {
     step(0.4);
     EXPECT_FALSE(table->isVisible());
     EXPECT_FALSE(town->isBlurred());
+}
+
+TEST_F(PackTable, ACancelledTouchPutsTheHeldPackBackUnopened) {
+    ownCardPack(904, 5000);
+    reload();
+    MainFrame* town = openTable();
+    ASSERT_NE(town, nullptr);
+    CardPack* pack = account()->getCardPacks()[0].get();
+    eng::Vec2 home = placeOf(pack);
+    eng::EventDispatcher* input = eng::Director::getInstance()->getEventDispatcher();
+    input->touchBegan(0, home);
+    input->touchMoved(0, eng::Vec2(540, 1500));
+    stepFrames(1);
+    ASSERT_EQ(town->getSelected(), pack);
+    input->touchCancelled(0, eng::Vec2(540, 1500));
+    step(0.3);
+    EXPECT_EQ(town->getSelected(), nullptr);
+    EXPECT_EQ(account()->getCardPacks().size(), 1u);
+    EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), 1);
+    EXPECT_FLOAT_EQ(placeOf(pack).y, home.y);
+    EXPECT_TRUE(flyingItems().empty());
 }

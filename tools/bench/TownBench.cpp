@@ -1,9 +1,9 @@
-// ./bench town: what the town hub costs: building it (cold, with every
-// picture read from disk, and warm), each frame of a page slide at the size a
-// window on a 1080-pixel-high desktop draws (the frame's update and its
-// drawing), laying out a deck page whose grid holds a hundred cards, and one
-// drag-and-drop of a card between grid and deck with its save writes. Against
-// the game's seed data in a scratch directory. Prints figures only.
+// ./bench town: what the town hub costs: building it (cold, with no
+// picture in the cache, after the loading scene's pictures, and warm), each
+// frame of a page slide at the size a window on a 1080-pixel-high desktop
+// draws (the frame's update and its drawing), laying out a deck page whose grid holds a hundred cards, and
+// one drag-and-drop of a card between grid and deck with its save writes. Against the game's seed data in a
+// scratch directory. Prints figures only.
 #include "tools/bench/BenchClock.h"
 #include "tools/bench/BenchRegistry.h"
 #include "tools/bench/BenchSeedSave.h"
@@ -132,7 +132,7 @@ KG_BENCHMARK(town,
         dropMs /= drops;
 
         std::printf(
-            "town: hub built cold %.1f ms (every picture read from disk), after the loading scene's "
+            "town: hub built cold %.1f ms (no picture cached yet), after the loading scene's "
             "%zu pictures %.1f ms, warm %.1f ms (target < 150)\n",
             coldMs, preload.size(), afterLoadingMs, warmMs);
         for (int round = 0; round < 2; ++round)
