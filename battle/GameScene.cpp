@@ -366,7 +366,7 @@ void GameScene::initUI() {
     player->stopAllActions();
     player->setRotation(0);
     player->setOpacity(255);
-    player->selfConstruct(stagePath_, STATE_GAMESCENE);
+    player->selfConstruct(stagePath_, Account::getInstance()->getGameState());
     player->setPosition(screenWidth_ / 2, handSlotY_);
     addChild(eng::refOf(player), 3);
     initCardPlacement();

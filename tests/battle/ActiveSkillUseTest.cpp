@@ -1,7 +1,10 @@
 #include "battle/GameSceneFixture.h"
 
 #include "battle/ActiveSkillUse.h"
+#include "gear/Gear.h"
 #include "gear/SkillActive.h"
+#include "town/DetailLayer.h"
+#include "town/DetailSprite.h"
 
 #include "engine/Texture.h"
 
@@ -118,4 +121,37 @@ TEST_F(ActiveSkillUseTest, AKillingSkillPaysTheRoomAfterAPause) {
     EXPECT_EQ(g->getCurrentDungeonClass(), m.get());  // 0.4 s later, not before
     stepFrames(10);
     EXPECT_EQ(g->getCurrentDungeonClass(), nullptr);
+}
+
+// From the gear layer to the detail view's "Use": the charged skill of a
+// worn gear strikes the room's monster and the charge starts over.
+TEST_F(ActiveSkillUseTest, AChargedSkillIsUsedFromTheGearsDetailView) {
+    GameScene* g = open();
+    ASSERT_TRUE(g);
+    RegionClass* player = g->getCurrentCharacter();
+    Gear* head = player->getGearHead();
+    ASSERT_TRUE(head);
+    eng::RefPtr<SkillActive> skill = SkillActive::create(5, 1, "strike", 6, 15, 15, ACTIVE_PIERCE);
+    head->setTurnSkill(skill);
+    eng::RefPtr<Monster> m = stageMonster(g, 0);
+    m->setBaseHp(50);
+    m->setHp(50);
+    walkInto(g, m);
+    tap(540, 150);  // the adventurer: the gear layer
+    step(0.5);
+    eng::Node* layer = g->getChildByTag(GAMESCENE_TAG_GEAR_LAYER);
+    ASSERT_TRUE(layer);
+    eng::Vec2 at = head->getParent()->convertToWorldSpace(head->getPosition());
+    tap(at.x, at.y);
+    step(0.5);
+    auto* detail = g->getChildByTag<DetailLayer>(GAMESCENE_TAG_DETAIL);
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(detail->getFace() && detail->getFace()->getUseButton());
+    eng::Button* use = detail->getFace()->getUseButton();
+    eng::Vec2 button = use->getParent()->convertToWorldSpace(use->getPosition());
+    tap(button.x, button.y);
+    step(0.6);
+    EXPECT_EQ(m->getHp(), 44);
+    EXPECT_EQ(skill->getTurn(), 0);
+    EXPECT_FALSE(g->getChildByTag(GAMESCENE_TAG_DETAIL));
 }
