@@ -86,6 +86,18 @@ TEST_F(ShopRun, ATownShopPurchaseByTouch) {
     step(0.5);
     ASSERT_EQ(page->getCurrentTab(), ShopLayer::TAB_CASH);
     screenshot("shop_run_diamond_tab");
+
+    // Back on the card tab a tap opens the detail view on the town, which
+    // then holds the touches: a drag under it moves nothing into the cart.
+    tap(743, 1469);
+    step(0.5);
+    ASSERT_EQ(page->getCurrentTab(), ShopLayer::TAB_CARD);
+    tap(689, 1131);
+    step(0.5);
+    EXPECT_TRUE(frame->getChildByTag(MainFrame::TAG_DETAIL_VIEW));
+    drag(941, 1131, 300, 500, 0.3);
+    step(0.6);
+    EXPECT_TRUE(page->getCart(SHOP_CARD).empty());
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
 
