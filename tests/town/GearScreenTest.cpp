@@ -393,3 +393,34 @@ TEST_F(GearScreenTest, ClosingHandsTheGearBackAndKeepsThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GearScreenTest, GearAcquiredElsewhereJoinsTheOpenBagOnlyWhenItFits) {
+    giveBagGear({3, 6, 26});  // two helms for the barbarian, a mask for the assassin
+    reload();
+    auto& bag = account()->getInventoryGears();
+    ASSERT_EQ(bag.size(), 3u);
+    // The second helm and the mask arrive while the screen is open (a pack opened meanwhile).
+    std::vector<eng::RefPtr<Gear>> later(bag.begin() + 1, bag.end());
+    bag.erase(bag.begin() + 1, bag.end());
+    GearLayer* layer = openScreen();
+    ASSERT_EQ(layer->getBag().size(), 1u);
+    const std::string label = layer->getPageLabel()->getString();
+    bag.insert(bag.end(), later.begin(), later.end());
+    layer->refreshInventory();
+    ASSERT_EQ(layer->getBag().size(), 2u);
+    EXPECT_EQ(layer->getBag().back(), later.front());
+    EXPECT_EQ(layer->getBag().back()->getPosition(), GearLayer::bagPosition(1));
+    EXPECT_TRUE(layer->getBag().back()->isVisible());
+    EXPECT_EQ(layer->getPageLabel()->getString(), label);  // the label waits for the next move
+
+    // A closed screen is left alone: it builds its bag when it opens.
+    layer->releaseData();
+    layer->setVisible(false);
+    layer->refreshInventory();
+    EXPECT_TRUE(layer->getBag().empty());
+    EXPECT_EQ(account()->getInventoryGears().size(), 3u);
+}
+
+}  // namespace
