@@ -214,6 +214,7 @@ void Director::render() {
     if (!renderer_->isValid()) return;
     renderedFrame_ = frame_;
     renderer_->setOutputScale(renderScale_);
+    renderer_->setWaitForPictures(waitForPictures_);
     renderer_->setDesignMapping(*view_);
     textures_->setPictureScale(renderer_->getPictureScale());
     renderer_->beginFrame();

@@ -88,6 +88,10 @@ public:
     // Frame pixels per view pixel: the window draws at the size it shows
     // (1 headless: the reference frame at the frame size).
     void setRenderScale(float scale) { renderScale_ = scale > 0.0f ? scale : 1.0f; }
+    // Draws leave out pictures still being decoded instead of waiting (the
+    // window); the headless reference waits, so its frames never depend on
+    // the loader's speed.
+    void setWaitForPictures(bool wait) { waitForPictures_ = wait; }
     float getRenderScale() const { return renderScale_; }
     Size getRenderSize() const;  // the renderer's frame for the view and the render scale
     // Headless runs draw only when someone looks (a screenshot, a pixel):
@@ -127,6 +131,7 @@ private:
     double totalTime_ = 0.0;
     bool renderEveryFrame_ = true;
     float renderScale_ = 1.0f;
+    bool waitForPictures_ = true;
     uint64_t sceneChanges_ = 0;
     uint64_t renderedFrame_ = UINT64_MAX;
 };

@@ -72,6 +72,7 @@ void Renderer::beginFrame() {
     if (!frame_) return;
     flushNative();
     draws_ = 0;
+    notReady_ = 0;
     clips_.clear();
     if (inOffscreen_) endOffscreen(0);
     canvas_.resetClip();
@@ -89,6 +90,10 @@ void Renderer::drawTextureSized(Texture& texture, const Rect& source, const Size
                                 const Transform& nodeToWorld, uint8_t opacity, const Color3B& color,
                                 bool flipX, bool flipY) {
     if (!frame_ || opacity == 0 || source.size.isEmpty() || localSize.isEmpty()) return;
+    if (!waitForPictures_ && !texture.isDecoded()) {
+        ++notReady_;
+        return;
+    }
     SDL_Surface* surface = texture.getSurface();
     if (!surface) return;
 

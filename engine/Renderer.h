@@ -68,6 +68,12 @@ public:
     bool beginOffscreen();
     void endOffscreen(uint8_t alpha);
 
+    // Whether a draw waits for a picture the loader is still decoding (the
+    // headless reference always does); the window leaves it out for the
+    // frame or two it takes instead of stalling.
+    void setWaitForPictures(bool wait) { waitForPictures_ = wait; }
+    int getPicturesNotReady() const { return notReady_; }  // left out this frame
+
     bool saveFrame(const std::string& path);
     uint32_t readPixel(int x, int y);  // 0xAARRGGBB of the frame, top-left origin
     int getDrawCount() const { return draws_; }
@@ -89,6 +95,8 @@ private:
     std::vector<Rect> clips_;  // frame pixels, top-left origin
     unsigned generation_ = 0;
     int draws_ = 0;
+    int notReady_ = 0;
+    bool waitForPictures_ = true;
 };
 
 }  // namespace eng

@@ -80,6 +80,7 @@ WindowBackend::WindowBackend(const Size& frameSize, float scale, const std::stri
         }
     }
     updateRenderScale();
+    director->setWaitForPictures(false);
 }
 
 WindowBackend::~WindowBackend() {

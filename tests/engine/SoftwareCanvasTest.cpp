@@ -232,3 +232,31 @@ TEST(SoftwareCanvas, ALayerBlendsBackAsItsPicturesWouldHave) {
         }
     }
 }
+
+// The window does not wait for a picture the loader is still on: it leaves it
+// out of that frame. The headless reference waits for it.
+TEST_F(CanvasAgainstSdl, AWindowLeavesOutAPictureStillBeingDecoded) {
+    auto pixels = std::make_shared<Texture::PendingPixels>();
+    pixels->started = true;  // the loader has it
+    RefPtr<Texture> texture = Texture::createDeferred("late.png", 10, 10, pixels);
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(texture->isDecoded());
+    Renderer renderer(Size(20, 20));
+    renderer.setWaitForPictures(false);
+    renderer.beginFrame();
+    renderer.drawTexture(*texture, Rect(0, 0, 10, 10), Transform(), 255, Color3B::WHITE);
+    EXPECT_EQ(renderer.getPicturesNotReady(), 1);
+    EXPECT_EQ(renderer.readPixel(5, 15), 0xff000000u);
+
+    // The loader finishes: the next frame has it.
+    {
+        std::lock_guard<std::mutex> lock(pixels->mutex);
+        pixels->surface = randomSurface(10, 10, 3, true);
+        pixels->opaque = true;
+        pixels->done = true;
+    }
+    renderer.beginFrame();
+    renderer.drawTexture(*texture, Rect(0, 0, 10, 10), Transform(), 255, Color3B::WHITE);
+    EXPECT_EQ(renderer.getPicturesNotReady(), 0);
+    EXPECT_EQ(renderer.readPixel(5, 15), texture->getPixel(5, 5));
+}
