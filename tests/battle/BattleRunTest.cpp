@@ -8,6 +8,8 @@
 #include "engine/ScriptPlayer.h"
 
 #include <csignal>
+#include <cstring>
+#include <spawn.h>
 #include <fcntl.h>
 #include <cstdlib>
 #include <filesystem>
@@ -201,6 +203,13 @@ TEST_F(BattleRun, AKillAtAnyMomentLeavesAWholeSave) {
     constexpr int kKills = 14;
     std::vector<pid_t> children;
     std::vector<std::string> dirs;
+    std::vector<std::string> settings{"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy"};
+    std::vector<char*> environment;
+    for (std::string& e : settings) environment.push_back(e.data());
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0 && std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0)
+            environment.push_back(*e);
+    environment.push_back(nullptr);
     for (int k = 0; k < kKills; ++k) {
         std::string dir = copySave("kill" + std::to_string(k));
         writeFile(dir + "/script.txt", script(dir + "/"));
@@ -208,20 +217,20 @@ TEST_F(BattleRun, AKillAtAnyMomentLeavesAWholeSave) {
     }
     for (int k = 0; k < kKills; ++k) {
         std::string dataArg = dirs[static_cast<size_t>(k)], scriptArg = dataArg + "/script.txt";
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            int devnull = ::open("/dev/null", O_WRONLY);
-            if (devnull >= 0) {
-                dup2(devnull, 1);
-                dup2(devnull, 2);
-            }
-            execl(KG_GAME_BINARY, KG_GAME_BINARY, "--headless", "--seed", "7", "--data-dir", dataArg.c_str(),
-                  "--open", kPlace, "--script", scriptArg.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        // Spawned, not forked: the test process has threads of its own.
+        std::vector<std::string> args{KG_GAME_BINARY, "--headless", "--seed", "7",        "--data-dir",
+                                      dataArg,        "--open",     kPlace,   "--script", scriptArg};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        int spawned = posix_spawn(&pid, KG_GAME_BINARY, &quiet, nullptr, argv.data(), environment.data());
+        posix_spawn_file_actions_destroy(&quiet);
+        ASSERT_EQ(spawned, 0);
         children.push_back(pid);
     }
     auto started = std::chrono::steady_clock::now();

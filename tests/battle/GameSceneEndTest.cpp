@@ -7,6 +7,8 @@
 #include "battle/RevivalLayer.h"
 #include "battle/RunSettlement.h"
 #include "gear/CardPack.h"
+#include "gear/Gear.h"
+#include "gear/PassiveTrigger.h"
 #include "gear/SkillActive.h"
 #include "world/FieldMap.h"
 
@@ -364,4 +366,27 @@ TEST_F(GameSceneEnd, ARoomWithoutAnOccupantOpensTheWayOn) {
     EXPECT_EQ(g->getActionCount(), 2);
     tapRoom();
     EXPECT_EQ(g->getRoomCount(), 3);
+}
+
+// A gear's trigger at the end of the exchange may finish the monster: the
+// room pays at once instead of holding a dead monster nobody may touch.
+TEST_F(GameSceneEnd, AMonsterFinishedByATurnEndTriggerPaysTheRoom) {
+    GameScene* g = openStage(kMorenoCave, 0);
+    ASSERT_TRUE(g);
+    RegionClass* player = g->getCurrentCharacter();
+    ASSERT_TRUE(player->getGearHead());
+    player->getGearHead()->setPassiveTrigger(
+        PassiveTrigger::create(900, "last word", TRIGGER_TURN_END, 50.0f, STAT_HP, true, STAT_NONE, false,
+                               false, true, EFFECT_NONE, 0.0f, 0, false, STAT_NONE, false, false));
+    player->setAtk(1);
+    eng::RefPtr<Monster> m = stageMonster(g, 0);
+    m->setAtk(0);
+    m->setBaseHp(30);
+    m->setHp(30);
+    walkInto(g, m);
+    tap(kRoomX, kRoomY);
+    settle();
+    EXPECT_TRUE(m->isDead());
+    EXPECT_EQ(g->getCurrentDungeonClass(), nullptr);
+    EXPECT_EQ(g->getActionCount(), 2);
 }
