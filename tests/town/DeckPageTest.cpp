@@ -358,3 +358,30 @@ TEST_F(DeckPage, ACancelledOrSecondTouchLeavesNoStackOrphaned) {
     expectSaveMatchesScreen("after the cancel and a real drag");
     EXPECT_EQ(queryInt("select COUNT from TB_DECK where CARD_ID=3002"), 5);
 }
+
+TEST_F(DeckPage, OnTheToolsTabATapShowsTheStockAndTheAdButtonSaysNoAdIsReady) {
+    MainFrame* town = openDeckPage(MainFrame::TAB_TOOL);
+    ASSERT_NE(town, nullptr);
+    clearLog();
+    tap(MainFrame::deckCardX(2), kGridY);
+    auto* detail = town->getChildByTag<DetailLayer>(MainFrame::TAG_DETAIL_VIEW);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->getItem(), town->stockOf(3002));
+    EXPECT_EQ(stockCount(3002), 5);  // a tap takes nothing from the stock
+    step(0.4);
+    tapNode(detail->getCloseButton());
+    step(0.5);
+    eng::Node* shown = page();
+    ASSERT_NE(shown, nullptr);
+    eng::Node* ad = shown->getChildByTag(MainFrame::TAG_AD_BUTTON);
+    ASSERT_NE(ad, nullptr);
+    size_t children = shown->getChildrenCount();
+    tapNode(ad);
+    EXPECT_TRUE(logContains("으앙 눌러쪙."));
+    ASSERT_EQ(shown->getChildrenCount(), children + 1);
+    auto* message = dynamic_cast<eng::Label*>(shown->getChildren().back().get());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->getString(), "The ads is not ready.");
+    step(0.4);
+    EXPECT_EQ(shown->getChildrenCount(), children);  // risen, faded and gone
+}
