@@ -38,6 +38,7 @@ const char* const kSuccessKey = "successLoading";
 // The flags the worker reads, and those a save reset sets back to false.
 const char* const kInitDb = "INIT_DB";
 const char* const kMainTutorial = "MAIN_TUTORIAL";
+const char* const kGameTutorial = "GAME_TUTORIAL";
 const char* const kResetKeys[] = {"MAIN_TUTORIAL", "FIRST_CLEAR", "FIRST_GIFT", "GAME_TUTORIAL", "INIT_DB"};
 
 }  // namespace
@@ -440,10 +441,20 @@ void LoadingScene::runDatabaseSteps(eng::Scheduler* mainThread) {
     bool saveKept = db->hasSave();
     bool initDb = store.getBoolForKey(kInitDb, true);
     bool mainTutorial = store.getBoolForKey(kMainTutorial, false);
-    if (saveKept && (!store.hasKey(kInitDb) || !store.hasKey(kMainTutorial))) {
+    bool flagsLost = saveKept && (!store.hasKey(kInitDb) || !store.hasKey(kMainTutorial));
+    if (flagsLost) {
         eng::log("Start-up flags missing from the settings; the save in the file is kept");
         if (!store.hasKey(kInitDb)) initDb = false;
         if (!store.hasKey(kMainTutorial)) mainTutorial = true;
+        if (!initDb && mainTutorial) {
+            // Written back as a save with progress implies: both tutorials
+            // done, no reset asked for.
+            if (!store.hasKey(kInitDb)) store.setBoolForKey(kInitDb, false);
+            std::vector<std::string> done;
+            for (const char* key : {kMainTutorial, kGameTutorial})
+                if (!store.hasKey(key)) done.emplace_back(key);
+            if (!done.empty()) store.setBoolsForKeys(done, true);
+        }
     }
 
     // A first run, a requested reset, a town tour not yet finished, or a file

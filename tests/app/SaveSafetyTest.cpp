@@ -341,8 +341,19 @@ TEST_F(SaveSafety, ADamagedSettingsFileNeverResetsASaveWithProgress) {
             std::ofstream(settings, std::ios::binary | std::ios::trunc) << c.bytes;
         GameRun run = runGame("--headless --seconds 0 --data-dir " + quote(data), out("damaged-settings"));
         EXPECT_EQ(run.status, 0);
-        SaveFile save(data + "/db.sqltie");
-        EXPECT_EQ(save.text("select GOLD from TB_ACCOUNT where ID='guest'"), "4321");
+        {
+            SaveFile save(data + "/db.sqltie");
+            EXPECT_EQ(save.text("select GOLD from TB_ACCOUNT where ID='guest'"), "4321");
+        }
+        // The flags a kept save implies are written back: the next launch
+        // goes to the town as before.
+        eng::FileUtils::setWritablePath(data);
+        eng::SettingsStore& store = eng::SettingsStore::getInstance();
+        store.reload();
+        EXPECT_FALSE(store.getBoolForKey("INIT_DB", true));
+        EXPECT_TRUE(store.getBoolForKey("MAIN_TUTORIAL", false));
+        EXPECT_TRUE(store.getBoolForKey("GAME_TUTORIAL", false));
+        store.reload();
     }
 }
 
