@@ -318,6 +318,14 @@ void MainFrame::updateInventoryCard() {
         region->setRightHand(nullptr);
         for (const eng::RefPtr<Card>& card : row) {
             if (card->getParent()) card->removeFromParentAndCleanup(true);
+            // A run left mid-exchange may have stopped a card half faded,
+            // grown, tilted or parked off screen: it comes back plain.
+            card->setOpacity(255);
+            card->setScale(1.0f);
+            card->setRotation(0);
+            card->setRotationX(0);
+            card->setRotationY(0);
+            card->setLocalZOrder(2);
             switch (card->getCardType()) {
                 case CARD_GEAR:
                     region->getGearCards().push_back(card);

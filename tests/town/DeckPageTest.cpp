@@ -385,3 +385,35 @@ TEST_F(DeckPage, OnTheToolsTabATapShowsTheStockAndTheAdButtonSaysNoAdIsReady) {
     step(0.4);
     EXPECT_EQ(shown->getChildrenCount(), children);  // risen, faded and gone
 }
+
+TEST_F(DeckPage, CardsBackFromARunLeftMidExchangeComeBackPlainInTheirDecks) {
+    deckRow(7200, 1003, 0);
+    deckRow(7201, 3001, 4);
+    reload();
+    RegionClass* babarian = region();
+    // The battle's row and a hand as a run stopped mid-exchange leaves them.
+    std::vector<eng::RefPtr<Card>> row = babarian->getDeck();
+    ASSERT_EQ(row.size(), 2u);
+    row[0]->setOpacity(0);
+    row[0]->setScale(1.1f);
+    row[0]->setRotation(15);
+    row[0]->setPosition(2000, 2000);
+    row[1]->setRotationY(-90);
+    babarian->getDeck().erase(babarian->getDeck().begin() + 1);
+    babarian->setLeftHand(row[1]);
+    MainFrame* town = openDeckPage();
+    ASSERT_NE(town, nullptr);
+    EXPECT_TRUE(babarian->getDeck().empty());
+    EXPECT_EQ(babarian->getLeftHand(), nullptr);
+    ASSERT_EQ(town->deckOf(MainFrame::TAB_WEAPON)->size(), 1u);
+    ASSERT_EQ(town->deckOf(MainFrame::TAB_TOOL)->size(), 1u);
+    Card* weapon = (*town->deckOf(MainFrame::TAB_WEAPON))[0].get();
+    EXPECT_EQ(weapon, row[0].get());
+    EXPECT_EQ(weapon->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(weapon->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(weapon->getRotation(), 0.0f);
+    EXPECT_FLOAT_EQ(weapon->getPositionX(), MainFrame::deckCardX(0));
+    EXPECT_FLOAT_EQ(weapon->getPositionY(), kDeckY);
+    EXPECT_FLOAT_EQ((*town->deckOf(MainFrame::TAB_TOOL))[0]->getRotationY(), 0.0f);
+    expectSaveMatchesScreen("after the rebuild");
+}
