@@ -12,6 +12,7 @@
 #include "town/CharacterLayer.h"
 #include "town/DetailLayer.h"
 #include "town/EmptyPage.h"
+#include "tutorial/BattleGuide.h"
 #include "town/GearLayer.h"
 #include "town/SkillLayer.h"
 #include "town/SkillLayer.h"
@@ -755,8 +756,13 @@ void MainFrame::touchEndedPubLayer(const eng::Vec2& point) {
 
 void MainFrame::onKeyReleased(eng::KeyCode key, eng::Event* /*event*/) {
     if (key != eng::KeyCode::BACK) return;
-    if (auto* question = getChildByTag<PopupLayer>(TAG_QUESTION)) {
-        question->closeLayer();
+    // Whatever stands open under the question's tag (the exit question, a
+    // pop-up, the help pages opened from the settings) is closed first, so
+    // that a second question never opens over the first.
+    for (const eng::RefPtr<eng::Node>& child : getChildren()) {
+        if (child->getTag() != TAG_QUESTION) continue;
+        if (auto* question = dynamic_cast<PopupLayer*>(child.get())) question->closeLayer();
+        if (auto* guide = dynamic_cast<BattleGuide*>(child.get())) guide->close();
         return;
     }
     askExit();

@@ -157,6 +157,31 @@ TEST_F(TownFrame, BackKeyAsksOnceAndABackWithTheQuestionOpenClosesIt) {
     EXPECT_FALSE(eng::Director::getInstance()->isEnding());
 }
 
+// Found by the random player: with the settings' help pages open (they share
+// the question's tag), the back key stacked exit questions that no back could
+// close. It closes the pages instead.
+TEST_F(TownFrame, BackWithTheHelpPagesOpenClosesThemAndAsksNothing) {
+    MainFrame* town = openTown();
+    ASSERT_NE(town, nullptr);
+    tapNode(town->getSettingButton());
+    step(0.35);
+    auto* panel = town->getChildByTag<SettingLayer>(MainFrame::TAG_SETTINGS);
+    ASSERT_NE(panel, nullptr);
+    tapNode(panel->getBattleGuideButton());
+    step(0.35);
+    ASSERT_NE(town->getChildByTag(MainFrame::TAG_QUESTION), nullptr);
+    back();
+    step(0.4);
+    EXPECT_EQ(town->getChildByTag(MainFrame::TAG_QUESTION), nullptr);
+    back();
+    step(0.35);
+    auto* question = town->getChildByTag<PopupLayer>(MainFrame::TAG_QUESTION);
+    ASSERT_NE(question, nullptr);
+    back();
+    step(0.4);
+    EXPECT_EQ(town->getChildByTag(MainFrame::TAG_QUESTION), nullptr);
+}
+
 TEST_F(TownFrame, ConfirmingTheExitQuestionEndsTheGame) {
     MainFrame* town = openTown();
     ASSERT_NE(town, nullptr);
