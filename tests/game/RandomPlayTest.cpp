@@ -41,15 +41,17 @@ protected:
         std::string screens;
         for (const std::string& s : player.getScreensSeen()) screens += " " + s;
         std::printf("random play %llu: %d taps, %d drags, %d backs; screens:%s\n",
-                    static_cast<unsigned long long>(seed), player.getTaps(), player.getDrags(), player.getBacks(),
-                    screens.c_str());
+                    static_cast<unsigned long long>(seed), player.getTaps(), player.getDrags(),
+                    player.getBacks(), screens.c_str());
         EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
         EXPECT_LT(player.getLongestStill(), kStuckSeconds) << "a screen no touch could change";
         // Let whatever is under way (a flight, a fade) land before the save is read.
         stepFrames(240);
         DatabaseManager* db = DatabaseManager::getInstance();
-        for (const std::string& problem : saveCheck::fileProblems(db->getConnection())) ADD_FAILURE() << problem;
-        for (const std::string& problem : saveCheck::memoryProblems(db->getConnection(), Account::getInstance()))
+        for (const std::string& problem : saveCheck::fileProblems(db->getConnection()))
+            ADD_FAILURE() << problem;
+        for (const std::string& problem :
+             saveCheck::memoryProblems(db->getConnection(), Account::getInstance()))
             ADD_FAILURE() << problem;
     }
     // Until the launch's loading scene has handed over to a screen of the game.

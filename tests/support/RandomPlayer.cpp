@@ -40,7 +40,8 @@ void fingerprintOf(const eng::Node* node, uint64_t& h) {
     mix(h, static_cast<uint64_t>(std::lround(node->getPositionX())) * 7919 +
                static_cast<uint64_t>(std::lround(node->getPositionY())));
     mix(h, node->getDisplayedOpacity());
-    if (auto* label = dynamic_cast<const eng::Label*>(node)) mix(h, std::hash<std::string>{}(label->getString()));
+    if (auto* label = dynamic_cast<const eng::Label*>(node))
+        mix(h, std::hash<std::string>{}(label->getString()));
     if (auto* sprite = dynamic_cast<const eng::Sprite*>(node))
         if (sprite->getTexture()) mix(h, std::hash<std::string>{}(sprite->getTexture()->getPath()));
     for (const eng::RefPtr<eng::Node>& child : node->getChildren()) fingerprintOf(child.get(), h);

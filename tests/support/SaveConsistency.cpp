@@ -63,13 +63,15 @@ std::vector<std::string> fileProblems(sqlite3* connection) {
             problems.push_back("no account row");
         } else {
             for (int c = 0; c < 3; ++c)
-                if (money.row().getInt(c) < 0) problems.push_back("a currency below zero: column " + std::to_string(c));
+                if (money.row().getInt(c) < 0)
+                    problems.push_back("a currency below zero: column " + std::to_string(c));
         }
     }
-    std::multiset<int> both = idsOf(connection, "select ID from TB_INVENTORY intersect select ID from TB_DECK");
+    std::multiset<int> both =
+        idsOf(connection, "select ID from TB_INVENTORY intersect select ID from TB_DECK");
     if (!both.empty()) problems.push_back("cards both in the inventory and in a deck: " + describe(both));
-    for (const char* table : {"TB_INVENTORY", "TB_DECK", "TB_GEAR_INVENTORY", "TB_INVEN_CARDPACK",
-                              "TB_INVEN_GEARPACK"}) {
+    for (const char* table :
+         {"TB_INVENTORY", "TB_DECK", "TB_GEAR_INVENTORY", "TB_INVEN_CARDPACK", "TB_INVEN_GEARPACK"}) {
         std::multiset<int> ids = idsOf(connection, std::string("select ID from ") + table);
         std::set<int> unique(ids.begin(), ids.end());
         if (unique.size() != ids.size()) problems.push_back(std::string("a row twice in ") + table);
