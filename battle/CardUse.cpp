@@ -311,7 +311,7 @@ void CardUse::useOnRoom(Card* card, RegionClass* player, DungeonClass* dc) {
     } else {
         sequence.push_back(eng::CallFunc::create([card] { card->selfConstruct(); }));
         player->getDeck().push_back(keep);
-        if (outcome.countChanged) storeCount(card);
+        storeCount(card);
     }
     card->runAction(eng::Sequence::create(sequence));
 }

@@ -147,7 +147,7 @@ TEST_F(CardUseRules, AThrownWeaponAtItsLastPointBreaksAndItsRowGoes) {
     EXPECT_EQ(player->getDeck().back(), fresh);  // back at the end of the deck
 }
 
-TEST_F(CardUseRules, ASkillIsNeverUsedUpAndItsRowIsNotWritten) {
+TEST_F(CardUseRules, ASkillIsNeverUsedUpAndGoesToTheBackOfTheDeck) {
     eng::RefPtr<eng::Scene> scene = eng::Scene::create();
     eng::RefPtr<RegionClass> player = battleAdventurer(6, 30, 0);
     eng::RefPtr<Monster> monster = monsterWith(0, 0, 40);
@@ -161,7 +161,8 @@ TEST_F(CardUseRules, ASkillIsNeverUsedUpAndItsRowIsNotWritten) {
     runScene(scene);
     RecordingWriter writer;
     blow->UsingCard(player.get(), monster.get(), USE_ON_ROOM);
-    EXPECT_TRUE(writer.writes().empty());
+    EXPECT_EQ(writer.summary(), (std::vector<std::string>{"update 5 600"}));
+    EXPECT_EQ(blow->getCount(), 0);
     ASSERT_EQ(player->getDeck().size(), 2u);
     EXPECT_EQ(player->getDeck()[0], other);
     EXPECT_EQ(player->getDeck()[1], blow);
