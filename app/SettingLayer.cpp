@@ -4,6 +4,7 @@
 #include "app/LoadingScene.h"
 #include "app/PopupLayer.h"
 #include "app/SettingOption.h"
+#include "town/MainFrame.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -217,9 +218,14 @@ void SettingLayer::askDataReset() {
         [scene] {
             eng::SettingsStore::getInstance().setBoolForKey("INIT_DB", true);
             removeSceneTouches(scene);
-            if (eng::Node* town = scene->getChildByTag(kTownLayerTag))
+            // The panel sits on the town's frame or on the scene holding it.
+            eng::Node* town = scene->getTag() == kTownLayerTag ? scene : scene->getChildByTag(kTownLayerTag);
+            if (auto* frame = dynamic_cast<MainFrame*>(town)) {
+                frame->stopForReset();
+            } else if (town) {
                 if (eng::Node* quests = town->getChildByTag(kQuestScreenTag))
                     quests->unscheduleAllCallbacks();
+            }
             eng::RefPtr<eng::Scene> loading = LoadingScene::createScene(LOADING_MAINFRAME);
             if (!loading) return;
             eng::Director::getInstance()->replaceScene(loading);

@@ -218,6 +218,13 @@ void MainFrame::stopTouches() {
     touchId_ = -1;
 }
 
+void MainFrame::stopForReset() {
+    stopTouches();
+    eng::Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener_.get());
+    for (int page : {TAG_SHOP_PAGE, TAG_SETTING_PAGE, TAG_PUB_PAGE, TAG_QUEST_PAGE, TAG_MAP_PAGE})
+        if (eng::Node* node = getChildByTag(page)) node->unscheduleAllCallbacks();
+}
+
 void MainFrame::onExit() {
     eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
     dispatcher->removeEventListener(touchListener_.get());

@@ -168,6 +168,9 @@ public:
     void onKeyReleased(eng::KeyCode key, eng::Event* event);
     // The frame hears no more touches (a screen leaving the town calls it).
     void stopTouches();
+    // The town is being left for a save reset: no touch, and no page's
+    // once-a-second timer may write while the database worker has the file.
+    void stopForReset();
 
     void touchBeganShopLayer(const eng::Vec2& point);
     void touchBeganPubLayer(const eng::Vec2& point);

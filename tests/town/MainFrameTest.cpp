@@ -2,6 +2,8 @@
 
 #include "app/PopupLayer.h"
 #include "app/SettingLayer.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "town/GearLayer.h"
 #include "town/SkillLayer.h"
 #include "engine/AudioEngine.h"
@@ -274,4 +276,30 @@ TEST_F(TownFrame, TheSkillEntranceOpensTheSkillScreenAndItsBackButtonUncoversThe
     EXPECT_EQ(pub->getChildByTag(MainFrame::TAG_SKILL_SCREEN), nullptr);
     EXPECT_FALSE(town->isBlurred());
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(TownFrame, ADataResetStopsThePagesTimersBeforeTheWorkerStarts) {
+    MainFrame* town = openTown();
+    ASSERT_NE(town, nullptr);
+    eng::RefPtr<MainFrame> held = eng::refOf(town);
+    eng::RefPtr<eng::Node> shop = eng::refOf(town->getPage(MainFrame::TAG_SHOP_PAGE));
+    eng::RefPtr<eng::Node> quests = eng::refOf(town->getPage(MainFrame::TAG_QUEST_PAGE));
+    ASSERT_TRUE(shop->isScheduled("shopTimer"));
+    ASSERT_TRUE(quests->isScheduled("questTimer"));
+    tapNode(town->getSettingButton());
+    step(0.35);
+    auto* panel = town->getChildByTag<SettingLayer>(MainFrame::TAG_SETTINGS);
+    ASSERT_NE(panel, nullptr);
+    tapNode(panel->getSceneActionButton());
+    step(0.35);
+    auto* confirm = town->getChildByTag<PopupLayer>(MainFrame::TAG_QUESTION);
+    ASSERT_NE(confirm, nullptr);
+    eng::Rect box = confirm->getOkButton()->getWorldBoundingBox();
+    eng::EventDispatcher* input = eng::Director::getInstance()->getEventDispatcher();
+    input->touchBegan(0, eng::Vec2(box.getMidX(), box.getMidY()));
+    input->touchEnded(0, eng::Vec2(box.getMidX(), box.getMidY()));
+    // Still before the frame in which the timers would run.
+    EXPECT_FALSE(shop->isScheduled("shopTimer"));
+    EXPECT_FALSE(quests->isScheduled("questTimer"));
+    step(3.0);  // the reset runs to its end before the test tears down
 }
