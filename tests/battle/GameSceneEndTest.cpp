@@ -2,6 +2,7 @@
 
 #include "app/LoadingScene.h"
 #include "app/PopupLayer.h"
+#include "town/MainFrame.h"
 #include "battle/CardUse.h"
 #include "battle/GameOverLayer.h"
 #include "battle/RevivalLayer.h"
@@ -389,4 +390,36 @@ TEST_F(GameSceneEnd, AMonsterFinishedByATurnEndTriggerPaysTheRoom) {
     EXPECT_TRUE(m->isDead());
     EXPECT_EQ(g->getCurrentDungeonClass(), nullptr);
     EXPECT_EQ(g->getActionCount(), 2);
+}
+
+// The end layer's buttons go through a loading scene: home to the town, and
+// on into the stage it offers.
+TEST_F(GameSceneEnd, TheEndLayersButtonsLeadHomeAndIntoTheNextStage) {
+    for (bool home : {true, false}) {
+        SCOPED_TRACE(home ? "home" : "next stage");
+        TearDown();
+        SetUp();
+        GameScene* g = openStage(kMorenoCave, 0);
+        ASSERT_TRUE(g);
+        g->gameOver(GAMEOVER_CLEAR);
+        step(0.5);
+        GameOverLayer* end = endLayer(g);
+        ASSERT_TRUE(end);
+        eng::Button* button = home ? end->getHomeButton() : end->getNextButton();
+        ASSERT_TRUE(button);
+        eng::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
+        tap(at.x, at.y);
+        stepFrames(2);
+        EXPECT_FALSE(battle());
+        EXPECT_TRUE(findByTagPath({LoadingScene::TAG_LOADING_LAYER}));
+        step(4.0);
+        if (home) {
+            EXPECT_TRUE(findByTagPath({MainFrame::TAG}));
+        } else {
+            GameScene* next = battle();
+            ASSERT_TRUE(next);
+            EXPECT_EQ(next->getPlayStage(), d_->getStage(1));
+            EXPECT_EQ(next->getRoomCount(), 1);
+        }
+    }
 }
