@@ -313,3 +313,27 @@ TEST_F(GameSceneNotch, TheLayoutClearsTheNotchAndTheGearLayerStays) {
     screenshot("battle_notch");
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
+
+// In an event's room only the tool that overcomes it can be picked; the
+// other cards of the row are shown dark.
+TEST_F(GameSceneFlow, InAnEventRoomOnlyItsToolIsPickable) {
+    GameScene* g = openSlimeStage(false);
+    ASSERT_TRUE(g);
+    walkInto(g, roomEvent(g, 4));  // the Locked Chest takes the Key, third in the row
+    settle();
+    RegionClass* player = g->getCurrentCharacter();
+    for (int i = 0; i < 4; ++i) {
+        Card* c = player->getDeck()[static_cast<size_t>(i)].get();
+        eng::Node* fade = c->getChildByTag(CARD_TAG_FADE_PANEL);
+        ASSERT_TRUE(fade) << i;
+        bool key = c->getRefID() == 3002;
+        EXPECT_EQ(c->getLocalZOrder() > 2, key) << i;
+        EXPECT_EQ(fade->getOpacity(), key ? 0 : 255) << i;
+    }
+    screenshot("battle_event_room");
+    // A card that is not the tool cannot be picked: dragging it does nothing.
+    drag(rowPlace(0).x, rowPlace(0).y, 540, 1100, 0.3);
+    stepFrames(2);
+    EXPECT_FALSE(g->getCurrentDungeonClass()->isClear());
+    EXPECT_EQ(player->getDeck()[0]->getPosition(), rowPlace(0));
+}
