@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 #include <sys/wait.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -218,6 +220,7 @@ TEST_F(ShopPurchaseTest, AKillAtAnyPointOfAPurchaseLeavesItWholeOrUndone) {
     const std::vector<std::string> before = snapshot();
     std::vector<std::vector<std::string>> changed;  // each state a kill left that is not `before`
     int runs = 0;
+    int hung = 0;
     bool completed = false;
     while (!completed && runs < 200) {
         ++runs;
@@ -246,8 +249,25 @@ TEST_F(ShopPurchaseTest, AKillAtAnyPointOfAPurchaseLeavesItWholeOrUndone) {
             page->successBuyItems();
             std::_Exit(page->getCart(SHOP_CARD).empty() ? 0 : 4);
         }
+        // A child forked from a process with threads can, rarely, hang on a
+        // lock another thread held at the fork: such a run is killed outright
+        // (a kill like any other, which the save must survive as well) and
+        // the same stop point is tried again.
         int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        pid_t done = 0;
+        for (int waited = 0; waited < 2000 && done == 0; ++waited) {
+            done = waitpid(child, &status, WNOHANG);
+            if (done == 0) usleep(10000);
+        }
+        if (done == 0) {
+            kill(child, SIGKILL);
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            std::vector<std::string> now = snapshot();
+            if (now != before) changed.push_back(now);
+            --runs;
+            if (++hung > 5) FAIL() << "purchases hung again and again";
+            continue;
+        }
         ASSERT_TRUE(WIFEXITED(status));
         ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3) << "run " << runs;
         completed = WEXITSTATUS(status) == 0;
