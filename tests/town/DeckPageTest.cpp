@@ -155,6 +155,7 @@ TEST_F(DeckPage, DragsBetweenGridAndDeckKeepTheSaveAsTheScreenShowsIt) {
     EXPECT_EQ(list[0], moved);  // at the front of the list
     expectSaveMatchesScreen("after deck to grid");
     EXPECT_EQ(account()->getInventoryCards().size(), owned);
+    expectReopenedAccountMatches("after the drags");
 }
 
 TEST_F(DeckPage, AFifthWeaponOnAFullDeckReturnsToTheGrid) {
@@ -255,6 +256,7 @@ TEST_F(DeckPage, KeyStackOfThreeWithTenInStockMergesToFiveAndLeavesEight) {
     EXPECT_EQ(tools.size(), 1u);
     EXPECT_EQ(stockCount(3000), 5);
     expectSaveMatchesScreen("after the stack went home");
+    expectReopenedAccountMatches("after the tool moves");
 }
 
 TEST_F(DeckPage, NoTorchesInStockOnlyLogs) {
@@ -310,6 +312,7 @@ TEST_F(DeckPage, AutoWithNineListedAndOneInTheDeckMovesThreeOneEveryFifthOfASeco
     EXPECT_EQ(town->deckOf(MainFrame::TAB_SKILL)->size(), 4u);
     for (int tool = 3000; tool < 3004; ++tool) EXPECT_EQ(stockCount(tool), 0) << tool;
     expectSaveMatchesScreen("after the flights");
+    expectReopenedAccountMatches("after auto");
 }
 
 TEST_F(DeckPage, AMoveTheSaveRefusesIsUndoneOnScreen) {

@@ -115,6 +115,31 @@ protected:
         }
     }
 
+    // What the account holds: the inventory and each adventurer's decks, as rows.
+    std::vector<std::vector<std::string>> snapshot() {
+        std::vector<std::vector<std::string>> out{cardRows(account()->getInventoryCards())};
+        for (const eng::RefPtr<RegionClass>& region : account()->getRegions()) {
+            std::vector<eng::RefPtr<Card>> decks;
+            for (auto* deck : {&region->getGearCards(), &region->getSkillCards(), &region->getToolCards(),
+                               &region->getFoodCards(), &region->getDeck()})
+                decks.insert(decks.end(), deck->begin(), deck->end());
+            if (region->getLeftHand()) decks.push_back(eng::refOf(region->getLeftHand()));
+            if (region->getRightHand()) decks.push_back(eng::refOf(region->getRightHand()));
+            out.push_back(cardRows(decks));
+        }
+        return out;
+    }
+    // Leaves the town, reopens the account from the file as the next launch
+    // would, and finds what the screen showed: no card lost or doubled.
+    void expectReopenedAccountMatches(const std::string& when) {
+        std::vector<std::vector<std::string>> shown = snapshot();
+        eng::Director::getInstance()->replaceScene(eng::Scene::create());
+        stepFrames(2);
+        Account::destroyInstance();
+        db()->selectAccount(Account::getInstance());
+        EXPECT_EQ(snapshot(), shown) << when;
+    }
+
     void exec(const std::string& sql) { ASSERT_TRUE(db()->databaseExcute(sql, "fixture")) << sql; }
     int queryInt(const std::string& sql) { return testdb::queryInt(db()->getConnection(), sql); }
     // Every row of the query as "a|b|c".

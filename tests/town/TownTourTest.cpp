@@ -72,4 +72,5 @@ TEST_F(TownFixture, ScriptedTourOfEveryPage) {
     EXPECT_EQ(first->getToolCards().size(), 4u);
     EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_SHOP_PAGE);
     expectSaveMatchesScreen("after the tour");
+    expectReopenedAccountMatches("after the tour");
 }
