@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng {
 namespace {
 
@@ -68,6 +72,133 @@ inline uint32_t lerpLanes(uint32_t p, uint32_t q, uint32_t f) {  // f in 0..256
     return ((p * (256 - f) + q * f) >> 8) & kLanes;
 }
 
+// Rows of blends, four pixels at a time where the processor allows: the
+// same arithmetic as the one-pixel functions above, to the bit.
+#if defined(__SSE2__)
+// floor(x / 255) in 16-bit lanes holding up to 255 * 255.
+inline __m128i div255x8(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+// Each pixel's alpha (16-bit lanes of two unpacked pixels) in all four of its lanes.
+inline __m128i spreadAlpha(__m128i px16) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+#endif
+
+void blendAlphaRow(uint32_t* dst, const uint32_t* src, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i ones = _mm_set1_epi16(255);
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i a = _mm_srli_epi32(s, 24);
+        __m128i opaque = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
+        __m128i clear = _mm_cmpeq_epi32(a, zero);
+        if (_mm_movemask_epi8(opaque) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
+        if (_mm_movemask_epi8(clear) == 0xffff) continue;
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i s1 = _mm_or_si128(s, full);  // the source's alpha counts as 255
+        __m128i out[2];
+        for (int half = 0; half < 2; ++half) {
+            __m128i sp = half ? _mm_unpackhi_epi8(s1, zero) : _mm_unpacklo_epi8(s1, zero);
+            __m128i dp = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+            __m128i al = spreadAlpha(half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero));
+            __m128i inv = _mm_sub_epi16(ones, al);
+            out[half] = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sp, al), 8),
+                                      _mm_srli_epi16(_mm_mullo_epi16(dp, inv), 8));
+        }
+        __m128i r = _mm_packus_epi16(out[0], out[1]);
+        r = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, r));
+        r = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, r));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), r);
+    }
+#endif
+    for (; i < n; ++i) dst[i] = blendAlpha(dst[i], src[i]);
+}
+
+void blendModulatedRow(uint32_t* dst, const uint32_t* src, int n, uint32_t opacity) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i ones = _mm_set1_epi16(255), op = _mm_set1_epi16(static_cast<short>(opacity));
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xffff) continue;
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i s1 = _mm_or_si128(s, full);
+        __m128i out[2];
+        for (int half = 0; half < 2; ++half) {
+            __m128i sp = half ? _mm_unpackhi_epi8(s1, zero) : _mm_unpacklo_epi8(s1, zero);
+            __m128i dp = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+            __m128i al = spreadAlpha(half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero));
+            al = div255x8(_mm_mullo_epi16(al, op));
+            __m128i inv = _mm_sub_epi16(ones, al);
+            out[half] = _mm_add_epi16(div255x8(_mm_mullo_epi16(sp, al)), div255x8(_mm_mullo_epi16(dp, inv)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(out[0], out[1]));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = blendModulated(dst[i], src[i], opacity);
+}
+
+void compositeRow(uint32_t* dst, const uint32_t* src, int n, uint32_t alpha) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(255);
+    const __m128i al = _mm_set1_epi16(static_cast<short>(alpha));
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff) continue;
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i out[2];
+        for (int half = 0; half < 2; ++half) {
+            __m128i sp = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+            __m128i dp = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+            __m128i scaled = div255x8(_mm_mullo_epi16(sp, al));
+            __m128i inv = _mm_sub_epi16(ones, spreadAlpha(scaled));
+            out[half] = _mm_add_epi16(scaled, div255x8(_mm_mullo_epi16(dp, inv)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(out[0], out[1]));
+    }
+#endif
+    for (; i < n; ++i)
+        if (src[i] != 0) dst[i] = compositePixel(dst[i], src[i], alpha);
+}
+
+// The picture between four texels: down each column first, then across.
+inline uint32_t bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p00)),
+                                                       _mm_cvtsi32_si128(static_cast<int>(p10))),
+                                    zero);
+    __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p01)),
+                                                          _mm_cvtsi32_si128(static_cast<int>(p11))),
+                                       zero);
+    __m128i columns =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fy))),
+                                     _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fy)))),
+                       8);
+    __m128i weights =
+        _mm_set_epi16(static_cast<short>(fx), static_cast<short>(fx), static_cast<short>(fx),
+                      static_cast<short>(fx), static_cast<short>(256 - fx), static_cast<short>(256 - fx),
+                      static_cast<short>(256 - fx), static_cast<short>(256 - fx));
+    __m128i w = _mm_mullo_epi16(columns, weights);
+    __m128i sum = _mm_srli_epi16(_mm_add_epi16(w, _mm_srli_si128(w, 8)), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
+#else
+    uint32_t rbLeft = lerpLanes(p00 & kLanes, p01 & kLanes, fy);
+    uint32_t agLeft = lerpLanes((p00 >> 8) & kLanes, (p01 >> 8) & kLanes, fy);
+    uint32_t rbRight = lerpLanes(p10 & kLanes, p11 & kLanes, fy);
+    uint32_t agRight = lerpLanes((p10 >> 8) & kLanes, (p11 >> 8) & kLanes, fy);
+    return lerpLanes(rbLeft, rbRight, fx) | (lerpLanes(agLeft, agRight, fx) << 8);
+#endif
+}
+
 // The span [x0, x1) of columns whose pixel centres fall inside [0, length)
 // along a value that is f0 at column 0 and grows by k a column.
 void spanInside(double f0, double k, double length, double& x0, double& x1) {
@@ -82,6 +213,11 @@ void spanInside(double f0, double k, double length, double& x0, double& x1) {
 }
 
 }  // namespace
+
+uint32_t SoftwareCanvas::sampleBilinear(uint32_t topLeft, uint32_t topRight, uint32_t bottomLeft,
+                                        uint32_t bottomRight, uint32_t fx, uint32_t fy) {
+    return bilinear(topLeft, topRight, bottomLeft, bottomRight, fx, fy);
+}
 
 void SoftwareCanvas::setTarget(uint32_t* pixels, int width, int height, int pitch) {
     pixels_ = pixels;
@@ -132,8 +268,12 @@ void SoftwareCanvas::blit(const CanvasImage& image, int x, int y, bool flipX, bo
             std::memcpy(dst, src + sx, static_cast<size_t>(n) * 4);
         } else if (!blend) {
             for (int i = 0; i < n; ++i, sx += step) dst[i] = white ? src[sx] : tint(src[sx], color);
+        } else if (white && opacity == 255 && !premultiplied_ && !flipX) {
+            blendAlphaRow(dst, src + sx, n);
         } else if (white && opacity == 255 && !premultiplied_) {
             for (int i = 0; i < n; ++i, sx += step) dst[i] = blendAlpha(dst[i], src[sx]);
+        } else if (white && !flipX) {
+            blendModulatedRow(dst, src + sx, n, opacity);
         } else if (white) {
             for (int i = 0; i < n; ++i, sx += step) dst[i] = blendModulated(dst[i], src[sx], opacity);
         } else {
@@ -193,16 +333,7 @@ void SoftwareCanvas::drawTransformed(const CanvasImage& image, const Transform& 
             const uint32_t* r1 = fy ? r0 + image.pitch : r0;
             int ix1 = fx ? ix + 1 : ix;
             uint32_t p00 = r0[ix], p10 = r0[ix1], p01 = r1[ix], p11 = r1[ix1];
-            uint32_t s;
-            if (p00 == p10 && p00 == p01 && p00 == p11) {
-                s = p00;
-            } else {
-                uint32_t rbTop = lerpLanes(p00 & kLanes, p10 & kLanes, fx);
-                uint32_t agTop = lerpLanes((p00 >> 8) & kLanes, (p10 >> 8) & kLanes, fx);
-                uint32_t rbBottom = lerpLanes(p01 & kLanes, p11 & kLanes, fx);
-                uint32_t agBottom = lerpLanes((p01 >> 8) & kLanes, (p11 >> 8) & kLanes, fx);
-                s = lerpLanes(rbTop, rbBottom, fy) | (lerpLanes(agTop, agBottom, fy) << 8);
-            }
+            uint32_t s = p00 == p10 && p00 == p01 && p00 == p11 ? p00 : bilinear(p00, p10, p01, p11, fx, fy);
             if (!white) s = tint(s, color);
             dst[x] = blend ? blendModulated(dst[x], s, opacity) : s;
         }
@@ -250,14 +381,7 @@ void SoftwareCanvas::composite(const uint32_t* layer, int layerPitch, uint8_t al
     for (int y = clipY0_; y < clipY1_; ++y) {
         const uint32_t* src = layer + static_cast<ptrdiff_t>(y) * layerPitch;
         uint32_t* dst = pixels_ + static_cast<ptrdiff_t>(y) * pitch_;
-        for (int x = clipX0_; x < clipX1_; ++x) {
-            uint32_t s = src[x];
-            if (s == 0) continue;
-            if (alpha == 255 && (s >> 24) == 255)
-                dst[x] = s;
-            else
-                dst[x] = compositePixel(dst[x], s, alpha);
-        }
+        compositeRow(dst + clipX0_, src + clipX0_, clipX1_ - clipX0_, alpha);
     }
 }
 

@@ -55,6 +55,11 @@ public:
     // Blends a premultiplied layer of the target's size over the target.
     void composite(const uint32_t* layer, int layerPitch, uint8_t alpha);
 
+    // The sample between four texels (left/right, top/bottom) at fractions
+    // fx, fy of 256: the same bits on every processor.
+    static uint32_t sampleBilinear(uint32_t topLeft, uint32_t topRight, uint32_t bottomLeft,
+                                   uint32_t bottomRight, uint32_t fx, uint32_t fy);
+
 private:
     uint32_t* pixels_ = nullptr;
     int width_ = 0, height_ = 0, pitch_ = 0;

@@ -260,3 +260,23 @@ TEST_F(CanvasAgainstSdl, AWindowLeavesOutAPictureStillBeingDecoded) {
     EXPECT_EQ(renderer.getPicturesNotReady(), 0);
     EXPECT_EQ(renderer.readPixel(5, 15), texture->getPixel(5, 5));
 }
+
+// Down each column, then across, each step rounded down: whichever code path
+// the processor takes, the bits are these.
+TEST(SoftwareCanvas, BilinearSamplesAreTheSameBitsEverywhere) {
+    uint32_t seed = 11;
+    for (int i = 0; i < 20000; ++i) {
+        uint32_t p[4];
+        for (uint32_t& v : p) v = nextRandom(seed) ^ (nextRandom(seed) << 8);
+        uint32_t fx = nextRandom(seed) % 256, fy = nextRandom(seed) % 256;
+        if (i < 4) fx = fy = (i % 2) * 255;  // the ends
+        uint32_t expected = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            auto c = [&](int k) { return (p[k] >> shift) & 0xffu; };
+            uint32_t left = (c(0) * (256 - fy) + c(2) * fy) >> 8;
+            uint32_t right = (c(1) * (256 - fy) + c(3) * fy) >> 8;
+            expected |= ((left * (256 - fx) + right * fx) >> 8) << shift;
+        }
+        ASSERT_EQ(SoftwareCanvas::sampleBilinear(p[0], p[1], p[2], p[3], fx, fy), expected) << i;
+    }
+}
