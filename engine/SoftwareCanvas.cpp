@@ -199,6 +199,46 @@ inline uint32_t bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11,
 #endif
 }
 
+inline uint32_t horizontalLerp(uint32_t a, uint32_t b, uint32_t fx) {
+    return lerpLanes(a & kLanes, b & kLanes, fx) | (lerpLanes((a >> 8) & kLanes, (b >> 8) & kLanes, fx) << 8);
+}
+
+// out[i] between top[i] and bottom[i] at fy of 256, as bilinear() does down a column.
+void verticalLerpRow(uint32_t* out, const uint32_t* top, const uint32_t* bottom, int n, uint32_t fy) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wt = _mm_set1_epi16(static_cast<short>(256 - fy)),
+                  wb = _mm_set1_epi16(static_cast<short>(fy));
+    for (; i + 4 <= n; i += 4) {
+        __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
+        __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), wt),
+                                                  _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wb)),
+                                    8);
+        __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), wt),
+                                                  _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wb)),
+                                    8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = lerpLanes(top[i] & kLanes, bottom[i] & kLanes, fy) |
+                 (lerpLanes((top[i] >> 8) & kLanes, (bottom[i] >> 8) & kLanes, fy) << 8);
+}
+
+inline void putSample(uint32_t& dst, uint32_t s, uint32_t opacity, const Color3B& color, bool white,
+                      bool blend) {
+    if (!white) s = tint(s, color);
+    if (!blend) {
+        dst = s;
+        return;
+    }
+    uint32_t a = s >> 24;
+    if (a == 0) return;
+    dst = a == 255 && opacity == 255 ? s : blendModulated(dst, s, opacity);
+}
+
 // The span [x0, x1) of columns whose pixel centres fall inside [0, length)
 // along a value that is f0 at column 0 and grows by k a column.
 void spanInside(double f0, double k, double length, double& x0, double& x1) {
@@ -324,6 +364,32 @@ void SoftwareCanvas::drawTransformed(const CanvasImage& image, const Transform& 
         int32_t u = static_cast<int32_t>(std::lround((u0 + inv.a * x0 - 0.5) * 65536.0));
         int32_t v = static_cast<int32_t>(std::lround((v0 + inv.b * x0 - 0.5) * 65536.0));
         uint32_t* dst = pixels_ + static_cast<ptrdiff_t>(y) * pitch_;
+        if (dv == 0) {
+            // Picture rows along target rows (scaled, not turned): blend the
+            // two picture rows once, then sample across that row alone. The
+            // same samples as the general walk below, far fewer reads.
+            int cv = std::clamp(v, 0, maxV);
+            uint32_t fy = (static_cast<uint32_t>(cv) >> 8) & 0xff;
+            const uint32_t* r0 = image.pixels + static_cast<ptrdiff_t>(cv >> 16) * image.pitch;
+            int uEnd = u + du * (x1 - 1 - x0);
+            int c0 = std::clamp(std::min(u, uEnd), 0, maxU) >> 16;
+            int c1 = std::min(image.width - 1, (std::clamp(std::max(u, uEnd), 0, maxU) >> 16) + 1);
+            const uint32_t* row = r0 + c0;
+            if (fy) {
+                rowBuffer_.resize(static_cast<size_t>(c1 - c0 + 1));
+                verticalLerpRow(rowBuffer_.data(), r0 + c0, r0 + image.pitch + c0, c1 - c0 + 1, fy);
+                row = rowBuffer_.data();
+            }
+            for (int x = x0; x < x1; ++x, u += du) {
+                int cu = std::clamp(u, 0, maxU);
+                int ix = (cu >> 16) - c0;
+                uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xff;
+                uint32_t a = row[ix], b = fx ? row[ix + 1] : a;
+                uint32_t s = a == b ? a : horizontalLerp(a, b, fx);
+                putSample(dst[x], s, opacity, color, white, blend);
+            }
+            continue;
+        }
         for (int x = x0; x < x1; ++x, u += du, v += dv) {
             int cu = std::clamp(u, 0, maxU), cv = std::clamp(v, 0, maxV);
             int ix = cu >> 16, iy = cv >> 16;
@@ -334,8 +400,7 @@ void SoftwareCanvas::drawTransformed(const CanvasImage& image, const Transform& 
             int ix1 = fx ? ix + 1 : ix;
             uint32_t p00 = r0[ix], p10 = r0[ix1], p01 = r1[ix], p11 = r1[ix1];
             uint32_t s = p00 == p10 && p00 == p01 && p00 == p11 ? p00 : bilinear(p00, p10, p01, p11, fx, fy);
-            if (!white) s = tint(s, color);
-            dst[x] = blend ? blendModulated(dst[x], s, opacity) : s;
+            putSample(dst[x], s, opacity, color, white, blend);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/Transform.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace eng {
 
@@ -64,6 +65,7 @@ private:
     uint32_t* pixels_ = nullptr;
     int width_ = 0, height_ = 0, pitch_ = 0;
     bool premultiplied_ = false;
+    std::vector<uint32_t> rowBuffer_;                        // two picture rows blended, for scaled draws
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // half-open
 };
 

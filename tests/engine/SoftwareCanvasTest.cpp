@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -278,5 +279,54 @@ TEST(SoftwareCanvas, BilinearSamplesAreTheSameBitsEverywhere) {
             expected |= ((left * (256 - fx) + right * fx) >> 8) << shift;
         }
         ASSERT_EQ(SoftwareCanvas::sampleBilinear(p[0], p[1], p[2], p[3], fx, fy), expected) << i;
+    }
+}
+
+// A scaled draw samples each covered pixel's centre bilinearly, stepping
+// across the row in 16.16 fixed point: the row-at-a-time path gives exactly
+// those samples, mirrored or not.
+TEST(SoftwareCanvas, ScaledDrawsAreBilinearSamplesOfThePixelCentres) {
+    const int w = 23, h = 17;
+    std::vector<uint32_t> picture(static_cast<size_t>(w * h));
+    uint32_t seed = 5;
+    for (uint32_t& p : picture) p = 0xff000000u | (nextRandom(seed) & 0xffffff);
+    for (float k : {0.8f, 1.3f, -0.7f}) {
+        SCOPED_TRACE(k);
+        std::vector<uint32_t> target(60 * 40, 0xff000000u);
+        SoftwareCanvas canvas;
+        canvas.setTarget(target.data(), 60, 40, 60);
+        CanvasImage image{picture.data(), w, w, h, true};
+        Transform t{k, 0, 0, std::fabs(k), k < 0 ? 40.0f : 3.0f, 2.0f};
+        canvas.drawTransformed(image, t, 255, Color3B::WHITE, false);
+        Transform inv = t.inverse();
+        int checked = 0;
+        for (int y = 0; y < 40; ++y) {
+            int x0 = -1;
+            for (int x = 0; x < 60; ++x) {
+                double u = inv.a * (x + 0.5) + inv.c * (y + 0.5) + inv.tx;
+                double v = inv.b * (x + 0.5) + inv.d * (y + 0.5) + inv.ty;
+                bool inside = u >= 0 && u < w && v >= 0 && v < h;
+                if (!inside) {
+                    EXPECT_EQ(target[static_cast<size_t>(y * 60 + x)], 0xff000000u);
+                    continue;
+                }
+                if (x0 < 0) x0 = x;
+                double uStart = inv.a * (x0 + 0.5) + inv.c * (y + 0.5) + inv.tx;
+                auto fixedU = static_cast<int32_t>(std::lround((uStart - 0.5) * 65536.0)) +
+                              (x - x0) * static_cast<int32_t>(std::lround(inv.a * 65536.0));
+                auto fixedV = static_cast<int32_t>(std::lround((v - 0.5) * 65536.0));
+                int cu = std::clamp(fixedU, 0, (w - 1) << 16), cv = std::clamp(fixedV, 0, (h - 1) << 16);
+                int ix = cu >> 16, iy = cv >> 16;
+                uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xff,
+                         fy = (static_cast<uint32_t>(cv) >> 8) & 0xff;
+                int ix1 = std::min(ix + 1, w - 1), iy1 = std::min(iy + 1, h - 1);
+                auto at = [&](int px, int py) { return picture[static_cast<size_t>(py * w + px)]; };
+                uint32_t want = SoftwareCanvas::sampleBilinear(at(ix, iy), at(ix1, iy), at(ix, iy1),
+                                                               at(ix1, iy1), fx, fy);
+                ASSERT_EQ(target[static_cast<size_t>(y * 60 + x)], want) << x << ", " << y;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 100);
     }
 }
