@@ -137,10 +137,10 @@ bool GameScene::init() {
     touchListener_->onTouchEnded = [this](eng::Touch* t, eng::Event*) {
         if (isRunning() && !leaving_) onTouchEnded(t);
     };
-    // A touch taken away (a second finger, the window losing focus) ends
-    // where it is, as a release would.
+    // A touch taken away (the window losing focus, the system taking it)
+    // acts on nothing: a card held goes back where it was picked.
     touchListener_->onTouchCancelled = [this](eng::Touch* t, eng::Event*) {
-        if (isRunning() && !leaving_) onTouchEnded(t);
+        if (isRunning() && !leaving_) onTouchCancelled(t);
     };
     dispatcher->addEventListenerWithFixedPriority(touchListener_, 1);
     keyListener_ = eng::KeyListener::create();
@@ -884,6 +884,17 @@ void GameScene::onTouchEnded(eng::Touch* touch) {
         equipSelected(left);
         return;
     }
+    card->runAction(eng::MoveTo::create(0.2f, originPosition_));
+    selectedCardEnd(false);
+}
+
+void GameScene::onTouchCancelled(eng::Touch* /*touch*/) {
+    touchOnPlayer_ = false;
+    touchOnOccupant_ = false;
+    selectedGear_ = nullptr;
+    Card* card = selectedCard_.get();
+    if (!card) return;
+    card->stopAllActions();
     card->runAction(eng::MoveTo::create(0.2f, originPosition_));
     selectedCardEnd(false);
 }

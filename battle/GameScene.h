@@ -86,6 +86,8 @@ public:
     virtual bool onTouchBegan(eng::Touch* touch);
     virtual void onTouchMoved(eng::Touch* touch);
     virtual void onTouchEnded(eng::Touch* touch);
+    // A touch the system took away: nothing is used, a held card goes back.
+    virtual void onTouchCancelled(eng::Touch* touch);
     virtual void onKeyReleased(eng::KeyCode key);
     virtual void nextRoom();
     virtual void gameOver(GameOverSelector selector);

@@ -337,3 +337,59 @@ TEST_F(GameSceneFlow, InAnEventRoomOnlyItsToolIsPickable) {
     EXPECT_FALSE(g->getCurrentDungeonClass()->isClear());
     EXPECT_EQ(player->getDeck()[0]->getPosition(), rowPlace(0));
 }
+
+// A touch taken away by the system in the middle of a throw uses nothing:
+// the card goes back to the row and the room waits.
+TEST_F(GameSceneFlow, ACancelledDragUsesNothing) {
+    GameScene* g = openSlimeStage(false);
+    ASSERT_TRUE(g);
+    eng::RefPtr<Monster> m = stageMonster(g, 0);
+    walkInto(g, m);
+    const int hp = m->getHp();
+    RegionClass* player = g->getCurrentCharacter();
+    Card* held = player->getDeck()[1].get();
+    backend().touchDown(rowPlace(1));
+    stepFrames(2);
+    backend().touchMove(eng::Vec2(540, 800));
+    stepFrames(2);
+    backend().touchCancel(eng::Vec2(540, 1100));
+    step(0.5);
+    EXPECT_EQ(g->getSelectedCard(), nullptr);
+    EXPECT_EQ(held->getPosition(), rowPlace(1));
+    EXPECT_EQ(player->getDeck()[1].get(), held);
+    EXPECT_EQ(m->getHp(), hp);
+    EXPECT_TRUE(g->checkTouchEnabled());
+}
+
+// Leaving the fifth room climbs a floor: the banner shows the new floor, the
+// marker goes back to the first room of the small map, the floor label
+// counts up and the occupant comes in from twice as far.
+TEST_F(GameSceneFlow, TheFifthRoomLeadsUpAFloor) {
+    giveDeck({1000, 2000});
+    eng::RefPtr<Dungeon> moreno = dungeon(12);  // three floors
+    GameScene* g = openBattle(moreno.get(), 0);
+    ASSERT_TRUE(g);
+    eng::Node* marker = g->getChildByTag(GAMESCENE_TAG_ROOM_MARKER);
+    ASSERT_TRUE(marker);
+    for (int room = 2; room <= 5; ++room) walkInto(g, nullptr);
+    settle();
+    ASSERT_EQ(g->getRoomCount(), 5);
+    EXPECT_EQ(marker->getPositionX(), 149 + 4 * 141);
+    EXPECT_EQ(g->getFloor(), 1);
+    eng::RefPtr<DungeonEvent> hole = roomEvent(g, 0);
+    g->setNextDungeonClass(hole);
+    g->nextRoom();
+    stepFrames(2);
+    EXPECT_EQ(hole->getPositionX(), 540 + 2 * 1080);
+    auto* banner = g->getChildByTag(GAMESCENE_TAG_FLOOR_BANNER);
+    ASSERT_TRUE(banner);
+    auto* bannerLabel = banner->getChildByTag<eng::Label>(GAMESCENE_TAG_BANNER_LABEL);
+    ASSERT_TRUE(bannerLabel);
+    EXPECT_EQ(bannerLabel->getString(), "2");
+    step(4.0);
+    EXPECT_EQ(g->getFloor(), 2);
+    EXPECT_EQ(label(g, GAMESCENE_TAG_FLOOR_LABEL), "2F");
+    EXPECT_EQ(marker->getPosition(), eng::Vec2(149, 1920 - 198));
+    EXPECT_EQ(hole->getPosition(), eng::Vec2(540, 1163));
+    EXPECT_EQ(g->getRoomCount(), 6);
+}
