@@ -42,6 +42,11 @@ int main(int argc, char** argv) {
     installStepHook("KESTRELGATE_PAUSE_AT_LINE", SIGSTOP);
     eng::Runtime::Hooks hooks;
     hooks.extraOptions = {"--contact-sheet", "--gallery", "--open"};
+    hooks.extraOptionLines = {
+        "--contact-sheet FILE           headless: every generated picture with its name, 100 a sheet (FILE-1.png, ...)",
+        "--gallery DIR                  headless: every card face and gear panel, and an index picture",
+        "--open WHERE                   after the launch steps, go straight to a place (below)",
+    };
     hooks.check = [](const eng::LaunchOptions& options, std::string& error) {
         auto open = options.extras.find("--open");
         if (open == options.extras.end()) return true;

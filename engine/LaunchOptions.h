@@ -36,6 +36,12 @@ struct LaunchOptions {
     static bool parse(int argc, char** argv, const std::vector<std::string>& extraOptions, LaunchOptions& out,
                       std::string& error);
     static std::string usage(const std::vector<std::string>& extraOptions);
+    // One line per option of the engine, as the README lists them.
+    static const std::vector<std::string>& optionLines();
+    // --help: the usage, then every option's line (the engine's, then the
+    // application's own).
+    static std::string helpText(const std::vector<std::string>& extraOptions,
+                                const std::vector<std::string>& extraLines);
 };
 
 }  // namespace eng

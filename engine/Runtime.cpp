@@ -155,7 +155,7 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
         return 2;
     }
     if (options.help) {
-        std::printf("%s\n", LaunchOptions::usage(hooks.extraOptions).c_str());
+        std::printf("%s", LaunchOptions::helpText(hooks.extraOptions, hooks.extraOptionLines).c_str());
         return 0;
     }
     if (hooks.check && !hooks.check(options, error)) {

@@ -118,3 +118,32 @@ TEST_F(CommandLineRun, AScreenshotThatCannotBeWrittenEndsTheRunWithStatusOne) {
     for (const auto& entry : std::filesystem::directory_iterator(dataDir() + "a-dir"))
         ADD_FAILURE() << "left behind: " << entry.path();
 }
+
+// --help answers with every option, and the README's list of options is the
+// same list, line for line.
+TEST_F(CommandLineRun, HelpListsEveryOptionAsTheReadmeDoes) {
+    std::string out = dataDir() + "help.txt";
+    std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '") + KG_GAME_BINARY +
+                          "' --help > '" + out + "' 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    auto optionLines = [](std::istream& in, bool fromReadme) {
+        std::vector<std::string> lines;
+        bool inOptions = !fromReadme;
+        std::string line;
+        while (std::getline(in, line)) {
+            if (fromReadme && line == "## Options") inOptions = true;
+            if (fromReadme && inOptions && line.rfind("`--open` takes", 0) == 0) break;
+            if (inOptions && line.rfind("    --", 0) == 0) lines.push_back(line);
+        }
+        return lines;
+    };
+    std::ifstream help(out);
+    std::ifstream readme(std::string(KG_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(help && readme);
+    std::vector<std::string> fromHelp = optionLines(help, false);
+    std::vector<std::string> fromReadme = optionLines(readme, true);
+    EXPECT_FALSE(fromHelp.empty());
+    EXPECT_EQ(fromHelp, fromReadme);
+}
