@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     eng::Runtime::Hooks hooks;
     hooks.extraOptions = {"--contact-sheet", "--gallery", "--open"};
     hooks.extraOptionLines = {
-        "--contact-sheet FILE           headless: every generated picture with its name, 100 a sheet (FILE-1.png, ...)",
+        "--contact-sheet FILE           headless: every generated picture with its name, 100 a sheet "
+        "(FILE-1.png, ...)",
         "--gallery DIR                  headless: every card face and gear panel, and an index picture",
         "--open WHERE                   after the launch steps, go straight to a place (below)",
     };

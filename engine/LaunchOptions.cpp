@@ -49,12 +49,14 @@ const std::vector<std::string>& LaunchOptions::optionLines() {
         "--headless                     no window: simulated time at 60 frames a second, drawn offscreen",
         "--data-dir DIR                 where the save and settings live (default below)",
         "--seed N                       seeds every random source: a seeded run repeats exactly",
-        "--frame-size WxH               the frame size of the view (default 1080x1920; 1080x2340 is a notch phone)",
+        "--frame-size WxH               the frame size of the view (default 1080x1920; 1080x2340 is a notch "
+        "phone)",
         "--clock \"YYYY-MM-DD HH:MM:SS\"  local time at start, advancing with simulated time",
         "--seconds S                    headless: stop after S simulated seconds, exit 0",
         "--script FILE                  timed input (below); works in the window too",
         "--screenshot FILE              a PNG of the last frame",
-        "--setting KEY=VALUE            write a settings key before launch (repeatable; true/false are booleans, "
+        "--setting KEY=VALUE            write a settings key before launch (repeatable; true/false are "
+        "booleans, "
         "whole numbers integers)",
         "--scale F                      window size as a factor of the frame size (default: fit the desktop)",
         "--show-fps                     window: the frame time and rate in the top-left corner",
@@ -64,7 +66,7 @@ const std::vector<std::string>& LaunchOptions::optionLines() {
 }
 
 std::string LaunchOptions::helpText(const std::vector<std::string>& extraOptions,
-                                const std::vector<std::string>& extraLines) {
+                                    const std::vector<std::string>& extraLines) {
     std::string text = usage(extraOptions) + "\n\n";
     for (const std::string& line : optionLines()) text += "    " + line + "\n";
     for (const std::string& line : extraLines) text += "    " + line + "\n";

@@ -21,7 +21,7 @@ class Application;
 class Runtime {
 public:
     struct Hooks {
-        std::vector<std::string> extraOptions;     // each takes one value
+        std::vector<std::string> extraOptions;      // each takes one value
         std::vector<std::string> extraOptionLines;  // their lines of the --help text
         std::function<std::unique_ptr<Application>()> createApplication;
         // Returns an exit code, or -1 to go on and run the game.
