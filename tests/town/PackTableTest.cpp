@@ -276,3 +276,32 @@ TEST_F(PackTable, ACancelledTouchPutsTheHeldPackBackUnopened) {
     EXPECT_FLOAT_EQ(placeOf(pack).y, home.y);
     EXPECT_TRUE(flyingItems().empty());
 }
+
+TEST_F(PackTable, NoPackIsPickedUpWhileAnOpenedOnesItemsAreStillFlying) {
+    ownCardPack(905, 5000);
+    ownCardPack(906, 5001);
+    reload();
+    MainFrame* town = openTable();
+    ASSERT_NE(town, nullptr);
+    ASSERT_EQ(account()->getCardPacks().size(), 2u);
+    eng::RefPtr<CardPack> first = account()->getCardPacks()[0];
+    eng::RefPtr<CardPack> second = account()->getCardPacks()[1];
+    // Apart, so that each drag starts on its own pack.
+    first->setPosition(300, 640);
+    second->setPosition(800, 640);
+    drag(300, 640, 300, 1500, 0.3);
+    step(0.8);
+    ASSERT_FALSE(flyingItems().empty());
+    EXPECT_GT(town->getCardPackNumberOfAction(), 0);
+    drag(800, 640, 800, 1500, 0.3);
+    step(0.3);
+    ASSERT_EQ(account()->getCardPacks().size(), 1u);
+    EXPECT_EQ(account()->getCardPacks()[0], second);
+    EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK where ID=906"), 1);
+    step(2.0);
+    EXPECT_EQ(town->getCardPackNumberOfAction(), 0);
+    drag(800, 640, 800, 1500, 0.3);
+    stepFrames(1);
+    EXPECT_TRUE(account()->getCardPacks().empty());
+    EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), 0);
+}
