@@ -72,6 +72,11 @@ protected:
     eng::RefPtr<Dungeon> d_;
 };
 
+// What the run pays and writes, each as one unit (a failed write keeps
+// nothing of its group), and the timing and touch races of a room.
+using BattlePayments = GameSceneEnd;
+using BattleRaces = GameSceneEnd;
+
 }  // namespace
 
 // ---- Death and the revival ---------------------------------------------------------
@@ -141,7 +146,7 @@ TEST_F(GameSceneEnd, ARevivalRestoresTheAdventurerOnceForFiveDiamonds) {
 // A trap that kills the adventurer has already sprung: after the revival the
 // room is done and the way on opens (the empty room would hold nothing to
 // touch and no next-room button otherwise).
-TEST_F(GameSceneEnd, AfterARevivalAnOccupantThatIsAlreadyDoneGivesWayOn) {
+TEST_F(BattleRaces, AfterARevivalAnOccupantThatIsAlreadyDoneGivesWayOn) {
     GameScene* g = openStage(kMorenoCave, 0);
     ASSERT_TRUE(g);
     setDiamonds(5);
@@ -240,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, GameOverLayers,
 
 // The clear, the unlock, the quest and the gold are one unit: when a write
 // of the group fails none of it is kept, in the file or in memory.
-TEST_F(GameSceneEnd, AClearWhoseGoldCannotBeWrittenKeepsNoneOfTheGroup) {
+TEST_F(BattlePayments, AClearWhoseGoldCannotBeWrittenKeepsNoneOfTheGroup) {
     giveDeck({1000});
     eng::RefPtr<Dungeon> d = dungeon(kMorenoCave);
     ASSERT_TRUE(d);
@@ -264,7 +269,7 @@ TEST_F(GameSceneEnd, AClearWhoseGoldCannotBeWrittenKeepsNoneOfTheGroup) {
     EXPECT_EQ(result.nextStage, next);
 }
 
-TEST_F(GameSceneEnd, APackJoinsTheAccountOnlyOnceItsRowIsIn) {
+TEST_F(BattlePayments, APackJoinsTheAccountOnlyOnceItsRowIsIn) {
     GameScene* g = openStage(kMorenoCave, 0);
     ASSERT_TRUE(g);
     eng::RefPtr<CardPack> pack = CardPack::createCardPack(-1, 5004, PACK_REWARD);
@@ -283,7 +288,7 @@ TEST_F(GameSceneEnd, APackJoinsTheAccountOnlyOnceItsRowIsIn) {
 
 // A tool held in a hand that overcomes the event on entry spends its charge
 // in the save too, not only on screen.
-TEST_F(GameSceneEnd, AHeldToolSpentOnEntryIsWritten) {
+TEST_F(BattlePayments, AHeldToolSpentOnEntryIsWritten) {
     giveDeck({1000, 2000});
     exec(
         "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (150, 3, 1, 0, "
@@ -306,7 +311,7 @@ TEST_F(GameSceneEnd, AHeldToolSpentOnEntryIsWritten) {
 
 // A skill's delayed reward and a tap on the dead monster in the same 0.4 s:
 // the tap is refused and the room pays once.
-TEST_F(GameSceneEnd, AKillPaysOnceThoughTheRewardIsAskedTwice) {
+TEST_F(BattleRaces, AKillPaysOnceThoughTheRewardIsAskedTwice) {
     GameScene* g = openStage(kMorenoCave, 0);
     ASSERT_TRUE(g);
     eng::RefPtr<Monster> m = stageMonster(g, 3);  // three to five pieces
@@ -326,7 +331,7 @@ TEST_F(GameSceneEnd, AKillPaysOnceThoughTheRewardIsAskedTwice) {
 }
 
 // Leaving in the middle of an exchange hands the cards back at rest.
-TEST_F(GameSceneEnd, LeavingMidThrowHandsTheCardsBackAtRest) {
+TEST_F(BattleRaces, LeavingMidThrowHandsTheCardsBackAtRest) {
     GameScene* g = openStage(kMorenoCave, 0);
     ASSERT_TRUE(g);
     walkInto(g, stageMonster(g, 0));
@@ -358,7 +363,7 @@ TEST_F(GameSceneEnd, LeavingMidThrowHandsTheCardsBackAtRest) {
 }
 
 // A room whose occupant could not be built is an empty room, not a dead end.
-TEST_F(GameSceneEnd, ARoomWithoutAnOccupantOpensTheWayOn) {
+TEST_F(BattleRaces, ARoomWithoutAnOccupantOpensTheWayOn) {
     GameScene* g = openStage(kMorenoCave, 0);
     ASSERT_TRUE(g);
     walkInto(g, nullptr);
@@ -371,7 +376,7 @@ TEST_F(GameSceneEnd, ARoomWithoutAnOccupantOpensTheWayOn) {
 
 // A gear's trigger at the end of the exchange may finish the monster: the
 // room pays at once instead of holding a dead monster nobody may touch.
-TEST_F(GameSceneEnd, AMonsterFinishedByATurnEndTriggerPaysTheRoom) {
+TEST_F(BattleRaces, AMonsterFinishedByATurnEndTriggerPaysTheRoom) {
     GameScene* g = openStage(kMorenoCave, 0);
     ASSERT_TRUE(g);
     RegionClass* player = g->getCurrentCharacter();
