@@ -21,7 +21,7 @@ public:
 
     // The first destination: the town once the battle tutorial is done.
     static LOADING_SCENE firstScene();
-
-private:
-    void initAdsKit();
+    // Sets the ads kit up as the launch does: the placements' ads, their
+    // caching and the kit's credentials.
+    static void initAdsKit();
 };

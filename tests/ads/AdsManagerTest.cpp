@@ -4,6 +4,7 @@
 #include "db/SaveFixture.h"
 
 #include "ads/AdsManager.h"
+#include "app/GameApplication.h"
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
 #include "engine/AdsKit.h"
@@ -50,14 +51,8 @@ protected:
         SaveTest::TearDown();
     }
     void readyKit() {
-        eng::AdsKit& kit = eng::AdsKit::getInstance();
-        kit.setPlacementAds("refill", {"refilled", "rewarded"});
-        kit.setPlacementAds("repair", {"repaired"});
-        kit.initNetworkPlugin();
-        kit.cache("rewarded");
-        kit.cache("repaired");
-        kit.init(std::string(32, 'a'), std::string(16, 'b'), "googleplay");
-        kit.setShowSeconds(1.0f);
+        GameApplication::initAdsKit();
+        eng::AdsKit::getInstance().setShowSeconds(1.0f);
     }
     void setDate(const char* when) {
         std::tm t{};
