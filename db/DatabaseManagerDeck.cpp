@@ -9,6 +9,7 @@
 bool DatabaseManager::insertDeck(Card* card, int playableId) {
     if (!card || card->getID() < 0) {
         eng::log("insert Error! Chack Request : %d", static_cast<int>(DECK));
+        ++writeFailures_;  // a row that was meant to be written and is not
         return false;
     }
     std::string sql =

@@ -2,6 +2,7 @@
 
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
+#include "db/SaveTransaction.h"
 #include "town/DetailLayer.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -419,4 +420,22 @@ TEST_F(DeckPage, CardsBackFromARunLeftMidExchangeComeBackPlainInTheirDecks) {
     EXPECT_FLOAT_EQ(weapon->getPositionY(), kDeckY);
     EXPECT_FLOAT_EQ((*town->deckOf(MainFrame::TAB_TOOL))[0]->getRotationY(), 0.0f);
     expectSaveMatchesScreen("after the rebuild");
+}
+
+TEST_F(DeckPage, TheDeckRowHoldsTheCardForTheAdventurerAndACardWithoutAnIdIsAFailedWrite) {
+    Card* card = account()->getInventoryCards()[0].get();
+    card->setCount(3);
+    ASSERT_TRUE(db()->insertDeck(card, 2));
+    EXPECT_EQ(rows("select ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP from TB_DECK"),
+              (std::vector<std::string>{std::to_string(card->getID()) + "|3|1|2|" +
+                                        std::to_string(card->getRefID()) + "|0|0"}));
+    EXPECT_TRUE(logContains("Successed insert Type : Deck"));
+    eng::RefPtr<Card> loose = Card::createCard(card);
+    ASSERT_TRUE(loose);
+    loose->setID(-1);
+    SaveTransaction action("refused");
+    db()->delete_row(CARD, card->getID());
+    EXPECT_FALSE(db()->insertDeck(loose.get(), 0));
+    EXPECT_FALSE(action.commit());  // so the deletion before it is undone
+    EXPECT_EQ(queryInt("select count(*) from TB_INVENTORY where ID=" + std::to_string(card->getID())), 1);
 }
