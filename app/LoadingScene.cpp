@@ -380,9 +380,16 @@ eng::RefPtr<eng::Scene> LoadingScene::createDestination() const {
             return InfinityTower::createScene();
         case LOADING_TUTORIAL:
             return PlaceholderScene::createScene(mode_);
-        case LOADING_GAMESCENE:
+        case LOADING_GAMESCENE: {
             if (!dungeon_ || !stage_) return nullptr;
-            return GameScene::createScene(dungeon_.get(), stage_.get(), quest_.get());
+            if (eng::RefPtr<eng::Scene> battle =
+                    GameScene::createScene(dungeon_.get(), stage_.get(), quest_.get()))
+                return battle;
+            // A save without an adventurer to take along: back to town
+            // rather than a loading screen that never ends.
+            eng::log("The battle could not start; back to town");
+            return MainFrame::createScene();
+        }
     }
     return nullptr;
 }

@@ -76,3 +76,16 @@ TEST(GameSceneMusic, CaveMusicForTypeZeroAndTheTypeNumberOtherwise) {
     EXPECT_EQ(GameScene::musicPathFor(1), "bgm/1.mp3");
     EXPECT_EQ(GameScene::musicPathFor(4), "bgm/4.mp3");
 }
+
+// A save without an adventurer cannot start a battle: the loading scene
+// goes on to the town instead of waiting for ever.
+TEST_F(GameSceneStart, WithoutAnAdventurerTheLoadingSceneGoesToTown) {
+    giveDeck({1000});
+    eng::RefPtr<Dungeon> moreno = dungeon(12);
+    ASSERT_TRUE(moreno);
+    Account::getInstance()->setSelectedCharacter(7);  // nobody
+    runScene(LoadingScene::createScene(moreno.get(), moreno->getStage(0), nullptr));
+    step(4.0);
+    EXPECT_FALSE(battle());
+    EXPECT_TRUE(findByTagPath({69746974}));  // the town
+}
