@@ -108,3 +108,31 @@ TEST_F(MapInTownTest, TryStartsATowerRunFromTheTowerPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapInTownTest, TheFieldMapsButtonsSurviveTheTownGoingAndComingBack) {
+    MainFrame* first = openTownMap();
+    ASSERT_NE(first, nullptr);
+    Dungeon* daily = fieldZero()->findDungeon(5001);
+    ASSERT_NE(daily, nullptr);
+    // Off to a run and back into a new town.
+    eng::Director::getInstance()->replaceScene(eng::Scene::create());
+    stepFrames(2);
+    runScene(MainFrame::createScene(MainFrame::TAG_MENU_MAP));
+    stepFrames(2);
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    auto* frame = scene->getChildByTag<MainFrame>(MainFrame::TAG);
+    ASSERT_NE(frame, nullptr);
+    MapLayer* map = mapOf(frame);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(daily->getParent(), map);
+    EXPECT_NE(daily->getChildByTag(DUNGEON_TAG_NAME_LABEL), nullptr);
+    EXPECT_NE(daily->getChildByTag(DUNGEON_TAG_MARKER), nullptr);
+    tap(862, 1703);
+    step(0.5);
+    EXPECT_EQ(map->getSelectedDungeon(), daily);
+}
+
+}  // namespace
