@@ -22,6 +22,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -57,6 +60,12 @@ std::string Runtime::executableDirectory() {
 }
 
 bool Runtime::startLibraries() {
+#if defined(__GLIBC__)
+    // Pictures are large blocks decoded on two threads and freed again: give
+    // each its own mapping, returned to the system when freed, instead of
+    // letting the allocator's adaptive threshold keep them in its heaps.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         log("SDL did not start: %s", SDL_GetError());
         return false;

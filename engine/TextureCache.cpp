@@ -133,7 +133,13 @@ void TextureCache::loaderLoop() {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !toDecode_.empty(); });
-            if (stopping_) return;
+            if (stopping_) {
+                // SDL keeps each thread's error text in storage only SDL's own
+                // threads free; this one is ours.
+                lock.unlock();
+                SDL_TLSCleanup();
+                return;
+            }
             request = toDecode_.front();
             toDecode_.pop_front();
         }
