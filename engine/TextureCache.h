@@ -59,6 +59,7 @@ public:
     static constexpr double DELIVERY_BUDGET_MS = 4.0;  // per frame, without deterministic delivery
     // Frame pixels per picture pixel the renderer draws at (1: none smaller).
     void setPictureScale(float scale) { pictureScale_ = scale; }
+    float getPictureScale() const { return pictureScale_; }
     // addImage decodes at once instead of on the loader (tools that read
     // every picture once); on by default.
     void setDeferredDecoding(bool deferred) { deferDecoding_ = deferred; }

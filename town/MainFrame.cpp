@@ -28,6 +28,8 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "engine/TouchListener.h"
 
@@ -201,7 +203,22 @@ bool MainFrame::init() {
     touchListener_->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
     keyListener_ = eng::KeyListener::create();
     keyListener_->onKeyReleased = [this](eng::KeyCode key, eng::Event* e) { onKeyReleased(key, e); };
+    float scale = eng::Director::getInstance()->getTextureCache()->getPictureScale();
+    if (scale > 0.0f && scale < 0.95f) prepareLabelCopies(this, scale);
     return true;
+}
+
+// In a window smaller than the frame every picture is drawn from a copy at
+// the view's scale. The loader makes it for the pictures it reads; a label's
+// picture, drawn when the label is made, would get it on its first drawing.
+// Made here for every label of the five pages at once, so that the first
+// slide onto a page does not pay for them in one frame.
+void MainFrame::prepareLabelCopies(eng::Node* node, float scale) {
+    if (!node) return;
+    if (auto* label = dynamic_cast<eng::Label*>(node))
+        if (eng::Texture* picture = label->getRenderedTexture())
+            if (!picture->hasScaledSurface(scale)) picture->getScaledSurface(scale);
+    for (const eng::RefPtr<eng::Node>& child : node->getChildren()) prepareLabelCopies(child.get(), scale);
 }
 
 // The listeners have a fixed priority, so they hear input only while the

@@ -267,6 +267,7 @@ private:
     eng::RefPtr<eng::Node> createQuestPage();
     eng::RefPtr<eng::Node> createMapPage();
 
+    static void prepareLabelCopies(eng::Node* node, float scale);
     bool isPubAnimating() const;
     bool isAnyPageAnimating() const;
     eng::RefPtr<eng::Node> createPackTable();

@@ -72,7 +72,8 @@ KG_BENCHMARK(town,
             director->drawFrame(1.0f / 60);
             return BenchClock::msSince(t0);
         };
-        for (int i = 0; i < 5; ++i) frameOnce();
+        // The second of the cross-fade that brings the town in, before a touch can reach it.
+        for (int i = 0; i < 60; ++i) frameOnce();
         // The first round shows each page for the first time; the second is
         // every later visit.
         double slideTotal[2] = {0, 0}, slideWorst[2] = {0, 0};
