@@ -316,19 +316,50 @@ TEST_F(DeckPage, AutoWithNineListedAndOneInTheDeckMovesThreeOneEveryFifthOfASeco
     expectReopenedAccountMatches("after auto");
 }
 
+// Each move is one action: when the save refuses any of its writes nothing
+// of it is kept, in the file or on the screen.
 TEST_F(DeckPage, AMoveTheSaveRefusesIsUndoneOnScreen) {
-    MainFrame* town = openDeckPage();
-    ASSERT_NE(town, nullptr);
-    exec("create trigger refuse before insert on TB_DECK begin select raise(abort, 'refused'); end");
-    auto& list = *town->listOf(MainFrame::TAB_WEAPON);
-    eng::RefPtr<Card> card = list[0];
-    dragAndSettle(MainFrame::gridPosition(0, 1043), eng::Vec2(540, kDeckY));
-    EXPECT_TRUE(town->deckOf(MainFrame::TAB_WEAPON)->empty());
-    ASSERT_EQ(list.size(), 6u);
-    EXPECT_EQ(list[0], card);
-    EXPECT_FLOAT_EQ(card->getPositionY(), kGridY);
-    expectSaveMatchesScreen("after the refused move");
-    EXPECT_EQ(queryInt("select count(*) from TB_INVENTORY where ID=" + std::to_string(card->getID())), 1);
+    struct Case {
+        const char* move;
+        int tab;
+        eng::Vec2 from, to;
+        const char* refusal;  // the statement the save refuses
+    };
+    const eng::Vec2 grid0 = MainFrame::gridPosition(0, 1043);
+    const eng::Vec2 deck0(MainFrame::deckCardX(0), kDeckY);
+    const eng::Vec2 keySlot(MainFrame::deckCardX(2), kGridY);
+    const eng::Vec2 torchSlot(MainFrame::deckCardX(1), kGridY);
+    for (const Case& c :
+         {Case{"grid to deck", MainFrame::TAB_WEAPON, grid0, eng::Vec2(540, kDeckY), "insert on TB_DECK"},
+          Case{"deck to grid", MainFrame::TAB_SKILL, deck0, eng::Vec2(540, 900), "insert on TB_INVENTORY"},
+          Case{"stack merged", MainFrame::TAB_TOOL, keySlot, eng::Vec2(700, kDeckY), "update on TB_DECK"},
+          Case{"new stack", MainFrame::TAB_TOOL, torchSlot, eng::Vec2(700, kDeckY), "insert on TB_DECK"},
+          Case{"stack returned", MainFrame::TAB_TOOL, deck0, eng::Vec2(540, 900), "delete on TB_DECK"}}) {
+        SCOPED_TRACE(c.move);
+        exec("drop trigger if exists refuse");
+        exec("delete from TB_DECK");
+        deckRow(7300, 2001, 1);  // a skill in the deck
+        deckRow(7301, 3002, 2);  // a Key stack of two
+        exec("delete from TB_INVENTORY where CARD_ID=2001");
+        reload();
+        MainFrame* town = openDeckPage(c.tab);
+        ASSERT_NE(town, nullptr);
+        std::vector<std::vector<std::string>> before = snapshot();
+        exec(std::string("create trigger refuse before ") + c.refusal +
+             " begin select raise(abort, 'refused'); end");
+        dragAndSettle(c.from, c.to);
+        EXPECT_EQ(snapshot(), before);
+        expectSaveMatchesScreen(c.move);
+        EXPECT_EQ(town->getSelected(), nullptr);
+        // Every card stands where its list puts it.
+        for (int tab : {MainFrame::TAB_WEAPON, MainFrame::TAB_SKILL, MainFrame::TAB_TOOL})
+            for (size_t j = 0; j < town->deckOf(tab)->size(); ++j) {
+                Card* card = (*town->deckOf(tab))[j].get();
+                EXPECT_FLOAT_EQ(card->getPositionX(), MainFrame::deckCardX(static_cast<int>(j))) << tab;
+                EXPECT_FLOAT_EQ(card->getPositionY(), kDeckY) << tab;
+            }
+        EXPECT_EQ(labelOf(3002 + MainFrame::TAG_TOOL_COUNT), std::to_string(stockCount(3002)));
+    }
 }
 
 TEST_F(DeckPage, ACancelledOrSecondTouchLeavesNoStackOrphaned) {
