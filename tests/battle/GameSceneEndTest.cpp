@@ -428,3 +428,18 @@ TEST_F(GameSceneEnd, TheEndLayersButtonsLeadHomeAndIntoTheNextStage) {
         }
     }
 }
+
+// An end layer without a stage (a run that is no dungeon's) offers the way
+// home only, and records nothing.
+TEST_F(BattlePayments, AnEndLayerWithoutAStageOffersOnlyTheWayHome) {
+    giveDeck({1000});
+    const int goldBefore = gold();
+    for (GameOverSelector selector : {GAMEOVER_CLEAR, GAMEOVER_DEATH}) {
+        eng::RefPtr<GameOverLayer> end = GameOverLayer::create(selector, nullptr, nullptr, nullptr, 0);
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->getHomeButton()->getPosition(), eng::Vec2(530, 283));
+        EXPECT_EQ(end->getNextButton(), nullptr);
+    }
+    EXPECT_EQ(gold(), goldBefore);
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
