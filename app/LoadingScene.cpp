@@ -1,9 +1,9 @@
 #include "app/LoadingScene.h"
 
 #include "app/OpenPlace.h"
-#include "app/PlaceholderScene.h"
 #include "battle/InfinityTower.h"
 #include "battle/GameScene.h"
+#include "tutorial/BattleTutorial.h"
 #include "town/MainFrame.h"
 #include "battle/Monster.h"
 #include "db/Account.h"
@@ -372,14 +372,13 @@ void LoadingScene::successLoading(float /*delay*/) {
 }
 
 eng::RefPtr<eng::Scene> LoadingScene::createDestination() const {
-    // The tutorial replaces its stand-in once it is built.
     switch (mode_) {
         case LOADING_MAINFRAME:
             return MainFrame::createScene(townMenu_);
         case LOADING_INFINITY:
             return InfinityTower::createScene();
         case LOADING_TUTORIAL:
-            return PlaceholderScene::createScene(mode_);
+            return BattleTutorial::createScene();
         case LOADING_GAMESCENE: {
             if (!dungeon_ || !stage_) return nullptr;
             if (eng::RefPtr<eng::Scene> battle =

@@ -157,6 +157,21 @@ eng::RefPtr<eng::Scene> openTower(const Arguments& /*args*/) {
     return LoadingScene::createScene(LOADING_INFINITY);
 }
 
+// ---- tutorial ------------------------------------------------------------------------
+
+bool checkTutorial(const Arguments& args, std::string& error) {
+    if (!args.empty()) {
+        error = "tutorial takes no arguments";
+        return false;
+    }
+    return true;
+}
+
+eng::RefPtr<eng::Scene> openTutorial(const Arguments& /*args*/) {
+    // The battle tutorial, as the settings panel replays it.
+    return LoadingScene::createScene(LOADING_TUTORIAL);
+}
+
 // Every place --open knows: its name, its check and its opening.
 struct Destination {
     const char* name;
@@ -168,6 +183,7 @@ const Destination kDestinations[] = {
     {"battle", &checkBattle, &openBattle},
     {"town", &checkTown, &openTown},
     {"tower", &checkTower, &openTower},
+    {"tutorial", &checkTutorial, &openTutorial},
 };
 
 const Destination* findDestination(const std::string& name) {

@@ -15,22 +15,23 @@
 #include "engine/Sprite.h"
 
 eng::RefPtr<GameOverLayer> GameOverLayer::create(GameOverSelector selector, Dungeon* dungeon, Stage* stage,
-                                                 Quest* quest, int gold) {
+                                                 Quest* quest, int gold, const std::string& stageFolder) {
     eng::RefPtr<GameOverLayer> layer(new GameOverLayer());
-    if (!layer->initWithResult(selector, dungeon, stage, quest, gold)) return nullptr;
+    if (!layer->initWithResult(selector, dungeon, stage, quest, gold, stageFolder)) return nullptr;
     return layer;
 }
 
 GameOverLayer::~GameOverLayer() = default;
 
 bool GameOverLayer::initWithResult(GameOverSelector selector, Dungeon* dungeon, Stage* stage, Quest* quest,
-                                   int gold) {
+                                   int gold, const std::string& stageFolder) {
     if (!eng::Layer::init()) return false;
     selector_ = selector;
     dungeon_ = eng::refOf(dungeon);
     stage_ = eng::refOf(stage);
     quest_ = eng::refOf(quest);
     gold_ = gold;
+    stagePath_ = stageFolder;
     setCascadeOpacityEnabled(true);
     eng::AudioEngine::stopBackgroundMusic(false);
     initData();
@@ -38,13 +39,12 @@ bool GameOverLayer::initWithResult(GameOverSelector selector, Dungeon* dungeon, 
 }
 
 void GameOverLayer::initData() {
-    stagePath_ =
-        stage_
-            ? DatabaseManager::getInstance()->selectPathStageBG(
-                  "select PATH_IMG from TB_STAGE_TYPE where ID=" + std::to_string(stage_->getStageTypeID()))
-            : std::string();
+    if (stage_)
+        stagePath_ = DatabaseManager::getInstance()->selectPathStageBG(
+            "select PATH_IMG from TB_STAGE_TYPE where ID=" + std::to_string(stage_->getStageTypeID()));
     if (stagePath_.empty()) stagePath_ = "dungeon/type/cave/";
-    if (selector_ != GAMEOVER_CLEAR) return;
+    // Without a stage nothing was played for the save: nothing is settled.
+    if (selector_ != GAMEOVER_CLEAR || !stage_) return;
     RunSettlement::Clear clear =
         RunSettlement::settleClear(DatabaseManager::getInstance(), Account::getInstance(), dungeon_.get(),
                                    stage_.get(), quest_.get(), gold_);

@@ -24,8 +24,10 @@ public:
     static constexpr int TAG_HOME = 1;
     static constexpr int TAG_NEXT = 2;
 
+    // A run without a stage (the tutorial's) shows the pictures of the
+    // stage folder given and offers only the way home.
     static eng::RefPtr<GameOverLayer> create(GameOverSelector selector, Dungeon* dungeon, Stage* stage,
-                                             Quest* quest, int gold);
+                                             Quest* quest, int gold, const std::string& stageFolder = "");
     ~GameOverLayer() override;
 
     GameOverSelector getSelector() const { return selector_; }
@@ -34,12 +36,14 @@ public:
     Quest* getQuest() const { return quest_.get(); }
     int getGold() const { return gold_; }
     bool isSaved() const { return saved_; }
+    const std::string& getStagePath() const { return stagePath_; }
     eng::Button* getHomeButton() const { return homeButton_.get(); }
     eng::Button* getNextButton() const { return nextButton_.get(); }
 
 private:
     GameOverLayer() = default;
-    bool initWithResult(GameOverSelector selector, Dungeon* dungeon, Stage* stage, Quest* quest, int gold);
+    bool initWithResult(GameOverSelector selector, Dungeon* dungeon, Stage* stage, Quest* quest, int gold,
+                        const std::string& stageFolder);
     void initData();
     bool initPicture();
     void goHome();

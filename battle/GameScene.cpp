@@ -158,7 +158,7 @@ bool GameScene::init() {
     initUI();
     initLabel();
     // The six pages of battle help before the first battle.
-    if (!eng::SettingsStore::getInstance().getBoolForKey("GAME_TUTORIAL", false))
+    if (offersBattleHelp() && !eng::SettingsStore::getInstance().getBoolForKey("GAME_TUTORIAL", false))
         if (eng::RefPtr<BattleGuide> guide = BattleGuide::create(true, false))
             addChild(guide, 30, GAMESCENE_TAG_BATTLE_GUIDE);
     return true;
@@ -253,9 +253,6 @@ void GameScene::holdNextDungeonClass(const eng::RefPtr<DungeonClass>& occupant) 
 }
 
 bool GameScene::prepareAdventurer(CurrentState state) {
-    eng::Size win = eng::Director::getInstance()->getWinSize();
-    screenWidth_ = win.width;
-    screenHeight_ = win.height;
     Account* account = Account::getInstance();
     std::vector<eng::RefPtr<RegionClass>>& regions = account->getRegions();
     int selected = account->getSelectedCharacter();
@@ -264,7 +261,16 @@ bool GameScene::prepareAdventurer(CurrentState state) {
         eng::log("No adventurer %d to take into the dungeon", selected);
         return false;
     }
-    currentCharacter_ = regions[static_cast<size_t>(selected)];
+    return prepareAdventurer(regions[static_cast<size_t>(selected)], state);
+}
+
+bool GameScene::prepareAdventurer(const eng::RefPtr<RegionClass>& adventurer, CurrentState state) {
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    screenWidth_ = win.width;
+    screenHeight_ = win.height;
+    if (!adventurer) return false;
+    Account* account = Account::getInstance();
+    currentCharacter_ = adventurer;
     RegionClass* player = currentCharacter_.get();
     player->setHp(player->getTotalHp());
 
@@ -427,7 +433,7 @@ void GameScene::initUI() {
         setting->addTouchEventListener([this](eng::Ref*, eng::Button::TouchEventType type) {
             if (type != eng::Button::TouchEventType::ENDED || leaving_) return;
             if (getChildByTag(SettingLayer::TAG) || getChildByTag(GAMESCENE_TAG_GAMEOVER) ||
-                getChildByTag(GAMESCENE_TAG_POPUP))
+                getChildByTag(GAMESCENE_TAG_POPUP) || getChildByTag(GAMESCENE_TAG_GUIDE_TALK))
                 return;
             SettingLayer::showOn(this);
         });
@@ -742,7 +748,7 @@ int GameScene::getRunningActionTotalCard() const {
 
 bool GameScene::checkTouchEnabled() const {
     if (leaving_ || !currentCharacter_) return false;
-    if (getChildByTag(GAMESCENE_TAG_BATTLE_GUIDE)) return false;
+    if (getChildByTag(GAMESCENE_TAG_BATTLE_GUIDE) || getChildByTag(GAMESCENE_TAG_GUIDE_TALK)) return false;
     if (getChildByTag(GAMESCENE_TAG_GAMEOVER) || getChildByTag(GAMESCENE_TAG_DETAIL) ||
         getChildByTag(SettingLayer::TAG) || getChildByTag(GAMESCENE_TAG_POPUP) ||
         getChildByTag(GAMESCENE_TAG_REVIVAL))
@@ -793,12 +799,7 @@ bool GameScene::onTouchBegan(eng::Touch* touch) {
         return true;
     }
     if (Card* card = pickCard(at)) {
-        selectedCard_ = eng::refOf(card);
-        card->setLocalZOrder(5);
-        originPosition_ = card->getPosition();
-        card->runAction(eng::ScaleTo::create(0.1f, 1.1f));
-        tapPending_ = true;
-        if (nextRoomButton_) nextRoomButton_->setEnabled(false);
+        pickUpCard(card, at);
         return true;
     }
     if (currentDungeonClass_ && isOnNode(currentDungeonClass_.get(), at)) {
@@ -807,6 +808,16 @@ bool GameScene::onTouchBegan(eng::Touch* touch) {
     }
     if (notch) onTouchBeganGear(touch);
     return true;
+}
+
+void GameScene::pickUpCard(Card* card, const eng::Vec2& at) {
+    selectedCard_ = eng::refOf(card);
+    touchStart_ = at;
+    card->setLocalZOrder(5);
+    originPosition_ = card->getPosition();
+    card->runAction(eng::ScaleTo::create(0.1f, 1.1f));
+    tapPending_ = true;
+    if (nextRoomButton_) nextRoomButton_->setEnabled(false);
 }
 
 void GameScene::onTouchMoved(eng::Touch* touch) {
@@ -995,7 +1006,7 @@ void GameScene::removeBrokenHands() {
 
 bool GameScene::handleDeathOrClear(bool afterPlayerFirst) {
     if (currentCharacter_->isDead()) {
-        if (revival_) {
+        if (revival_ || !offersRevival()) {
             gameOver(GAMEOVER_DEATH);
         } else if (Account::getInstance()->getDiamond() >= 5) {
             showRevivalLayer();
@@ -1171,7 +1182,7 @@ void GameScene::gameOver(GameOverSelector selector) {
     endRunOnScene(selector);
 
     eng::RefPtr<GameOverLayer> layer = GameOverLayer::create(
-        selector, currentDungeon_.get(), playStage_.get(), currentQuest_.get(), takeGold_);
+        selector, currentDungeon_.get(), playStage_.get(), currentQuest_.get(), takeGold_, stagePath_);
     if (!layer) {
         eng::log("The end layer could not be built; back to town");
         leaveToTown();

@@ -61,6 +61,7 @@ enum GameSceneTag {
     GAMESCENE_TAG_REVIVAL = 30006,
     GAMESCENE_TAG_POPUP = 55000,
     GAMESCENE_TAG_SETTING = 53000,
+    GAMESCENE_TAG_GUIDE_TALK = 69697474,  // the tutorial's guide talk: it holds every touch
 };
 
 // One stage of a dungeon played room by room: the dungeon run. Room 1 is the
@@ -222,6 +223,9 @@ protected:
     // the deck built or re-laid, turn skills reset, counters at the start)
     // and sets the game state; false without an adventurer.
     bool prepareAdventurer(CurrentState state);
+    // The same with an adventurer of the caller's own (the tutorial's, built
+    // in memory); its deck is taken in the order given.
+    bool prepareAdventurer(const eng::RefPtr<RegionClass>& player, CurrentState state);
     void initLayoutLines();
     void setStagePath(const std::string& path) { stagePath_ = path; }
     void setMusicPath(const std::string& path) { musicPath_ = path; }
@@ -250,6 +254,14 @@ protected:
     // The end of a run on the scene: after a death the occupant goes, the
     // hands return to the deck and the deck is shuffled.
     void endRunOnScene(GameOverSelector selector);
+    // Whether a death offers the paid revival (once a run); the tutorial offers none.
+    virtual bool offersRevival() const { return true; }
+    // Whether a new player sees the battle help first; the tutorial teaches its own way.
+    virtual bool offersBattleHelp() const { return true; }
+    // Picks up a card of the row: it is held raised above the others, a
+    // little larger, and remembers where it came from.
+    void pickUpCard(Card* card, const eng::Vec2& at);
+    const eng::Vec2& getPickedFrom() const { return originPosition_; }
 
 private:
     void onNextRoomButton();

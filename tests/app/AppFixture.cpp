@@ -41,8 +41,12 @@ bool AppFixture::launchApp() {
     return launch(*app_);
 }
 
-PlaceholderScene* AppFixture::destination() const {
-    return dynamic_cast<PlaceholderScene*>(eng::Director::getInstance()->getRunningScene());
+GameScene* AppFixture::battle() const {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (const eng::RefPtr<eng::Node>& child : scene->getChildren())
+        if (auto* run = dynamic_cast<GameScene*>(child.get())) return run;
+    return nullptr;
 }
 
 MainFrame* AppFixture::town() const {
@@ -51,16 +55,17 @@ MainFrame* AppFixture::town() const {
 }
 
 InfinityTower* AppFixture::tower() const {
-    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    if (!scene) return nullptr;
-    for (const eng::RefPtr<eng::Node>& child : scene->getChildren())
-        if (auto* run = dynamic_cast<InfinityTower*>(child.get())) return run;
-    return nullptr;
+    return dynamic_cast<InfinityTower*>(battle());
+}
+
+BattleTutorial* AppFixture::battleTutorial() const {
+    return dynamic_cast<BattleTutorial*>(battle());
 }
 
 int AppFixture::arrivedAt() const {
-    if (PlaceholderScene* stand = destination()) return stand->getDestination();
+    if (battleTutorial()) return LOADING_TUTORIAL;
     if (tower()) return LOADING_INFINITY;
+    if (battle()) return LOADING_GAMESCENE;
     if (town()) return LOADING_MAINFRAME;
     return -1;
 }

@@ -4,8 +4,8 @@
 
 #include "app/GameApplication.h"
 #include "app/LoadingScene.h"
-#include "app/PlaceholderScene.h"
 #include "battle/InfinityTower.h"
+#include "tutorial/BattleTutorial.h"
 #include "town/MainFrame.h"
 
 #include <memory>
@@ -22,15 +22,16 @@ protected:
     void TearDown() override;
 
     bool launchApp();
-    // Steps frame by frame until a destination scene (the town or a
-    // stand-in) runs and any cross-fade has ended; false after `seconds`
+    // Steps frame by frame until a destination scene (the town, a battle,
+    // the tower or the tutorial) runs and any cross-fade has ended; false after `seconds`
     // without one.
     bool runUntilDestination(double seconds = 20.0);
     // The destination on screen, -1 while none is.
     int arrivedAt() const;
-    PlaceholderScene* destination() const;  // a stand-in destination, or null
-    InfinityTower* tower() const;           // the infinity tower's run, or null
-    MainFrame* town() const;                // the town's frame, or null
+    GameScene* battle() const;               // any battle scene's layer (run, tower, tutorial), or null
+    InfinityTower* tower() const;            // the infinity tower's run, or null
+    BattleTutorial* battleTutorial() const;  // the battle tutorial, or null
+    MainFrame* town() const;                 // the town's frame, or null
     LoadingScene* loadingLayer() const;
 
     // Taps the centre of the node, wherever it sits.

@@ -82,7 +82,7 @@ TEST_F(AppLaunch, DestinationIsBuiltOnlyAfterTheJoinAndTheQueuedAccountLoading) 
     int queued = lineIndex("Loading the save into memory");
     int loaded = lineIndex("Account loading success!!!");
     int stocked = lineIndex("Successed update type : Gear Slot - 2");  // the shop, after the account
-    int built = lineIndex("Destination scene : Battle tutorial");
+    int built = lineIndex("The battle tutorial begins");
     for (int index : {reset, finished, joined, queued, loaded, stocked}) {
         ASSERT_GE(index, 0);
         EXPECT_LT(index, built);
@@ -91,7 +91,7 @@ TEST_F(AppLaunch, DestinationIsBuiltOnlyAfterTheJoinAndTheQueuedAccountLoading) 
     EXPECT_LT(queued, loaded);
     EXPECT_LT(loaded, stocked);
     EXPECT_LT(finished, joined);
-    EXPECT_EQ(lineIndex("Destination scene"), built);  // built once
+    EXPECT_EQ(lineIndex("The battle tutorial begins", built + 1), -1);  // built once
 }
 
 TEST_F(AppLaunch, TutorialDoneGoesThroughTheTownListAndShowsFullOnlyAtTheLastPicture) {

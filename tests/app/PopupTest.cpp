@@ -12,7 +12,7 @@ class PopupBox : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        scene = runScene(PlaceholderScene::createScene(LOADING_MAINFRAME));
+        scene = runScene(eng::Scene::create());
         stepFrames(1);
     }
 

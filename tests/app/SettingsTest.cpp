@@ -1,5 +1,6 @@
 #include "app/AppFixture.h"
 
+#include "app/OpenPlace.h"
 #include "app/PopupLayer.h"
 #include "app/SettingLayer.h"
 #include "app/SettingOption.h"
@@ -18,19 +19,46 @@ namespace {
 
 class SettingPanel : public AppFixture {
 protected:
-    // A stand-in destination on screen, as the start-up flow leaves it.
-    PlaceholderScene* showDestination(LOADING_SCENE where) {
-        runScene(PlaceholderScene::createScene(where));
+    // A destination on screen, reached through its loading scene after a
+    // first launch made the save (a town or a battle of a player past the
+    // tutorials; the tutorial of a new one).
+    void showDestination(LOADING_SCENE where) {
+        eng::SettingsStore& store = eng::SettingsStore::getInstance();
+        if (!app_) {
+            ASSERT_TRUE(launchApp());
+            ASSERT_TRUE(runUntilDestination());
+        }
+        store.setBoolForKey("GAME_TUTORIAL", where != LOADING_TUTORIAL);
+        store.setBoolForKey("MAIN_TUTORIAL", where != LOADING_TUTORIAL);
+        eng::RefPtr<eng::Scene> next;
+        if (where == LOADING_GAMESCENE) {
+            OpenPlace place;
+            std::string error;
+            ASSERT_TRUE(OpenPlace::parse("battle:12:0", place, error)) << error;
+            next = place.createLoadingScene();
+        } else {
+            next = LoadingScene::createScene(where);
+        }
+        ASSERT_TRUE(next);
+        eng::Director::getInstance()->replaceScene(next);
         stepFrames(1);
-        return destination();
+        ASSERT_TRUE(runUntilDestination());
+        ASSERT_EQ(arrivedAt(), where);
+        step(1.5);  // the battle's cards in their places
+        // The tutorial's first talk holds the settings button: it is read first.
+        for (int i = 0;
+             i < 300 && battleTutorial() && battleTutorial()->getChildByTag(GAMESCENE_TAG_GUIDE_TALK); ++i) {
+            tap(540, 1500);
+            stepFrames(3);
+        }
     }
 
-    // The settings button of the stand-in or of the town.
+    // The settings button of the town or of the battle (its top-right corner).
     SettingLayer* openPanel() {
-        if (PlaceholderScene* scene = destination()) {
-            tapNode(scene->getSettingButton());
-        } else if (MainFrame* frame = town()) {
+        if (MainFrame* frame = town()) {
             tapNode(frame->getSettingButton());
+        } else if (battle()) {
+            tap(1030, 1870);
         } else {
             return nullptr;
         }
@@ -38,14 +66,16 @@ protected:
         return panel();
     }
 
-    // The scene's own child, or the town frame's.
+    // The scene's own child, the town frame's or the battle's.
     template <class T>
     T* overlay(int tag) const {
         eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
         if (!scene) return nullptr;
         if (T* found = scene->getChildByTag<T>(tag)) return found;
-        MainFrame* frame = town();
-        return frame ? frame->getChildByTag<T>(tag) : nullptr;
+        if (MainFrame* frame = town())
+            if (T* found = frame->getChildByTag<T>(tag)) return found;
+        GameScene* run = battle();
+        return run ? run->getChildByTag<T>(tag) : nullptr;
     }
     SettingLayer* panel() const { return overlay<SettingLayer>(SettingLayer::TAG); }
     PopupLayer* popup() const { return overlay<PopupLayer>(PopupLayer::TAG); }
@@ -158,16 +188,20 @@ TEST_F(SettingPanel, MusicOnOverASceneWithoutMusicRestartsNothing) {
 }
 
 TEST_F(SettingPanel, ButtonsIgnoreTapsWhileFadingOrWhileAGuideOrPopupIsOpen) {
-    PlaceholderScene* scene = showDestination(LOADING_MAINFRAME);
-    tapNode(scene->getSettingButton());
+    showDestination(LOADING_MAINFRAME);
+    MainFrame* frame = town();
+    ASSERT_NE(frame, nullptr);
+    tapNode(frame->getSettingButton());
     SettingLayer* layer = panel();
     ASSERT_NE(layer, nullptr);
     EXPECT_FALSE(layer->isTouchable());
     tapNode(layer->getVibrateButton());  // still fading in
     EXPECT_TRUE(SettingOption::getInstance()->isVibrate());
-    tapNode(scene->getSettingButton());  // a second panel is not opened
+    tapNode(frame->getSettingButton());  // a second panel is not opened
     step(0.3);
     ASSERT_TRUE(layer->isTouchable());
+    eng::Node* scene = layer->getParent();
+    ASSERT_NE(scene, nullptr);
     int panels = 0;
     for (auto& child : scene->getChildren()) panels += child->getTag() == SettingLayer::TAG;
     EXPECT_EQ(panels, 1);
@@ -265,8 +299,8 @@ TEST_F(SettingPanel, CancellingTheDataResetChangesNothing) {
     step(0.3);
     stepFrames(1);
     EXPECT_EQ(popup(), nullptr);
-    EXPECT_NE(destination(), nullptr);
-    EXPECT_FALSE(eng::SettingsStore::getInstance().hasKey("INIT_DB"));
+    EXPECT_EQ(arrivedAt(), LOADING_MAINFRAME);
+    EXPECT_FALSE(eng::SettingsStore::getInstance().getBoolForKey("INIT_DB", false));
     EXPECT_TRUE(layer->isTouchable());
 }
 

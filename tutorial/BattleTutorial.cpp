@@ -1,0 +1,654 @@
+#include "tutorial/BattleTutorial.h"
+
+#include "app/GameManager.h"
+#include "app/LoadingScene.h"
+#include "app/SettingLayer.h"
+#include "app/SettingOption.h"
+#include "battle/DungeonClass.h"
+#include "battle/DungeonEvent.h"
+#include "battle/Monster.h"
+#include "battle/RegionClass.h"
+#include "cards/Card.h"
+#include "db/DatabaseManager.h"
+#include "gear/Gear.h"
+#include "tutorial/TalkGuide.h"
+
+#include "engine/Actions.h"
+#include "engine/AudioEngine.h"
+#include "engine/Button.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const kBold = "fonts/bold.otf";
+const char* const kNum = "fonts/num.otf";
+constexpr float kThrowLine = 200.0f;
+
+// The two speakers of the battle tutorial.
+eng::RefPtr<TutorialTalk> oldBarbarian(const std::string& line) {
+    return TutorialTalk::create("Old Barbarian", line, true, true, 4, false);
+}
+eng::RefPtr<TutorialTalk> barbarian(const std::string& line) {
+    return TutorialTalk::create("Barbarian", line, false, false, 0, false);
+}
+
+}  // namespace
+
+// ---- The script ----------------------------------------------------------------------
+
+const std::vector<std::string>& BattleTutorial::arrowPaths() {
+    static const std::vector<std::string> paths = {
+        "tutorial/tuto1_1.png", "tutorial/tuto1_2.png", "tutorial/tuto2.png", "tutorial/tuto3_1.png",
+        "tutorial/tuto3_2.png", "tutorial/tuto3_3.png", "tutorial/tuto4.png", "tutorial/tuto5_1.png",
+        "tutorial/tuto5_2.png", "tutorial/tuto6.png",   "tutorial/tuto7.png", "tutorial/tuto8.png",
+    };
+    return paths;
+}
+
+const std::vector<int>& BattleTutorial::deckCards() {
+    static const std::vector<int> cards = {4004, 4004, 3000, 3001, 3002, 3003, 1002,
+                                           4003, 1000, 2000, 2001, 4001, 1005};
+    return cards;
+}
+
+int BattleTutorial::deckCount(int cardType) {
+    switch (cardType) {
+        case CARD_SKILL:
+            return 1;
+        case CARD_TOOL:
+            return 5;
+        case CARD_FOOD:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+std::vector<eng::RefPtr<TutorialTalk>> BattleTutorial::talkLines(int room, bool occupant, bool ringLesson,
+                                                                 int actionCount) {
+    if (occupant) {
+        switch (room) {
+            case 2:
+                return {barbarian("Darn it! The passage is blocked!"),
+                        oldBarbarian("You need a variety of items to break through the situations. Or you'll "
+                                     "be dead in this dungeon."),
+                        oldBarbarian("At this time, use this one.")};
+            case 3:
+                return {oldBarbarian("A goblin in such this place..."), barbarian("Back off, old man!"),
+                        oldBarbarian("This is your first battle, eh?"),
+                        barbarian("First, just like this situation!"),
+                        oldBarbarian("Goblins are pretty fast. If you try to attack'em, they attack you in "
+                                     "advance. \nJust deal with them by using one weapon and a torch.")};
+            case 4:
+                return {
+                    oldBarbarian("Dang, this passage is blocked, too. Hmm... we used the shovel before... "
+                                 "In this situation, use your weapon instead of the shovel. When you don't "
+                                 "have the proper item, so be it."),
+                    oldBarbarian("The more you use weapon, the more damage your weapon has. That leads "
+                                 "you to take disadvantage in a battle. The worst? it'll be broken. You "
+                                 "can't fight the enemy with bare hands."),
+                    oldBarbarian("Consider as many situations as you can.")};
+            case 5:
+                if (!ringLesson)
+                    return {barbarian("Oldie! It really shows up!!"),
+                            oldBarbarian("This one is very brutal. You must use your skills aggressively to "
+                                         "beat the monster!")};
+                return {
+                    oldBarbarian("Wait for a second!! Why so rush?!"),
+                    barbarian("Don't bother!! I can beat it at once!!"),
+                    oldBarbarian("I know you are the true warrior. I admire your hostility, but just calm "
+                                 "down a little bit. Don't you realize while you were fighting?"),
+                    barbarian("What you mean??"),
+                    oldBarbarian("Every time you tried to attack the lizard man, it was hit you in "
+                                 "advance. It is overwhelmingly faster than you."),
+                    barbarian("Ahh.. That's right.. What do I do, then?I am gonna be dead..."),
+                    oldBarbarian("Don't too worry. It is dying as well. \nThere's a ring I previously lent "
+                                 "to you.\nThe ring gathers enough power, you can kill the enemy by "
+                                 "launching the ray."),
+                    oldBarbarian("The skills in the equipment build up strength based on the user's "
+                                 "ability to act. By now, strength is enough. Use the ring to beat the "
+                                 "monster."),
+                    barbarian("Got it!!")};
+            default:
+                return {};
+        }
+    }
+    switch (room) {
+        case 1:
+            return {
+                oldBarbarian("....Hey, ........Hey"),
+                oldBarbarian("Hey!! Wake up!!"),
+                barbarian("My... My head is killing me.. YUCK!"),
+                oldBarbarian("Dear, dear! The old got a broken leg, and the young got a concussion."),
+                barbarian("Where is this? Why is here so dark?"),
+                oldBarbarian("A little concussion makes you dumb. We fell down the pit while hunting. This "
+                             "is the dungeon under the ground. Argh... I can't move right now. I'll let you "
+                             "know what you gotta do."),
+                oldBarbarian("...Argh... I can't move right now. I'll let you know what you gotta do."),
+                barbarian("All right, old man. Let me help you."),
+                oldBarbarian("You got hurt. Take this potion and recover yourself.")};
+        case 2:
+            return {barbarian("The passage is open!"),
+                    oldBarbarian("Remember. You have to prepare for every situation in the dungeon by using "
+                                 "proper items."),
+                    oldBarbarian("And you gotta hold weapons when you are in safe zone. At any time, you "
+                                 "encounter the monster."),
+                    oldBarbarian("You can also use tools as weapon.")};
+        case 3:
+            if (actionCount == 1)
+                return {
+                    oldBarbarian("You can take the maintenance action one more. Hold the weapon again."),
+                    oldBarbarian("You can cause more damage to the enemy with two weapons. But remember, if "
+                                 "you have the situation to heal yourself, you should abandon one weapon.")};
+            return {
+                barbarian("Gasp... gasp..."),
+                oldBarbarian("Not bad. Catch a breath for awhile and repair your weapon. Don't rush to get "
+                             "out of the dungeon. You have to continuously check your health, weapon and "
+                             "items to safely go out."),
+                oldBarbarian("Use this potion to heal the wound. weapon and items are reusable. But you can "
+                             "use every potions just one time."),
+                oldBarbarian("Using the hand that hold the torch to drink the potion. If you use the hand "
+                             "that hold weapon or item, you're gonna drop it. So carefully decide your "
+                             "action.")};
+        case 4:
+            return {
+                oldBarbarian("Wait.. There's a Lizardman howling nearby. You can't deal with the creature "
+                             "with just one weapon. Do you have any barbarian skill?"),
+                barbarian("I do. But I need to prepare for it first."),
+                oldBarbarian("Just take what you need right now. Hurry up and be prepared for the battle!")};
+        case 5:
+            return {
+                barbarian("Oldie! We are out of the dungeon!! We are safe!!!"),
+                oldBarbarian("Thank you for that. I owe you my life. Let's go to my town. I'll reward you.")};
+        default:
+            return {};
+    }
+}
+
+bool BattleTutorial::mayPickCard(int room, bool occupant, bool arrowShown, int actionCount, int index,
+                                 int cardType, int refID) {
+    if (index < 0 || index >= 4) return false;
+    if (occupant) {
+        switch (room) {
+            case 2:
+                // The shovel wherever it lies in the row: a potion drunk
+                // earlier moves the cards up.
+                return refID == 3000;
+            case 5:
+                return arrowShown && cardType == CARD_SKILL;
+            default:
+                return false;  // the goblin and the second passage are struck by a tap
+        }
+    }
+    switch (room) {
+        case 1:
+            return index < 2 && cardType == CARD_FOOD;
+        case 2:
+            return refID == 3001 || cardType == CARD_GEAR;
+        case 3:
+            return (actionCount == 2 && cardType == CARD_FOOD) || (actionCount == 1 && cardType == CARD_GEAR);
+        case 4:
+            return cardType != CARD_SKILL;
+        default:
+            return false;
+    }
+}
+
+BattleTutorial::HandDrop BattleTutorial::handDrop(int room, int cardType, bool handable, bool left) {
+    switch (room) {
+        case 1:
+            return handable ? HAND_USE : HAND_SHAKE;
+        case 2:
+            if (cardType == CARD_TOOL) return left ? HAND_USE : HAND_SHAKE;
+            if (cardType == CARD_GEAR) return left ? HAND_SHAKE : HAND_USE;
+            return HAND_UNKNOWN;
+        case 3:
+            return left && handable ? HAND_USE : HAND_SHAKE;
+        default:
+            return HAND_SHAKE;
+    }
+}
+
+// ---- Creation ------------------------------------------------------------------------
+
+eng::RefPtr<eng::Scene> BattleTutorial::createScene() {
+    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
+    eng::RefPtr<BattleTutorial> layer = create();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+eng::RefPtr<BattleTutorial> BattleTutorial::create() {
+    eng::RefPtr<BattleTutorial> layer(new BattleTutorial());
+    if (!layer->init()) return nullptr;
+    eng::log("The battle tutorial begins");
+    layer->updateTalkGuide();
+    layer->scheduleUpdate();
+    return layer;
+}
+
+eng::RefPtr<RegionClass> BattleTutorial::buildAdventurer() const {
+    // Built as the save's adventurers are, as a town figure (a replay starts
+    // from a battle state); the run gives it its battle panel (initUI).
+    RegionClass::setSceneState(STATE_MAINFRAME);
+    eng::RefPtr<RegionClass> player = RegionClass::create(-1, 5, "Babarian", 5, 0, 30, 0, 0, 3,
+                                                          static_cast<ClassType>(1), "character/baba/", 10);
+    if (!player) return nullptr;
+    DatabaseManager* db = DatabaseManager::getInstance();
+    auto ring =
+        db->selectAs<Gear>("select * from TB_GEAR where ID in (select GEAR_ID from TB_GEAR_ACTIVE where ID=" +
+                               std::to_string(RING_GEAR_ACTIVE) + ")",
+                           GEAR_DEFINE);
+    if (ring && !ring->empty()) {
+        player->setArtifact(ring->front(), 0);
+    } else {
+        eng::log("what the hell is it?");
+    }
+    std::vector<eng::RefPtr<Card>>& deck = player->getDeck();
+    for (int id : deckCards()) {
+        auto cards = db->selectAs<Card>("select * from TB_CARD where ID=" + std::to_string(id), CARD_DEFINE);
+        if (!cards || cards->empty()) continue;  // a card that cannot be read is left out
+        eng::RefPtr<Card> card = cards->front();
+        card->setID(-100);
+        card->setCount(deckCount(card->getCardType()));
+        card->selfConstruct();
+        deck.push_back(card);
+    }
+    return player;
+}
+
+eng::RefPtr<DungeonClass> BattleTutorial::blockedEntrance() const {
+    eng::RefPtr<DungeonEvent> event =
+        DungeonEvent::create(-1, 1, "Blocked entrance", EVENT_OBSTACLE, 1, 3000);
+    if (!event) return nullptr;
+    event->setBackgroundPath(getStagePath() + "ui_bg.png");
+    if (!event->selfConstruct()) return nullptr;
+    return event;
+}
+
+eng::RefPtr<DungeonClass> BattleTutorial::buildMonster(const std::string& name, int atk, int hp, int def,
+                                                       int spd, int goldTier, int classType,
+                                                       const std::string& folder) const {
+    eng::RefPtr<Monster> monster = Monster::createMonster(-1, -1, name, atk, 0, hp, def, 0, spd, goldTier,
+                                                          static_cast<ClassType>(classType), folder, 0,
+                                                          getStagePath() + "ui_bg.png", hp);
+    if (monster) monster->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    return monster;
+}
+
+void BattleTutorial::initData() {
+    setStagePath(STAGE_FOLDER);
+    setMusicPath("bgm/cave.mp3");
+    eng::RefPtr<RegionClass> player = buildAdventurer();
+    if (!prepareAdventurer(player, STATE_TUTORIAL)) return;
+    // The barbarian wakes up wounded.
+    player->setHp(10);
+    initLayoutLines();
+    rooms_.clear();
+    for (eng::RefPtr<DungeonClass> occupant :
+         {blockedEntrance(), buildMonster("Amored Goblin", 6, 14, 2, 4, 1, 8, "character/goblin1/"),
+          blockedEntrance(), buildMonster("Lizardman", 14, 35, 5, 5, 2, 1, "character/lizard1/")})
+        if (occupant) rooms_.push_back(occupant);
+}
+
+void BattleTutorial::initUI() {
+    GameScene::initUI();
+    for (const eng::RefPtr<DungeonClass>& occupant : rooms_) {
+        occupant->setPosition(screenWidth() + 540, getRoomCentreY());
+        addChild(occupant, 1);
+    }
+    getCurrentCharacter()->updateLabelHp();
+}
+
+void BattleTutorial::initLabel() {
+    float h = screenHeight();
+    float r = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+    if (auto name = eng::Label::createWithTTF("Under the ground", kBold, 70)) {
+        name->setAnchorPoint(eng::Vec2(0, 0.5f));
+        name->setPosition(screenWidth() / 20, h - 65 - r);
+        addChild(name, 6, GAMESCENE_TAG_STAGE_NAME);
+    }
+    if (auto floor = eng::Label::createWithTTF("1F", kNum, 80)) {
+        floor->setTextColor(eng::Color4B(175, 175, 175, 255));
+        floor->setPosition(884, h - 194 - r);
+        addChild(floor, 6, GAMESCENE_TAG_FLOOR_LABEL);
+    }
+    if (auto last = eng::Label::createWithTTF("1F", kNum, 48)) {
+        last->setTextColor(eng::Color4B(93, 93, 93, 255));
+        last->setPosition(948, h - 230 - r);
+        addChild(last, 6, GAMESCENE_TAG_LAST_FLOOR_LABEL);
+    }
+    if (auto gold = eng::Label::createWithTTF("0", kNum, 70)) {
+        gold->setAnchorPoint(eng::Vec2(0, 0.5f));
+        gold->setPosition(913, h - 61 - r);
+        addChild(gold, 6, GAMESCENE_TAG_GOLD_LABEL);
+    }
+}
+
+// ---- Talk and arrows -----------------------------------------------------------------
+
+void BattleTutorial::updateTalkGuide() {
+    eng::RefPtr<TalkGuide> talk = TalkGuide::create(
+        TUTORIAL_BATTLE,
+        talkLines(getRoomCount(), getCurrentDungeonClass() != nullptr, ringLesson_, getActionCount()));
+    if (!talk) return;
+    talk->setArrowRequest([this] { loadArrow(); });
+    talk->setOnFinished([this] { loadArrow(); });
+    addChild(talk, 100, GAMESCENE_TAG_GUIDE_TALK);
+}
+
+void BattleTutorial::loadArrow() {
+    if (arrowIndex_ >= ARROW_COUNT) return;
+    removeArrow();
+    const std::string& path = arrowPaths()[static_cast<size_t>(std::max(arrowIndex_, 0))];
+    ++arrowIndex_;
+    eng::RefPtr<eng::Sprite> arrow = eng::Sprite::create(path);
+    if (!arrow) return;
+    if (ringLesson_) {
+        arrow->setAnchorPoint(eng::Vec2(0, 0));
+        arrow->setPosition(0, 0);
+    } else {
+        float r = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+        arrow->setAnchorPoint(eng::Vec2(0, 1));
+        arrow->setPosition(0, screenHeight() - r);
+    }
+    addChild(arrow, 11, TAG_ARROW);
+}
+
+void BattleTutorial::removeArrow() {
+    removeChildByTag(TAG_ARROW);
+}
+
+// ---- Rooms ---------------------------------------------------------------------------
+
+void BattleTutorial::nextRoom() {
+    if (rooms_.empty()) return;
+    holdNextDungeonClass(rooms_.front());
+    rooms_.erase(rooms_.begin());
+    walkOn();
+    advanceRoom();
+    bringInOccupant(false, rooms_.empty());
+}
+
+void BattleTutorial::occupantArrived(DungeonClass* occupant, bool /*lastRoom*/) {
+    if (occupant != getCurrentDungeonClass()) return;
+    handCardUsable();
+    updateTalkGuide();
+}
+
+void BattleTutorial::createReward() {
+    if (!isRewardDue()) return;
+    std::vector<eng::RefPtr<CustomSprite>> rewards = DungeonClass::rewardCards(getCurrentDungeonClass());
+    watchLizardman_ = false;
+    payRoom(rewards, true);
+    // The room is safe now: its own talk, and no arrow of the fight.
+    removeArrow();
+    updateTalkGuide();
+}
+
+void BattleTutorial::showNextRoomSprite() {
+    if (rooms_.empty()) {
+        gameOver();
+        return;
+    }
+    showNextRoomButton();
+}
+
+void BattleTutorial::gameOver(GameOverSelector selector) {
+    removeArrow();
+    GameScene::gameOver(selector);
+}
+
+void BattleTutorial::gameOver() {
+    if (getChildByTag(GAMESCENE_TAG_GAMEOVER)) return;
+    eng::AudioEngine::stopBackgroundMusic(false);
+    SettingOption::getInstance()->playBackgroundMusic("bgm/leave.mp3", true);
+    float r = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+    float h = screenHeight();
+    eng::RefPtr<eng::Layer> layer = eng::Layer::create();
+    layer->setCascadeOpacityEnabled(true);
+    if (auto back = eng::Sprite::create("popup/bg_none.png")) {
+        back->setPosition(screenWidth() / 2, h / 2);
+        layer->addChild(back, 0);
+    }
+    if (auto title = eng::Sprite::create("ui/game_clear.png")) {
+        title->setPosition(540, h - 300 - r);
+        layer->addChild(title, 1);
+    }
+    if (auto emblem = eng::Sprite::create(getStagePath() + "stage_clear.png")) {
+        emblem->setPosition(540, getRoomCentreY());
+        layer->addChild(emblem, 1);
+    }
+    clearButton_ = eng::Button::create("ui/enter_main.png");
+    if (clearButton_) {
+        clearButton_->setPosition(520, 283);
+        clearButton_->addTouchEventListener([this](eng::Ref*, eng::Button::TouchEventType type) {
+            if (type != eng::Button::TouchEventType::ENDED) return;
+            // The old barbarian has the last word.
+            if (getChildByTag(GAMESCENE_TAG_GUIDE_TALK) || isLeaving()) return;
+            leaveCleared();
+        });
+        layer->addChild(clearButton_, 2);
+    }
+    layer->setOpacity(0);
+    addChild(layer, 50, GAMESCENE_TAG_GAMEOVER);
+    layer->runAction(eng::FadeIn::create(0.3f));
+}
+
+void BattleTutorial::leaveCleared() {
+    eng::AudioEngine::stopBackgroundMusic(false);
+    eng::SettingsStore::getInstance().setBoolForKey("GAME_TUTORIAL", true);
+    leaveToTown();
+}
+
+// ---- Touches -------------------------------------------------------------------------
+
+bool BattleTutorial::onNode(eng::Node* node, const eng::Vec2& at) const {
+    return node && node->getParent() && node->getWorldBoundingBox().containsPoint(at);
+}
+
+bool BattleTutorial::onTouchBegan(eng::Touch* touch) {
+    if (auto* talk = getChildByTag<TalkGuide>(GAMESCENE_TAG_GUIDE_TALK)) {
+        talk->onTouchBegan();
+        return true;
+    }
+    if (!checkTouchEnabled()) return false;
+    bool notch = GameManager::getInstance()->getNotchDesign();
+    eng::Vec2 at = touch->getLocation();
+    if (getChildByTag(GAMESCENE_TAG_GEAR_LAYER) && !notch) {
+        onTouchBeganGear(touch);
+        return true;
+    }
+    RegionClass* player = getCurrentCharacter();
+    if (ringLesson_) {
+        if (notch) onTouchBeganGear(touch);
+        if (onNode(player, at)) {
+            touchOnPlayer_ = true;
+            return true;
+        }
+    }
+    DungeonClass* occupant = getCurrentDungeonClass();
+    int room = getRoomCount();
+    if (occupant && (room == 3 || room == 4)) {
+        if (onNode(occupant, at)) strikeOccupant();
+        return true;
+    }
+    if (occupant && room == 5 && !isArrowShown()) {
+        ringLesson_ = true;
+        updateTalkGuide();
+        return true;
+    }
+    std::vector<eng::RefPtr<Card>>& deck = player->getDeck();
+    // The lizardman is fought with skills; a row that holds none lets the
+    // hands strike, so that the fight can always go on.
+    if (occupant && room == 5 && onNode(occupant, at) && !rowHoldsSkill()) {
+        strikeOccupant();
+        return true;
+    }
+    for (size_t i = 0; i < std::min<size_t>(4, deck.size()); ++i) {
+        Card* card = deck[i].get();
+        if (!onNode(card, at)) continue;
+        if (!mayPickCard(room, occupant != nullptr, isArrowShown(), getActionCount(), static_cast<int>(i),
+                         card->getCardType(), card->getRefID()))
+            return true;
+        pickUpCard(card, at);
+        return true;
+    }
+    return true;
+}
+
+bool BattleTutorial::rowHoldsSkill() const {
+    std::vector<eng::RefPtr<Card>>& deck = getCurrentCharacter()->getDeck();
+    for (size_t i = 0; i < std::min<size_t>(4, deck.size()); ++i)
+        if (deck[i]->getCardType() == CARD_SKILL) return true;
+    return false;
+}
+
+void BattleTutorial::strikeOccupant() {
+    DungeonClass* occupant = getCurrentDungeonClass();
+    if (!occupant || occupant->isClear()) return;
+    fightLoop(nullptr);
+    getCurrentCharacter()->addGearTurn();
+}
+
+void BattleTutorial::onTouchMoved(eng::Touch* touch) {
+    GameScene::onTouchMoved(touch);
+}
+
+void BattleTutorial::onTouchEnded(eng::Touch* touch) {
+    bool notch = GameManager::getInstance()->getNotchDesign();
+    eng::Vec2 at = touch->getLocation();
+    if (getChildByTag(GAMESCENE_TAG_GEAR_LAYER) && !notch) {
+        onTouchEndedGear(touch);
+        return;
+    }
+    if (notch && ringLesson_) onTouchEndedGear(touch);
+    if (touchOnPlayer_) {
+        touchOnPlayer_ = false;
+        if (onNode(getCurrentCharacter(), at)) {
+            initGearLayer(this);
+            loadArrow();
+        }
+        return;
+    }
+    Card* card = getSelectedCard();
+    if (!card) return;
+    card->stopAllActions();
+    const eng::Vec2 from = getPickedFrom();
+    if (at.y > from.y + kThrowLine) {
+        throwSelected(at);
+        return;
+    }
+    if (at.y <= getHandAreaTop()) {
+        bool left = onNode(getChildByTag(GAMESCENE_TAG_HAND_LEFT), at);
+        bool right = !left && onNode(getChildByTag(GAMESCENE_TAG_HAND_RIGHT), at);
+        if (left || right) {
+            dropOnHand(left, at);
+            return;
+        }
+    }
+    card->runAction(eng::MoveTo::create(0.2f, from));
+    selectedCardEnd(false);
+}
+
+void BattleTutorial::throwSelected(const eng::Vec2& at) {
+    eng::RefPtr<Card> card = eng::refOf(getSelectedCard());
+    RegionClass* player = getCurrentCharacter();
+    int room = getRoomCount();
+    int dx = static_cast<int>(std::abs(at.x - getPickedFrom().x));
+    if (getCurrentDungeonClass()) {
+        if (room == 2) removeArrow();
+        if (room == 5 && !ringLesson_) watchLizardman_ = true;
+        selectedCardEnd(false);
+        fightLoop(card.get());
+        player->addGearTurn();
+        return;
+    }
+    if (room == 3 || room == 4) {
+        card->setScale(1.0f);
+        card->UsingCard(player, nullptr, USE_ON_ROOM);
+        setActionCount(getActionCount() - 1);
+        updateActionLabel();
+        player->addGearTurn();
+        selectedCardEnd(true);
+        return;
+    }
+    shakeCard(dx);
+}
+
+void BattleTutorial::dropOnHand(bool left, const eng::Vec2& at) {
+    Card* card = getSelectedCard();
+    int dx = static_cast<int>(std::abs(at.x - getPickedFrom().x));
+    int room = getRoomCount();
+    HandDrop drop = handDrop(room, card->getCardType(), card->getHandable() != nullptr, left);
+    if (drop == HAND_UNKNOWN) eng::log("what?");
+    if (drop != HAND_USE || !card->getHandable()) {
+        shakeCard(dx);
+        return;
+    }
+    useInHand(left);
+    int actions = getActionCount();
+    switch (room) {
+        case 1:
+            removeArrow();
+            if (actions > 0) loadArrow();
+            break;
+        case 2:
+            if (actions == 0) {
+                removeArrow();
+            } else if (actions == 1) {
+                if (!left) ++arrowIndex_;
+                loadArrow();
+            }
+            break;
+        case 3:
+            removeArrow();
+            if (actions == 1) updateTalkGuide();
+            break;
+        default:
+            break;
+    }
+    selectedCardEnd(true);
+}
+
+void BattleTutorial::useInHand(bool left) {
+    eng::RefPtr<Card> card = eng::refOf(getSelectedCard());
+    RegionClass* player = getCurrentCharacter();
+    card->setScale(1.0f);
+    bool food = card->getHandable()->getType() == HAND_HEAL;
+    card->UsingCard(player, nullptr, left ? USE_LEFT_HAND : USE_RIGHT_HAND);
+    if (!food) card->setPosition(left ? 163 : 912, getHandSlotY());
+    setActionCount(getActionCount() - 1);
+    updateActionLabel();
+    player->addGearTurn();
+}
+
+void BattleTutorial::onTouchEndedGear(eng::Touch* touch) {
+    eng::Node* layer = getChildByTag(GAMESCENE_TAG_GEAR_LAYER);
+    if (ringLesson_ && layer && layer->getNumberOfRunningActions() > 0) {
+        arrowIndex_ = std::max(0, arrowIndex_ - 2);
+        loadArrow();
+        return;
+    }
+    GameScene::onTouchEndedGear(touch);
+}
+
+void BattleTutorial::update(float /*dt*/) {
+    // The lizardman's first wound takes the arrow away; the next touch
+    // starts the lesson of the ring.
+    if (!watchLizardman_ || ringLesson_) return;
+    auto* monster = dynamic_cast<Monster*>(getCurrentDungeonClass());
+    if (monster && getRoomCount() == 5 && monster->getHp() < monster->getBaseHp()) {
+        watchLizardman_ = false;
+        removeArrow();
+    }
+}
