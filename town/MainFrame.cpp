@@ -5,17 +5,20 @@
 #include "app/SettingLayer.h"
 #include "app/SettingOption.h"
 #include "battle/RegionClass.h"
+#include "cards/Card.h"
 #include "db/Account.h"
+#include "gear/CardPack.h"
+#include "gear/Gear.h"
+#include "gear/GearPack.h"
 #include "quests/QuestLayer.h"
 #include "quests/TalkLayer.h"
 #include "shop/ShopLayer.h"
 #include "town/CharacterLayer.h"
 #include "town/DetailLayer.h"
 #include "town/EmptyPage.h"
-#include "tutorial/BattleGuide.h"
 #include "town/GearLayer.h"
 #include "town/SkillLayer.h"
-#include "town/SkillLayer.h"
+#include "tutorial/BattleGuide.h"
 #include "world/FieldMap.h"
 #include "world/MapLayer.h"
 
@@ -189,7 +192,31 @@ eng::RefPtr<MainFrame> MainFrame::create() {
 MainFrame::~MainFrame() {
     touchListener_ = nullptr;
     keyListener_ = nullptr;
+    letGoOfTheAccountsNodes();
     GameManager::releaseBranchChild(this);
+}
+
+void MainFrame::letGoOfTheAccountsNodes() {
+    // The cards, packs and gear on the pages belong to the account and go on
+    // into the next scene (the run takes the deck): they leave the pages
+    // whole, before the pages' own pictures are cleaned up.
+    if (!account_) return;
+    auto letGo = [](eng::Node* node) {
+        if (node && node->getParent()) node->detachFromParent();
+    };
+    for (const eng::RefPtr<RegionClass>& region : account_->getRegions()) {
+        if (!region) continue;
+        for (auto* list : {&region->getDeck(), &region->getGearCards(), &region->getSkillCards(),
+                           &region->getToolCards(), &region->getFoodCards()})
+            for (const eng::RefPtr<Card>& card : *list) letGo(card.get());
+        letGo(region->getLeftHand());
+        letGo(region->getRightHand());
+        for (Gear* worn : region->getWornGear()) letGo(worn);
+    }
+    for (const eng::RefPtr<Card>& card : account_->getInventoryCards()) letGo(card.get());
+    for (const eng::RefPtr<CardPack>& pack : account_->getCardPacks()) letGo(pack.get());
+    for (const eng::RefPtr<GearPack>& pack : account_->getGearPacks()) letGo(pack.get());
+    for (const eng::RefPtr<Gear>& gear : account_->getInventoryGears()) letGo(gear.get());
 }
 
 bool MainFrame::init() {

@@ -258,6 +258,7 @@ private:
     bool initUI();
     void openSettings();
     void askExit();
+    void letGoOfTheAccountsNodes();
 
     // The page slots: each builds the real screen of its page when there is
     // one, or an honest empty page.

@@ -1,6 +1,8 @@
 #include "town/TownFixture.h"
 
 #include "app/PopupLayer.h"
+#include "battle/RegionClass.h"
+#include "cards/Card.h"
 #include "app/SettingLayer.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -182,6 +184,31 @@ TEST_F(TownFrame, BackWithTheHelpPagesOpenClosesThemAndAsksNothing) {
     back();
     step(0.4);
     EXPECT_EQ(town->getChildByTag(MainFrame::TAG_QUESTION), nullptr);
+}
+
+// The deck page shows the account's own cards; when the town goes (a run
+// starts), they leave with their faces whole, for the run shows them next.
+TEST_F(TownFrame, TheAccountsCardsLeaveTheTownWithTheirFaces) {
+    MainFrame* town = openTown(MainFrame::TAG_MENU_SETTING);
+    ASSERT_NE(town, nullptr);
+    std::vector<eng::RefPtr<Card>> shown;
+    for (const auto& region : account()->getRegions())
+        for (auto* list : {&region->getGearCards(), &region->getSkillCards(), &region->getToolCards(),
+                           &region->getFoodCards()})
+            for (const auto& card : *list)
+                if (card->getParent()) shown.push_back(card);
+    for (const auto& card : account()->getInventoryCards())
+        if (card->getParent()) shown.push_back(card);
+    ASSERT_FALSE(shown.empty());
+    std::vector<size_t> faces;
+    for (const auto& card : shown) faces.push_back(card->getChildrenCount());
+    runScene(eng::Scene::create());
+    stepFrames(2);
+    ASSERT_EQ(frame(), nullptr);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i]->getParent(), nullptr);
+        EXPECT_EQ(shown[i]->getChildrenCount(), faces[i]) << "card " << shown[i]->getID();
+    }
 }
 
 TEST_F(TownFrame, ConfirmingTheExitQuestionEndsTheGame) {
