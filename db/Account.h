@@ -27,6 +27,9 @@ class Account {
 public:
     // Created on first use: empty name, every number 0, empty lists.
     static Account* getInstance();
+    // The account if one exists, without creating it (none after a data reset
+    // until the next use).
+    static Account* peekInstance() { return instance_; }
     // Empties the lists (releasing their objects) and destroys the account;
     // the next getInstance() creates a fresh one.
     static void destroyInstance();

@@ -200,7 +200,8 @@ void MainFrame::letGoOfTheAccountsNodes() {
     // The cards, packs and gear on the pages belong to the account and go on
     // into the next scene (the run takes the deck): they leave the pages
     // whole, before the pages' own pictures are cleaned up.
-    if (!account_) return;
+    // After a data reset the account the town was built on is gone.
+    if (!account_ || account_ != Account::peekInstance()) return;
     auto letGo = [](eng::Node* node) {
         if (node && node->getParent()) node->detachFromParent();
     };
