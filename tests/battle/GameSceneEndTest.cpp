@@ -16,6 +16,7 @@
 #include "engine/Label.h"
 #include "engine/SettingsStore.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -337,21 +338,21 @@ TEST_F(BattleRaces, LeavingMidThrowHandsTheCardsBackAtRest) {
     walkInto(g, stageMonster(g, 0));
     RegionClass* player = g->getCurrentCharacter();
     eng::RefPtr<Card> thrown = player->getDeck()[1];  // Powerful Blow
+    player->setSpd(99);                               // it flies at once
     drag(rowPlace(1).x, rowPlace(1).y, 540, 1100, 0.3);
     stepFrames(20);  // on its way up and out
     ASSERT_LT(thrown->getOpacity(), 255);
-    back();
-    auto* popup = g->getChildByTag<PopupLayer>(GAMESCENE_TAG_POPUP);
-    ASSERT_TRUE(popup);
-    step(0.4);
-    eng::Vec2 ok =
-        popup->getOkButton()->getParent()->convertToWorldSpace(popup->getOkButton()->getPosition());
-    tap(ok.x, ok.y);
+    ASSERT_GT(thrown->getNumberOfRunningActions(), 0);
+    // Every card the run had, whatever the town does with the lists later.
+    std::vector<eng::RefPtr<Card>> cards = player->getDeck();
+    ASSERT_NE(std::find(cards.begin(), cards.end(), thrown), cards.end());
+    g->leaveToTown();  // as "go to pub" or the exit pop-up's yes
     stepFrames(2);
     EXPECT_FALSE(battle());  // gone toward the town
     tap(540, 1163);          // a touch on the way out reaches nothing freed
-    step(0.5);
-    for (const auto& card : player->getDeck()) {
+    stepFrames(2);
+    ASSERT_EQ(cards.size(), 6u);
+    for (const auto& card : cards) {
         EXPECT_EQ(card->getOpacity(), 255);
         EXPECT_FLOAT_EQ(card->getScale(), 1.0f);
         EXPECT_FLOAT_EQ(card->getRotation(), 0.0f);
@@ -360,6 +361,25 @@ TEST_F(BattleRaces, LeavingMidThrowHandsTheCardsBackAtRest) {
         EXPECT_EQ(card->getParent(), nullptr);
     }
     EXPECT_TRUE(player->getStatusEffects().empty());
+}
+
+// The back key asks first; yes leaves the run for the town.
+TEST_F(BattleRaces, TheBackKeyAsksBeforeLeavingTheRun) {
+    GameScene* g = openStage(kMorenoCave, 0);
+    ASSERT_TRUE(g);
+    settle();
+    back();
+    auto* popup = g->getChildByTag<PopupLayer>(GAMESCENE_TAG_POPUP);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->getMessage(), "Do you want to exit the battle?");
+    EXPECT_FALSE(g->checkTouchEnabled());
+    step(0.4);
+    eng::Vec2 ok =
+        popup->getOkButton()->getParent()->convertToWorldSpace(popup->getOkButton()->getPosition());
+    tap(ok.x, ok.y);
+    stepFrames(2);
+    EXPECT_FALSE(battle());
+    EXPECT_TRUE(findByTagPath({LoadingScene::TAG_LOADING_LAYER}));
 }
 
 // A room whose occupant could not be built is an empty room, not a dead end.
