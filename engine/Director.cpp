@@ -199,6 +199,11 @@ void Director::updateFrame(float dt) {
     scheduler_->setInFrame(false);
 }
 
+void Director::setRenderScale(float scale) {
+    renderScale_ = scale > 0.0f ? scale : 1.0f;
+    if (view_) textures_->setPictureScale(std::min(view_->getScaleX(), view_->getScaleY()) * renderScale_);
+}
+
 Size Director::getRenderSize() const {
     if (!view_) return Size();
     Size drawable = view_->getDrawableSize();

@@ -87,7 +87,9 @@ public:
     void render();  // draws the current scene(s) into the renderer's frame
     // Frame pixels per view pixel: the window draws at the size it shows
     // (1 headless: the reference frame at the frame size).
-    void setRenderScale(float scale) { renderScale_ = scale > 0.0f ? scale : 1.0f; }
+    // Also tells the loader the scale to resample pictures to, so that those
+    // asked for before the first frame come with their copies too.
+    void setRenderScale(float scale);
     // Draws leave out pictures still being decoded instead of waiting (the
     // window); the headless reference waits, so its frames never depend on
     // the loader's speed.
