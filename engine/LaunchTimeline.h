@@ -32,6 +32,9 @@ public:
     double getSettledMs() const { return settledMs_; }
     uint64_t getSettledFrame() const { return settledFrame_; }
     double getLongestFrameMs() const { return longestMs_; }
+    double getLongestLaunchFrameMs() const {
+        return longestBeforeSettledMs_;
+    }  // up to the first settled frame
     uint64_t getFrames() const { return frames_; }
     void reset();
 

@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/FrameTimeOverlay.h"
 #include "engine/LaunchOptions.h"
+#include "engine/LaunchTimeline.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 
@@ -70,4 +71,21 @@ TEST_F(FrameTimeOverlayDrawing, DrawsInTheTopLeftCornerOnly) {
         }
     EXPECT_GT(lit, 100);
     EXPECT_EQ(litFarAway, 0);
+}
+
+TEST(LaunchTimelineFigures, TheLongestLaunchFrameAndTheFirstFrameTakingInput) {
+    LaunchTimeline& timeline = LaunchTimeline::instance();
+    timeline.reset();
+    const struct {
+        double workMs;
+        bool settled;
+    } frames[] = {{12, false}, {40, false}, {8, false}, {9, true}, {70, true}, {5, true}};
+    for (auto& f : frames) timeline.frameShown(f.workMs, f.settled);
+    EXPECT_GE(timeline.getFirstFrameMs(), 0.0);
+    EXPECT_EQ(timeline.getSettledFrame(), 4u);  // the first settled one, not a later one
+    EXPECT_GE(timeline.getSettledMs(), timeline.getFirstFrameMs());
+    EXPECT_DOUBLE_EQ(timeline.getLongestFrameMs(), 70.0);
+    EXPECT_DOUBLE_EQ(timeline.getLongestLaunchFrameMs(), 40.0);
+    EXPECT_EQ(timeline.getFrames(), 6u);
+    timeline.reset();
 }

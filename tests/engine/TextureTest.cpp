@@ -244,3 +244,22 @@ TEST_F(Textures, APictureThatCannotBeDecodedIsReportedOnceAndDrawsNothing) {
     EXPECT_EQ(ResourceStats::getFailureCount(), 1);
     EXPECT_EQ(logLinesStartingWith("Texture not found or unreadable: broken.png").size(), 1u);
 }
+
+// A resized window asks for another scale: the copy is made again for it and
+// the old one's memory is given back.
+TEST_F(Textures, AResizedWindowGetsCopiesForItsNewScale) {
+    RefPtr<Texture> red = cache->addImage("red.png");
+    size_t before = Texture::getScaledBytes();
+    SDL_Surface* half = red->getScaledSurface(0.5f);
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(half->w, 50);
+    EXPECT_EQ(Texture::getScaledBytes(), before + 50 * 50 * 4);
+    SDL_Surface* quarter = red->getScaledSurface(0.25f);
+    ASSERT_NE(quarter, nullptr);
+    EXPECT_EQ(quarter->w, 25);
+    EXPECT_FALSE(red->hasScaledSurface(0.5f));
+    EXPECT_EQ(Texture::getScaledBytes(), before + 25 * 25 * 4);
+    red = nullptr;
+    cache->removeAllTextures();
+    EXPECT_EQ(Texture::getScaledBytes(), before);
+}
