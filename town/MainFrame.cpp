@@ -202,8 +202,14 @@ void MainFrame::letGoOfTheAccountsNodes() {
     // whole, before the pages' own pictures are cleaned up.
     // After a data reset the account the town was built on is gone.
     if (!account_ || account_ != Account::peekInstance()) return;
-    auto letGo = [](eng::Node* node) {
-        if (node && node->getParent()) node->detachFromParent();
+    // Only from this frame's pages: another scene may show them already.
+    auto letGo = [this](eng::Node* node) {
+        if (!node || !node->getParent()) return;
+        for (eng::Node* up = node->getParent(); up; up = up->getParent())
+            if (up == this) {
+                node->detachFromParent();
+                return;
+            }
     };
     for (const eng::RefPtr<RegionClass>& region : account_->getRegions()) {
         if (!region) continue;
