@@ -59,6 +59,11 @@ const eng::Vec2 kParking(540, -1163);
 
 // A touch that stays within this many units of its start is a tap.
 constexpr float kTapSlack = 7.0f;
+// The header: the run's coin, and where its gold must end (the settings
+// button stands to the right of it); the stage name keeps clear of the coin.
+constexpr float kHeaderCoinX = 852.0f;
+constexpr float kHeaderGoldRight = 950.0f;
+constexpr float kHeaderGap = 44.0f;
 // A card released this far above where it was picked is thrown at the room.
 constexpr float kThrowLine = 200.0f;
 // The tag of the scene's own hit shake.
@@ -396,7 +401,7 @@ void GameScene::initUI() {
         addChild(marker, 6, GAMESCENE_TAG_ROOM_MARKER);
     }
     if (auto coin = eng::Sprite::create("reward/mini_coin.png")) {
-        coin->setPosition(852, h - 60 - r);
+        coin->setPosition(kHeaderCoinX, h - 60 - r);
         addChild(coin, 6);
     }
     nextRoomButton_ = eng::Button::create(stagePath_ + "next_room.png");
@@ -448,6 +453,8 @@ void GameScene::initLabel() {
     if (auto name = makeLabel(playStage_->getStageName(), kBold, 70)) {
         name->setAnchorPoint(eng::Vec2(0, 0.5f));
         name->setPosition(screenWidth_ / 20, h - 65 - r);
+        // A long stage name is narrowed to end before the run's gold.
+        name->fitWidth(kHeaderCoinX - kHeaderGap - screenWidth_ / 20);
         addChild(name, 6, GAMESCENE_TAG_STAGE_NAME);
     }
     if (auto floor = makeLabel(floorText(floor_), kNum, 80)) {
@@ -463,6 +470,7 @@ void GameScene::initLabel() {
     if (auto gold = makeLabel(numberText(takeGold_), kNum, 70)) {
         gold->setAnchorPoint(eng::Vec2(0, 0.5f));
         gold->setPosition(913, h - 61 - r);
+        gold->fitWidth(kHeaderGoldRight - 913);
         addChild(gold, 6, GAMESCENE_TAG_GOLD_LABEL);
     }
 }
@@ -714,8 +722,10 @@ void GameScene::updateActionLabel() {
 }
 
 void GameScene::updateGoldLabel() {
-    if (auto* label = getChildByTag<eng::Label>(GAMESCENE_TAG_GOLD_LABEL))
+    if (auto* label = getChildByTag<eng::Label>(GAMESCENE_TAG_GOLD_LABEL)) {
         label->setString(numberText(takeGold_));
+        label->fitWidth(kHeaderGoldRight - label->getPositionX());
+    }
 }
 
 // ---- The row and the hands -------------------------------------------------------------

@@ -27,11 +27,8 @@ bool isTopNumber(int tag) {
 
 // Narrows a number that would run past its box, so every value fits.
 void fitNumber(const eng::Node* owner, eng::Label* label, int tag) {
-    label->setScale(1.0f);
     const float right = isTopNumber(tag) ? owner->getContentSize().width - kTopRightRoom : kBotAreaRight;
-    const float room = right - label->getPositionX();
-    const float width = label->getContentSize().width;
-    if (room > 0 && width > room) label->setScale(room / width);
+    label->fitWidth(right - label->getPositionX());
 }
 
 bool isShown(const eng::Node* owner, int tag) {

@@ -378,6 +378,11 @@ void Label::refresh() {
     if (!partial) renderCache().put(key, Rendered{texture_, lines_, getContentSize()});
 }
 
+void Label::fitWidth(float maxWidth) {
+    const float width = getContentSize().width;
+    setScale(maxWidth > 0 && width > maxWidth ? maxWidth / width : 1.0f);
+}
+
 int Label::getLetterCount() const {
     int count = 0;
     for (const std::string& line : lines_)

@@ -52,6 +52,10 @@ public:
     void setDimensions(float width, float height);  // a fixed box; 0 for "fit"
     void setLineSpacing(float extra);
 
+    // Scales the label down (never up) so that its width is at most
+    // maxWidth; a label that fits is drawn at scale 1.
+    void fitWidth(float maxWidth);
+
     // Typing text out letter by letter: the letters are the characters of
     // the laid-out lines (line breaks are not letters). Only the first
     // `count` letters are drawn, each where it stands in the whole text, so
