@@ -27,7 +27,8 @@ TEST_F(BattleHeader, ALongNameAndALargeGoldStayClearOfTheCoinAndTheSettings) {
     EXPECT_EQ(gold->getString(), "123456");
     eng::Node* settings = nullptr;
     for (const auto& child : g->getChildren())
-        if (child->getWorldBoundingBox().getMinX() > 950 && child->getPositionY() > 1800) settings = child.get();
+        if (child->getWorldBoundingBox().getMinX() > 950 && child->getPositionY() > 1800)
+            settings = child.get();
     ASSERT_NE(settings, nullptr);
     EXPECT_LE(gold->getWorldBoundingBox().getMaxX(), settings->getWorldBoundingBox().getMinX());
 }
