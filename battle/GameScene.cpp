@@ -1287,8 +1287,12 @@ void GameScene::leaveToStage(Dungeon* dungeon, Stage* stage, Quest* quest) {
 
 void GameScene::onKeyReleased(eng::KeyCode key) {
     if (key != eng::KeyCode::BACK) return;
-    if (auto* popup = getChildByTag<PopupLayer>(GAMESCENE_TAG_POPUP)) {
-        popup->closeLayer();
+    // The help pages opened from the settings share the pop-up's tag: whatever
+    // stands under it is closed, so that no question opens over another.
+    for (const eng::RefPtr<eng::Node>& child : getChildren()) {
+        if (child->getTag() != GAMESCENE_TAG_POPUP) continue;
+        if (auto* popup = dynamic_cast<PopupLayer*>(child.get())) popup->closeLayer();
+        if (auto* guide = dynamic_cast<BattleGuide*>(child.get())) guide->close();
         return;
     }
     askExit();

@@ -1,11 +1,14 @@
 #include "battle/GameSceneFixture.h"
 
 #include "app/GameManager.h"
+#include "app/PopupLayer.h"
+#include "app/SettingLayer.h"
 #include "battle/GameOverLayer.h"
 #include "battle/Gold.h"
 #include "battle/RevivalLayer.h"
 #include "battle/RewardPickup.h"
 #include "gear/CardPack.h"
+#include "tutorial/BattleGuide.h"
 #include "world/FieldMap.h"
 
 #include "engine/FrameView.h"
@@ -392,4 +395,36 @@ TEST_F(GameSceneFlow, TheFifthRoomLeadsUpAFloor) {
     EXPECT_EQ(marker->getPosition(), eng::Vec2(149, 1920 - 198));
     EXPECT_EQ(hole->getPosition(), eng::Vec2(540, 1163));
     EXPECT_EQ(g->getRoomCount(), 6);
+}
+
+// Found by the random player: with the settings' help pages open (they share
+// the pop-up's tag), the back key stacked exit questions that no back could
+// close. It closes the pages instead; the next back asks once, and a back
+// with the question open closes it.
+TEST_F(GameSceneFlow, BackWithTheHelpPagesOpenClosesThemAndAsksNothing) {
+    GameScene* g = openSlimeStage(false);
+    ASSERT_TRUE(g);
+    tap(1080 - 50, 1920 - 50);  // the settings button in the top right corner
+    step(0.35);
+    auto* panel = g->getChildByTag<SettingLayer>(SettingLayer::TAG);
+    ASSERT_NE(panel, nullptr);
+    tapNode(panel->getBattleGuideButton());
+    step(0.35);
+    ASSERT_NE(g->getChildByTag<BattleGuide>(GAMESCENE_TAG_POPUP), nullptr);
+    auto questions = [g] {
+        int n = 0;
+        for (const eng::RefPtr<eng::Node>& child : g->getChildren())
+            if (dynamic_cast<PopupLayer*>(child.get())) ++n;
+        return n;
+    };
+    back();
+    step(0.4);
+    EXPECT_EQ(g->getChildByTag(GAMESCENE_TAG_POPUP), nullptr);
+    EXPECT_EQ(questions(), 0);
+    back();
+    step(0.35);
+    EXPECT_EQ(questions(), 1);
+    back();
+    step(0.4);
+    EXPECT_EQ(questions(), 0);
 }

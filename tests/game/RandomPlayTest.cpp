@@ -1,5 +1,6 @@
 // The whole game played at random, the way players will meet it: from a
-// fresh installation, from a save in town, and from a dungeon run. Afterwards
+// fresh installation, and from a seasoned save (a full deck, packs, gear and
+// money) in town, in a dungeon run and at each place --open goes to. Afterwards
 // nothing failed to load, no screen was left that no touch could change, and
 // the save is whole and equal to what the game holds in memory.
 //
@@ -9,6 +10,7 @@
 
 #include "support/RandomPlayer.h"
 #include "support/SaveConsistency.h"
+#include "support/SeasonedSave.h"
 
 #include "app/OpenPlace.h"
 #include "db/Account.h"
@@ -24,7 +26,7 @@ namespace {
 double sessionSeconds() {
     const char* text = std::getenv("KG_RANDOM_PLAY_SECONDS");
     double seconds = text ? std::atof(text) : 0.0;
-    return seconds > 0 ? seconds : 300.0;
+    return seconds > 0 ? seconds : 240.0;
 }
 
 // A screen that no touch changes for this long counts as stuck.
@@ -32,6 +34,10 @@ constexpr double kStuckSeconds = 90.0;
 
 class RandomPlay : public AppFixture {
 protected:
+    void TearDown() override {
+        OpenPlace::clearRequested();
+        AppFixture::TearDown();
+    }
     void playFrom(uint64_t seed) {
         ASSERT_TRUE(launchApp());
         ASSERT_TRUE(runUntilPlaying(30.0));
@@ -43,7 +49,8 @@ protected:
         std::printf("random play %llu: %d taps, %d drags, %d backs; screens:%s\n",
                     static_cast<unsigned long long>(seed), player.getTaps(), player.getDrags(),
                     player.getBacks(), screens.c_str());
-        EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+        EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0)
+            << (eng::ResourceStats::getFailures().empty() ? "" : eng::ResourceStats::getFailures().front());
         EXPECT_LT(player.getLongestStill(), kStuckSeconds) << "a screen no touch could change";
         // Let whatever is under way (a flight, a fade) land before the save is read.
         stepFrames(240);
@@ -64,11 +71,26 @@ protected:
         }
         return false;
     }
+    // A save that has played a while, kept by the launch (no reset, both tutorials done).
     void seasonedPlayer() {
+        DatabaseManager* db = DatabaseManager::getInstance();
+        db->migrationAccount();
+        ASSERT_TRUE(db->resetUserTables());
+        ASSERT_TRUE(db->rebuildDictionaryAndCheck());
+        std::string error;
+        ASSERT_TRUE(seasonedSave::season(db->getConnection(), error)) << error;
+        Account::destroyInstance();
+        DatabaseManager::destroyInstance();
         eng::SettingsStore& store = eng::SettingsStore::getInstance();
-        store.setBoolForKey("INIT_DB", true);  // the first launch makes the save...
+        store.setBoolForKey("INIT_DB", false);
         store.setBoolForKey("GAME_TUTORIAL", true);
         store.setBoolForKey("MAIN_TUTORIAL", true);
+    }
+    void openAt(const std::string& where) {
+        OpenPlace place;
+        std::string error;
+        ASSERT_TRUE(OpenPlace::parse(where, place, error)) << error;
+        OpenPlace::setRequested(place);
     }
 };
 
@@ -78,17 +100,28 @@ TEST_F(RandomPlay, FromAFreshInstallation) {
     playFrom(101);
 }
 
-TEST_F(RandomPlay, FromTheTown) {
-    seasonedPlayer();
+TEST_F(RandomPlay, FromTheTownWithASeasonedSave) {
+    ASSERT_NO_FATAL_FAILURE(seasonedPlayer());
     playFrom(202);
 }
 
-TEST_F(RandomPlay, FromADungeonRun) {
-    seasonedPlayer();
-    OpenPlace place;
-    std::string error;
-    ASSERT_TRUE(OpenPlace::parse("battle:12:0", place, error)) << error;
-    OpenPlace::setRequested(place);
-    playFrom(303);
-    OpenPlace::clearRequested();
+// Each place --open goes to, with the seasoned save: the pack table and the
+// deck, the shop with money, the quest board, the map into its stages, the
+// tower, and a dungeon run.
+class RandomPlayAt : public RandomPlay, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RandomPlayAt, ASeasonedSave) {
+    ASSERT_NO_FATAL_FAILURE(seasonedPlayer());
+    ASSERT_NO_FATAL_FAILURE(openAt(GetParam()));
+    playFrom(300 + std::hash<std::string>{}(GetParam()) % 1000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, RandomPlayAt,
+                         ::testing::Values("town:deck", "town:shop", "town:quest", "town:map", "town:pub",
+                                           "tower", "battle:12:0", "battle:19721121:0"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             std::string name;
+                             for (const char* c = param.param; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <functional>
 #include <typeinfo>
 
@@ -88,12 +90,23 @@ void RandomPlayer::noteScreen() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (!scene) return;
     auto note = [this](const eng::Node& node) {
-        std::string name = typeid(node).name();
+        int status = 0;
+        char* readable = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status);
+        std::string name = status == 0 && readable ? readable : typeid(node).name();
+        std::free(readable);
         if (std::find(screens_.begin(), screens_.end(), name) == screens_.end()) screens_.push_back(name);
     };
     note(*scene);
-    for (const eng::RefPtr<eng::Node>& child : scene->getChildren())
-        if (dynamic_cast<const eng::Layer*>(child.get())) note(*child);
+    // The layers on screen, a few levels down: the town's pages and the
+    // screens and pop-ups opened over them sit inside the town's frame.
+    std::function<void(const eng::Node&, int)> walk = [&](const eng::Node& node, int depth) {
+        for (const eng::RefPtr<eng::Node>& child : node.getChildren()) {
+            if (!child->isVisible() || !dynamic_cast<const eng::Layer*>(child.get())) continue;
+            note(*child);
+            if (depth < 3) walk(*child, depth + 1);
+        }
+    };
+    walk(*scene, 0);
 }
 
 void RandomPlayer::act() {

@@ -1,0 +1,47 @@
+#include "support/SeasonedSave.h"
+
+#include <sqlite3.h>
+
+#include <iterator>
+#include <vector>
+
+namespace seasonedSave {
+
+bool season(sqlite3* connection, std::string& error) {
+    const char* const statements[] = {
+        // Weapons, skills and food move from the inventory into the deck, as Auto moves them.
+        "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) "
+        "select ID, COUNT, LEVEL, 0, CARD_ID, 0, 0 from TB_INVENTORY "
+        "where CARD_ID in (1000, 1001, 1002, 1003, 2000, 2001, 2002, 2003, 4000, 4001, 4002, 4004)",
+        "delete from TB_INVENTORY where CARD_ID in (1000, 1001, 1002, 1003, 2000, 2001, 2002, 2003, 4000, "
+        "4001, 4002, 4004)",
+        // The tool stacks: the deck takes the charges, the inventory keeps an empty row of each.
+        "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) "
+        "select 900000 + CARD_ID, COUNT, LEVEL, 0, CARD_ID, 0, 0 from TB_INVENTORY "
+        "where CARD_ID between 3000 and 3003",
+        "update TB_INVENTORY set COUNT=0 where CARD_ID between 3000 and 3003",
+        "insert into TB_INVEN_CARDPACK(ID, CARDPACK_ID, ACCOUNT_ID) values "
+        "(700001, 5000, 'guest'), (700002, 5001, 'guest'), (700003, 5002, 'guest')",
+        "insert into TB_INVEN_GEARPACK(ID, GEARPACK_ID, ACCOUNT_ID) values "
+        "(710001, 0, 'guest'), (710002, 1, 'guest')",
+        "insert into TB_GEAR_INVENTORY(ID, GEAR_ID, EQUIP_CHARACTER, ACCOUNT_ID) values "
+        "(720001, 0, NULL, 'guest'), (720002, 1, NULL, 'guest'), (720003, 2, NULL, 'guest'), "
+        "(720004, 26, NULL, 'guest')",
+    };
+    const std::string money = "update TB_ACCOUNT set GOLD=" + std::to_string(kGold) +
+                              ", DIAMOND=" + std::to_string(kDiamonds) + ", DUST=" + std::to_string(kDust) +
+                              " where ID='guest'";
+    std::vector<std::string> all(std::begin(statements), std::end(statements));
+    all.push_back(money);
+    for (const std::string& sql : all) {
+        char* message = nullptr;
+        if (sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+            error = sql + ": " + (message ? message : "?");
+            sqlite3_free(message);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace seasonedSave

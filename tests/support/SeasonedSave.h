@@ -1,0 +1,25 @@
+#pragma once
+
+// A save that has played for a while, built on top of a first launch's
+// starting save: the selected adventurer (0) holds a deck of sixteen cards
+// (its starting weapons, skills and food, and the four tool stacks), the
+// account has gold, diamonds and dust to spend, three card packs and two gear
+// packs wait on the pack table and the bag holds spare gear. The random player,
+// the kill tests and the soak benchmark start from it so that every screen
+// has something to do: the map lets a stage be entered, the shop can be paid,
+// packs open, gear is worn and broken down, skills level up.
+#include <string>
+
+struct sqlite3;
+
+namespace seasonedSave {
+
+// Writes the rows into the open save; false (and a reason) when a write fails.
+bool season(sqlite3* connection, std::string& error);
+
+// The gold, diamonds and dust the seasoned account holds.
+constexpr int kGold = 50000;
+constexpr int kDiamonds = 500;
+constexpr int kDust = 3000;
+
+}  // namespace seasonedSave
