@@ -49,9 +49,11 @@ protected:
         std::printf("random play %llu: %d taps, %d drags, %d backs; screens:%s\n",
                     static_cast<unsigned long long>(seed), player.getTaps(), player.getDrags(),
                     player.getBacks(), screens.c_str());
+        EXPECT_FALSE(player.hasEnded()) << "the game ended though leaving was never confirmed";
         EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0)
             << (eng::ResourceStats::getFailures().empty() ? "" : eng::ResourceStats::getFailures().front());
-        EXPECT_LT(player.getLongestStill(), kStuckSeconds) << "a screen no touch could change";
+        EXPECT_LT(player.getLongestStill(), kStuckSeconds) << "a screen no touch could change:\n"
+                                                           << player.getStillScene();
         // Let whatever is under way (a flight, a fade) land before the save is read.
         stepFrames(240);
         DatabaseManager* db = DatabaseManager::getInstance();

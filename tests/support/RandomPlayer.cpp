@@ -77,7 +77,11 @@ eng::Vec2 RandomPlayer::somewhereInteresting() {
 bool RandomPlayer::exitQuestionOpen() const {
     std::function<bool(const eng::Node*)> find = [&find](const eng::Node* node) {
         if (auto* popup = dynamic_cast<const PopupLayer*>(node))
-            if (popup->getMessage().find("exit") != std::string::npos && popup->isTouchable()) return true;
+            // Still fading in counts: a touch that lands once the fade is
+            // over would press its Ok. One that is closing already does not.
+            if (popup->getMessage().find("exit") != std::string::npos &&
+                !popup->getActionByTag(PopupLayer::TAG))
+                return true;
         for (const eng::RefPtr<eng::Node>& child : node->getChildren())
             if (find(child.get())) return true;
         return false;
@@ -107,6 +111,28 @@ void RandomPlayer::noteScreen() {
         }
     };
     walk(*scene, 0);
+}
+
+void RandomPlayer::describeStill() {
+    stillScene_.clear();
+    std::function<void(const eng::Node&, int)> walk = [&](const eng::Node& node, int depth) {
+        if (!node.isVisible()) return;
+        int status = 0;
+        char* readable = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status);
+        stillScene_ += std::string(static_cast<size_t>(depth) * 2, ' ') +
+                       (status == 0 && readable ? readable : typeid(node).name()) + " tag " +
+                       std::to_string(node.getTag()) + " z " + std::to_string(node.getLocalZOrder()) +
+                       " opacity " + std::to_string(node.getDisplayedOpacity()) +
+                       (dynamic_cast<const PopupLayer*>(&node)
+                            ? " \"" + static_cast<const PopupLayer&>(node).getMessage() + "\""
+                            : std::string()) +
+                       "\n";
+        std::free(readable);
+        if (depth < 3)
+            for (const eng::RefPtr<eng::Node>& child : node.getChildren())
+                if (dynamic_cast<const eng::Layer*>(child.get())) walk(*child, depth + 1);
+    };
+    if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene()) walk(*scene, 0);
 }
 
 void RandomPlayer::act() {
@@ -146,12 +172,17 @@ void RandomPlayer::play(double seconds) {
     while (backend_.getFramesRun() - start < frames) {
         const uint64_t before = backend_.getFramesRun();
         act();
+        if (eng::Director::getInstance()->isEnding()) {
+            ended_ = true;
+            return;
+        }
         backend_.stepFrames(pause(rng_));
         noteScreen();
         const double spent = static_cast<double>(backend_.getFramesRun() - before) / 60.0;
         uint64_t print = fingerprint(eng::Director::getInstance()->getRunningScene());
         if (print == lastPrint_) {
             stillFor_ += spent;
+            if (stillFor_ > longestStill_ && stillFor_ >= 60 && longestStill_ < 60) describeStill();
             longestStill_ = std::max(longestStill_, stillFor_);
         } else {
             stillFor_ = 0;

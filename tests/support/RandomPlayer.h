@@ -28,6 +28,11 @@ public:
     // The longest stretch, in simulated seconds, over which the screen did
     // not change at all while being played.
     double getLongestStill() const { return longestStill_; }
+    // The layers on screen when a stretch first stood still for a minute ("" if none did).
+    const std::string& getStillScene() const { return stillScene_; }
+    // Whether the game ended under the player (it never confirms leaving, so
+    // this is a fault); play() stops then.
+    bool hasEnded() const { return ended_; }
     // What the player did, by kind, for the report.
     int getTaps() const { return taps_; }
     int getDrags() const { return drags_; }
@@ -45,6 +50,7 @@ private:
     eng::Vec2 anywhere();
     void noteScreen();
     bool exitQuestionOpen() const;
+    void describeStill();
 
     eng::HeadlessBackend& backend_;
     std::mt19937_64 rng_;
@@ -55,4 +61,6 @@ private:
     int drags_ = 0;
     int backs_ = 0;
     std::vector<std::string> screens_;
+    std::string stillScene_;
+    bool ended_ = false;
 };

@@ -20,6 +20,9 @@ bool season(sqlite3* connection, std::string& error) {
         "select 900000 + CARD_ID, COUNT, LEVEL, 0, CARD_ID, 0, 0 from TB_INVENTORY "
         "where CARD_ID between 3000 and 3003",
         "update TB_INVENTORY set COUNT=0 where CARD_ID between 3000 and 3003",
+        // Copies to level skills with: enough for one level of a deck card and two of a spare one.
+        "update TB_DECK set COUNT=12 where CARD_ID=2000",
+        "update TB_INVENTORY set COUNT=35 where CARD_ID=2004",
         "insert into TB_INVEN_CARDPACK(ID, CARDPACK_ID, ACCOUNT_ID) values "
         "(700001, 5000, 'guest'), (700002, 5001, 'guest'), (700003, 5002, 'guest')",
         "insert into TB_INVEN_GEARPACK(ID, GEARPACK_ID, ACCOUNT_ID) values "

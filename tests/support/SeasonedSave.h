@@ -4,7 +4,8 @@
 // starting save: the selected adventurer (0) holds a deck of sixteen cards
 // (its starting weapons, skills and food, and the four tool stacks), the
 // account has gold, diamonds and dust to spend, three card packs and two gear
-// packs wait on the pack table and the bag holds spare gear. The random player,
+// packs wait on the pack table, the bag holds spare gear and two skill cards
+// have the copies for a level. The random player,
 // the kill tests and the soak benchmark start from it so that every screen
 // has something to do: the map lets a stage be entered, the shop can be paid,
 // packs open, gear is worn and broken down, skills level up.
