@@ -75,6 +75,9 @@ void Renderer::beginFrame() {
     notReady_ = 0;
     clips_.clear();
     if (inOffscreen_) endOffscreen(0);
+    // A frame's worth of memory only while fades need it.
+    if (!usedOffscreen_ && !offscreen_.empty()) std::vector<uint32_t>().swap(offscreen_);
+    usedOffscreen_ = false;
     canvas_.resetClip();
     canvas_.clear(0xff000000u);
 }
@@ -223,6 +226,7 @@ bool Renderer::beginOffscreen() {
     canvas_.setPremultipliedTarget(true);
     canvas_.clear(0);
     inOffscreen_ = true;
+    usedOffscreen_ = true;
     applyClip();
     return true;
 }

@@ -88,6 +88,7 @@ private:
     SoftwareCanvas canvas_;
     std::vector<uint32_t> offscreen_;  // premultiplied, the frame's size
     bool inOffscreen_ = false;
+    bool usedOffscreen_ = false;  // in the frame being drawn
     Size frameSize_;
     Transform designToFrame_;
     float outputScale_ = 1.0f;
