@@ -94,6 +94,10 @@ bool InputScript::parseText(const std::string& text, InputScript& out, std::stri
                 if (v[4] <= 0 || v[4] > 60) return fail("a drag lasts more than 0 and at most 60 seconds");
                 c.seconds = v[4];
             }
+        } else if (verb == "press" || verb == "move" || verb == "release") {
+            if (w.size() != 5 || !coords(3, 2, v)) return fail(verb + " wants X Y");
+            c.kind = verb == "press" ? Kind::PRESS : verb == "move" ? Kind::MOVE : Kind::RELEASE;
+            c.from = c.to = Vec2(static_cast<float>(v[0]), static_cast<float>(v[1]));
         } else if (verb == "back") {
             if (w.size() != 3) return fail("back takes nothing more");
             c.kind = Kind::BACK;

@@ -13,6 +13,9 @@ namespace eng {
 // in design coordinates; blank lines and lines starting with '#' are skipped.
 //   at T tap X Y
 //   at T drag X1 Y1 X2 Y2 [SECONDS]
+//   at T press X Y      the touch goes down (a recorded session: each
+//   at T move X Y       event of the mouse as the window delivered it,
+//   at T release X Y    before the frame that ends at T)
 //   at T back
 //   at T screenshot FILE
 //   at T quit
@@ -21,7 +24,7 @@ namespace eng {
 // than kMaxScriptBytes.
 class InputScript {
 public:
-    enum class Kind { TAP, DRAG, BACK, SCREENSHOT, QUIT };
+    enum class Kind { TAP, DRAG, PRESS, MOVE, RELEASE, BACK, SCREENSHOT, QUIT };
     struct Command {
         double time = 0;
         Kind kind = Kind::TAP;

@@ -55,6 +55,8 @@ const std::vector<std::string>& LaunchOptions::optionLines() {
         "--seconds S                    headless: stop after S simulated seconds, exit 0",
         "--script FILE                  timed input (below); works in the window too",
         "--screenshot FILE              a PNG of the last frame",
+        "--record FILE                  window: write the session's input as a script that --headless "
+        "--script replays",
         "--setting KEY=VALUE            write a settings key before launch (repeatable; true/false are "
         "booleans, "
         "whole numbers integers)",
@@ -77,7 +79,8 @@ std::string LaunchOptions::usage(const std::vector<std::string>& extraOptions) {
     std::string text =
         "usage: kestrelgate [--headless] [--data-dir DIR] [--seed N] [--frame-size WxH]\n"
         "                   [--clock \"YYYY-MM-DD HH:MM:SS\"] [--seconds S] [--script FILE]\n"
-        "                   [--screenshot FILE] [--setting KEY=VALUE]... [--scale F] [--show-fps] [--help]";
+        "                   [--screenshot FILE] [--record FILE] [--setting KEY=VALUE]... [--scale F] "
+        "[--show-fps] [--help]";
     for (auto& extra : extraOptions) text += " [" + extra + " VALUE]";
     return text;
 }
@@ -145,6 +148,13 @@ bool LaunchOptions::parse(int argc, char** argv, const std::vector<std::string>&
         } else if (arg == "--screenshot") {
             if (!value(v)) return false;
             o.screenshotFile = v;
+        } else if (arg == "--record") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--record needs a file";
+                return false;
+            }
+            o.recordFile = v;
         } else if (arg == "--setting") {
             if (!value(v)) return false;
             size_t eq = v.find('=');

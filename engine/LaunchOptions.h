@@ -28,6 +28,7 @@ struct LaunchOptions {
     double seconds = -1.0;  // headless run length; negative: until the script quits, or 10 s
     std::string scriptFile;
     std::string screenshotFile;
+    std::string recordFile;  // --record FILE: the window session's input as a script
     std::vector<std::pair<std::string, std::string>> settings;  // --setting KEY=VALUE, in order
     float scale = 0.0f;                                         // window scale; 0: fit the desktop
     bool showFps = false;                       // --show-fps: the window overlays its frame time and rate

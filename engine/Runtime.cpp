@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 
 namespace eng {
 namespace {
@@ -139,6 +140,33 @@ bool Runtime::lockDataDirectory(const std::string& dir, std::string& error) {
     return true;
 }
 
+void Runtime::pinForRecording(LaunchOptions& options) {
+    // A recording replays only with the seed and the clock it was played
+    // with: a session without them gets its own, written into the recording.
+    if (!options.hasSeed) {
+        std::random_device device;
+        options.seed = (static_cast<uint64_t>(device()) << 32) | device();
+        options.hasSeed = true;
+    }
+    if (!options.hasClock) {
+        options.clock = Clock::now();
+        options.hasClock = true;
+    }
+}
+
+std::string Runtime::replayHeader(const LaunchOptions& options) {
+    std::string command = "kestrelgate --headless --seed " + std::to_string(options.seed) + " --clock \"" +
+                          Clock::format(options.clock) + "\" --frame-size " +
+                          std::to_string(static_cast<int>(options.frameSize.width)) + "x" +
+                          std::to_string(static_cast<int>(options.frameSize.height));
+    for (auto& [key, value] : options.settings) command += " --setting '" + key + "=" + value + "'";
+    for (auto& [name, value] : options.extras) command += " " + name + " '" + value + "'";
+    return "Kestrelgate: a window session's input, recorded with --record.\n"
+           "Replay it headless on a copy of the data directory as it was when the session began:\n"
+           "  " +
+           command + " --data-dir COPY --script THIS_FILE --screenshot last.png";
+}
+
 void Runtime::applyOptions(const LaunchOptions& options) {
     if (options.hasSeed) Random::seed(options.seed);
     if (options.hasClock) Clock::setFixedStart(options.clock);
@@ -190,6 +218,14 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
         std::fprintf(stderr, "kestrelgate: %s\n", error.c_str());
         return 2;
     }
+    if (!options.recordFile.empty()) {
+        if (options.headless) {
+            std::fprintf(stderr,
+                         "kestrelgate: --record records a window session (headless input is its script)\n");
+            return 2;
+        }
+        pinForRecording(options);
+    }
     applyOptions(options);
     if (!startLibraries()) return 1;
     ExitStatus::installSignalHandlers();  // after the libraries, which install their own
@@ -219,7 +255,12 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
         } else {
             WindowBackend backend(options.frameSize, options.scale, "Kestrelgate");
             backend.setShowFrameTime(options.showFps);
-            if (!backend.isOpen()) {
+            if (backend.isOpen() && !options.recordFile.empty() &&
+                !backend.startRecording(options.recordFile, replayHeader(options))) {
+                std::fprintf(stderr, "kestrelgate: cannot write the recording %s\n",
+                             options.recordFile.c_str());
+                code = 2;
+            } else if (!backend.isOpen()) {
                 std::fprintf(
                     stderr,
                     "kestrelgate: no display available; run with --headless to play without a window\n");

@@ -46,6 +46,10 @@ public:
     static bool lockDataDirectory(const std::string& dir, std::string& error);
     // Seed, clock and the settings written before launch.
     static void applyOptions(const LaunchOptions& options);
+    // --record: a seed and a clock of the session's own when none was given,
+    // and the recording's first lines, saying how to replay it.
+    static void pinForRecording(LaunchOptions& options);
+    static std::string replayHeader(const LaunchOptions& options);
     static std::string executableDirectory();
 };
 

@@ -64,6 +64,15 @@ void ScriptPlayer::beforeFrame(double frameTime) {
                 active_.push_back({c, 0, frames});
                 break;
             }
+            case InputScript::Kind::PRESS:
+                events->touchBegan(kScriptTouchId, c.from);
+                break;
+            case InputScript::Kind::MOVE:
+                events->touchMoved(kScriptTouchId, c.from);
+                break;
+            case InputScript::Kind::RELEASE:
+                events->touchEnded(kScriptTouchId, c.from);
+                break;
             case InputScript::Kind::BACK:
                 events->keyPressed(KeyCode::BACK);
                 events->keyReleased(KeyCode::BACK);

@@ -6,11 +6,13 @@
 #include "engine/ExitStatus.h"
 #include "engine/FrameTimeOverlay.h"
 #include "engine/FrameView.h"
+#include "engine/InputRecorder.h"
 #include "engine/KeyListener.h"
 #include "engine/LaunchTimeline.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/ScriptPlayer.h"
+#include "engine/TextureCache.h"
 
 #include <SDL.h>
 
@@ -104,6 +106,31 @@ bool WindowBackend::windowToDesign(int x, int y, float& dx, float& dy) const {
     return true;
 }
 
+bool WindowBackend::designToWindow(const Vec2& design, int& x, int& y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_Rect box = letterbox(ww, wh, frameSize_);
+    if (box.w <= 0 || box.h <= 0) return false;
+    Vec2 frame = Director::getInstance()->getView()->designToFrame(design);
+    x = box.x + static_cast<int>(std::lround(frame.x * static_cast<float>(box.w) / frameSize_.width));
+    y = box.y + static_cast<int>(std::lround(frame.y * static_cast<float>(box.h) / frameSize_.height));
+    return true;
+}
+
+bool WindowBackend::saveFullFrame(const std::string& path) {
+    Director* director = Director::getInstance();
+    float scale = director->getRenderScale();
+    director->setRenderScale(1.0f);
+    director->setWaitForPictures(true);
+    director->render();
+    Renderer* renderer = director->getRenderer();
+    bool saved = renderer && renderer->isValid() && renderer->saveFrame(path);
+    director->setRenderScale(scale);
+    director->setWaitForPictures(false);
+    director->render();  // the window's own frame again
+    return saved;
+}
+
 void WindowBackend::outputSize(int& w, int& h) const {
     w = h = 0;
     if (presenter_)
@@ -164,77 +191,133 @@ void WindowBackend::present() {
     SDL_RenderPresent(presenter_);
 }
 
-int WindowBackend::run(Application& app, ScriptPlayer* script, const std::string& screenshotFile) {
-    if (!window_) return 2;
-    Director* director = Director::getInstance();
+bool WindowBackend::startRecording(const std::string& file, const std::string& header) {
+    auto recorder = std::make_unique<InputRecorder>();
+    if (!recorder->open(file, header)) return false;
+    recorder_ = std::move(recorder);
+    Director::getInstance()->getTextureCache()->setDeterministicDelivery(true);
+    return true;
+}
+
+double WindowBackend::getSimulatedTime() const {
+    return static_cast<double>(frames_) * Director::getInstance()->getAnimationInterval();
+}
+
+bool WindowBackend::launch(Application& app) {
+    if (!window_) return false;
+    app_ = &app;
     app.initDrawingSurfaceAttrs();
-    if (!app.applicationDidFinishLaunching()) return 1;
+    return app.applicationDidFinishLaunching();
+}
+
+void WindowBackend::handleEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+}
+
+void WindowBackend::handleEvent(const SDL_Event& e) {
+    Director* director = Director::getInstance();
     EventDispatcher* events = director->getEventDispatcher();
-    bool running = true;
-    bool mouseDown = false;
-    uint64_t frames = 0;
+    // Input reaches the game before the next simulated frame: the recording
+    // gives it that frame's time, as a script delivers it.
+    double nextFrame = static_cast<double>(frames_ + 1) * director->getAnimationInterval();
+    float x = 0, y = 0;
+    switch (e.type) {
+        case SDL_QUIT:
+            director->end();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && windowToDesign(e.button.x, e.button.y, x, y)) {
+                mouseDown_ = true;
+                events->touchBegan(kMouseTouchId, Vec2(x, y));
+                if (recorder_) recorder_->press(nextFrame, Vec2(x, y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_ && windowToDesign(e.motion.x, e.motion.y, x, y)) {
+                events->touchMoved(kMouseTouchId, Vec2(x, y));
+                if (recorder_) recorder_->move(nextFrame, Vec2(x, y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                windowToDesign(e.button.x, e.button.y, x, y);
+                events->touchEnded(kMouseTouchId, Vec2(x, y));
+                if (recorder_) recorder_->release(nextFrame, Vec2(x, y));
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11) {
+                fullscreen_ = !fullscreen_;
+                SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            }
+            break;
+        case SDL_KEYUP:
+            // The back key acts when it is let go, pressed and released in
+            // one frame as a script's back is.
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                events->keyPressed(KeyCode::BACK);
+                events->keyReleased(KeyCode::BACK);
+                if (recorder_) recorder_->back(nextFrame);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateRenderScale();
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && app_) app_->applicationDidEnterBackground();
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED && app_) app_->applicationWillEnterForeground();
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowBackend::stepFrame() {
+    Director* director = Director::getInstance();
+    double interval = director->getAnimationInterval();
+    ++frames_;
+    double t = static_cast<double>(frames_) * interval;
+    if (script_) script_->beforeFrame(t);
+    director->updateFrame(static_cast<float>(interval));
+    if (script_) script_->afterFrame(t);
+}
+
+void WindowBackend::finish() {
+    if (recorder_) recorder_->finish(getSimulatedTime());
+}
+
+int WindowBackend::run(Application& app, ScriptPlayer* script, const std::string& screenshotFile) {
+    if (!launch(app)) return window_ ? 1 : 2;
+    script_ = script;
+    Director* director = Director::getInstance();
+    // Drawing happens once per pass of the loop, after the steps that are due.
+    director->setRenderEveryFrame(false);
     Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 step = static_cast<Uint64>(director->getAnimationInterval() * static_cast<double>(frequency));
     Uint64 nextFrame = SDL_GetPerformanceCounter();
     Uint64 lastBegan = 0;
-    while (running && !director->isEnding() && !ExitStatus::isStopRequested()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            float x = 0, y = 0;
-            switch (e.type) {
-                case SDL_QUIT:
-                    running = false;
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT && windowToDesign(e.button.x, e.button.y, x, y)) {
-                        mouseDown = true;
-                        events->touchBegan(kMouseTouchId, Vec2(x, y));
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (mouseDown && windowToDesign(e.motion.x, e.motion.y, x, y))
-                        events->touchMoved(kMouseTouchId, Vec2(x, y));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                        mouseDown = false;
-                        windowToDesign(e.button.x, e.button.y, x, y);
-                        events->touchEnded(kMouseTouchId, Vec2(x, y));
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (e.key.repeat) break;
-                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                        events->keyPressed(KeyCode::BACK);
-                    if (e.key.keysym.sym == SDLK_F11) {
-                        fullscreen_ = !fullscreen_;
-                        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                    }
-                    break;
-                case SDL_KEYUP:
-                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                        events->keyReleased(KeyCode::BACK);
-                    break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateRenderScale();
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) app.applicationDidEnterBackground();
-                    if (e.window.event == SDL_WINDOWEVENT_RESTORED) app.applicationWillEnterForeground();
-                    break;
-                default:
-                    break;
-            }
-        }
+    while (!director->isEnding() && !ExitStatus::isStopRequested()) {
+        handleEvents();
+        if (director->isEnding()) break;
         if (!director->isAnimating()) {
             SDL_WaitEventTimeout(nullptr, 100);
             nextFrame = SDL_GetPerformanceCounter();
             continue;
         }
         double interval = director->getAnimationInterval();
-        ++frames;
-        double t = static_cast<double>(frames) * interval;
         Uint64 began = SDL_GetPerformanceCounter();
-        if (script) script->beforeFrame(t);
-        director->drawFrame(static_cast<float>(interval));
-        if (script) script->afterFrame(t);
+        // Every step that is due runs (a few at most: far behind, the clock
+        // is let go instead of racing to catch up); the simulation never
+        // takes a longer step.
+        int steps = 0;
+        do {
+            stepFrame();
+            ++steps;
+            nextFrame += step;
+        } while (steps < 4 && SDL_GetPerformanceCounter() >= nextFrame && !director->isEnding() &&
+                 !(script && script->isQuitRequested()));
+        director->ensureRendered();
         present();
         LaunchTimeline& timeline = LaunchTimeline::instance();
         if (timeline.isActive())
@@ -250,7 +333,6 @@ int WindowBackend::run(Application& app, ScriptPlayer* script, const std::string
             lastBegan = began;
         }
         if (script && script->isQuitRequested()) break;
-        nextFrame += static_cast<Uint64>(interval * static_cast<double>(frequency));
         Uint64 now = SDL_GetPerformanceCounter();
         if (nextFrame > now) {
             SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000 / frequency));
@@ -258,8 +340,10 @@ int WindowBackend::run(Application& app, ScriptPlayer* script, const std::string
             nextFrame = now;  // far behind (a debugger, a slow machine): do not race to catch up
         }
     }
+    finish();
     LaunchTimeline::instance().write();
     if (!screenshotFile.empty()) {
+        director->ensureRendered();
         Renderer* renderer = director->getRenderer();
         if (!renderer || !renderer->saveFrame(screenshotFile)) return 1;
     }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <cstdlib>
 
+#include "engine/InputRecorder.h"
 #include "engine/InputScript.h"
 #include "engine/LaunchOptions.h"
 
@@ -158,6 +159,31 @@ TEST(InputScript, ParsesCommandsInTimeOrder) {
     EXPECT_EQ(c[2].kind, InputScript::Kind::BACK);  // same time: file order
     EXPECT_EQ(c[3].file, "shot.png");
     EXPECT_TRUE(s.hasQuit());
+}
+
+// A recording's touch events, and the numbers it writes, come back exactly.
+TEST(InputScript, ReadsARecordingsTouchEventsBackExactly) {
+    const float x = 323.72796630859375f, y = 1030.708251953125f;
+    double t = 301.0 / 60.0;
+    std::string line = "at " + InputRecorder::format(t) + " ";
+    std::string point = " " + InputRecorder::format(x) + " " + InputRecorder::format(y) + "\n";
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(InputScript::parseText(
+        line + "press" + point + line + "move" + point + line + "release" + point, s, error))
+        << error;
+    const auto& c = s.getCommands();
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0].kind, InputScript::Kind::PRESS);
+    EXPECT_EQ(c[1].kind, InputScript::Kind::MOVE);
+    EXPECT_EQ(c[2].kind, InputScript::Kind::RELEASE);
+    for (const auto& command : c) {
+        EXPECT_EQ(command.time, t);
+        EXPECT_EQ(command.from.x, x);
+        EXPECT_EQ(command.from.y, y);
+    }
+    for (const char* bad : {"at 1 press 10\n", "at 1 move 1 2 3\n", "at 1 release\n"})
+        EXPECT_FALSE(InputScript::parseText(bad, s, error)) << bad;
 }
 
 TEST(InputScript, OnlyARegularFileOfABoundedSizeIsReadAsAScript) {

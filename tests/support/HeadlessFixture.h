@@ -32,6 +32,9 @@ protected:
     virtual std::string resourceRoot() const;
 
     eng::HeadlessBackend& backend() { return *backend_; }
+    // Tears the headless backend (and the director) down, for a test that
+    // runs the game through another backend in the same data directory.
+    void releaseBackend() { backend_.reset(); }
     const std::string& dataDir() const { return dataDir_; }
 
     // Runs the scene at once (it enters in the next frame's order of things).

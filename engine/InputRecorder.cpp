@@ -1,0 +1,61 @@
+#include "engine/InputRecorder.h"
+
+#include "engine/Log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+namespace eng {
+
+InputRecorder::~InputRecorder() {
+    if (file_) std::fclose(file_);
+}
+
+bool InputRecorder::open(const std::string& path, const std::string& header) {
+    if (file_) std::fclose(file_);
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) {
+        log("Recording: cannot write %s (%s)", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    path_ = path;
+    std::istringstream lines(header);
+    for (std::string l; std::getline(lines, l);) line("# " + l);
+    return true;
+}
+
+std::string InputRecorder::format(double value) {
+    // Seventeen significant digits bring a double back exactly: a time lands
+    // on the very frame it was taken before, a float coordinate on itself.
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+void InputRecorder::touch(double time, const char* verb, const Vec2& at) {
+    line("at " + format(time) + " " + verb + " " + format(static_cast<double>(at.x)) + " " +
+         format(static_cast<double>(at.y)));
+}
+
+void InputRecorder::back(double time) {
+    line("at " + format(time) + " back");
+}
+
+void InputRecorder::finish(double time) {
+    if (!file_) return;
+    line("at " + format(time) + " quit");
+    if (std::fclose(file_) != 0) log("Recording: %s was not written completely", path_.c_str());
+    file_ = nullptr;
+}
+
+void InputRecorder::line(const std::string& text) {
+    if (!file_) return;
+    if (std::fputs((text + "\n").c_str(), file_) < 0 || std::fflush(file_) != 0) {
+        log("Recording: writing %s failed (%s); the recording stops", path_.c_str(), std::strerror(errno));
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,195 @@
+#include "app/AppFixture.h"
+
+#include "support/QueryHelpers.h"
+
+#include "db/DatabaseManager.h"
+#include "db/SaveBackup.h"
+#include "engine/Director.h"
+#include "engine/SettingsStore.h"
+#include "engine/WindowBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+int runGame(const std::string& arguments) {
+    std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + KG_GAME_BINARY +
+                          "' " + arguments + " >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every row of every table of a save file opened on its own, table by table.
+std::vector<std::string> saveContents(const std::string& path) {
+    std::vector<std::string> lines;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {"cannot open " + path};
+    }
+    for (const std::string& table :
+         testdb::queryRows(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name")) {
+        lines.push_back("table " + table);
+        for (const std::string& row : testdb::queryRows(db, "SELECT * FROM \"" + table + "\" ORDER BY rowid"))
+            lines.push_back(row);
+    }
+    sqlite3_close(db);
+    return lines;
+}
+
+// The game in a window on SDL's dummy video driver, in the test's data
+// directory; input arrives as SDL events pushed into SDL's own queue and
+// goes through the window's event handling.
+class WindowSession : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        releaseBackend();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        eng::SettingsStore::getInstance().setBoolForKey("GAME_TUTORIAL", true);
+        eng::SettingsStore::getInstance().setBoolForKey("MAIN_TUTORIAL", true);
+        window_ = std::make_unique<eng::WindowBackend>(eng::Size(1080, 1920), 0.0f, "Kestrelgate");
+        ASSERT_TRUE(window_->isOpen());
+        eng::Director::getInstance()->setRenderEveryFrame(false);
+    }
+    void TearDown() override {
+        closeWindow();
+        AppFixture::TearDown();
+    }
+
+    bool launchInWindow() {
+        app_ = std::make_unique<GameApplication>();
+        return window_->launch(*app_);
+    }
+    // Frames with the events pushed so far handled before the first.
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            window_->handleEvents();
+            if (eng::Director::getInstance()->isEnding()) return;
+            window_->stepFrame();
+        }
+    }
+    void pushMouse(Uint32 type, float designX, float designY) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(window_->designToWindow(eng::Vec2(designX, designY), x, y));
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void pushKey(Uint32 type, SDL_Keycode key) {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = type;
+        e.key.keysym.sym = key;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // As the program does at its end: the window goes, then the save closes.
+    void closeWindow() {
+        if (!window_) return;
+        window_.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SaveBackup::getInstance().wait();
+        if (DatabaseManager::hasInstance()) DatabaseManager::destroyInstance();
+    }
+
+    std::unique_ptr<eng::WindowBackend> window_;
+};
+
+}  // namespace
+
+// A session played with the mouse and the keyboard in the window, recorded,
+// plays back headless to the same last frame and the same save.
+TEST_F(WindowSession, ARecordedSessionReplaysHeadlessToTheSameFrameAndSave) {
+    std::string recording = dataDir() + "session.script";
+    ASSERT_TRUE(window_->startRecording(recording, "a test session"));
+    ASSERT_TRUE(launchInWindow());
+    frames(240);  // the launch reaches the town
+    ASSERT_TRUE(eng::Director::getInstance()->isLaunchSettled());
+    // A click on the deck page's tab, a card dragged into the deck with
+    // several motion events a frame, the back key (the exit question) and again (it goes).
+    pushMouse(SDL_MOUSEBUTTONDOWN, 324, 90);
+    frames(3);
+    pushMouse(SDL_MOUSEBUTTONUP, 324, 90);
+    frames(50);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 180, 1050);
+    frames(1);
+    for (int i = 1; i <= 12; ++i) {
+        pushMouse(SDL_MOUSEMOTION, 200.0f + 37.0f * static_cast<float>(i),
+                  900.0f + 11.0f * static_cast<float>(i));
+        if (i % 3 == 0) frames(1);
+    }
+    pushMouse(SDL_MOUSEBUTTONUP, 540, 1602);
+    frames(40);
+    pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    frames(2);
+    pushKey(SDL_KEYUP, SDLK_ESCAPE);
+    frames(40);
+    pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    pushKey(SDL_KEYUP, SDLK_ESCAPE);
+    frames(40);
+    window_->finish();
+    ASSERT_TRUE(window_->saveFullFrame(dataDir() + "window.png"));
+    closeWindow();
+
+    std::string script = readFile(recording);
+    EXPECT_NE(script.find("# a test session\n"), std::string::npos);
+    for (const char* verb : {" press ", " move ", " release ", " back\n", " quit\n"})
+        EXPECT_NE(script.find(verb), std::string::npos) << verb << " missing from\n" << script;
+
+    std::string replay = dataDir() + "replay/";
+    ASSERT_EQ(runGame("--headless --data-dir '" + replay +
+                      "' --seed 1234 --clock '2026-12-22 12:00:00' --setting GAME_TUTORIAL=true "
+                      "--setting MAIN_TUTORIAL=true --script '" +
+                      recording + "' --screenshot '" + dataDir() + "replay.png'"),
+              0);
+    SDL_Surface* window = IMG_Load((dataDir() + "window.png").c_str());
+    SDL_Surface* headless = IMG_Load((dataDir() + "replay.png").c_str());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(headless, nullptr);
+    ASSERT_EQ(window->w, headless->w);
+    ASSERT_EQ(window->h, headless->h);
+    ASSERT_EQ(window->format->format, headless->format->format);
+    long long differing = 0;
+    for (int y = 0; y < window->h; ++y)
+        differing += std::memcmp(static_cast<uint8_t*>(window->pixels) + y * window->pitch,
+                                 static_cast<uint8_t*>(headless->pixels) + y * headless->pitch,
+                                 static_cast<size_t>(window->w * window->format->BytesPerPixel)) != 0;
+    EXPECT_EQ(differing, 0) << "rows differ";
+    SDL_FreeSurface(window);
+    SDL_FreeSurface(headless);
+    std::vector<std::string> played = saveContents(dataDir() + "db.sqltie");
+    EXPECT_GT(played.size(), 20u);
+    EXPECT_EQ(played, saveContents(replay + "db.sqltie"));
+}
