@@ -19,6 +19,7 @@
 #include "town/GearLayer.h"
 #include "town/SkillLayer.h"
 #include "tutorial/BattleGuide.h"
+#include "tutorial/TalkGuide.h"
 #include "world/FieldMap.h"
 #include "world/MapLayer.h"
 
@@ -229,6 +230,8 @@ void MainFrame::letGoOfTheAccountsNodes() {
 bool MainFrame::init() {
     if (!Layer::init()) return false;
     if (!initData() || !initBG() || !initUI()) return false;
+    // A lesson due (the town tour, or the lessons after the guide dungeon) starts at once.
+    if (initTutorialData() >= 0 && step_ >= 0) updateTalkGuide();
 
     touchListener_ = eng::TouchListener::create();
     touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
@@ -674,9 +677,19 @@ bool MainFrame::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
     // One finger at a time: a second one is ignored while the first is down.
     if (touchId_ != -1) return false;
     if (getNumberOfRunningActions() > 0) return false;
-    if (getChildByTag(TAG_TALK_GUIDE)) return false;
+    if (auto* guide = getChildByTag<TalkGuide>(TAG_TALK_GUIDE)) {
+        guide->onTouchBegan();
+        return false;
+    }
     if (auto* talk = getChildByTag<TalkLayer>(TAG_STORY_TALK)) {
         talk->onTouchBegan();
+        return true;
+    }
+    // While a lesson runs, it decides what a touch may do.
+    if (phase_ != PHASE_NONE) {
+        if (!onTouchBeganForTutorial(point)) return false;
+        touchId_ = touch->getId();
+        touchBeganAt_ = point;
         return true;
     }
     if (isOpen(TAG_SETTINGS) || isOpen(TAG_DETAIL_VIEW)) return false;
@@ -722,6 +735,10 @@ bool MainFrame::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
 void MainFrame::onTouchMoved(eng::Touch* touch, eng::Event* /*event*/) {
     if (touch->getId() != touchId_) return;
     eng::Vec2 point = touch->getLocation();
+    if (phase_ != PHASE_NONE) {
+        onTouchMovedForTutorial(point);
+        return;
+    }
     switch (currentPage_) {
         case TAG_SHOP_PAGE:
             if (auto* shop = dynamic_cast<ShopLayer*>(getChildByTag(TAG_SHOP_PAGE))) shop->touchMoved(point);
@@ -741,6 +758,10 @@ void MainFrame::onTouchEnded(eng::Touch* touch, eng::Event* /*event*/) {
     if (touch->getId() != touchId_) return;
     touchId_ = -1;
     eng::Vec2 point = touch->getLocation();
+    if (phase_ != PHASE_NONE) {
+        onTouchEndedForTutorial(point);
+        return;
+    }
     switch (currentPage_) {
         case TAG_SHOP_PAGE:
             if (auto* shop = dynamic_cast<ShopLayer*>(getChildByTag(TAG_SHOP_PAGE))) shop->touchEnded(point);
@@ -761,6 +782,11 @@ void MainFrame::onTouchEnded(eng::Touch* touch, eng::Event* /*event*/) {
 void MainFrame::onTouchCancelled(eng::Touch* touch, eng::Event* /*event*/) {
     if (touch->getId() != touchId_) return;
     touchId_ = -1;
+    if (phase_ != PHASE_NONE) {
+        // Far below every drop zone: what the lesson holds goes back.
+        onTouchEndedForTutorial(eng::Vec2(touchStart_.x, -10000));
+        return;
+    }
     if (currentPage_ == TAG_SHOP_PAGE) {
         if (auto* shop = dynamic_cast<ShopLayer*>(getChildByTag(TAG_SHOP_PAGE))) shop->touchCancelled();
         return;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/BackgroundMusicProtocol.h"
+#include "quests/TutorialHost.h"
+#include "tutorial/PathGuide.h"
+#include "tutorial/TutorialTalk.h"
 
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
@@ -20,6 +23,7 @@ class Gear;
 class CharacterLayer;
 class GearLayer;
 class GearPack;
+class Quest;
 
 namespace eng {
 class Event;
@@ -41,7 +45,7 @@ enum class KeyCode;
 // skill screen, the character pub and the pack table where packs are opened.
 // The frame sits in its scene under tag 69746974, where the other screens
 // find it.
-class MainFrame : public eng::Layer, public BackgroundMusicProtocol {
+class MainFrame : public eng::Layer, public BackgroundMusicProtocol, public TutorialHost {
 public:
     static constexpr int TAG = 69746974;
 
@@ -84,6 +88,7 @@ public:
     static constexpr int TAG_DETAIL_POPUP = 54000;
     static constexpr int TAG_QUESTION = 55000;
     static constexpr int TAG_TALK_GUIDE = 60000;
+    static constexpr int TAG_HIGHLIGHT = 61000;
 
     // The deck-setting page's nodes.
     static constexpr int TAB_WEAPON = 21002;
@@ -248,7 +253,43 @@ public:
     int getInventoryRowY() const { return inventoryRowY_; }
     eng::Node* getSettingButton() const { return settingButton_.get(); }
 
+    // ---- The town tour and the lessons after the first clear (MainFrameTutorial.cpp) ----
+    static constexpr int PHASE_TOUR = 0;
+    static constexpr int PHASE_QUEST_REWARD = 1;
+    static constexpr int PHASE_CARD_PACK = 2;
+    static constexpr int PHASE_NONE = 3;
+    static constexpr int TUTORIAL_QUEST = 19721121;
+    // The guide's lines and highlights of a step; both empty past the last step.
+    struct TutorialScript {
+        std::vector<eng::RefPtr<TutorialTalk>> lines;
+        std::vector<PathGuide> guides;
+    };
+    static TutorialScript tutorialScript(int phase, int step);
+    // The lesson due, from the four keys, the card packs owned and whether
+    // the main slot really holds the guide quest complete.
+    static int choosePhase(bool mainTutorial, bool firstGift, int cardPacks, bool firstClear, bool rewardDue);
+    int initTutorialData();
+    void updateTalkGuide();
+    void nextTutorialStep() override;
+    void loadGuide();
+    void removeGuide();
+    bool checkTutorialMode() const override;
+    eng::RefPtr<eng::Node> createTutorialQuestPanel(Quest* quest) override;
+    bool onTouchBeganForTutorial(const eng::Vec2& point);
+    void onTouchMovedForTutorial(const eng::Vec2& point);
+    void onTouchEndedForTutorial(const eng::Vec2& point);
+    int getTutorialPhase() const { return phase_; }
+    int getTutorialStep() const { return step_; }
+    int getGuideIndex() const { return guideIndex_; }
+    const std::vector<PathGuide>& getGuides() const { return guides_; }
+
 private:
+    bool tutorialRewardDue() const;
+    bool hitsMenu(int menuTag, const eng::Vec2& point) const;
+    bool hitsMainQuestEntry(const eng::Vec2& point) const;
+    bool pickTutorialCard(const eng::Vec2& point);
+    void endGiftLesson();
+
     MainFrame() = default;
     bool init() override;
     void onEnter() override;
@@ -319,4 +360,11 @@ private:
     eng::RefPtr<eng::TouchListener> touchListener_;
     eng::RefPtr<eng::KeyListener> keyListener_;
     eng::RefPtr<eng::Node> settingButton_;
+
+    // The tutorial's phase and step (-1: none runs), the step's highlights
+    // and the next one to show.
+    int phase_ = PHASE_NONE;
+    int step_ = -1;
+    std::vector<PathGuide> guides_;
+    int guideIndex_ = -1;
 };

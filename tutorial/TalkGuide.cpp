@@ -77,7 +77,11 @@ void TalkGuide::updateChildren() {
     const float x = right ? 1080.0f : 0.0f;
 
     if (line.getCallArrow()) {
-        if (arrowRequest_) arrowRequest_();
+        if (arrowRequest_) {
+            arrowRequest_();
+        } else {
+            arrowPending_ = true;
+        }
         dim_->setVisible(false);
     } else {
         dim_->setVisible(true);
@@ -130,6 +134,13 @@ void TalkGuide::updateChildren() {
     text_->runAction(eng::Sequence::create(eng::Hide::create(), eng::DelayTime::create(delay_),
                                            eng::Show::create(),
                                            TypeWriting::create(TalkLayer::typingSeconds(line.getTalk()))));
+}
+
+void TalkGuide::setArrowRequest(std::function<void()> request) {
+    arrowRequest_ = std::move(request);
+    if (!arrowRequest_ || !arrowPending_) return;
+    arrowPending_ = false;
+    arrowRequest_();
 }
 
 void TalkGuide::onTouchBegan() {

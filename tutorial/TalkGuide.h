@@ -39,7 +39,9 @@ public:
     static eng::RefPtr<TalkGuide> create(TutorialMode mode, std::vector<eng::RefPtr<TutorialTalk>> lines);
 
     // The owner's next highlight (the town's loadGuide, the battle's loadArrow).
-    void setArrowRequest(std::function<void()> request) { arrowRequest_ = std::move(request); }
+    // A line shown before the owner was known (the first, as the talk is
+    // made) asks for its highlight as soon as the owner is set.
+    void setArrowRequest(std::function<void()> request);
     // Called when the last line is done, as the talk starts to fade out.
     void setOnFinished(std::function<void()> finished) { finished_ = std::move(finished); }
 
@@ -71,6 +73,7 @@ private:
     eng::Color3B textColor_{43, 43, 43};
     float delay_ = 0.4f;
     bool ending_ = false;
+    bool arrowPending_ = false;
     std::function<void()> arrowRequest_;
     std::function<void()> finished_;
 

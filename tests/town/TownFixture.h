@@ -17,6 +17,7 @@
 #include "town/MainFrame.h"
 
 #include "engine/Director.h"
+#include "engine/SettingsStore.h"
 
 #include <sqlite3.h>
 
@@ -35,6 +36,9 @@ protected:
         ASSERT_TRUE(manager->resetUserTables());
         ASSERT_TRUE(manager->rebuildDictionaryAndCheck());
         manager->selectAccount(Account::getInstance());
+        // A player past the town tour and the card-pack lesson: the town
+        // plays without a lesson (the tutorial's own tests start them).
+        eng::SettingsStore::getInstance().setBoolsForKeys({"MAIN_TUTORIAL", "FIRST_GIFT"}, true);
     }
     void TearDown() override {
         HeadlessFixture::TearDown();

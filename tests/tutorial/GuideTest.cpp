@@ -111,6 +111,16 @@ TEST_F(Guides, TalkGuideLinesArrowsDelaysAndItsEnd) {
     EXPECT_TRUE(finished);
     step(1.1);
     EXPECT_EQ(scene_->getChildByTag(TalkGuide::TAG_TOWN), nullptr);
+
+    // A first line with an arrow is shown as the talk is made, before its
+    // owner is known: the highlight is asked for once the owner is set.
+    eng::RefPtr<TalkGuide> early = TalkGuide::create(TUTORIAL_TOWN, {lines[1], lines[0]});
+    ASSERT_TRUE(early);
+    int earlyArrows = 0;
+    early->setArrowRequest([&earlyArrows] { ++earlyArrows; });
+    EXPECT_EQ(earlyArrows, 1);
+    early->setArrowRequest([&earlyArrows] { ++earlyArrows; });
+    EXPECT_EQ(earlyArrows, 1);
 }
 
 #include "db/Account.h"

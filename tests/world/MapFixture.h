@@ -18,6 +18,7 @@
 #include "world/MapLayer.h"
 #include "world/Stage.h"
 
+#include "engine/SettingsStore.h"
 #include "engine/Clock.h"
 #include "engine/Scene.h"
 
@@ -35,6 +36,9 @@ protected:
         ASSERT_TRUE(db->rebuildDictionaryAndCheck());
         db->selectAccount(Account::getInstance());
         ASSERT_FALSE(Account::getInstance()->getFieldMaps().empty());
+        // A player past the town tour and the card-pack lesson: the town
+        // plays without a lesson.
+        eng::SettingsStore::getInstance().setBoolsForKeys({"MAIN_TUTORIAL", "FIRST_GIFT"}, true);
     }
     void TearDown() override {
         hub_ = nullptr;

@@ -1,0 +1,344 @@
+// The town's lessons: which one a hub starts from the keys and the save, the
+// tour of a new player step by step (what each step lets the player touch,
+// through the quest's talk and panel, the map and the guide dungeon), and
+// after the guide dungeon's clear the card-pack lesson followed by the
+// quest-reward lesson.
+#include "town/TownFixture.h"
+
+#include "gear/CardPack.h"
+#include "quests/Quest.h"
+#include "quests/QuestAcceptLayer.h"
+#include "quests/QuestLayer.h"
+#include "quests/TalkLayer.h"
+#include "tutorial/QuestAcceptLayerForTutorial.h"
+#include "tutorial/TalkGuide.h"
+#include "world/Dungeon.h"
+#include "world/FieldMap.h"
+#include "world/MapLayer.h"
+
+#include "app/LoadingScene.h"
+#include "engine/ResourceStats.h"
+#include "engine/SettingsStore.h"
+#include "engine/Sprite.h"
+
+namespace {
+
+class TownLesson : public TownFixture {
+protected:
+    void SetUp() override {
+        TownFixture::SetUp();
+        // A new player: the tour and every lesson still ahead.
+        eng::SettingsStore::getInstance().setBoolsForKeys({"MAIN_TUTORIAL", "FIRST_GIFT", "FIRST_CLEAR"},
+                                                          false);
+        eng::ResourceStats::reset();
+    }
+
+    MainFrame* openLesson() {
+        town_ = openTown();
+        return town_;
+    }
+    MainFrame* town_ = nullptr;
+
+    TalkGuide* talk() const {
+        MainFrame* f = frame();
+        return f ? f->getChildByTag<TalkGuide>(MainFrame::TAG_TALK_GUIDE) : nullptr;
+    }
+    std::string highlight() const {
+        MainFrame* f = frame();
+        auto* shown = f ? f->getChildByTag<eng::Sprite>(MainFrame::TAG_HIGHLIGHT) : nullptr;
+        return shown && shown->getTexture() ? shown->getTexture()->getPath() : "";
+    }
+    // Taps through the guide talk until it has faded away.
+    void skipTalk() {
+        for (int i = 0; i < 300 && talk(); ++i) {
+            tap(540, 1500);
+            stepFrames(3);
+        }
+        ASSERT_EQ(talk(), nullptr);
+    }
+    // Taps through the story talk on the hub until it has gone.
+    void skipStory() {
+        MainFrame* f = town_;
+        for (int i = 0; i < 600 && f->getChildByTag(MainFrame::TAG_STORY_TALK); ++i) {
+            tap(540, 900);
+            step(0.1);
+        }
+        ASSERT_EQ(f->getChildByTag(MainFrame::TAG_STORY_TALK), nullptr);
+        step(0.5);
+    }
+    void tapMenu(int menuTag) {
+        eng::Node* icon = town_->getChildByTag(menuTag);
+        ASSERT_NE(icon, nullptr);
+        tapNode(icon);
+        step(0.5);
+    }
+    QuestLayer* questPage() const { return town_->getChildByTag<QuestLayer>(MainFrame::TAG_QUEST_PAGE); }
+    QuestAcceptLayerForTutorial* tutorialPanel() const {
+        QuestLayer* page = questPage();
+        return page ? page->getChildByTag<QuestAcceptLayerForTutorial>(QuestAcceptLayerForTutorial::TAG)
+                    : nullptr;
+    }
+    void tapMainEntry() {
+        QuestLayer* page = questPage();
+        ASSERT_NE(page, nullptr);
+        eng::Node* story = page->getChildByTag(QuestLayer::TAG_STORY_PANEL);
+        ASSERT_NE(story, nullptr);
+        tapNode(story->getChildByTag(QuestLayer::TAG_ENTRY));
+    }
+    eng::Vec2 placeOf(const eng::Node* node) {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
+
+    // The guide quest accepted and its dungeon cleared, as the run leaves them.
+    void completeGuideQuest() {
+        Quest* guide = QuestManager::getInstance()->getSlot(QuestManager::kMainSlot).getQuest();
+        ASSERT_NE(guide, nullptr);
+        ASSERT_EQ(guide->getRefID(), MainFrame::TUTORIAL_QUEST);
+        ASSERT_TRUE(QuestManager::getInstance()->acceptQuest(guide, account()));
+        guide->setState(Quest::kComplete);
+        exec("update TB_QUESTLIST set STATE=1 where ID=" + std::to_string(guide->getID()));
+        eng::SettingsStore::getInstance().setBoolsForKeys({"MAIN_TUTORIAL", "FIRST_CLEAR"}, true);
+    }
+    void ownCardPack(int id, int packId) {
+        exec("insert into TB_INVEN_CARDPACK(ID, CARDPACK_ID, ACCOUNT_ID) values (" + std::to_string(id) +
+             ", " + std::to_string(packId) + ", 'guest')");
+        auto packs = db()->selectAs<CardPack>(
+            "select * from TB_INVEN_CARDPACK where ID=" + std::to_string(id), CARDPACK);
+        ASSERT_TRUE(packs);
+        account()->getCardPacks().push_back(packs->front());
+    }
+};
+
+}  // namespace
+
+TEST_F(TownLesson, TheKeysAndTheSaveChooseTheLesson) {
+    struct Case {
+        bool mainTutorial, firstGift;
+        int packs;
+        bool firstClear, rewardDue;
+        int phase;
+    };
+    const Case cases[] = {
+        {false, false, 0, false, false, MainFrame::PHASE_TOUR},
+        {false, true, 3, true, true, MainFrame::PHASE_TOUR},
+        {true, false, 1, true, true, MainFrame::PHASE_CARD_PACK},
+        {true, false, 1, false, false, MainFrame::PHASE_CARD_PACK},
+        {true, true, 1, true, true, MainFrame::PHASE_QUEST_REWARD},
+        {true, false, 0, true, true, MainFrame::PHASE_QUEST_REWARD},
+        // The flag without the guide quest complete in the main slot starts nothing.
+        {true, false, 0, true, false, MainFrame::PHASE_NONE},
+        {true, true, 0, false, false, MainFrame::PHASE_NONE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MainFrame::choosePhase(c.mainTutorial, c.firstGift, c.packs, c.firstClear, c.rewardDue),
+                  c.phase)
+            << c.mainTutorial << c.firstGift << c.packs << c.firstClear << c.rewardDue;
+    // Past the last step there is no script: that is how a lesson ends.
+    for (auto [phase, step] : {std::pair{0, 8}, std::pair{1, 3}, std::pair{2, 2}, std::pair{3, 0}}) {
+        EXPECT_TRUE(MainFrame::tutorialScript(phase, step).lines.empty()) << phase << " " << step;
+    }
+    EXPECT_EQ(MainFrame::tutorialScript(0, 4).lines.size(), 7u);
+    EXPECT_EQ(MainFrame::tutorialScript(0, 4).guides.size(), 6u);
+}
+
+TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon) {
+    MainFrame* town = openLesson();
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(town->getTutorialPhase(), MainFrame::PHASE_TOUR);
+    EXPECT_EQ(town->getTutorialStep(), 0);
+    ASSERT_NE(talk(), nullptr);
+    EXPECT_EQ(talk()->getLineCount(), 5);
+    EXPECT_EQ(talk()->getMode(), TUTORIAL_TOWN);
+    step(1.0);
+    screenshot("town_lesson_first_line");
+    // The last line brings up the deck highlight.
+    for (int i = 0; i < 300 && talk() && talk()->getCount() < 4; ++i) {
+        tap(540, 1500);
+        stepFrames(3);
+    }
+    EXPECT_EQ(highlight(), "tutorial/pub/bg_none_deck.png");
+    skipTalk();
+    screenshot("town_lesson_deck_highlight");
+
+    // Step 0: the quest menu does nothing; the deck menu opens the deck page.
+    tapMenu(MainFrame::TAG_MENU_QUEST);
+    EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_PUB_PAGE);
+    EXPECT_EQ(town->getTutorialStep(), 0);
+    tapMenu(MainFrame::TAG_MENU_SETTING);
+    EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_SETTING_PAGE);
+    EXPECT_EQ(town->getTutorialStep(), 1);
+    skipTalk();
+
+    // Step 1: a card dropped low goes back; one raised into the deck moves on.
+    std::vector<eng::RefPtr<Card>>* weapons = town->listOf(MainFrame::TAB_WEAPON);
+    std::vector<eng::RefPtr<Card>>* deck = town->deckOf(MainFrame::TAB_WEAPON);
+    ASSERT_TRUE(weapons && deck && !weapons->empty());
+    ASSERT_TRUE(deck->empty());
+    Card* first = (*weapons)[0].get();
+    eng::Vec2 home = placeOf(first);
+    drag(home.x, home.y, home.x, 1920 - 700, 0.3);
+    step(0.5);
+    EXPECT_EQ(town->getTutorialStep(), 1);
+    EXPECT_TRUE(deck->empty());
+    EXPECT_FLOAT_EQ(placeOf(first).y, home.y);
+    drag(home.x, home.y, 540, 1920 - 400, 0.3);
+    step(0.5);
+    ASSERT_EQ(deck->size(), 1u);
+    EXPECT_EQ((*deck)[0].get(), first);
+    EXPECT_EQ(queryInt("select count(*) from TB_DECK where ID=" + std::to_string(first->getID())), 1);
+    EXPECT_EQ(queryInt("select count(*) from TB_INVENTORY where ID=" + std::to_string(first->getID())), 0);
+    EXPECT_EQ(town->getTutorialStep(), 2);
+    skipTalk();
+
+    // Step 2: Auto fills the deck.
+    eng::Node* autoButton = town->getPage(MainFrame::TAG_SETTING_PAGE)->getChildByTag(MainFrame::TAG_AUTO);
+    tapNode(autoButton);
+    step(3.0);
+    EXPECT_EQ(town->getTutorialStep(), 3);
+    skipTalk();
+
+    // Step 3: the quest menu.
+    tapMenu(MainFrame::TAG_MENU_MAP);
+    EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_SETTING_PAGE);
+    tapMenu(MainFrame::TAG_MENU_QUEST);
+    EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_QUEST_PAGE);
+    EXPECT_EQ(town->getTutorialStep(), 4);
+    ASSERT_NE(talk(), nullptr);
+    EXPECT_EQ(talk()->getLineCount(), 7);
+    skipTalk();
+    EXPECT_EQ(highlight(), "tutorial/pub/bg_none_quest3.png");
+
+    // Step 4: the main entry plays the guide quest's story, then its tutorial panel opens.
+    tapMainEntry();
+    step(0.5);
+    ASSERT_NE(town->getChildByTag(MainFrame::TAG_STORY_TALK), nullptr);
+    skipStory();
+    ASSERT_NE(tutorialPanel(), nullptr);
+    // Not the ordinary panel: during the tour only the lesson's button acts.
+    QuestLayer* page = questPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(dynamic_cast<QuestAcceptLayer*>(page->getChildByTag(QuestLayer::TAG_ACCEPT_PANEL)), nullptr);
+    EXPECT_EQ(town->getTutorialStep(), 5);
+    skipTalk();
+    screenshot("town_lesson_quest_panel");
+
+    // Step 5: "Add to map" accepts the quest; the map's highlight follows without a talk.
+    QuestAcceptLayerForTutorial* panel = tutorialPanel();
+    tapNode(panel->getShortButton());
+    step(1.2);
+    Quest* guide = QuestManager::getInstance()->getSlot(QuestManager::kMainSlot).getQuest();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->getState(), Quest::kInProgress);
+    EXPECT_EQ(tutorialPanel(), nullptr);
+    EXPECT_EQ(town->getTutorialStep(), 6);
+    EXPECT_EQ(talk(), nullptr);
+    EXPECT_EQ(highlight(), "tutorial/pub/bg_none_map.png");
+
+    // Step 6: the map menu shows step 6's talk again, over the map.
+    tapMenu(MainFrame::TAG_MENU_MAP);
+    EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_MAP_PAGE);
+    EXPECT_EQ(town->getTutorialStep(), 6);
+    ASSERT_NE(talk(), nullptr);
+    EXPECT_EQ(talk()->getLineCount(), 2);
+    skipTalk();
+    screenshot("town_lesson_map");
+    auto* map = dynamic_cast<MapLayer*>(town->getPage(MainFrame::TAG_MAP_PAGE));
+    ASSERT_NE(map, nullptr);
+    Dungeon* dungeon = map->getFieldMap()->findDungeon(MainFrame::TUTORIAL_QUEST);
+    ASSERT_NE(dungeon, nullptr);
+    tapNode(dungeon);
+    step(0.5);
+    EXPECT_EQ(map->getSelectedDungeon(), dungeon);
+    EXPECT_EQ(town->getTutorialStep(), 7);
+    ASSERT_NE(talk(), nullptr);
+    EXPECT_EQ(talk()->getLineCount(), 4);
+    skipTalk();
+    screenshot("town_lesson_stage_panel");
+    EXPECT_FALSE(eng::SettingsStore::getInstance().getBoolForKey("MAIN_TUTORIAL", false));
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(TownLesson, AfterTheGuideDungeonThePackLessonThenTheRewardLessonEndWithTheirKeys) {
+    completeGuideQuest();
+    ownCardPack(900, 5000);
+    MainFrame* town = openLesson();
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(town->getTutorialPhase(), MainFrame::PHASE_CARD_PACK);
+    skipTalk();
+    EXPECT_EQ(highlight(), "tutorial/pub/bg_none_pack.png");
+
+    // Step 0: the pack entrance opens the table.
+    eng::Node* pub = town->getPage(MainFrame::TAG_PUB_PAGE);
+    tapNode(pub->getChildByTag(MainFrame::TAG_PUB_CARDPACK));
+    step(0.4);
+    eng::Node* table = town->getPackTable();
+    ASSERT_TRUE(table && table->isVisible());
+    EXPECT_EQ(town->getTutorialStep(), 1);
+    skipTalk();
+    // Step 1: the table's back button does nothing; a pack raised high opens.
+    tapNode(table->getChildByTag(MainFrame::TAG_PACK_TABLE_BACK));
+    step(0.5);
+    EXPECT_TRUE(table->isVisible());
+    ASSERT_EQ(account()->getCardPacks().size(), 1u);
+    CardPack* pack = account()->getCardPacks()[0].get();
+    eng::Vec2 home = placeOf(pack);
+    drag(home.x, home.y, 540, 900, 0.3);
+    step(0.3);
+    EXPECT_EQ(account()->getCardPacks().size(), 1u);  // below half the height it goes back
+    drag(home.x, home.y, 540, 1300, 0.3);
+    stepFrames(2);
+    EXPECT_TRUE(account()->getCardPacks().empty());
+    EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), 0);
+    EXPECT_TRUE(eng::SettingsStore::getInstance().getBoolForKey("FIRST_GIFT", false));
+    EXPECT_EQ(town->getTutorialPhase(), MainFrame::PHASE_NONE);
+    step(0.45);
+    EXPECT_EQ(town->getTutorialPhase(), MainFrame::PHASE_NONE);
+    step(0.1);
+    // Half a second later: the reward lesson.
+    EXPECT_EQ(town->getTutorialPhase(), MainFrame::PHASE_QUEST_REWARD);
+    EXPECT_EQ(town->getTutorialStep(), 0);
+    ASSERT_NE(talk(), nullptr);
+    step(3.0);
+    skipTalk();
+
+    tapMenu(MainFrame::TAG_MENU_QUEST);
+    EXPECT_EQ(town->getTutorialStep(), 1);
+    skipTalk();
+    tapMainEntry();
+    step(0.5);
+    skipStory();
+    ASSERT_NE(tutorialPanel(), nullptr);
+    EXPECT_EQ(town->getTutorialStep(), 2);
+    skipTalk();
+    screenshot("town_lesson_reward_panel");
+    int gold = account()->getGold();
+    int reward = tutorialPanel()->getQuest()->getGold();
+    tapNode(tutorialPanel()->getLongButton());
+    step(1.2);
+    EXPECT_EQ(account()->getGold(), gold + reward);
+    EXPECT_EQ(queryInt("select GOLD from TB_ACCOUNT where ID='guest'"), gold + reward);
+    EXPECT_FALSE(eng::SettingsStore::getInstance().getBoolForKey("FIRST_CLEAR", true));
+    EXPECT_EQ(QuestManager::getInstance()->getSlot(QuestManager::kMainSlot).getQuest(), nullptr);
+    EXPECT_EQ(town->getTutorialPhase(), MainFrame::PHASE_NONE);
+    EXPECT_EQ(town->initTutorialData(), -1);  // later hubs run no lesson
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(TownLesson, WithoutAPackTheRewardLessonStartsAtOnceAndAStaleFlagStartsNothing) {
+    completeGuideQuest();
+    eng::SettingsStore::getInstance().setBoolForKey("FIRST_GIFT", true);
+    ownCardPack(901, 5000);  // a pack, but the pack lesson is done
+    MainFrame* town = openLesson();
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(town->getTutorialPhase(), MainFrame::PHASE_QUEST_REWARD);
+    EXPECT_EQ(town->getTutorialStep(), 0);
+
+    // The flag set, but the guide quest no longer complete in the main slot
+    // (its reward already taken through the ordinary panel, a kill between writes).
+    QuestManager::getInstance()->getSlot(QuestManager::kMainSlot).setQuest(nullptr);
+    MainFrame* next = openLesson();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getTutorialPhase(), MainFrame::PHASE_NONE);
+    EXPECT_EQ(next->getTutorialStep(), -1);
+    EXPECT_EQ(talk(), nullptr);
+}

@@ -1,0 +1,466 @@
+// The town's part of the tutorial: the guided tour of a new player (deck
+// setting, the quest board, the map, the guide dungeon) and, after the guide
+// dungeon's first clear, the card-pack and quest-reward lessons. While a
+// lesson runs the frame hands every touch here, and each step lets the
+// player touch only what it teaches.
+#include "town/MainFrame.h"
+
+#include "app/GameManager.h"
+#include "cards/Card.h"
+#include "db/Account.h"
+#include "gear/CardPack.h"
+#include "quests/Quest.h"
+#include "quests/QuestLayer.h"
+#include "quests/QuestManager.h"
+#include "tutorial/QuestAcceptLayerForTutorial.h"
+#include "tutorial/TalkGuide.h"
+#include "world/MapLayer.h"
+
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
+#include "engine/Sprite.h"
+
+namespace {
+
+// The pub guide speaks most lines; the old barbarian a few.
+eng::RefPtr<TutorialTalk> guide(const std::string& line, bool arrow = false) {
+    return TutorialTalk::create("Pub Guide", line, true, true, 0, arrow);
+}
+eng::RefPtr<TutorialTalk> oldBarbarian(const std::string& line) {
+    return TutorialTalk::create("Old Barbarian", line, false, false, 4, false);
+}
+PathGuide top(const std::string& file) {
+    return PathGuide("tutorial/pub/" + file, true);
+}
+PathGuide bottom(const std::string& file) {
+    return PathGuide("tutorial/pub/" + file, false);
+}
+
+bool hitsNode(const eng::Node* node, const eng::Vec2& worldPoint) {
+    if (!node || !node->isVisible() || !node->getParent()) return false;
+    return node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(worldPoint));
+}
+
+constexpr float kGiftLessonPause = 0.5f;
+const char* const kGiftLessonKey = "giftLessonDone";
+
+}  // namespace
+
+// ---- The script ------------------------------------------------------------------------
+
+MainFrame::TutorialScript MainFrame::tutorialScript(int phase, int step) {
+    TutorialScript s;
+    if (phase == PHASE_TOUR) {
+        switch (step) {
+            case 0:
+                s.lines = {
+                    guide("Oh, God! \nWhat happened to you??"),
+                    oldBarbarian("This always happens when training newbies. "),
+                    oldBarbarian("I need to take care of my wounds. Let this young barbarian look around "
+                                 "the town."),
+                    guide("Hi, there! Nice to meet you, please follow me!"),
+                    guide("After exploring the dungeon,\n the cards will be dispensed.\n So you must "
+                          "reorganize the deck in deck management.",
+                          true)};
+                s.guides = {bottom("bg_none_deck.png")};
+                break;
+            case 1:
+                s.lines = {
+                    guide("There are 4 kinds of cards.\nEach kind can be set in the deck up to 4. You gotta "
+                          "have at least 12 cards in your deck to enter the dungeon.",
+                          true),
+                    guide("It's easy. \nYou just raise the card you want.", true)};
+                s.guides = {top("bg_none_deck1.png"), top("bg_none_deck2.png")};
+                break;
+            case 2:
+                s.lines = {
+                    guide("If you don't want to set the deck, \njust push the automatic setting "
+                          "button.\nThen, your deck will be set in regular order.",
+                          true)};
+                s.guides = {bottom("bg_none_deck3.png")};
+                break;
+            case 3:
+                s.lines = {
+                    guide("If you have a lack of cards, \ntry the card shop. Item card will be charged by "
+                          "watching the short ads."),
+                    guide("You can check the detail information of card by touching the 'about card' in "
+                          "'settings'."),
+                    guide("Now, deck management is finished. Let's move to 'Quest' menu and see what we "
+                          "can do there.",
+                          true)};
+                s.guides = {bottom("bg_none_quest.png")};
+                break;
+            case 4:
+                s.lines = {
+                    guide("You can accept various quests here."),
+                    guide("With 'Story' quest, you can experience the various saga of the characters.", true),
+                    guide("In 'Daily Dungeon', you can explore the dungeon daily differently changed.", true),
+                    guide("In this tower of ordeal, you can have a powerful reward by defeating the "
+                          "strong monsters.",
+                          true),
+                    guide("There are various sub-quests besides main quest.", true),
+                    guide("There are the quest that has a short story and the monster killing mission "
+                          "'Wanted'.",
+                          true),
+                    guide("Shall we do the easy 'Wanted'?", true)};
+                s.guides = {top("bg_none_quest_main1.png"),   top("bg_none_quest_main2.png"),
+                            top("bg_none_quest_main3.png"),   top("bg_none_quest_main4.png"),
+                            bottom("bg_none_quest_sub1.png"), top("bg_none_quest3.png")};
+                break;
+            case 5:
+                s.lines = {
+                    guide("Tap the quest, you can see 'Cancel', 'Add to map' and 'Go to dungeon'.", true),
+                    guide("'Add to map' helps you add a target dungeon to the map,"),
+                    guide("'Go to dungeon' makes you go to the dungeon."),
+                    guide("Now step, you touch to 'Add to map', and move to the 'Map'.", true)};
+                s.guides = {top("bg_none_quest4.png"), top("bg_none_quest5.png"), bottom("bg_none_map.png")};
+                break;
+            case 6:
+                s.lines = {
+                    guide("There are activated dungeons shown in the map."),
+                    guide("'Tower of Ordeal' and 'Daily Dungeon' are always open. You accept a quest and the "
+                          "destination is marked on the map.",
+                          true)};
+                s.guides = {bottom("bg_none_map1.png")};
+                break;
+            case 7:
+                s.lines = {
+                    guide("Touch the marked dungeon, you can see the stage."),
+                    guide("There are 3 to 5 stages, and all stages must be cleared before the quest can be "
+                          "completed",
+                          true),
+                    guide("Then, select the first stage to enter the dungeon!", true),
+                    guide("Besides a quest reward, you can get a stage reward.Have fun with Dungeons!",
+                          true)};
+                s.guides = {top("bg_none_map2.png"), top("bg_none_map3.png"), top("bg_none_map4.png")};
+                break;
+            default:
+                break;
+        }
+    } else if (phase == PHASE_QUEST_REWARD) {
+        switch (step) {
+            case 0:
+                s.lines = {guide("Did you get rid of all the slimes? I've been waiting for you because I'm "
+                                 "worried."),
+                           guide("After the quest is completed, you are rewarded. Go to the quest menu and "
+                                 "complete the quest.",
+                                 true)};
+                s.guides = {bottom("bg_none_quest.png")};
+                break;
+            case 1:
+                s.lines = {guide("If you tap the COMPLETE quest, you can complete it.", true)};
+                s.guides = {top("bg_none_quest6.png")};
+                break;
+            case 2:
+                s.lines = {guide("Here! Now get your reward and complete the quest!", true)};
+                s.guides = {top("bg_none_quest7.png")};
+                break;
+            default:
+                break;
+        }
+    } else if (phase == PHASE_CARD_PACK) {
+        switch (step) {
+            case 0:
+                s.lines = {
+                    guide("Hooray! Safe back home! What a relief!!"),
+                    guide("You can be rewarded after the stage is cleared! Usually can get a card pack."),
+                    guide("Then, shall we check the reward?", true)};
+                s.guides = {bottom("bg_none_pack.png")};
+                break;
+            case 1:
+                s.lines = {guide("There is one card pack on the table. Just rip off the pack to get a card."),
+                           guide("A card will be popped up by raising up the pack just like doing in Deck "
+                                 "Management.",
+                                 true)};
+                s.guides = {bottom("bg_none_pack2.png")};
+                break;
+            default:
+                break;
+        }
+    }
+    return s;
+}
+
+int MainFrame::choosePhase(bool mainTutorial, bool firstGift, int cardPacks, bool firstClear,
+                           bool rewardDue) {
+    if (!mainTutorial) return PHASE_TOUR;
+    if (!firstGift && cardPacks > 0) return PHASE_CARD_PACK;
+    // The flag alone is not enough: the reward lesson needs the guide quest
+    // complete in the main slot, or it would wait for a panel that never opens.
+    if (firstClear && rewardDue) return PHASE_QUEST_REWARD;
+    return PHASE_NONE;
+}
+
+// ---- The state machine -------------------------------------------------------------------
+
+bool MainFrame::tutorialRewardDue() const {
+    Quest* main = QuestManager::getInstance()->getSlot(QuestManager::kMainSlot).getQuest();
+    return main && main->getRefID() == TUTORIAL_QUEST && main->getState() == Quest::kComplete;
+}
+
+int MainFrame::initTutorialData() {
+    guides_.clear();
+    step_ = 0;
+    guideIndex_ = 0;
+    eng::SettingsStore& store = eng::SettingsStore::getInstance();
+    phase_ =
+        choosePhase(store.getBoolForKey("MAIN_TUTORIAL", false), store.getBoolForKey("FIRST_GIFT", false),
+                    static_cast<int>(account_->getCardPacks().size()),
+                    store.getBoolForKey("FIRST_CLEAR", false), tutorialRewardDue());
+    if (phase_ == PHASE_NONE) {
+        step_ = -1;
+        guideIndex_ = -1;
+        return -1;
+    }
+    return phase_;
+}
+
+bool MainFrame::checkTutorialMode() const {
+    return phase_ != PHASE_NONE;
+}
+
+void MainFrame::updateTalkGuide() {
+    guides_.clear();
+    guideIndex_ = 0;
+    TutorialScript script = tutorialScript(phase_, step_);
+    guides_ = script.guides;
+    eng::RefPtr<TalkGuide> talk = TalkGuide::create(TUTORIAL_TOWN, script.lines);
+    if (!talk) {
+        // No lines for this step: the lesson is over for this hub.
+        phase_ = PHASE_NONE;
+        return;
+    }
+    talk->setArrowRequest([this] { loadGuide(); });
+    talk->setAnchorPoint(eng::Vec2(0, 0));
+    talk->setPosition(0, 0);
+    addChild(talk, 100, TAG_TALK_GUIDE);
+}
+
+void MainFrame::nextTutorialStep() {
+    ++step_;
+    removeGuide();
+    updateTalkGuide();
+}
+
+void MainFrame::loadGuide() {
+    if (guideIndex_ < 0 || guideIndex_ >= static_cast<int>(guides_.size())) return;
+    removeChildByTag(TAG_HIGHLIGHT);
+    const PathGuide& next = guides_[static_cast<size_t>(guideIndex_)];
+    eng::RefPtr<eng::Sprite> picture = eng::Sprite::create(next.getPath());
+    if (!picture) {
+        eng::log("The highlight %s is missing", next.getPath().c_str());
+        return;
+    }
+    if (next.getAnchorTop()) {
+        float height = eng::Director::getInstance()->getWinSize().height;
+        float revision = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+        picture->setAnchorPoint(eng::Vec2(0, 1));
+        picture->setPosition(0, height - revision);
+    } else {
+        picture->setAnchorPoint(eng::Vec2(0, 0));
+        picture->setPosition(0, 0);
+    }
+    addChild(picture, 50, TAG_HIGHLIGHT);
+    ++guideIndex_;
+}
+
+void MainFrame::removeGuide() {
+    eng::Node* shown = getChildByTag(TAG_HIGHLIGHT);
+    if (!shown) return;
+    // The tag goes at once: the next highlight may come before the fade ends.
+    shown->setTag(-1);
+    shown->runAction(eng::Sequence::create(eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
+}
+
+eng::RefPtr<eng::Node> MainFrame::createTutorialQuestPanel(Quest* quest) {
+    eng::RefPtr<QuestAcceptLayerForTutorial> panel = QuestAcceptLayerForTutorial::create(quest);
+    if (!panel) return nullptr;
+    panel->setChangeListener([this](Quest*) {
+        if (auto* page = getChildByTag<QuestLayer>(TAG_QUEST_PAGE)) page->updateQuestLayer();
+        // The map shows the dungeons of accepted quests: rebuild it.
+        if (auto* map = dynamic_cast<MapLayer*>(getChildByTag(TAG_MAP_PAGE)))
+            map->changeFieldMap(map->getFieldMap());
+        updateGold();
+    });
+    return panel;
+}
+
+// ---- Touches -------------------------------------------------------------------------------
+
+bool MainFrame::hitsMenu(int menuTag, const eng::Vec2& point) const {
+    return hitsNode(getChildByTag(menuTag), point);
+}
+
+bool MainFrame::hitsMainQuestEntry(const eng::Vec2& point) const {
+    auto* page = getChildByTag<QuestLayer>(TAG_QUEST_PAGE);
+    if (!page || page->getSelectedTab() != TAB_STORY) return false;
+    eng::Node* story = page->getChildByTag(QuestLayer::TAG_STORY_PANEL);
+    eng::Node* entry = story ? story->getChildByTag(QuestLayer::TAG_ENTRY) : nullptr;
+    return hitsNode(entry, point);
+}
+
+bool MainFrame::pickTutorialCard(const eng::Vec2& point) {
+    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
+    std::vector<eng::RefPtr<Card>>* list = listOf(currentTab_);
+    if (!page || !list || currentTab_ == TAB_TOOL) return false;
+    for (const eng::RefPtr<Card>& card : *list) {
+        if (!hitsNode(card.get(), point)) continue;
+        // A card still on its way is not taken, and the touch is not claimed.
+        if (card->getNumberOfRunningActions() > 0) return false;
+        selected_ = card;
+        source_ = SOURCE_GRID;
+        origin_ = card->getPosition();
+        touchStart_ = point;
+        tap_ = false;
+        card->setLocalZOrder(3);
+        return true;
+    }
+    return false;
+}
+
+bool MainFrame::onTouchBeganForTutorial(const eng::Vec2& point) {
+    if (phase_ == PHASE_TOUR) {
+        switch (step_) {
+            case 0:
+                if (!hitsMenu(TAG_MENU_SETTING, point)) return false;
+                touchMenu(point);
+                nextTutorialStep();
+                return false;
+            case 1:
+                return currentPage_ == TAG_SETTING_PAGE && pickTutorialCard(point);
+            case 2:
+                if (eng::Node* page = getChildByTag(TAG_SETTING_PAGE))
+                    if (currentPage_ == TAG_SETTING_PAGE && hitsNode(page->getChildByTag(TAG_AUTO), point)) {
+                        autoSetting();
+                        nextTutorialStep();
+                    }
+                return false;
+            case 3:
+                if (!hitsMenu(TAG_MENU_QUEST, point)) return false;
+                touchMenu(point);
+                nextTutorialStep();
+                return false;
+            case 4:
+                if (currentPage_ != TAG_QUEST_PAGE || !hitsMainQuestEntry(point)) return false;
+                touchBeganQuestLayer(point);
+                removeGuide();
+                return true;
+            case 5: {
+                auto* page = getChildByTag(TAG_QUEST_PAGE);
+                auto* panel =
+                    page ? page->getChildByTag<QuestAcceptLayerForTutorial>(QuestAcceptLayerForTutorial::TAG)
+                         : nullptr;
+                if (!panel || !panel->touchBegan(panel->convertToNodeSpace(point))) return false;
+                // The quest is on the map: the way to it is the next highlight.
+                loadGuide();
+                ++step_;
+                return true;
+            }
+            case 6:
+                if (!hitsMenu(TAG_MENU_MAP, point) || currentMenu_ == TAG_MENU_MAP) return false;
+                touchMenu(point);
+                // Step 6's talk again, now over the map.
+                --step_;
+                nextTutorialStep();
+                return false;
+            default:
+                return false;
+        }
+    }
+    if (phase_ == PHASE_QUEST_REWARD) {
+        switch (step_) {
+            case 0:
+                if (!hitsMenu(TAG_MENU_QUEST, point)) return false;
+                touchMenu(point);
+                nextTutorialStep();
+                return false;
+            case 1:
+                if (currentPage_ != TAG_QUEST_PAGE || !hitsMainQuestEntry(point)) return false;
+                touchBeganQuestLayer(point);
+                removeGuide();
+                return true;
+            case 2: {
+                auto* page = getChildByTag(TAG_QUEST_PAGE);
+                auto* panel =
+                    page ? page->getChildByTag<QuestAcceptLayerForTutorial>(QuestAcceptLayerForTutorial::TAG)
+                         : nullptr;
+                if (!panel || !panel->touchBegan(panel->convertToNodeSpace(point))) return false;
+                nextTutorialStep();
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+    if (phase_ == PHASE_CARD_PACK) {
+        eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
+        eng::Node* table = getPackTable();
+        if (!pub || !table || currentPage_ != TAG_PUB_PAGE) return false;
+        switch (step_) {
+            case 0:
+                if (!hitsNode(pub->getChildByTag(TAG_PUB_CARDPACK), point)) return false;
+                updateInventoryCardPack();
+                table->setVisible(true);
+                table->setOpacity(0);
+                table->runAction(eng::FadeIn::create(FADE_SECONDS));
+                pubLayerBlur(pub, false);
+                nextTutorialStep();
+                return true;
+            case 1:
+                // The table cannot be closed during the lesson.
+                if (hitsNode(table->getChildByTag(TAG_PACK_TABLE_BACK), point)) return true;
+                if (!table->isVisible()) return false;
+                touchBeganGiftLayer(point);
+                return selected_ != nullptr;
+            default:
+                return false;
+        }
+    }
+    return false;
+}
+
+void MainFrame::onTouchMovedForTutorial(const eng::Vec2& point) {
+    if (!selected_) return;
+    if (phase_ == PHASE_TOUR && step_ == 1) {
+        if (eng::Node* page = getChildByTag(TAG_SETTING_PAGE))
+            selected_->setPosition(page->convertToNodeSpace(point));
+    } else if (phase_ == PHASE_CARD_PACK && step_ == 1) {
+        touchMovedGiftLayer(point);
+    }
+}
+
+void MainFrame::onTouchEndedForTutorial(const eng::Vec2& point) {
+    if (!selected_) return;
+    if (phase_ == PHASE_TOUR && step_ == 1) {
+        std::vector<eng::RefPtr<Card>>* deck = deckOf(currentTab_);
+        size_t before = deck ? deck->size() : 0;
+        // The deck page's own drop: the card joins the deck when it is raised
+        // high enough into a deck row with room, or goes back.
+        touchEndedDeckSetting(point);
+        if (deck && deck->size() > before) nextTutorialStep();
+        return;
+    }
+    if (phase_ == PHASE_CARD_PACK && step_ == 1) {
+        std::vector<eng::RefPtr<CardPack>>& packs = account_->getCardPacks();
+        size_t before = packs.size();
+        bool cardPack = dynamic_cast<CardPack*>(selected_.get()) != nullptr;
+        float height = eng::Director::getInstance()->getWinSize().height;
+        // Only a card pack opens in this lesson; anything else goes back.
+        touchEndedGiftLayer(cardPack && opensPackAt(point.y, height) ? point : eng::Vec2(point.x, 0));
+        if (packs.size() < before) endGiftLesson();
+        return;
+    }
+    clearSelection();
+}
+
+void MainFrame::endGiftLesson() {
+    nextTutorialStep();
+    eng::SettingsStore::getInstance().setBoolForKey("FIRST_GIFT", true);
+    scheduleOnce(
+        [this](float) {
+            if (initTutorialData() >= 0) updateTalkGuide();
+        },
+        kGiftLessonPause, kGiftLessonKey);
+}
