@@ -6,6 +6,8 @@
 #include "engine/ExitStatus.h"
 #include "engine/FrameTimeOverlay.h"
 #include "engine/FrameView.h"
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
 #include "engine/InputRecorder.h"
 #include "engine/KeyListener.h"
 #include "engine/LaunchTimeline.h"
@@ -13,12 +15,15 @@
 #include "engine/Renderer.h"
 #include "engine/ScriptPlayer.h"
 #include "engine/TextureCache.h"
+#include "engine/WindowNotice.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 
 namespace eng {
@@ -43,7 +48,7 @@ bool WindowBackend::isDisplayAvailable() {
 }
 
 WindowBackend::WindowBackend(const Size& frameSize, float scale, const std::string& title)
-    : frameSize_(frameSize) {
+    : frameSize_(frameSize), notice_(std::make_unique<WindowNotice>()) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("Window: no video (%s)", SDL_GetError());
         return;
@@ -86,7 +91,10 @@ WindowBackend::WindowBackend(const Size& frameSize, float scale, const std::stri
 }
 
 WindowBackend::~WindowBackend() {
-    overlay_.reset();  // its labels go while the director is still there
+    overlay_.reset();  // their labels go while the director is still there
+    notice_.reset();
+    if (arrow_) SDL_FreeCursor(arrow_);
+    if (refused_) SDL_FreeCursor(refused_);
     Director::reset();
     if (screen_) SDL_DestroyTexture(screen_);
     if (presenter_) SDL_DestroyRenderer(presenter_);
@@ -115,6 +123,35 @@ bool WindowBackend::designToWindow(const Vec2& design, int& x, int& y) const {
     x = box.x + static_cast<int>(std::lround(frame.x * static_cast<float>(box.w) / frameSize_.width));
     y = box.y + static_cast<int>(std::lround(frame.y * static_cast<float>(box.h) / frameSize_.height));
     return true;
+}
+
+bool WindowBackend::isOverGame(int x, int y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_Rect box = letterbox(ww, wh, frameSize_);
+    return x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h;
+}
+
+std::string WindowBackend::takeScreenshot() {
+    std::string folder = FileUtils::getWritablePath() + "screenshots/";
+    std::tm now = Clock::now();
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &now);
+    std::string name = std::string("kestrelgate-") + stamp;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string path = folder + name + ".png";
+    for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n)
+        path = folder + name + "-" + std::to_string(n) + ".png";
+    std::string shown = path.substr(FileUtils::getWritablePath().size());
+    if (!std::filesystem::is_directory(folder, ec) || !saveFullFrame(path)) {
+        log("Screenshot: could not write %s", path.c_str());
+        notice_->show("Screenshot failed: could not write " + shown);
+        return "";
+    }
+    log("Screenshot: %s", path.c_str());
+    notice_->show("Screenshot saved: " + shown);
+    return path;
 }
 
 bool WindowBackend::saveFullFrame(const std::string& path) {
@@ -159,6 +196,7 @@ void WindowBackend::present() {
     Renderer* renderer = Director::getInstance()->getRenderer();
     if (!renderer || !renderer->isValid()) return;
     if (overlay_) overlay_->draw(*renderer, Director::getInstance()->getWinSize().height);
+    notice_->draw(*renderer, Director::getInstance()->getWinSize().width);
     SDL_Surface* frame = renderer->getFrameSurface();
     if (!presenter_) {
         SDL_Surface* window = SDL_GetWindowSurface(window_);
@@ -224,16 +262,20 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
     float x = 0, y = 0;
     switch (e.type) {
         case SDL_QUIT:
+            // The close button and the desktop's close shortcut: the game
+            // ends as the exit question ends it when confirmed.
             director->end();
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && windowToDesign(e.button.x, e.button.y, x, y)) {
+            if (e.button.button == SDL_BUTTON_LEFT && isOverGame(e.button.x, e.button.y) &&
+                windowToDesign(e.button.x, e.button.y, x, y)) {
                 mouseDown_ = true;
                 events->touchBegan(kMouseTouchId, Vec2(x, y));
                 if (recorder_) recorder_->press(nextFrame, Vec2(x, y));
             }
             break;
         case SDL_MOUSEMOTION:
+            showPointer(isOverGame(e.motion.x, e.motion.y));
             if (mouseDown_ && windowToDesign(e.motion.x, e.motion.y, x, y)) {
                 events->touchMoved(kMouseTouchId, Vec2(x, y));
                 if (recorder_) recorder_->move(nextFrame, Vec2(x, y));
@@ -249,6 +291,7 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F12) takeScreenshot();
             if (e.key.keysym.sym == SDLK_F11) {
                 fullscreen_ = !fullscreen_;
                 SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -265,12 +308,22 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateRenderScale();
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) director->end();
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && app_) app_->applicationDidEnterBackground();
             if (e.window.event == SDL_WINDOWEVENT_RESTORED && app_) app_->applicationWillEnterForeground();
             break;
         default:
             break;
     }
+}
+
+void WindowBackend::showPointer(bool overGame) {
+    // Over the bars the pointer says a press there does nothing.
+    if (overGame == pointerOverGame_) return;
+    pointerOverGame_ = overGame;
+    SDL_Cursor*& cursor = overGame ? arrow_ : refused_;
+    if (!cursor) cursor = SDL_CreateSystemCursor(overGame ? SDL_SYSTEM_CURSOR_ARROW : SDL_SYSTEM_CURSOR_NO);
+    if (cursor) SDL_SetCursor(cursor);
 }
 
 void WindowBackend::stepFrame() {
@@ -317,6 +370,7 @@ int WindowBackend::run(Application& app, ScriptPlayer* script, const std::string
             nextFrame += step;
         } while (steps < 4 && SDL_GetPerformanceCounter() >= nextFrame && !director->isEnding() &&
                  !(script && script->isQuitRequested()));
+        notice_->elapse(steps * interval);
         director->ensureRendered();
         present();
         LaunchTimeline& timeline = LaunchTimeline::instance();

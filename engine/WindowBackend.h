@@ -10,6 +10,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Cursor;
 union SDL_Event;
 
 namespace eng {
@@ -17,15 +18,18 @@ namespace eng {
 class Application;
 class FrameTimeOverlay;
 class InputRecorder;
+class WindowNotice;
 class ScriptPlayer;
 
 // Runs the game in a desktop window. The scene is drawn by the same software
 // renderer as in the headless mode, at the size the window shows it (pictures
 // resampled once to that scale, re-made when the window is resized), and
 // shown letter-boxed, so the window shows the headless picture at its size. The left mouse
-// button is the touch, Escape is the back key, F11 toggles fullscreen, and
-// minimising and restoring the window call the application's background and
-// foreground hooks. The simulation runs in fixed steps of the frame interval
+// button is the touch (presses in the letter-box bars do nothing, and the
+// pointer shows it there), Escape is the back key, F11 toggles fullscreen,
+// F12 saves a screenshot, the close button ends the game as a confirmed exit
+// does, and minimising and restoring the window call the application's
+// background and foreground hooks. The simulation runs in fixed steps of the frame interval
 // whatever the machine's speed (a slow frame is caught up by several steps
 // before the next drawing), so a session recorded with startRecording()
 // plays back headless to the same frames.
@@ -57,10 +61,20 @@ public:
     bool saveFullFrame(const std::string& path);
     // Where a design point shows in the window (window coordinates).
     bool designToWindow(const Vec2& design, int& x, int& y) const;
+    // F12: the current frame as screenshots/kestrelgate-DATE-TIME.png in the
+    // data directory, and a notice saying where (or that it failed: logged
+    // too; play goes on). Returns the file written, "" on failure.
+    std::string takeScreenshot();
+    const WindowNotice& getNotice() const { return *notice_; }
+    // The window point shows the game (not the letter-box bars).
+    bool isOverGame(int x, int y) const;
+    bool isPointerOverGame() const { return pointerOverGame_; }
+    SDL_Window* getWindow() const { return window_; }
     double getSimulatedTime() const;
 
 private:
     void handleEvent(const SDL_Event& e);
+    void showPointer(bool overGame);
     void updateRenderScale();
     void outputSize(int& w, int& h) const;  // in pixels
     bool windowToDesign(int x, int y, float& dx, float& dy) const;
@@ -77,6 +91,10 @@ private:
     ScriptPlayer* script_ = nullptr;
     std::unique_ptr<FrameTimeOverlay> overlay_;
     std::unique_ptr<InputRecorder> recorder_;
+    std::unique_ptr<WindowNotice> notice_;
+    SDL_Cursor* arrow_ = nullptr;
+    SDL_Cursor* refused_ = nullptr;
+    bool pointerOverGame_ = true;
 };
 
 }  // namespace eng

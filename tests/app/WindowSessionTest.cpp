@@ -5,8 +5,13 @@
 #include "db/DatabaseManager.h"
 #include "db/SaveBackup.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/SettingsStore.h"
+#include "engine/TextureCache.h"
+#include "engine/Touch.h"
+#include "engine/TouchListener.h"
 #include "engine/WindowBackend.h"
+#include "engine/WindowNotice.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -55,6 +60,15 @@ std::vector<std::string> saveContents(const std::string& path) {
     return lines;
 }
 
+std::string onlyFileIn(const std::string& folder) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        files.push_back(entry.path().string());
+    EXPECT_EQ(files.size(), 1u) << folder;
+    return files.empty() ? "" : files[0];
+}
+
 // The game in a window on SDL's dummy video driver, in the test's data
 // directory; input arrives as SDL events pushed into SDL's own queue and
 // goes through the window's event handling.
@@ -62,13 +76,28 @@ class WindowSession : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
+        openWindow();
+    }
+    // A second game in the same test: the singletons afresh, a new window.
+    void dropSingletonsAndRestart() {
+        app_.reset();
+        AppFixture::TearDown();
+        AppFixture::SetUp();
+        openWindow();
+    }
+    void openWindow() {
         releaseBackend();
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         eng::SettingsStore::getInstance().setBoolForKey("GAME_TUTORIAL", true);
         eng::SettingsStore::getInstance().setBoolForKey("MAIN_TUTORIAL", true);
         window_ = std::make_unique<eng::WindowBackend>(eng::Size(1080, 1920), 0.0f, "Kestrelgate");
         ASSERT_TRUE(window_->isOpen());
+        // Nothing left over from an earlier window (its last close is a quit).
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         eng::Director::getInstance()->setRenderEveryFrame(false);
+        // Frames here run far faster than real time: pictures arrive as
+        // headless delivers them, not as the loader threads happen to finish.
+        eng::Director::getInstance()->getTextureCache()->setDeterministicDelivery(true);
     }
     void TearDown() override {
         closeWindow();
@@ -159,8 +188,17 @@ TEST_F(WindowSession, ARecordedSessionReplaysHeadlessToTheSameFrameAndSave) {
     pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
     pushKey(SDL_KEYUP, SDLK_ESCAPE);
     frames(40);
+    // F12 after the last frame: the screenshot of the frame the replay ends on.
+    pushKey(SDL_KEYDOWN, SDLK_F12);
+    pushKey(SDL_KEYUP, SDLK_F12);
+    window_->handleEvents();
     window_->finish();
-    ASSERT_TRUE(window_->saveFullFrame(dataDir() + "window.png"));
+    std::string shot = onlyFileIn(dataDir() + "screenshots");
+    EXPECT_NE(shot.find("kestrelgate-2026-12-22-1200"), std::string::npos) << shot;
+    EXPECT_NE(window_->getNotice().getText().find("Screenshot saved: screenshots/kestrelgate-"),
+              std::string::npos)
+        << window_->getNotice().getText();
+    EXPECT_TRUE(window_->getNotice().isShowing());
     closeWindow();
 
     std::string script = readFile(recording);
@@ -174,7 +212,7 @@ TEST_F(WindowSession, ARecordedSessionReplaysHeadlessToTheSameFrameAndSave) {
                       "--setting MAIN_TUTORIAL=true --script '" +
                       recording + "' --screenshot '" + dataDir() + "replay.png'"),
               0);
-    SDL_Surface* window = IMG_Load((dataDir() + "window.png").c_str());
+    SDL_Surface* window = IMG_Load(shot.c_str());
     SDL_Surface* headless = IMG_Load((dataDir() + "replay.png").c_str());
     ASSERT_NE(window, nullptr);
     ASSERT_NE(headless, nullptr);
@@ -192,4 +230,108 @@ TEST_F(WindowSession, ARecordedSessionReplaysHeadlessToTheSameFrameAndSave) {
     std::vector<std::string> played = saveContents(dataDir() + "db.sqltie");
     EXPECT_GT(played.size(), 20u);
     EXPECT_EQ(played, saveContents(replay + "db.sqltie"));
+}
+
+// The close button (and the desktop's close shortcut, which arrives as the
+// window's close event) ends the game; once it has gone, db.sqltie on its
+// own holds everything the game had written.
+TEST_F(WindowSession, ClosingTheWindowEndsTheGameWithTheSaveWholeInItsFile) {
+    for (Uint32 closing : {Uint32{SDL_QUIT}, Uint32{SDL_WINDOWEVENT}}) {
+        SCOPED_TRACE(closing == SDL_QUIT ? "quit" : "window close");
+        if (!window_) {
+            dropSingletonsAndRestart();
+        }
+        ASSERT_TRUE(launchInWindow());
+        frames(240);
+        ASSERT_TRUE(eng::Director::getInstance()->isLaunchSettled()) << window_->getFramesRun();
+        pushMouse(SDL_MOUSEBUTTONDOWN, 324, 90);
+        pushMouse(SDL_MOUSEBUTTONUP, 324, 90);
+        frames(50);
+        pushMouse(SDL_MOUSEBUTTONDOWN, 180, 1050);
+        frames(1);
+        pushMouse(SDL_MOUSEMOTION, 360, 1300);
+        frames(1);
+        pushMouse(SDL_MOUSEBUTTONUP, 540, 1602);
+        frames(30);
+        std::vector<std::string> written =
+            saveContents(dataDir() + "db.sqltie");  // a reader sees the log too
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = closing;
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        uint64_t before = window_->getFramesRun();
+        frames(5);
+        EXPECT_EQ(window_->getFramesRun(), before) << "the game went on after the close";
+        EXPECT_TRUE(eng::Director::getInstance()->isEnding());
+        closeWindow();
+        std::string alone = dataDir() + "alone/";
+        std::filesystem::create_directories(alone);
+        std::filesystem::copy_file(dataDir() + "db.sqltie", alone + "db.sqltie");
+        EXPECT_EQ(saveContents(alone + "db.sqltie"), written);
+        std::filesystem::remove_all(alone);
+    }
+}
+
+// Presses in the letter-box bars reach nothing; the pointer says so there.
+TEST_F(WindowSession, PressesInTheLetterBoxBarsDoNothing) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_->getWindow(), &w, &h);
+    SDL_SetWindowSize(window_->getWindow(), w * 2, h);
+    SDL_GetWindowSize(window_->getWindow(), &w, &h);
+    int left = 0, y = 0, right = 0;
+    ASSERT_TRUE(window_->designToWindow(eng::Vec2(0, 960), left, y));
+    ASSERT_TRUE(window_->designToWindow(eng::Vec2(1080, 960), right, y));
+    ASSERT_GT(left, 20) << "no bars in a " << w << "x" << h << " window";
+    std::vector<eng::Vec2> began;
+    auto listener = eng::TouchListener::create();
+    listener->onTouchBegan = [&began](eng::Touch* touch, eng::Event*) {
+        began.push_back(touch->getLocation());
+        return true;
+    };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
+    struct Case {
+        int x;
+        bool reaches;
+    } cases[] = {{left / 2, false},          {left - 1, false},  {left + 1, true},
+                 {(left + right) / 2, true}, {right + 1, false}, {w - 2, false}};
+    for (const Case& c : cases) {
+        began.clear();
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = c.x;
+        e.motion.y = y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_PRESSED;
+        e.button.x = c.x;
+        e.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.state = SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        frames(1);
+        EXPECT_EQ(began.size(), c.reaches ? 1u : 0u) << "x " << c.x;
+        EXPECT_EQ(window_->isPointerOverGame(), c.reaches) << "x " << c.x;
+    }
+    eng::Director::getInstance()->getEventDispatcher()->removeEventListener(listener.get());
+}
+
+// A screenshot that cannot be written says so in the log and on screen, and
+// the game goes on.
+TEST_F(WindowSession, AScreenshotThatCannotBeWrittenIsReportedAndPlayGoesOn) {
+    ASSERT_TRUE(launchInWindow());
+    frames(30);
+    std::ofstream(dataDir() + "screenshots") << "a file where the folder would be";
+    pushKey(SDL_KEYDOWN, SDLK_F12);
+    frames(1);
+    EXPECT_TRUE(logContains("Screenshot: could not write")) << "no log line";
+    EXPECT_NE(window_->getNotice().getText().find("Screenshot failed"), std::string::npos)
+        << window_->getNotice().getText();
+    uint64_t before = window_->getFramesRun();
+    frames(30);
+    EXPECT_EQ(window_->getFramesRun(), before + 30);
+    EXPECT_FALSE(eng::Director::getInstance()->isEnding());
 }
