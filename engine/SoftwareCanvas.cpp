@@ -323,6 +323,33 @@ void SoftwareCanvas::blit(const CanvasImage& image, int x, int y, bool flipX, bo
     }
 }
 
+void SoftwareCanvas::drawScaledRow(const CanvasImage& image, uint32_t* dst, int x0, int x1, int32_t u,
+                                   int32_t du, int32_t v, int maxU, int maxV, uint8_t opacity,
+                                   const Color3B& color, bool white, bool blend) {
+    // Picture rows along target rows: blend the two picture rows once, then
+    // sample across that row alone. The same samples as the general walk.
+    int cv = std::clamp(v, 0, maxV);
+    uint32_t fy = (static_cast<uint32_t>(cv) >> 8) & 0xff;
+    const uint32_t* r0 = image.pixels + static_cast<ptrdiff_t>(cv >> 16) * image.pitch;
+    int uEnd = u + du * (x1 - 1 - x0);
+    int c0 = std::clamp(std::min(u, uEnd), 0, maxU) >> 16;
+    int c1 = std::min(image.width - 1, (std::clamp(std::max(u, uEnd), 0, maxU) >> 16) + 1);
+    const uint32_t* row = r0 + c0;
+    if (fy) {
+        rowBuffer_.resize(static_cast<size_t>(c1 - c0 + 1));
+        verticalLerpRow(rowBuffer_.data(), r0 + c0, r0 + image.pitch + c0, c1 - c0 + 1, fy);
+        row = rowBuffer_.data();
+    }
+    for (int x = x0; x < x1; ++x, u += du) {
+        int cu = std::clamp(u, 0, maxU);
+        int ix = (cu >> 16) - c0;
+        uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xff;
+        uint32_t a = row[ix], b = fx ? row[ix + 1] : a;
+        uint32_t s = a == b ? a : horizontalLerp(a, b, fx);
+        putSample(dst[x], s, opacity, color, white, blend);
+    }
+}
+
 void SoftwareCanvas::drawTransformed(const CanvasImage& image, const Transform& imageToTarget,
                                      uint8_t opacity, const Color3B& color, bool blend) {
     if (!pixels_ || !image.pixels || opacity == 0 || image.width <= 0 || image.height <= 0) return;
@@ -346,10 +373,23 @@ void SoftwareCanvas::drawTransformed(const CanvasImage& image, const Transform& 
         return u >= 0 && u < W && v >= 0 && v < H;
     };
 
+    // Scaled but not turned: every covered row spans the same columns from
+    // the same picture position, found once.
+    const bool axisAligned = inv.b == 0 && inv.c == 0;
+    int spanX0 = 0, spanX1 = -1;
+    int32_t spanU = 0;
+
     for (int y = by0; y < by1; ++y) {
         // Image position of the centre of column 0 in this row.
         double u0 = inv.a * 0.5 + inv.c * (y + 0.5) + inv.tx;
         double v0 = inv.b * 0.5 + inv.d * (y + 0.5) + inv.ty;
+        if (axisAligned && spanX1 >= 0) {
+            if (v0 < 0 || v0 >= H || spanX0 >= spanX1) continue;
+            drawScaledRow(image, pixels_ + static_cast<ptrdiff_t>(y) * pitch_, spanX0, spanX1, spanU, du,
+                          static_cast<int32_t>(std::lround((v0 - 0.5) * 65536.0)), maxU, maxV, opacity, color,
+                          white, blend);
+            continue;
+        }
         double fx0 = bx0, fx1 = bx1;
         spanInside(u0, inv.a, W, fx0, fx1);
         spanInside(v0, inv.b, H, fx0, fx1);
@@ -358,6 +398,11 @@ void SoftwareCanvas::drawTransformed(const CanvasImage& image, const Transform& 
         int x1 = std::min(bx1, static_cast<int>(std::ceil(fx1)) + 1);
         while (x0 < x1 && !inside(x0, u0, v0)) ++x0;
         while (x1 > x0 && !inside(x1 - 1, u0, v0)) --x1;
+        if (axisAligned) {
+            spanX0 = x0;
+            spanX1 = std::max(x0, x1);
+            spanU = static_cast<int32_t>(std::lround((u0 + inv.a * x0 - 0.5) * 65536.0));
+        }
         if (x0 >= x1) continue;
 
         // Sample positions relative to texel centres, in 16.16 fixed point.
@@ -365,29 +410,7 @@ void SoftwareCanvas::drawTransformed(const CanvasImage& image, const Transform& 
         int32_t v = static_cast<int32_t>(std::lround((v0 + inv.b * x0 - 0.5) * 65536.0));
         uint32_t* dst = pixels_ + static_cast<ptrdiff_t>(y) * pitch_;
         if (dv == 0) {
-            // Picture rows along target rows (scaled, not turned): blend the
-            // two picture rows once, then sample across that row alone. The
-            // same samples as the general walk below, far fewer reads.
-            int cv = std::clamp(v, 0, maxV);
-            uint32_t fy = (static_cast<uint32_t>(cv) >> 8) & 0xff;
-            const uint32_t* r0 = image.pixels + static_cast<ptrdiff_t>(cv >> 16) * image.pitch;
-            int uEnd = u + du * (x1 - 1 - x0);
-            int c0 = std::clamp(std::min(u, uEnd), 0, maxU) >> 16;
-            int c1 = std::min(image.width - 1, (std::clamp(std::max(u, uEnd), 0, maxU) >> 16) + 1);
-            const uint32_t* row = r0 + c0;
-            if (fy) {
-                rowBuffer_.resize(static_cast<size_t>(c1 - c0 + 1));
-                verticalLerpRow(rowBuffer_.data(), r0 + c0, r0 + image.pitch + c0, c1 - c0 + 1, fy);
-                row = rowBuffer_.data();
-            }
-            for (int x = x0; x < x1; ++x, u += du) {
-                int cu = std::clamp(u, 0, maxU);
-                int ix = (cu >> 16) - c0;
-                uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xff;
-                uint32_t a = row[ix], b = fx ? row[ix + 1] : a;
-                uint32_t s = a == b ? a : horizontalLerp(a, b, fx);
-                putSample(dst[x], s, opacity, color, white, blend);
-            }
+            drawScaledRow(image, dst, x0, x1, u, du, v, maxU, maxV, opacity, color, white, blend);
             continue;
         }
         for (int x = x0; x < x1; ++x, u += du, v += dv) {

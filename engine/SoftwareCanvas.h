@@ -62,6 +62,10 @@ public:
                                    uint32_t bottomRight, uint32_t fx, uint32_t fy);
 
 private:
+    void drawScaledRow(const CanvasImage& image, uint32_t* dst, int x0, int x1, int32_t u, int32_t du,
+                       int32_t v, int maxU, int maxV, uint8_t opacity, const Color3B& color, bool white,
+                       bool blend);
+
     uint32_t* pixels_ = nullptr;
     int width_ = 0, height_ = 0, pitch_ = 0;
     bool premultiplied_ = false;
