@@ -14,8 +14,10 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/ScriptPlayer.h"
+#include "engine/SettingsStore.h"
 #include "engine/TextureCache.h"
 #include "engine/WindowNotice.h"
+#include "engine/WindowPlace.h"
 
 #include <SDL.h>
 
@@ -25,6 +27,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -57,16 +60,28 @@ WindowBackend::WindowBackend(const Size& frameSize, float scale, const std::stri
     director->setView(std::make_unique<FrameView>(title, frameSize));
     Size drawable = director->getView()->getDrawableSize();
     frameSize_ = drawable;
-    if (scale <= 0.0f) {
+    bool scaleAsked = scale > 0.0f;
+    if (!scaleAsked) {
         SDL_Rect usable{0, 0, 1280, 720};
         SDL_GetDisplayUsableBounds(0, &usable);
         scale = std::min({1.0f, 0.92f * static_cast<float>(usable.h) / drawable.height,
                           0.92f * static_cast<float>(usable.w) / drawable.width});
     }
-    int w = std::max(160, static_cast<int>(std::lround(drawable.width * scale)));
-    int h = std::max(160, static_cast<int>(std::lround(drawable.height * scale)));
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    int w = std::max(WindowPlace::MIN_SIDE, static_cast<int>(std::lround(drawable.width * scale)));
+    int h = std::max(WindowPlace::MIN_SIDE, static_cast<int>(std::lround(drawable.height * scale)));
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    // Without a scale asked for, the window comes back where it was, when
+    // that place is still on a display.
+    WindowPlace place;
+    if (!scaleAsked && rememberedPlace(place)) {
+        x = place.x;
+        y = place.y;
+        w = place.w;
+        h = place.h;
+        fullscreen_ = place.fullscreen;
+    }
+    windowed_ = {x, y, w, h};
+    window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window_) {
         log("Window: cannot open a window (%s)", SDL_GetError());
         return;
@@ -86,8 +101,46 @@ WindowBackend::WindowBackend(const Size& frameSize, float scale, const std::stri
             return;
         }
     }
+    if (fullscreen_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     updateRenderScale();
     director->setWaitForPictures(false);
+}
+
+bool WindowBackend::rememberedPlace(WindowPlace& place) {
+    std::string text = SettingsStore::getInstance().getStringForKey(WindowPlace::SETTINGS_KEY);
+    if (text.empty()) return false;
+    if (!WindowPlace::parse(text, place)) {
+        log("Window: the remembered place '%s' is not one; the window opens at its default", text.c_str());
+        return false;
+    }
+    std::vector<WindowPlace::Box> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0)
+            displays.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+    }
+    if (place.displayIn(displays) < 0) {
+        log("Window: the remembered place %s is on no display now; the window opens at its default",
+            text.c_str());
+        return false;
+    }
+    return true;
+}
+
+void WindowBackend::rememberPlace() {
+    if (!window_) return;
+    if (!fullscreen_) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    }
+    if (windowed_.x == SDL_WINDOWPOS_CENTERED) return;  // fullscreen from the start, never placed
+    WindowPlace place;
+    place.x = windowed_.x;
+    place.y = windowed_.y;
+    place.w = windowed_.w;
+    place.h = windowed_.h;
+    place.fullscreen = fullscreen_;
+    SettingsStore::getInstance().setStringForKey(WindowPlace::SETTINGS_KEY, place.format());
 }
 
 WindowBackend::~WindowBackend() {
@@ -293,6 +346,10 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_F12) takeScreenshot();
             if (e.key.keysym.sym == SDLK_F11) {
+                if (!fullscreen_) {  // the place to come back to
+                    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+                    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+                }
                 fullscreen_ = !fullscreen_;
                 SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             }
@@ -338,6 +395,7 @@ void WindowBackend::stepFrame() {
 
 void WindowBackend::finish() {
     if (recorder_) recorder_->finish(getSimulatedTime());
+    rememberPlace();
 }
 
 int WindowBackend::run(Application& app, ScriptPlayer* script, const std::string& screenshotFile) {

@@ -19,6 +19,7 @@ class Application;
 class FrameTimeOverlay;
 class InputRecorder;
 class WindowNotice;
+struct WindowPlace;
 class ScriptPlayer;
 
 // Runs the game in a desktop window. The scene is drawn by the same software
@@ -29,7 +30,8 @@ class ScriptPlayer;
 // pointer shows it there), Escape is the back key, F11 toggles fullscreen,
 // F12 saves a screenshot, the close button ends the game as a confirmed exit
 // does, and minimising and restoring the window call the application's
-// background and foreground hooks. The simulation runs in fixed steps of the frame interval
+// background and foreground hooks. The window opens where it was last
+// (see WindowPlace). The simulation runs in fixed steps of the frame interval
 // whatever the machine's speed (a slow frame is caught up by several steps
 // before the next drawing), so a session recorded with startRecording()
 // plays back headless to the same frames.
@@ -75,6 +77,8 @@ public:
 private:
     void handleEvent(const SDL_Event& e);
     void showPointer(bool overGame);
+    static bool rememberedPlace(WindowPlace& place);
+    void rememberPlace();  // the place in the settings, for the next run
     void updateRenderScale();
     void outputSize(int& w, int& h) const;  // in pixels
     bool windowToDesign(int x, int y, float& dx, float& dy) const;
@@ -95,6 +99,9 @@ private:
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* refused_ = nullptr;
     bool pointerOverGame_ = true;
+    struct {
+        int x, y, w, h;
+    } windowed_{0, 0, 0, 0};  // the last place shown windowed
 };
 
 }  // namespace eng

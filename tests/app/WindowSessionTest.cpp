@@ -12,6 +12,7 @@
 #include "engine/TouchListener.h"
 #include "engine/WindowBackend.h"
 #include "engine/WindowNotice.h"
+#include "engine/WindowPlace.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -143,6 +144,17 @@ protected:
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
+    // Another window in the same game's place (the save stays as it is).
+    void reopenWindow() {
+        window_.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        openWindow();
+    }
+    void windowPlace(int& x, int& y, int& w, int& h) {
+        SDL_GetWindowPosition(window_->getWindow(), &x, &y);
+        SDL_GetWindowSize(window_->getWindow(), &w, &h);
+    }
+
     // As the program does at its end: the window goes, then the save closes.
     void closeWindow() {
         if (!window_) return;
@@ -334,4 +346,63 @@ TEST_F(WindowSession, AScreenshotThatCannotBeWrittenIsReportedAndPlayGoesOn) {
     frames(30);
     EXPECT_EQ(window_->getFramesRun(), before + 30);
     EXPECT_FALSE(eng::Director::getInstance()->isEnding());
+}
+
+// The window comes back where it was when that place is still on a display,
+// and opens at its fitted default otherwise.
+TEST_F(WindowSession, TheWindowComesBackWhereItWasOrAtItsDefault) {
+    int defaultX = 0, defaultY = 0, defaultW = 0, defaultH = 0;
+    windowPlace(defaultX, defaultY, defaultW, defaultH);
+    eng::SettingsStore& settings = eng::SettingsStore::getInstance();
+    // The dummy desktop is one 1024x768 display.
+    struct Case {
+        const char* remembered;
+        int x, y, w, h;  // 0 0 0 0: the default
+        bool fullscreen;
+    } cases[] = {
+        {"30 20 300 540 0", 30, 20, 300, 540, false}, {"700 200 320 560 1", 700, 200, 320, 560, true},
+        {"2000 20 300 540 0", 0, 0, 0, 0, false},  // on a display that is gone
+        {"30 400 300 540 0", 0, 0, 0, 0, false},   // off the bottom
+        {"30 20 3 540 0", 0, 0, 0, 0, false},      // not a place
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remembered);
+        settings.setStringForKey(eng::WindowPlace::SETTINGS_KEY, c.remembered);
+        reopenWindow();
+        int x = 0, y = 0, w = 0, h = 0;
+        bool fullscreen = (SDL_GetWindowFlags(window_->getWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (c.w == 0) {
+            windowPlace(x, y, w, h);
+            EXPECT_EQ(x, defaultX);
+            EXPECT_EQ(y, defaultY);
+            EXPECT_EQ(w, defaultW);
+            EXPECT_EQ(h, defaultH);
+        } else if (!c.fullscreen) {
+            windowPlace(x, y, w, h);
+            EXPECT_EQ(x, c.x);
+            EXPECT_EQ(y, c.y);
+            EXPECT_EQ(w, c.w);
+            EXPECT_EQ(h, c.h);
+        }
+        EXPECT_EQ(fullscreen, c.fullscreen);
+        // Ending the game keeps the place (the windowed one under fullscreen).
+        settings.removeKey(eng::WindowPlace::SETTINGS_KEY);
+        window_->finish();
+        std::string kept = settings.getStringForKey(eng::WindowPlace::SETTINGS_KEY);
+        if (c.w != 0) {
+            EXPECT_EQ(kept, c.remembered);
+        }
+    }
+    // A window moved and resized is remembered there.
+    SDL_SetWindowPosition(window_->getWindow(), 60, 70);
+    SDL_SetWindowSize(window_->getWindow(), 400, 640);
+    window_->finish();
+    EXPECT_EQ(settings.getStringForKey(eng::WindowPlace::SETTINGS_KEY), "60 70 400 640 0");
+    reopenWindow();
+    int x = 0, y = 0, w = 0, h = 0;
+    windowPlace(x, y, w, h);
+    EXPECT_EQ(x, 60);
+    EXPECT_EQ(y, 70);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 640);
 }
