@@ -147,3 +147,27 @@ TEST_F(CommandLineRun, HelpListsEveryOptionAsTheReadmeDoes) {
     EXPECT_FALSE(fromHelp.empty());
     EXPECT_EQ(fromHelp, fromReadme);
 }
+
+// The README's benchmark line names every benchmark there is.
+TEST_F(CommandLineRun, TheReadmeNamesEveryBenchmark) {
+    std::ifstream readme(std::string(KG_SOURCE_DIR) + "/README.md");
+    std::string line, benchLine;
+    while (std::getline(readme, line))
+        if (line.find("./bench [NAME]") != std::string::npos) benchLine = line;
+    ASSERT_FALSE(benchLine.empty());
+    int found = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(KG_SOURCE_DIR) + "/tools/bench")) {
+        if (entry.path().extension() != ".cpp") continue;  // the registry's header defines the macro
+        std::ifstream source(entry.path());
+        std::string text, part;
+        while (std::getline(source, part)) text += part + "\n";
+        for (size_t at = text.find("KG_BENCHMARK("); at != std::string::npos; at = text.find("KG_BENCHMARK(", at + 1)) {
+            size_t start = at + 13, end = text.find(',', start);
+            std::string name = text.substr(start, end - start);
+            if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos) continue;  // the macro itself
+            ++found;
+            EXPECT_NE(benchLine.find(" " + name), std::string::npos) << name << " is missing from: " << benchLine;
+        }
+    }
+    EXPECT_GT(found, 0);
+}
