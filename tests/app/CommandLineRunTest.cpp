@@ -156,17 +156,21 @@ TEST_F(CommandLineRun, TheReadmeNamesEveryBenchmark) {
         if (line.find("./bench [NAME]") != std::string::npos) benchLine = line;
     ASSERT_FALSE(benchLine.empty());
     int found = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(KG_SOURCE_DIR) + "/tools/bench")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(KG_SOURCE_DIR) + "/tools/bench")) {
         if (entry.path().extension() != ".cpp") continue;  // the registry's header defines the macro
         std::ifstream source(entry.path());
         std::string text, part;
         while (std::getline(source, part)) text += part + "\n";
-        for (size_t at = text.find("KG_BENCHMARK("); at != std::string::npos; at = text.find("KG_BENCHMARK(", at + 1)) {
+        for (size_t at = text.find("KG_BENCHMARK("); at != std::string::npos;
+             at = text.find("KG_BENCHMARK(", at + 1)) {
             size_t start = at + 13, end = text.find(',', start);
             std::string name = text.substr(start, end - start);
-            if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos) continue;  // the macro itself
+            if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+                continue;  // the macro itself
             ++found;
-            EXPECT_NE(benchLine.find(" " + name), std::string::npos) << name << " is missing from: " << benchLine;
+            EXPECT_NE(benchLine.find(" " + name), std::string::npos)
+                << name << " is missing from: " << benchLine;
         }
     }
     EXPECT_GT(found, 0);
