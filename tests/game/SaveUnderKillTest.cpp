@@ -1,0 +1,453 @@
+// The game binary played by scripts over a seasoned save (deck editing,
+// opening packs, a disassembly, a level-up, a purchase, a dungeon run) and
+// killed with SIGKILL at many moments. Every killed save opens, passes the
+// integrity check, holds every card, gear and pack exactly once, launches
+// again, and holds what the save held before or after one of the player's
+// actions: never half of one.
+//
+// The states after each action come from the same script cut short (the
+// runs are repeatable under --seed and --clock). KG_KILLS sets the number of
+// kills per session (CI kills more often).
+#include "app/AppFixture.h"
+
+#include "support/SaveConsistency.h"
+#include "support/SeasonedSave.h"
+
+#include "db/Account.h"
+#include "db/DatabaseManager.h"
+#include "engine/SettingsStore.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kClock = "2026-12-22 12:00:00";
+
+struct Action {
+    double at;
+    std::string input;  // a script line without its time
+};
+
+struct Session {
+    const char* name;
+    const char* place;
+    const char* seed;
+    std::vector<Action> actions;
+    double end;  // the quit after the last action
+};
+
+// Coordinates are the screens' own (design space, y from the bottom).
+const std::vector<Session>& sessions() {
+    static const std::vector<Session> all{
+        {"deck",
+         "town:deck",
+         "3",
+         {{3.0, "drag 181 1604 540 900 0.4"},    // the first deck card out into the grid
+          {5.0, "drag 181 1043 540 1604 0.4"},   // the grid's first card into the deck
+          {7.0, "drag 181 1604 540 900 0.4"},    // the first deck card out again
+          {9.0, "drag 181 1604 540 900 0.4"},    // and the next
+          {11.0, "tap 894 288"},                 // Auto fills the deck again
+          {13.0, "drag 181 1604 540 900 0.4"}},  // and one more out
+         15.0},
+        {"pub",
+         "town:pub",
+         "3",
+         {{3.0, "tap 222 410"},                // the pack table
+          {4.5, "drag 308 649 540 1500 0.3"},  // a card pack opened
+          {7.5, "drag 465 621 540 1500 0.3"},  // another
+          {10.5, "tap 923 288"},               // the table's back button
+          {11.5, "tap 432 415"},               // the gear screen
+          {13.0, "tap 615 1236"},              // the worn helm's detail view
+          {14.0, "tap 658 720"},               // disassemble
+          {15.0, "tap 648 761"},               // confirmed
+          {18.5, "tap 927 286"},               // back to the pub
+          {19.5, "tap 830 415"},               // the skill screen
+          {21.0, "tap 201 1290"},              // Powerful Blow's level-up
+          {22.0, "tap 638 613"}},              // upgrade
+         23.5},
+        {"shop",
+         "town:shop",
+         "5",
+         {{3.0, "drag 439 1131 300 500 0.3"},  // a card into the cart
+          {4.0, "drag 154 1095 300 500 0.3"},  // the pack into the cart
+          {5.0, "tap 810 371"}},               // buy
+         6.5},
+    };
+    return all;
+}
+
+// The guide quest's stage, both weapons taken into the hands, then the room tapped to the end.
+Session dungeonRun() {
+    Session run{"dungeon", "battle:19721121:0", "7", {}, 67.0};
+    run.actions.push_back({4.2, "drag 143 485 163 150 0.4"});
+    run.actions.push_back({5.5, "drag 143 485 912 150 0.4"});
+    for (int i = 0; i < 80; ++i) run.actions.push_back({9.0 + 0.7 * i, "tap 540 1163"});
+    return run;
+}
+
+std::string scriptOf(const Session& session, size_t actions, double quitAt) {
+    std::string text;
+    char line[160];
+    for (size_t i = 0; i < actions && i < session.actions.size(); ++i) {
+        std::snprintf(line, sizeof line, "at %.2f %s\n", session.actions[i].at,
+                      session.actions[i].input.c_str());
+        text += line;
+    }
+    std::snprintf(line, sizeof line, "at %.2f quit\n", quitAt);
+    return text + line;
+}
+
+int killsPerSession() {
+    const char* text = std::getenv("KG_KILLS");
+    int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 12;
+}
+
+// The game binary, spawned (never forked: this process has threads), its
+// output thrown away.
+pid_t spawnGame(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args{KG_GAME_BINARY};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> settings{"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy"};
+    std::vector<char*> environment;
+    for (std::string& e : settings) environment.push_back(e.data());
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0 && std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0)
+            environment.push_back(*e);
+    environment.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, KG_GAME_BINARY, &quiet, nullptr, argv.data(), environment.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&quiet);
+    return pid;
+}
+
+int exitStatusOf(pid_t pid) {
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::vector<std::string> playArguments(const Session& session, const std::string& dir) {
+    return {"--headless", "--seed",      session.seed, "--clock",          kClock, "--data-dir", dir,
+            "--open",     session.place, "--script",   dir + "/script.txt"};
+}
+
+// What the save holds of the player's things, as text: currencies, cards,
+// packs, gear with its rolls and the shop's stock. (The stage rows the
+// launch adds for the map are its own; the clear is looked at apart.)
+struct SaveFile {
+    bool opens = false;
+    std::vector<std::string> problems;
+    std::string state;
+    int gold = -1;
+    int packs = -1;
+    int cleared = -1;
+};
+
+SaveFile readSave(const std::string& file) {
+    SaveFile out;
+    sqlite3* db = nullptr;
+    // Opened for writing, as the game opens it, so that the log of a killed run is taken in.
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return out;
+    }
+    out.opens = true;
+    out.problems = saveCheck::fileProblems(db);
+    auto dump = [db](const std::string& sql) {
+        std::string text;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            return sql + ": cannot be read\n";
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const unsigned char* v = sqlite3_column_text(st, c);
+                text += (c ? "|" : "") + std::string(v ? reinterpret_cast<const char*>(v) : "NULL");
+            }
+            text += "\n";
+        }
+        sqlite3_finalize(st);
+        return text;
+    };
+    out.state = "account " + dump("select GOLD, DIAMOND, DUST from TB_ACCOUNT");
+    for (const char* table :
+         {"TB_DECK", "TB_INVENTORY", "TB_INVEN_CARDPACK", "TB_INVEN_GEARPACK", "TB_GEAR_INVENTORY",
+          "TB_GEAR_INVENTORY_PASSIVE_STAT", "TB_GEAR_INVENTORY_PASSIVE_PASS", "TB_GEAR_INVENTORY_ACTIVE",
+          "TB_SHOP_CARD_SLOT", "TB_SHOP_CARDPACK_SLOT", "TB_SHOP_GEAR_SLOT", "TB_SHOP_GEARPACK_SLOT"})
+        out.state +=
+            std::string(table) + "\n" + dump(std::string("select * from ") + table + " order by 1, 2, 3");
+    auto one = [&dump](const char* sql) {
+        std::string v = dump(sql);
+        return v.empty() ? -1 : std::atoi(v.c_str());
+    };
+    out.gold = one("select GOLD from TB_ACCOUNT");
+    out.packs = one("select count(*) from TB_INVEN_CARDPACK");
+    out.cleared = one("select CLEAR from TB_STAGE_INFO where STAGE_ID=19721121");
+    sqlite3_close(db);
+    return out;
+}
+
+// The first line where two states part, for the failure message.
+std::string firstDifference(const std::string& a, const std::string& b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    size_t start = a.rfind('\n', i == 0 ? 0 : i - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    return a.substr(start, a.find('\n', i) - start) + "  /  " + b.substr(start, b.find('\n', i) - start);
+}
+
+class SaveUnderKill : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        DatabaseManager* db = DatabaseManager::getInstance();
+        db->migrationAccount();
+        ASSERT_TRUE(db->resetUserTables());
+        ASSERT_TRUE(db->rebuildDictionaryAndCheck());
+        std::string error;
+        ASSERT_TRUE(seasonedSave::season(db->getConnection(), error)) << error;
+        Account::destroyInstance();
+        DatabaseManager::destroyInstance();  // the file complete on disk
+        eng::SettingsStore& store = eng::SettingsStore::getInstance();
+        store.setBoolForKey("INIT_DB", false);
+        store.setBoolForKey("GAME_TUTORIAL", true);
+        store.setBoolForKey("MAIN_TUTORIAL", true);
+        // One launch at the sessions' clock first, so that the shop's first
+        // stock is in: the launches under test then start on what the player saw.
+        std::string base = dataDir();
+        base.pop_back();
+        ASSERT_EQ(exitStatusOf(spawnGame({"--headless", "--seed", "1", "--clock", kClock, "--data-dir", base,
+                                          "--open", "town", "--seconds", "1"})),
+                  0);
+    }
+    // A copy of the seasoned save with a script of its own.
+    std::string prepare(const std::string& name, const std::string& script) {
+        std::string to = dataDir() + name;
+        std::filesystem::create_directories(to);
+        for (const char* file : {"db.sqltie", "settings.kv"})
+            std::filesystem::copy_file(dataDir() + file, to + "/" + file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(to + "/script.txt") << script;
+        return to;
+    }
+    // Runs the scripts side by side to their quit; the exit statuses.
+    std::vector<int> runAll(const Session& session, const std::vector<std::string>& dirs) {
+        std::vector<pid_t> children;
+        for (const std::string& dir : dirs) children.push_back(spawnGame(playArguments(session, dir)));
+        std::vector<int> statuses;
+        for (pid_t child : children) statuses.push_back(exitStatusOf(child));
+        return statuses;
+    }
+
+    // The whole script run `kills` times side by side, each run killed at a
+    // moment of its own spread over the length of an unkilled run.
+    // Runs the script in each directory side by side, watching each run's
+    // writes (the modification time of its save's log, polled); a run whose
+    // target is reached is killed at once. The writes each run was seen to make.
+    std::vector<int> runWatched(const Session& session, const std::vector<std::string>& dirs,
+                                const std::vector<int>& killAtWrite) {
+        struct Run {
+            pid_t pid;
+            std::string log;
+            timespec seen{};
+            int writes = 0;
+            bool done = false;
+        };
+        std::vector<Run> runs;
+        for (const std::string& dir : dirs)
+            runs.push_back({spawnGame(playArguments(session, dir)), dir + "/db.sqltie-wal"});
+        size_t left = runs.size();
+        auto started = std::chrono::steady_clock::now();
+        while (left > 0) {
+            for (size_t i = 0; i < runs.size(); ++i) {
+                Run& run = runs[i];
+                if (run.done) continue;
+                struct stat info {};
+                if (stat(run.log.c_str(), &info) == 0 &&
+                    (info.st_mtim.tv_sec != run.seen.tv_sec || info.st_mtim.tv_nsec != run.seen.tv_nsec)) {
+                    run.seen = info.st_mtim;
+                    ++run.writes;
+                    if (i < killAtWrite.size() && killAtWrite[i] > 0 && run.writes >= killAtWrite[i])
+                        kill(run.pid, SIGKILL);
+                }
+                int status = 0;
+                if (waitpid(run.pid, &status, WNOHANG) == run.pid) {
+                    run.done = true;
+                    --left;
+                }
+            }
+            if (std::chrono::steady_clock::now() - started > std::chrono::seconds(60)) {
+                for (Run& run : runs)
+                    if (!run.done) kill(run.pid, SIGKILL);
+                ADD_FAILURE() << "a run did not end within a minute";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        std::vector<int> writes;
+        for (const Run& run : runs) writes.push_back(run.writes);
+        return writes;
+    }
+
+    struct Killed {
+        std::string dir;
+        int atWrite;
+    };
+    // The whole script run `kills` times side by side, each run killed at a
+    // write of its own: two during the launch, the rest spread over the
+    // writes the script's actions make.
+    std::vector<Killed> killRuns(const Session& session, int kills) {
+        std::string launch = prepare(std::string(session.name) + "-launch",
+                                     scriptOf(session, 0, session.actions.front().at - 0.05));
+        std::string whole = prepare(std::string(session.name) + "-whole",
+                                    scriptOf(session, session.actions.size(), session.end));
+        const std::vector<int> writes = runWatched(session, {launch, whole}, {});
+        const int launchWrites = writes[0], wholeWrites = std::max(writes[1], writes[0] + 1);
+        std::vector<Killed> out;
+        std::vector<std::string> dirs;
+        std::vector<int> targets;
+        for (int k = 0; k < kills; ++k) {
+            int target =
+                k < 2 ? std::max(1, launchWrites * (k + 1) / 3)
+                      : launchWrites + 1 + (wholeWrites - launchWrites) * (k - 2) / std::max(1, kills - 2);
+            out.push_back({prepare(std::string(session.name) + "-kill" + std::to_string(k),
+                                   scriptOf(session, session.actions.size(), session.end)),
+                           target});
+            dirs.push_back(out.back().dir);
+            targets.push_back(target);
+        }
+        runWatched(session, dirs, targets);
+        return out;
+    }
+
+    // Each killed save launched again (to the town and out): it must start and stop cleanly.
+    void relaunch(const std::vector<Killed>& killed) {
+        std::vector<pid_t> children;
+        for (const Killed& k : killed)
+            children.push_back(spawnGame({"--headless", "--seed", "1", "--clock", kClock, "--data-dir", k.dir,
+                                          "--open", "town", "--seconds", "2"}));
+        for (size_t k = 0; k < killed.size(); ++k) {
+            SCOPED_TRACE("killed at write " + std::to_string(killed[k].atWrite));
+            EXPECT_EQ(exitStatusOf(children[k]), 0) << "the killed save does not launch again";
+            SaveFile again = readSave(killed[k].dir + "/db.sqltie");
+            ASSERT_TRUE(again.opens);
+            for (const std::string& problem : again.problems)
+                ADD_FAILURE() << "after the relaunch: " << problem;
+        }
+    }
+};
+
+}  // namespace
+
+// Town sessions: the killed save equals the save before the launch or the
+// one after some number of the script's actions.
+TEST_F(SaveUnderKill, TownActionsAreWholeOrNotThere) {
+    for (const Session& session : sessions()) {
+        SCOPED_TRACE(session.name);
+        // The states the save may hold: before the launch, and after 0, 1, ... actions.
+        std::vector<std::string> states{readSave(dataDir() + "db.sqltie").state};
+        std::vector<std::string> dirs;
+        for (size_t n = 0; n <= session.actions.size(); ++n) {
+            double quitAt = n < session.actions.size() ? session.actions[n].at - 0.05 : session.end;
+            dirs.push_back(prepare(std::string(session.name) + "-after" + std::to_string(n),
+                                   scriptOf(session, n, quitAt)));
+        }
+        for (int status : runAll(session, dirs)) ASSERT_EQ(status, 0);
+        for (const std::string& dir : dirs) {
+            SaveFile after = readSave(dir + "/db.sqltie");
+            ASSERT_TRUE(after.opens);
+            for (const std::string& problem : after.problems) ADD_FAILURE() << dir << ": " << problem;
+            states.push_back(after.state);
+        }
+        // The script did what it says: the last state is not the first.
+        EXPECT_NE(states.back(), states[1]) << "the actions changed nothing";
+
+        std::vector<int> hits(states.size(), 0);
+        std::vector<Killed> killed = killRuns(session, killsPerSession());
+        for (const Killed& k : killed) {
+            SCOPED_TRACE("killed at write " + std::to_string(k.atWrite));
+            SaveFile s = readSave(k.dir + "/db.sqltie");
+            ASSERT_TRUE(s.opens);
+            for (const std::string& problem : s.problems) ADD_FAILURE() << problem;
+            size_t match = 0;
+            while (match < states.size() && states[match] != s.state) ++match;
+            if (match == states.size()) {
+                if (std::getenv("KG_KILL_DUMP")) {
+                    std::string base = "/tmp/kdump-" + std::to_string(k.atWrite);
+                    std::ofstream(base + "-killed.txt") << s.state;
+                    for (size_t i = 0; i < states.size(); ++i)
+                        std::ofstream(base + "-s" + std::to_string(i) + ".txt") << states[i];
+                    std::printf("DUMP %s\n", k.dir.c_str());
+                }
+                ADD_FAILURE() << "a state between two actions; nearest difference from the last state: "
+                              << firstDifference(s.state, states.back());
+                continue;
+            }
+            ++hits[match];
+        }
+        std::string seen;
+        for (size_t i = 0; i < hits.size(); ++i)
+            if (hits[i])
+                seen += " " + (i == 0 ? std::string("before") : std::to_string(i - 1)) + ":" +
+                        std::to_string(hits[i]);
+        std::printf("%s: kills by the actions done before them:%s\n", session.name, seen.c_str());
+        relaunch(killed);
+    }
+}
+
+// A dungeon run killed anywhere: the deck's cards all there once, and the
+// clear whole (the stage, its pack and the run's gold) or not there at all.
+TEST_F(SaveUnderKill, ADungeonRunIsClearedWholeOrNotAtAll) {
+    const Session run = dungeonRun();
+    SaveFile start = readSave(dataDir() + "db.sqltie");
+    std::string whole = prepare("dungeon-whole", scriptOf(run, run.actions.size(), run.end));
+    ASSERT_EQ(runAll(run, {whole}).front(), 0);
+    SaveFile finished = readSave(whole + "/db.sqltie");
+    ASSERT_EQ(finished.cleared, 1) << "the script no longer clears the stage";
+    ASSERT_NE(start.cleared, 1);
+
+    std::vector<Killed> killed = killRuns(run, killsPerSession());
+    int afterTheClear = 0;
+    for (const Killed& k : killed) {
+        SCOPED_TRACE("killed at write " + std::to_string(k.atWrite));
+        SaveFile s = readSave(k.dir + "/db.sqltie");
+        ASSERT_TRUE(s.opens);
+        for (const std::string& problem : s.problems) ADD_FAILURE() << problem;
+        if (s.cleared == 1) {
+            ++afterTheClear;
+            EXPECT_EQ(s.gold, finished.gold);
+            EXPECT_EQ(s.packs, finished.packs);
+        } else {
+            // The last room's pack is the room's reward, paid before the end layer's clear.
+            EXPECT_EQ(s.gold, start.gold);
+            EXPECT_TRUE(s.packs == start.packs || s.packs == finished.packs) << s.packs;
+        }
+    }
+    std::printf("dungeon: %d of %zu kills after the clear\n", afterTheClear, killed.size());
+    relaunch(killed);
+}
