@@ -322,15 +322,18 @@ protected:
     // write of its own: two during the launch, the rest spread over the
     // writes the script's actions make.
     std::vector<Killed> killRuns(const Session& session, int kills) {
-        std::string launch = prepare(std::string(session.name) + "-launch",
-                                     scriptOf(session, 0, session.actions.front().at - 0.05));
-        std::string whole = prepare(std::string(session.name) + "-whole",
-                                    scriptOf(session, session.actions.size(), session.end));
-        const std::vector<int> writes = runWatched(session, {launch, whole}, {});
-        const int launchWrites = writes[0], wholeWrites = std::max(writes[1], writes[0] + 1);
+        // Measured four at a time, as the kills run.
+        std::vector<std::string> measured;
+        for (int i = 0; i < 2; ++i) {
+            measured.push_back(prepare(std::string(session.name) + "-launch" + std::to_string(i),
+                                       scriptOf(session, 0, session.actions.front().at - 0.05)));
+            measured.push_back(prepare(std::string(session.name) + "-whole" + std::to_string(i),
+                                       scriptOf(session, session.actions.size(), session.end)));
+        }
+        const std::vector<int> writes = runWatched(session, measured, {});
+        const int launchWrites = std::min(writes[0], writes[2]);
+        const int wholeWrites = std::max(std::min(writes[1], writes[3]), launchWrites + 1);
         std::vector<Killed> out;
-        std::vector<std::string> dirs;
-        std::vector<int> targets;
         for (int k = 0; k < kills; ++k) {
             int target =
                 k < 2 ? std::max(1, launchWrites * (k + 1) / 3)
@@ -338,10 +341,16 @@ protected:
             out.push_back({prepare(std::string(session.name) + "-kill" + std::to_string(k),
                                    scriptOf(session, session.actions.size(), session.end)),
                            target});
-            dirs.push_back(out.back().dir);
-            targets.push_back(target);
         }
-        runWatched(session, dirs, targets);
+        for (size_t first = 0; first < out.size(); first += 4) {
+            std::vector<std::string> dirs;
+            std::vector<int> targets;
+            for (size_t k = first; k < out.size() && k < first + 4; ++k) {
+                dirs.push_back(out[k].dir);
+                targets.push_back(out[k].atWrite);
+            }
+            runWatched(session, dirs, targets);
+        }
         return out;
     }
 
@@ -397,13 +406,6 @@ TEST_F(SaveUnderKill, TownActionsAreWholeOrNotThere) {
             size_t match = 0;
             while (match < states.size() && states[match] != s.state) ++match;
             if (match == states.size()) {
-                if (std::getenv("KG_KILL_DUMP")) {
-                    std::string base = "/tmp/kdump-" + std::to_string(k.atWrite);
-                    std::ofstream(base + "-killed.txt") << s.state;
-                    for (size_t i = 0; i < states.size(); ++i)
-                        std::ofstream(base + "-s" + std::to_string(i) + ".txt") << states[i];
-                    std::printf("DUMP %s\n", k.dir.c_str());
-                }
                 ADD_FAILURE() << "a state between two actions; nearest difference from the last state: "
                               << firstDifference(s.state, states.back());
                 continue;
