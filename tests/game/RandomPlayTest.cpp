@@ -17,7 +17,6 @@
 #include "db/DatabaseManager.h"
 #include "engine/Director.h"
 #include "engine/ResourceStats.h"
-#include "engine/SettingsStore.h"
 
 #include <cstdlib>
 
@@ -83,10 +82,7 @@ protected:
         ASSERT_TRUE(seasonedSave::season(db->getConnection(), error)) << error;
         Account::destroyInstance();
         DatabaseManager::destroyInstance();
-        eng::SettingsStore& store = eng::SettingsStore::getInstance();
-        store.setBoolForKey("INIT_DB", false);
-        store.setBoolForKey("GAME_TUTORIAL", true);
-        store.setBoolForKey("MAIN_TUTORIAL", true);
+        seasonedSave::settleSettings();
     }
     void openAt(const std::string& where) {
         OpenPlace place;

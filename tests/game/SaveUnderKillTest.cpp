@@ -15,7 +15,6 @@
 
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
-#include "engine/SettingsStore.h"
 
 #include <algorithm>
 #include <chrono>
@@ -233,10 +232,7 @@ protected:
         ASSERT_TRUE(seasonedSave::season(db->getConnection(), error)) << error;
         Account::destroyInstance();
         DatabaseManager::destroyInstance();  // the file complete on disk
-        eng::SettingsStore& store = eng::SettingsStore::getInstance();
-        store.setBoolForKey("INIT_DB", false);
-        store.setBoolForKey("GAME_TUTORIAL", true);
-        store.setBoolForKey("MAIN_TUTORIAL", true);
+        seasonedSave::settleSettings();
         // One launch at the sessions' clock first, so that the shop's first
         // stock is in: the launches under test then start on what the player saw.
         std::string base = dataDir();

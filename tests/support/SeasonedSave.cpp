@@ -1,5 +1,7 @@
 #include "support/SeasonedSave.h"
 
+#include "engine/SettingsStore.h"
+
 #include <sqlite3.h>
 
 #include <iterator>
@@ -45,6 +47,13 @@ bool season(sqlite3* connection, std::string& error) {
         }
     }
     return true;
+}
+
+void settleSettings() {
+    eng::SettingsStore& store = eng::SettingsStore::getInstance();
+    store.setBoolForKey("INIT_DB", false);
+    for (const char* key : {"GAME_TUTORIAL", "MAIN_TUTORIAL", "FIRST_GIFT"}) store.setBoolForKey(key, true);
+    store.setBoolForKey("FIRST_CLEAR", false);  // no first-clear lesson waiting
 }
 
 }  // namespace seasonedSave

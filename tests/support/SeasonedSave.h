@@ -18,6 +18,10 @@ namespace seasonedSave {
 // Writes the rows into the open save; false (and a reason) when a write fails.
 bool season(sqlite3* connection, std::string& error);
 
+// The settings keys of a player past both tutorials and the town's lessons,
+// whose save the launch keeps (no reset asked for).
+void settleSettings();
+
 // The gold, diamonds and dust the seasoned account holds.
 constexpr int kGold = 50000;
 constexpr int kDiamonds = 500;
