@@ -349,19 +349,55 @@ void BattleTutorial::updateTalkGuide() {
 void BattleTutorial::loadArrow() {
     if (arrowIndex_ >= ARROW_COUNT) return;
     removeArrow();
-    const std::string& path = arrowPaths()[static_cast<size_t>(std::max(arrowIndex_, 0))];
+    int index = std::max(arrowIndex_, 0);
     ++arrowIndex_;
-    eng::RefPtr<eng::Sprite> arrow = eng::Sprite::create(path);
+    eng::RefPtr<eng::Sprite> arrow = eng::Sprite::create(arrowPaths()[static_cast<size_t>(index)]);
     if (!arrow) return;
-    if (ringLesson_) {
-        arrow->setAnchorPoint(eng::Vec2(0, 0));
-        arrow->setPosition(0, 0);
-    } else {
-        float r = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
-        arrow->setAnchorPoint(eng::Vec2(0, 1));
-        arrow->setPosition(0, screenHeight() - r);
-    }
+    // Our arrows are small pictures: each is set with its tip at the control
+    // its lesson names, instead of a full-screen picture hung from a corner.
+    eng::Vec2 anchor;
+    arrow->setPosition(arrowPlace(index, anchor));
+    arrow->setAnchorPoint(anchor);
     addChild(arrow, 11, TAG_ARROW);
+}
+
+eng::Vec2 BattleTutorial::arrowPlace(int index, eng::Vec2& anchor) const {
+    const float rowTop = getCardRowY() + 175;
+    const float handTop = getHandSlotY() + 125;
+    const float middle = getRoomCentreY();
+    const eng::Vec2 down(0.5f, 0);
+    anchor = down;
+    // After the ring lesson: the adventurer, whose gear holds the ring.
+    if (ringLesson_) return eng::Vec2(540, handTop + 20);
+    // The goblin and the second passage are struck: the arrow marks them.
+    int room = getRoomCount();
+    if (getCurrentDungeonClass() && (room == 3 || room == 4)) {
+        anchor = eng::Vec2(0, 0.5f);
+        return eng::Vec2(860, getRoomCentreY());
+    }
+    switch (index) {
+        case 0:  // the potions into a hand
+        case 1:
+            return eng::Vec2(RegionClass::getCardRowX(0), rowTop);
+        case 2:  // the shovel thrown up at the rocks
+            return eng::Vec2(RegionClass::getCardRowX(0), rowTop);
+        case 3:  // the torch and a weapon
+            return eng::Vec2(RegionClass::getCardRowX(0), rowTop);
+        case 4:  // the right hand
+            return eng::Vec2(912, handTop);
+        case 5:  // the left hand
+        case 7:
+        case 8:
+            return eng::Vec2(163, handTop);
+        case 6:  // the goblin, from its right
+            anchor = eng::Vec2(0, 0.5f);
+            return eng::Vec2(860, middle);
+        case 9:  // the second passage, from its left
+            anchor = eng::Vec2(1, 0.5f);
+            return eng::Vec2(220, middle);
+        default:  // the row: cards to cycle, the skills for the lizardman
+            return eng::Vec2(540, rowTop);
+    }
 }
 
 void BattleTutorial::removeArrow() {

@@ -43,6 +43,9 @@ public:
     void updateTalkGuide();
     void loadArrow();
     void removeArrow();
+    // Where arrow `index` stands (and how it is anchored) so that its tip
+    // marks its lesson's control.
+    eng::Vec2 arrowPlace(int index, eng::Vec2& anchor) const;
     void onTouchEndedGear(eng::Touch* touch);
 
     int getArrowIndex() const { return arrowIndex_; }

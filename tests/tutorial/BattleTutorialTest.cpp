@@ -227,9 +227,14 @@ TEST_F(BattleTutorialTest, StartsWoundedWithItsOwnDeckRingAndRoomsAndTheWakeUpTa
     step(1.5);
     screenshot("tutorial_battle_start");
     skipTalk();
-    // The talk's end shows the first arrow.
+    // The talk's end shows the first arrow, its tip on the first potion.
     EXPECT_TRUE(t->isArrowShown());
     EXPECT_EQ(t->getArrowIndex(), 1);
+    eng::Rect arrow = t->getChildByTag(BattleTutorial::TAG_ARROW)->getBoundingBox();
+    eng::Rect potion = p->getDeck()[0]->getBoundingBox();
+    EXPECT_FLOAT_EQ(arrow.getMidX(), potion.getMidX());
+    EXPECT_GE(arrow.getMinY(), potion.getMaxY() - 10);
+    EXPECT_LE(arrow.getMinY(), potion.getMaxY() + 30);
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
 
@@ -333,8 +338,10 @@ TEST_F(BattleTutorialTest, TheWholeRunPlaysByTouchesToTheClearAndWritesNothing) 
     EXPECT_EQ(talk()->getLineCount(), 9);
     skipTalk();
     ASSERT_TRUE(t->isArrowShown());
-    eng::Node* arrow = t->getChildByTag(BattleTutorial::TAG_ARROW);
-    EXPECT_FLOAT_EQ(arrow->getAnchorPoint().y, 0.0f);  // from now on the arrows stand on the bottom
+    // From now on the arrows mark the adventurer, whose gear holds the ring.
+    eng::Rect arrow = t->getChildByTag(BattleTutorial::TAG_ARROW)->getBoundingBox();
+    EXPECT_FLOAT_EQ(arrow.getMidX(), p->getBoundingBox().getMidX());
+    EXPECT_GE(arrow.getMinY(), p->getBoundingBox().getMaxY() - 10);
     // The adventurer opens the gear screen, the ring its detail, "use" fires it.
     tap(540, kHandY);
     step(0.5);
