@@ -183,12 +183,24 @@ public:
     virtual void draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity,
                       const Color3B& color);
 
+    // ---- The mouse wheel ------------------------------------------------
+    // A node that scrolls or pages under a drag says which touch gesture one
+    // notch of the wheel over it stands for, so the notch reaches the game as
+    // that gesture does: `toward` is +1 for a notch up (away from the
+    // player), -1 for one down, `pointer` where the pointer is (design
+    // space). It fills `from` and `to` (the same point: a tap) and returns
+    // true, or false when the notch does nothing here. See MouseWheel.
+    using WheelGesture = std::function<bool(int toward, const Vec2& pointer, Vec2& from, Vec2& to)>;
+    void setWheelGesture(WheelGesture gesture) { wheelGesture_ = std::move(gesture); }
+    const WheelGesture& getWheelGesture() const { return wheelGesture_; }
+
 protected:
     void sortChildrenIfNeeded();
     void detachChild(size_t index, bool cleanup);
     void markTransformDirty() { transformDirty_ = true; }
 
 private:
+    WheelGesture wheelGesture_;
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
     bool childrenSorted_ = true;

@@ -3,6 +3,7 @@
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/MouseWheel.h"
 #include "engine/Renderer.h"
 #include "engine/Touch.h"
 
@@ -33,6 +34,12 @@ bool ScrollView::init() {
     listener_->onTouchEnded = [this](Touch*, Event*) { handleEnded(); };
     listener_->onTouchCancelled = [this](Touch*, Event*) { handleEnded(); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+    // A notch is a short drag from the pointer along the scrolling direction.
+    setWheelGesture([this](int toward, const Vec2& pointer, Vec2& from, Vec2& to) {
+        Vec2 step = direction_ == Direction::HORIZONTAL ? Vec2(WHEEL_STEP, 0) : Vec2(0, -WHEEL_STEP);
+        MouseWheel::dragFrom(pointer, step, toward, from, to);
+        return true;
+    });
     scheduleUpdate();
     return true;
 }

@@ -19,6 +19,7 @@ class Touch;
 class ScrollView : public Node {
 public:
     enum class Direction { VERTICAL, HORIZONTAL, BOTH };
+    static constexpr float WHEEL_STEP = 120.0f;  // the drag one notch of the mouse wheel makes
     enum class EventType { SCROLLING, SCROLL_TO_TOP, SCROLL_TO_BOTTOM, SCROLL_TO_LEFT, SCROLL_TO_RIGHT };
     static constexpr float TAP_DISTANCE = 15.0f;
 

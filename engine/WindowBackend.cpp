@@ -11,8 +11,10 @@
 #include "engine/InputRecorder.h"
 #include "engine/KeyListener.h"
 #include "engine/LaunchTimeline.h"
+#include "engine/MouseWheel.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/Scene.h"
 #include "engine/ScriptPlayer.h"
 #include "engine/SettingsStore.h"
 #include "engine/TextureCache.h"
@@ -51,7 +53,9 @@ bool WindowBackend::isDisplayAvailable() {
 }
 
 WindowBackend::WindowBackend(const Size& frameSize, float scale, const std::string& title)
-    : frameSize_(frameSize), notice_(std::make_unique<WindowNotice>()) {
+    : frameSize_(frameSize),
+      notice_(std::make_unique<WindowNotice>()),
+      wheel_(std::make_unique<MouseWheel>()) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("Window: no video (%s)", SDL_GetError());
         return;
@@ -321,7 +325,8 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && isOverGame(e.button.x, e.button.y) &&
-                windowToDesign(e.button.x, e.button.y, x, y)) {
+                !wheel_->isPlaying() && windowToDesign(e.button.x, e.button.y, x, y)) {
+                wheel_->cancelPending();
                 mouseDown_ = true;
                 events->touchBegan(kMouseTouchId, Vec2(x, y));
                 if (recorder_) recorder_->press(nextFrame, Vec2(x, y));
@@ -329,6 +334,7 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
             break;
         case SDL_MOUSEMOTION:
             showPointer(isOverGame(e.motion.x, e.motion.y));
+            if (windowToDesign(e.motion.x, e.motion.y, x, y)) pointer_ = Vec2(x, y);
             if (mouseDown_ && windowToDesign(e.motion.x, e.motion.y, x, y)) {
                 events->touchMoved(kMouseTouchId, Vec2(x, y));
                 if (recorder_) recorder_->move(nextFrame, Vec2(x, y));
@@ -342,6 +348,16 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
                 if (recorder_) recorder_->release(nextFrame, Vec2(x, y));
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            // Whole notches; a touchpad's two-finger scroll comes in parts.
+            float amount = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) amount = -amount;
+            wheelRest_ += amount;
+            int notches = static_cast<int>(wheelRest_);
+            wheelRest_ -= static_cast<float>(notches);
+            if (notches != 0 && !mouseDown_ && pointerOverGame_) wheel_->addNotches(notches, pointer_);
+            break;
+        }
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_F12) takeScreenshot();
@@ -383,9 +399,32 @@ void WindowBackend::showPointer(bool overGame) {
     if (cursor) SDL_SetCursor(cursor);
 }
 
+void WindowBackend::deliverWheel(double frameTime) {
+    if (mouseDown_) return;
+    std::vector<MouseWheel::Touch> touches = wheel_->nextFrame(Director::getInstance()->getRunningScene());
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    for (const MouseWheel::Touch& t : touches) {
+        switch (t.phase) {
+            case MouseWheel::Phase::PRESS:
+                events->touchBegan(kMouseTouchId, t.at);
+                if (recorder_) recorder_->press(frameTime, t.at);
+                break;
+            case MouseWheel::Phase::MOVE:
+                events->touchMoved(kMouseTouchId, t.at);
+                if (recorder_) recorder_->move(frameTime, t.at);
+                break;
+            case MouseWheel::Phase::RELEASE:
+                events->touchEnded(kMouseTouchId, t.at);
+                if (recorder_) recorder_->release(frameTime, t.at);
+                break;
+        }
+    }
+}
+
 void WindowBackend::stepFrame() {
     Director* director = Director::getInstance();
     double interval = director->getAnimationInterval();
+    deliverWheel(static_cast<double>(frames_ + 1) * interval);
     ++frames_;
     double t = static_cast<double>(frames_) * interval;
     if (script_) script_->beforeFrame(t);

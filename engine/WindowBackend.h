@@ -18,6 +18,7 @@ namespace eng {
 class Application;
 class FrameTimeOverlay;
 class InputRecorder;
+class MouseWheel;
 class WindowNotice;
 struct WindowPlace;
 class ScriptPlayer;
@@ -26,7 +27,8 @@ class ScriptPlayer;
 // renderer as in the headless mode, at the size the window shows it (pictures
 // resampled once to that scale, re-made when the window is resized), and
 // shown letter-boxed, so the window shows the headless picture at its size. The left mouse
-// button is the touch (presses in the letter-box bars do nothing, and the
+// button is the touch, the wheel scrolls what a drag scrolls under the
+// pointer (see MouseWheel; presses in the letter-box bars do nothing, and the
 // pointer shows it there), Escape is the back key, F11 toggles fullscreen,
 // F12 saves a screenshot, the close button ends the game as a confirmed exit
 // does, and minimising and restoring the window call the application's
@@ -77,6 +79,7 @@ public:
 private:
     void handleEvent(const SDL_Event& e);
     void showPointer(bool overGame);
+    void deliverWheel(double frameTime);
     static bool rememberedPlace(WindowPlace& place);
     void rememberPlace();  // the place in the settings, for the next run
     void updateRenderScale();
@@ -96,6 +99,9 @@ private:
     std::unique_ptr<FrameTimeOverlay> overlay_;
     std::unique_ptr<InputRecorder> recorder_;
     std::unique_ptr<WindowNotice> notice_;
+    std::unique_ptr<MouseWheel> wheel_;
+    Vec2 pointer_;            // where the pointer last was, in design space
+    float wheelRest_ = 0.0f;  // a touchpad's scroll short of a whole notch
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* refused_ = nullptr;
     bool pointerOverGame_ = true;

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,7 +46,31 @@ bool CharacterLayer::init() {
     if (!Layer::init()) return false;
     account_ = Account::getInstance();
     setCascadeOpacityEnabled(true);
+    // Over the row, a notch is a swipe of WHEEL_SWIPE beside the figures: a
+    // notch down shows the next adventurer, up the previous one.
+    setWheelGesture([this](int toward, const eng::Vec2& pointer, eng::Vec2& from, eng::Vec2& to) {
+        return wheelSwipe(toward, pointer, from, to);
+    });
     return initUI();
+}
+
+bool CharacterLayer::wheelSwipe(int toward, const eng::Vec2& pointer, eng::Vec2& from, eng::Vec2& to) const {
+    int n = static_cast<int>(account_->getRegions().size());
+    // The row: the figures a touch can land on.
+    bool over = false;
+    float top = 0;
+    for (int candidate : {stepIndex(index_, n, false), index_, stepIndex(index_, n, true)}) {
+        RegionClass* region = regionAt(candidate);
+        if (!region || region->getParent() != this) continue;
+        eng::Rect box = region->getWorldBoundingBox();
+        over = over || box.containsPoint(pointer);
+        top = std::max(top, box.getMaxY());
+    }
+    if (!over) return false;
+    float width = eng::Director::getInstance()->getWinSize().width;
+    from = eng::Vec2(std::clamp(pointer.x, WHEEL_SWIPE + 20, width - WHEEL_SWIPE - 20), top + 40);
+    to = from + eng::Vec2(toward > 0 ? WHEEL_SWIPE : -WHEEL_SWIPE, 0);
+    return true;
 }
 
 bool CharacterLayer::initUI() {

@@ -34,6 +34,7 @@ public:
     static constexpr float MOVE_SECONDS = 0.3f;
     static constexpr float SWIPE_MIN = 50.0f;      // a swipe begun on a figure moves the row beyond this
     static constexpr float TOUCH_LEAVES = 100.0f;  // a finger this far away lets the figure go
+    static constexpr float WHEEL_SWIPE = 60.0f;    // the swipe one notch of the mouse wheel makes
 
     static eng::RefPtr<CharacterLayer> create();
 
@@ -73,6 +74,7 @@ private:
     void choose();
     void leave();
     RegionClass* regionAt(int index) const;
+    bool wheelSwipe(int toward, const eng::Vec2& pointer, eng::Vec2& from, eng::Vec2& to) const;
 
     Account* account_ = nullptr;
     int index_ = 0;

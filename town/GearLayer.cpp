@@ -13,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
+#include "engine/MouseWheel.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
@@ -176,6 +177,17 @@ bool GearLayer::initUI() {
     });
     next_->addTouchEventListener([this](eng::Ref*, eng::Button::TouchEventType type) {
         if (type == eng::Button::TouchEventType::ENDED && !isCovered()) updatePage(true);
+    });
+    // A notch of the mouse wheel over the bag turns its page as the arrows
+    // do (down: the next page).
+    setWheelGesture([this](int toward, const eng::Vec2& pointer, eng::Vec2& from, eng::Vec2& to) {
+        eng::Vec2 first = convertToWorldSpace(bagPosition(0));
+        eng::Vec2 last = convertToWorldSpace(bagPosition(PER_PAGE - 1));
+        eng::Rect bag(std::min(first.x, last.x) - BAG_HALF_SIDE, std::min(first.y, last.y) - BAG_HALF_SIDE,
+                      std::fabs(last.x - first.x) + 2 * BAG_HALF_SIDE,
+                      std::fabs(last.y - first.y) + 2 * BAG_HALF_SIDE);
+        if (!bag.containsPoint(pointer)) return false;
+        return eng::MouseWheel::tapOn(toward < 0 ? next_.get() : previous_.get(), from, to);
     });
 
     listener_ = eng::TouchListener::create();

@@ -34,6 +34,7 @@ public:
     static constexpr int GEAR_HELD_Z = 55;
     static constexpr int GEAR_SLIDING_Z = 52;
     static constexpr int PER_PAGE = 8;
+    static constexpr float BAG_HALF_SIDE = 85.0f;  // a bag slot's half side, for the wheel's area
 
     // What a touch holds: none, a worn slot, or the bag.
     enum Selection : int {

@@ -13,11 +13,13 @@
 #include "engine/Actions.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
+#include "engine/MouseWheel.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -218,6 +220,21 @@ eng::RefPtr<eng::Node> MainFrame::createSettingPage() {
         label->setPosition(x, top - 1085);
         page->addChild(label, 3, FIRST_TOOL + m + TAG_TOOL_COUNT);
     }
+    // A notch of the mouse wheel over the inventory grid turns its page as
+    // the page buttons do (down: the next page).
+    eng::Layer* shown = page.get();
+    page->setWheelGesture(
+        [this, shown](int toward, const eng::Vec2& pointer, eng::Vec2& from, eng::Vec2& to) {
+            eng::Vec2 first = shown->convertToWorldSpace(gridPosition(0, inventoryRowY_));
+            eng::Vec2 last = shown->convertToWorldSpace(gridPosition(PAGE_SIZE - 1, inventoryRowY_));
+            eng::Rect grid(std::min(first.x, last.x) - GRID_HALF_WIDTH,
+                           std::min(first.y, last.y) - GRID_HALF_HEIGHT,
+                           std::fabs(last.x - first.x) + 2 * GRID_HALF_WIDTH,
+                           std::fabs(last.y - first.y) + 2 * GRID_HALF_HEIGHT);
+            if (!grid.containsPoint(pointer)) return false;
+            return eng::MouseWheel::tapOn(shown->getChildByTag(toward < 0 ? TAG_NEXT_PAGE : TAG_PREV_PAGE),
+                                          from, to);
+        });
     return page;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/MouseWheel.h"
 #include "engine/ProgressBar.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
@@ -140,4 +141,46 @@ TEST_F(Widgets, LabelsOfTheSameTextShareOnePictureAndDifferOtherwise) {
     outlined->enableOutline(Color4B::BLACK, 3);
     EXPECT_NE(outlined->getRenderedTexture(), a->getRenderedTexture());
     EXPECT_EQ(outlined->getContentSize().width, a->getContentSize().width + 6);
+}
+
+// A notch of the mouse wheel over a scroll view is a drag of the wheel's step
+// from the pointer: down moves the list up, as a finger pushing it does; the
+// front-most view under the pointer takes it, a hidden one none.
+TEST_F(Widgets, AWheelNotchScrollsTheFrontMostScrollViewUnderThePointer) {
+    auto makeView = [this](float x) {
+        auto view = ScrollView::create();
+        view->setContentSize(Size(400, 400));
+        view->setPosition(x, 100);
+        view->setInnerContainerSize(Size(400, 1200));
+        view->setInertiaScrollEnabled(false);
+        scene->addChild(view);
+        return view;
+    };
+    auto back = makeView(100);
+    auto front = makeView(300);  // overlaps the right half of the first
+    MouseWheel wheel;
+    auto play = [&](int notches, const Vec2& pointer) {
+        wheel.addNotches(notches, pointer);
+        for (int frame = 0; frame < 40; ++frame) {
+            for (const MouseWheel::Touch& t : wheel.nextFrame(scene)) {
+                if (t.phase == MouseWheel::Phase::PRESS) backend().touchDown(t.at);
+                if (t.phase == MouseWheel::Phase::MOVE) backend().touchMove(t.at);
+                if (t.phase == MouseWheel::Phase::RELEASE) backend().touchUp(t.at);
+            }
+            stepFrames(1);
+        }
+    };
+    play(-1, Vec2(350, 300));
+    EXPECT_NEAR(front->getInnerContainerPosition().y, -800.0f + ScrollView::WHEEL_STEP, 0.5f);
+    EXPECT_FLOAT_EQ(back->getInnerContainerPosition().y, -800.0f);
+    play(-1, Vec2(150, 300));
+    EXPECT_NEAR(back->getInnerContainerPosition().y, -800.0f + ScrollView::WHEEL_STEP, 0.5f);
+    play(1, Vec2(150, 300));
+    EXPECT_NEAR(back->getInnerContainerPosition().y, -800.0f, 0.5f);
+    front->setVisible(false);
+    play(-1, Vec2(350, 300));  // the first view, now that the second is hidden
+    EXPECT_NEAR(back->getInnerContainerPosition().y, -800.0f + ScrollView::WHEEL_STEP, 0.5f);
+    EXPECT_NEAR(front->getInnerContainerPosition().y, -800.0f + ScrollView::WHEEL_STEP, 0.5f);
+    Vec2 from, to;
+    EXPECT_FALSE(MouseWheel::gestureAt(scene, Vec2(900, 300), -1, from, to));  // beside both
 }
