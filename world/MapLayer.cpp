@@ -203,6 +203,12 @@ void MapLayer::settingDungeonStage(Dungeon* dungeon) {
     }
     if (hubShows(HUB_TAG_TALK_GUIDE)) return;
     if (getChildByTag(MAP_TAG_INFINITY_PANEL)) return;  // the tower panel is open
+    // Under the town tour's highlight a panel cannot be closed: only the
+    // guide dungeon opens then, or the tour would be stranded.
+    if (hubShows(HUB_TAG_HIGHLIGHT) &&
+        !eng::SettingsStore::getInstance().getBoolForKey(kMainTutorial, false) &&
+        dungeon->getID() != MAIN_TUTORIAL_DUNGEON)
+        return;
 
     if (eng::Sprite* blur = fieldMap_->getBlurSprite()) blur->runAction(eng::FadeIn::create(kFade));
     // The town tour moves on when its guide dungeon is opened.

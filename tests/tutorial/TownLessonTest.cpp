@@ -246,6 +246,15 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     ASSERT_NE(map, nullptr);
     Dungeon* dungeon = map->getFieldMap()->findDungeon(MainFrame::TUTORIAL_QUEST);
     ASSERT_NE(dungeon, nullptr);
+    // Another dungeon (the daily one, say) does not open under the tour's
+    // highlight: its panel could not be closed again.
+    eng::RefPtr<Dungeon> other =
+        Dungeon::createDungeon(5001, "Dungeon", "dungeon/cave_moreno/", eng::Vec2(0, 0), false);
+    ASSERT_TRUE(other);
+    map->settingDungeonStage(other.get());
+    step(0.5);
+    EXPECT_EQ(map->getSelectedDungeon(), nullptr);
+    EXPECT_EQ(town->getTutorialStep(), 6);
     tapNode(dungeon);
     step(0.5);
     EXPECT_EQ(map->getSelectedDungeon(), dungeon);
