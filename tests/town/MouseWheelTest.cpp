@@ -4,6 +4,7 @@
 
 #include "battle/RegionClass.h"
 #include "town/CharacterLayer.h"
+#include "town/GearLayer.h"
 
 #include "engine/EventDispatcher.h"
 #include "engine/FrameView.h"
@@ -165,4 +166,33 @@ TEST_F(MouseWheelTest, ANotchOverNothingScrollableDoesNothing) {
     EXPECT_EQ(presses_, 1);
     EXPECT_EQ(pageLabel(), "2 / 3");
     eng::Director::getInstance()->getEventDispatcher()->removeEventListener(listener_.get());
+}
+
+// Over the gear screen's bag a notch turns its page as the arrows do.
+TEST_F(MouseWheelTest, ANotchOverTheGearBagTurnsItsPage) {
+    for (int i = 0; i < 9; ++i)
+        exec("insert into TB_GEAR_INVENTORY(ID, GEAR_ID, EQUIP_CHARACTER, ACCOUNT_ID) values(" +
+             std::to_string(5000 + i) + ", " + std::to_string(3 + i) + ", NULL, 'guest')");
+    Account::destroyInstance();
+    db()->selectAccount(Account::getInstance());
+    eng::Scene* scene = runScene(eng::Scene::create());
+    eng::RefPtr<GearLayer> layer = GearLayer::create();
+    ASSERT_TRUE(layer);
+    scene->addChild(layer, 3, GearLayer::TAG);
+    layer->setRegionClass(account()->getRegions().at(0).get());
+    frames(2);
+    ASSERT_EQ(layer->getPageLabel()->getString(), "1 / 2");
+    struct Notch {
+        eng::Vec2 over;
+        int notches;
+        int page;
+    } notches[] = {{GearLayer::bagPosition(2), -1, 2},
+                   {GearLayer::bagPosition(5), -1, 2},
+                   {GearLayer::bagPosition(0), 1, 1},
+                   {eng::Vec2(540, 1500), -1, 1}};  // the last over the figure
+    for (const Notch& notch : notches) {
+        pushWheel(*window_, notch.over, notch.notches);
+        frames(30);
+        EXPECT_EQ(layer->getPage(), notch.page) << notch.over.x << "," << notch.over.y;
+    }
 }
