@@ -48,6 +48,12 @@ TEST_F(WindowPicture, TheWindowShowsTheHeadlessPictureAtItsSize) {
         "--seed 5 --clock '2026-12-22 12:00:00' --setting GAME_TUTORIAL=true --setting "
         "MAIN_TUTORIAL=true --script '" +
         script + "'";
+    // A first launch makes each save (and starts the town tour over); the
+    // pictured one comes back as a player past the tour, to a still town.
+    for (const char* dir : {"H", "W"})
+        ASSERT_EQ(runGame("SDL_VIDEODRIVER=dummy", "--headless --data-dir '" + dataDir() + dir +
+                                                       "' --setting GAME_TUTORIAL=true --seconds 1"),
+                  0);
     ASSERT_EQ(runGame("SDL_VIDEODRIVER=dummy", "--headless --data-dir '" + dataDir() + "H' " + common), 0);
     ASSERT_EQ(std::rename((dataDir() + "shot.png").c_str(), (dataDir() + "headless.png").c_str()), 0);
     // Under the leak checker: the system's D-Bus library, which SDL's X11
