@@ -15,6 +15,8 @@
 
 #include "support/QueryHelpers.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr float kRowY = 485;
@@ -443,4 +445,47 @@ TEST_F(BattleTutorialTest, ADeathOffersNoRevivalAndOnlyTheWayHome) {
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getMode(), LOADING_MAINFRAME);
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(BattleTutorialTest, WithNoSkillInTheRowTheLizardmanIsStruckSoTheFightGoesOn) {
+    BattleTutorial* t = open();
+    ASSERT_NE(t, nullptr);
+    step(1.5);
+    skipTalk();
+    // Straight to the lizardman's room.
+    for (int room = 2; room <= 5; ++room) {
+        t->nextRoom();
+        walkIn(room);
+        skipTalk();
+    }
+    auto* lizard = dynamic_cast<Monster*>(t->getCurrentDungeonClass());
+    ASSERT_NE(lizard, nullptr);
+    ASSERT_TRUE(t->isArrowShown());
+    // Every skill card has gone to the back of the deck.
+    std::vector<eng::RefPtr<Card>>& deck = row();
+    std::stable_partition(deck.begin(), deck.end(),
+                          [](const eng::RefPtr<Card>& c) { return c->getCardType() != CARD_SKILL; });
+    ASSERT_EQ(placeOf(CARD_SKILL), -1);
+    t->getCurrentCharacter()->setHp(30);  // one exchange with the lizardman is survived
+    int lizardHp = lizard->getHp();
+    int heroHp = t->getCurrentCharacter()->getHp();
+    tap(kRoomX, kRoomY);
+    stepFrames(2);
+    settle();
+    EXPECT_TRUE(lizard->getHp() < lizardHp || t->getCurrentCharacter()->getHp() < heroHp);
+    ASSERT_FALSE(t->getCurrentCharacter()->isDead());
+    ASSERT_EQ(t->getChildByTag(GAMESCENE_TAG_GAMEOVER), nullptr);
+    // With a skill in the row the lesson stands: a tap on the lizardman does nothing.
+    auto skill = std::find_if(deck.begin(), deck.end(),
+                              [](const eng::RefPtr<Card>& c) { return c->getCardType() == CARD_SKILL; });
+    ASSERT_NE(skill, deck.end());
+    std::rotate(deck.begin(), skill, skill + 1);
+    ASSERT_GE(placeOf(CARD_SKILL), 0);
+    lizardHp = lizard->getHp();
+    heroHp = t->getCurrentCharacter()->getHp();
+    tap(kRoomX, kRoomY);
+    stepFrames(2);
+    settle();
+    EXPECT_EQ(lizard->getHp(), lizardHp);
+    EXPECT_EQ(t->getCurrentCharacter()->getHp(), heroHp);
 }
