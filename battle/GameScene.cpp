@@ -437,8 +437,11 @@ void GameScene::initUI() {
         setting->setPosition(screenWidth_ - 12, h - 12 - r);
         setting->addTouchEventListener([this](eng::Ref*, eng::Button::TouchEventType type) {
             if (type != eng::Button::TouchEventType::ENDED || leaving_) return;
+            // Not over the help pages either: the panel's buttons wait while
+            // they are open, so the two would hold each other for good.
             if (getChildByTag(SettingLayer::TAG) || getChildByTag(GAMESCENE_TAG_GAMEOVER) ||
-                getChildByTag(GAMESCENE_TAG_POPUP) || getChildByTag(GAMESCENE_TAG_GUIDE_TALK))
+                getChildByTag(GAMESCENE_TAG_POPUP) || getChildByTag(GAMESCENE_TAG_GUIDE_TALK) ||
+                getChildByTag(GAMESCENE_TAG_BATTLE_GUIDE))
                 return;
             SettingLayer::showOn(this);
         });

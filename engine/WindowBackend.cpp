@@ -441,6 +441,10 @@ int WindowBackend::run(Application& app, ScriptPlayer* script, const std::string
     if (!launch(app)) return window_ ? 1 : 2;
     script_ = script;
     Director* director = Director::getInstance();
+    // A script's times and places mean the screens the headless run shows at
+    // those times: pictures loaded in the background arrive at the same frames
+    // as there, whatever the machine's speed (as when recording).
+    if (script) director->getTextureCache()->setDeterministicDelivery(true);
     // Drawing happens once per pass of the loop, after the steps that are due.
     director->setRenderEveryFrame(false);
     Uint64 frequency = SDL_GetPerformanceFrequency();

@@ -32,3 +32,19 @@ TEST_F(BattleHeader, ALongNameAndALargeGoldStayClearOfTheCoinAndTheSettings) {
     ASSERT_NE(settings, nullptr);
     EXPECT_LE(gold->getWorldBoundingBox().getMaxX(), settings->getWorldBoundingBox().getMinX());
 }
+
+// Found by the random player: the settings opened over the first battle's
+// help pages, whose presence keeps the panel's buttons waiting, so neither
+// could be closed. The settings button waits for the help pages instead.
+TEST_F(BattleHeader, TheSettingsDoNotOpenOverTheHelpPages) {
+    eng::SettingsStore::getInstance().setBoolForKey("GAME_TUTORIAL", false);
+    giveDeck({1000, 2000, 3000, 4000, 1001, 2002});
+    eng::RefPtr<Dungeon> moreno = dungeon(12);
+    ASSERT_TRUE(moreno);
+    GameScene* g = openBattle(moreno.get(), 0);
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g->getChildByTag(GAMESCENE_TAG_BATTLE_GUIDE), nullptr);
+    tap(1030, 1870);  // the settings button, top right
+    step(0.4);
+    EXPECT_EQ(g->getChildByTag(GAMESCENE_TAG_SETTING), nullptr);
+}
