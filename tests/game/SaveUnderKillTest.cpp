@@ -251,12 +251,15 @@ protected:
         std::ofstream(to + "/script.txt") << script;
         return to;
     }
-    // Runs the scripts side by side to their quit; the exit statuses.
+    // Runs the scripts four at a time to their quit; the exit statuses.
     std::vector<int> runAll(const Session& session, const std::vector<std::string>& dirs) {
-        std::vector<pid_t> children;
-        for (const std::string& dir : dirs) children.push_back(spawnGame(playArguments(session, dir)));
         std::vector<int> statuses;
-        for (pid_t child : children) statuses.push_back(exitStatusOf(child));
+        for (size_t first = 0; first < dirs.size(); first += 4) {
+            std::vector<pid_t> children;
+            for (size_t i = first; i < dirs.size() && i < first + 4; ++i)
+                children.push_back(spawnGame(playArguments(session, dirs[i])));
+            for (pid_t child : children) statuses.push_back(exitStatusOf(child));
+        }
         return statuses;
     }
 
@@ -352,17 +355,20 @@ protected:
 
     // Each killed save launched again (to the town and out): it must start and stop cleanly.
     void relaunch(const std::vector<Killed>& killed) {
-        std::vector<pid_t> children;
-        for (const Killed& k : killed)
-            children.push_back(spawnGame({"--headless", "--seed", "1", "--clock", kClock, "--data-dir", k.dir,
-                                          "--open", "town", "--seconds", "2"}));
-        for (size_t k = 0; k < killed.size(); ++k) {
-            SCOPED_TRACE("killed at write " + std::to_string(killed[k].atWrite));
-            EXPECT_EQ(exitStatusOf(children[k]), 0) << "the killed save does not launch again";
-            SaveFile again = readSave(killed[k].dir + "/db.sqltie");
-            ASSERT_TRUE(again.opens);
-            for (const std::string& problem : again.problems)
-                ADD_FAILURE() << "after the relaunch: " << problem;
+        // Four at a time, as the kills ran (sanitizer builds are heavy).
+        for (size_t first = 0; first < killed.size(); first += 4) {
+            std::vector<pid_t> children;
+            for (size_t k = first; k < killed.size() && k < first + 4; ++k)
+                children.push_back(spawnGame({"--headless", "--seed", "1", "--clock", kClock, "--data-dir",
+                                              killed[k].dir, "--open", "town", "--seconds", "2"}));
+            for (size_t k = first; k < first + children.size(); ++k) {
+                SCOPED_TRACE("killed at write " + std::to_string(killed[k].atWrite));
+                EXPECT_EQ(exitStatusOf(children[k - first]), 0) << "the killed save does not launch again";
+                SaveFile again = readSave(killed[k].dir + "/db.sqltie");
+                ASSERT_TRUE(again.opens);
+                for (const std::string& problem : again.problems)
+                    ADD_FAILURE() << "after the relaunch: " << problem;
+            }
         }
     }
 };
