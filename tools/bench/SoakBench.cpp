@@ -3,7 +3,9 @@
 // random-play test plays it: how many simulated minutes pass per second of
 // wall time, the resident memory after 5 and after 20 minutes (whether it
 // grows with the length of a session; the aim is flat within 5 percent) and
-// the peak (the aim is under 300 MB). In a scratch directory of its own.
+// the peak (the aim is under 300 MB). What a screen holds comes and goes, so
+// the least memory of the 5th and of the 20th minute is shown as well. In a
+// scratch directory of its own.
 // Prints figures only.
 #include "tools/bench/BenchClock.h"
 #include "tools/bench/BenchRegistry.h"
@@ -30,6 +32,7 @@
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -112,12 +115,19 @@ KG_BENCHMARK(soak,
 
         const double launchPeak = statusMb("VmHWM"), launchRss = statusMb("VmRSS");
         RandomPlayer player(*backend, 77);
-        double rssAt5 = 0, rssAt20 = 0, wallMs = 0;
+        double rssAt5 = 0, rssAt20 = 0, leastAt5 = 0, leastAt20 = 0, wallMs = 0;
         int minutes = 0;
         for (int minute = 1; minute <= 20; ++minute) {
-            auto t0 = BenchClock::Clock::now();
-            player.play(60.0);
-            wallMs += BenchClock::msSince(t0);
+            // Played in steps of 5 s, the resident memory read after each
+            // step (outside the timing): the least of a minute is what the
+            // session comes back to between screens, the growth to look at.
+            double least = 1e12;
+            for (int step = 0; step < 12; ++step) {
+                auto t0 = BenchClock::Clock::now();
+                player.play(5.0);
+                wallMs += BenchClock::msSince(t0);
+                least = std::min(least, statusMb("VmRSS"));
+            }
             minutes = minute;
             if (std::getenv("KG_SOAK_TRACE")) {
                 std::string on;
@@ -131,8 +141,14 @@ KG_BENCHMARK(soak,
                 std::printf("soak: the game ended under the player after %d minutes\n", minute);
                 break;
             }
-            if (minute == 5) rssAt5 = statusMb("VmRSS");
-            if (minute == 20) rssAt20 = statusMb("VmRSS");
+            if (minute == 5) {
+                rssAt5 = statusMb("VmRSS");
+                leastAt5 = least;
+            }
+            if (minute == 20) {
+                rssAt20 = statusMb("VmRSS");
+                leastAt20 = least;
+            }
         }
         std::printf("soak: %d simulated minutes in %.1f s of wall time: %.1f simulated minutes per second\n",
                     minutes, wallMs / 1000.0, wallMs > 0 ? minutes / (wallMs / 1000.0) : 0.0);
@@ -140,6 +156,9 @@ KG_BENCHMARK(soak,
                     player.getDrags(), player.getBacks(), player.getScreensSeen().size());
         std::printf("soak: resident memory after 5 minutes %.1f MB, after 20 minutes %.1f MB (%+.1f%%)\n",
                     rssAt5, rssAt20, rssAt5 > 0 ? 100.0 * (rssAt20 - rssAt5) / rssAt5 : 0.0);
+        std::printf(
+            "soak: the least resident memory of the 5th minute %.1f MB, of the 20th %.1f MB (%+.1f%%)\n",
+            leastAt5, leastAt20, leastAt5 > 0 ? 100.0 * (leastAt20 - leastAt5) / leastAt5 : 0.0);
         std::printf(
             "soak: peak resident memory %.1f MB (%.1f MB by the time the town took input, %.1f MB then "
             "resident)\n",
