@@ -65,9 +65,13 @@ struct Rendered {
     Size size;
 };
 
+// Bounded by count and by the bytes of its pictures: a story scene's lines
+// are pictures of a megabyte and more, and a long session in town would
+// otherwise keep every one it ever showed.
 class RenderCache {
 public:
     static constexpr size_t CAPACITY = 1024;
+    static constexpr size_t BYTES = size_t{24} << 20;
 
     const Rendered* find(const std::string& key) {
         auto it = entries_.find(key);
@@ -78,20 +82,31 @@ public:
     void clear() {
         entries_.clear();
         order_.clear();
+        bytes_ = 0;
     }
     void put(const std::string& key, Rendered value) {
         if (entries_.count(key)) return;
         order_.push_front(key);
+        bytes_ += bytesOf(value);
         entries_.emplace(key, std::make_pair(std::move(value), order_.begin()));
-        if (entries_.size() > CAPACITY) {
-            entries_.erase(order_.back());
+        while (order_.size() > 1 && (entries_.size() > CAPACITY || bytes_ > BYTES)) {
+            auto last = entries_.find(order_.back());
+            bytes_ -= bytesOf(last->second.first);
+            entries_.erase(last);
             order_.pop_back();
         }
     }
+    size_t bytes() const { return bytes_; }
 
 private:
+    static size_t bytesOf(const Rendered& r) {
+        return r.texture ? static_cast<size_t>(r.texture->getPixelsWide()) *
+                               static_cast<size_t>(r.texture->getPixelsHigh()) * 4
+                         : 0;
+    }
     std::list<std::string> order_;
     std::unordered_map<std::string, std::pair<Rendered, std::list<std::string>::iterator>> entries_;
+    size_t bytes_ = 0;
 };
 
 RenderCache& renderCache() {
@@ -108,6 +123,14 @@ size_t utf8Length(unsigned char lead) {
 }
 
 }  // namespace
+
+size_t Label::getRenderCacheBytes() {
+    return renderCache().bytes();
+}
+
+size_t Label::getRenderCacheLimit() {
+    return RenderCache::BYTES;
+}
 
 void Label::clearRenderCache() {
     renderCache().clear();

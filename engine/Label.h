@@ -73,6 +73,10 @@ public:
 
     // Labels share the pictures of identical text; this forgets them all.
     static void clearRenderCache();
+    // The bytes of the shared pictures, and the most they are allowed (the
+    // least recently used go first).
+    static size_t getRenderCacheBytes();
+    static size_t getRenderCacheLimit();
 
     // Splits text into lines at "\n" and where a line would pass maxWidth
     // (between words where there are spaces, else between characters).

@@ -7,6 +7,7 @@
 #include "engine/ProgressBar.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 
 #include <string>
 #include <vector>
@@ -141,6 +142,36 @@ TEST_F(Widgets, LabelsOfTheSameTextShareOnePictureAndDifferOtherwise) {
     outlined->enableOutline(Color4B::BLACK, 3);
     EXPECT_NE(outlined->getRenderedTexture(), a->getRenderedTexture());
     EXPECT_EQ(outlined->getContentSize().width, a->getContentSize().width + 6);
+}
+
+// Found by the soak benchmark: every story line shown once stayed in the
+// shared pictures (a megabyte and a half each), so a long stay in town grew
+// by that much a line. The shared pictures keep to their byte limit, the
+// least recently used going first, and a label in use keeps its own.
+TEST_F(Widgets, SharedLabelPicturesKeepToTheirByteLimit) {
+    std::string font = std::string(KG_TEST_RES_DIR "/fonts/thin.otf");
+    Label::clearRenderCache();
+    auto first = Label::createWithTTF("line 0", font, 48, Size(947, 392));
+    ASSERT_TRUE(first && first->getRenderedTexture());
+    const size_t one = static_cast<size_t>(first->getRenderedTexture()->getPixelsWide()) *
+                       static_cast<size_t>(first->getRenderedTexture()->getPixelsHigh()) * 4;
+    ASSERT_GT(one, size_t{1} << 20);
+    const int lines = static_cast<int>(Label::getRenderCacheLimit() / one) * 2 + 4;
+    for (int i = 1; i < lines; ++i) {
+        auto line = Label::createWithTTF("line " + std::to_string(i), font, 48, Size(947, 392));
+        ASSERT_TRUE(line);
+        EXPECT_LE(Label::getRenderCacheBytes(), Label::getRenderCacheLimit()) << "after line " << i;
+    }
+    EXPECT_GE(Label::getRenderCacheBytes(), Label::getRenderCacheLimit() - one);
+    // The last line is still shared; the first has gone from the cache but its label still shows it.
+    auto again = Label::createWithTTF("line " + std::to_string(lines - 1), font, 48, Size(947, 392));
+    auto last = Label::createWithTTF("line " + std::to_string(lines - 1), font, 48, Size(947, 392));
+    EXPECT_EQ(again->getRenderedTexture(), last->getRenderedTexture());
+    auto firstAgain = Label::createWithTTF("line 0", font, 48, Size(947, 392));
+    EXPECT_NE(firstAgain->getRenderedTexture(), first->getRenderedTexture());
+    EXPECT_TRUE(first->getRenderedTexture());
+    Label::clearRenderCache();
+    EXPECT_EQ(Label::getRenderCacheBytes(), 0u);
 }
 
 // A notch of the mouse wheel over a scroll view is a drag of the wheel's step
