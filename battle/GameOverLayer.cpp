@@ -15,8 +15,10 @@
 #include "engine/Sprite.h"
 
 eng::RefPtr<GameOverLayer> GameOverLayer::create(GameOverSelector selector, Dungeon* dungeon, Stage* stage,
-                                                 Quest* quest, int gold, const std::string& stageFolder) {
+                                                 Quest* quest, int gold, const std::string& stageFolder,
+                                                 CardPack* clearPack) {
     eng::RefPtr<GameOverLayer> layer(new GameOverLayer());
+    layer->clearPack_ = eng::refOf(clearPack);
     if (!layer->initWithResult(selector, dungeon, stage, quest, gold, stageFolder)) return nullptr;
     return layer;
 }
@@ -47,7 +49,7 @@ void GameOverLayer::initData() {
     if (selector_ != GAMEOVER_CLEAR || !stage_) return;
     RunSettlement::Clear clear =
         RunSettlement::settleClear(DatabaseManager::getInstance(), Account::getInstance(), dungeon_.get(),
-                                   stage_.get(), quest_.get(), gold_);
+                                   stage_.get(), quest_.get(), gold_, clearPack_.get());
     saved_ = clear.saved;
     if (!clear.saved) return;
     stage_ = eng::refOf(clear.nextStage);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/GameScene.h"
+#include "gear/CardPack.h"
 
 #include "engine/Button.h"
 #include "engine/Layer.h"
@@ -26,8 +27,11 @@ public:
 
     // A run without a stage (the tutorial's) shows the pictures of the
     // stage folder given and offers only the way home.
+    // clearPack: the first clear's pack picked up in the last room, stored
+    // with the clear.
     static eng::RefPtr<GameOverLayer> create(GameOverSelector selector, Dungeon* dungeon, Stage* stage,
-                                             Quest* quest, int gold, const std::string& stageFolder = "");
+                                             Quest* quest, int gold, const std::string& stageFolder = "",
+                                             CardPack* clearPack = nullptr);
     ~GameOverLayer() override;
 
     GameOverSelector getSelector() const { return selector_; }
@@ -55,6 +59,7 @@ private:
     eng::RefPtr<Quest> quest_;
     eng::RefPtr<Dungeon> dungeon_;
     int gold_ = 0;
+    eng::RefPtr<CardPack> clearPack_;
     std::string stagePath_;
     bool saved_ = false;
     eng::RefPtr<eng::Button> homeButton_;

@@ -1099,7 +1099,10 @@ void GameScene::createReward() {
     std::vector<eng::RefPtr<CustomSprite>> rewards;
     CardPack* pack = playStage_->getClearReward();
     if (paysClearPack(roomCount_, playStage_->getLastFloor(), playStage_->isClear(), pack != nullptr)) {
-        if (eng::RefPtr<CardPack> copy = CardPack::createCardPack(pack)) rewards.push_back(copy);
+        if (eng::RefPtr<CardPack> copy = CardPack::createCardPack(pack)) {
+            clearPack_ = copy;  // stored with the clear, not at its pickup
+            rewards.push_back(copy);
+        }
     } else {
         rewards = DungeonClass::rewardCards(occupant);
     }
@@ -1179,6 +1182,7 @@ void GameScene::getReward(CustomSprite* reward) {
             break;
         case 1:
             if (auto* cardPack = dynamic_cast<CardPack*>(reward)) {
+                if (cardPack == clearPack_.get()) break;  // the end layer stores it with the clear
                 eng::RefPtr<CardPack> pack = eng::refOf(cardPack);
                 if (RunSettlement::storeCardPack(db, pack.get())) account->getCardPacks().push_back(pack);
             }
@@ -1194,8 +1198,9 @@ void GameScene::gameOver(GameOverSelector selector) {
     if (getChildByTag(GAMESCENE_TAG_GAMEOVER)) return;
     endRunOnScene(selector);
 
-    eng::RefPtr<GameOverLayer> layer = GameOverLayer::create(
-        selector, currentDungeon_.get(), playStage_.get(), currentQuest_.get(), takeGold_, stagePath_);
+    eng::RefPtr<GameOverLayer> layer =
+        GameOverLayer::create(selector, currentDungeon_.get(), playStage_.get(), currentQuest_.get(), takeGold_,
+                              stagePath_, selector == GAMEOVER_CLEAR ? clearPack_.get() : nullptr);
     if (!layer) {
         eng::log("The end layer could not be built; back to town");
         leaveToTown();

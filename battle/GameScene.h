@@ -2,6 +2,7 @@
 
 #include "app/BackgroundMusicProtocol.h"
 #include "battle/BattleEffectHost.h"
+#include "gear/CardPack.h"
 #include "db/CurrentState.h"
 
 #include "engine/KeyListener.h"
@@ -310,6 +311,7 @@ private:
     int pendingPickups_ = 0;          // pickups still in flight
     bool waitingForPickups_ = false;  // the room waits for them before moving on
     bool leaving_ = false;            // a scene change is under way
+    eng::RefPtr<CardPack> clearPack_;  // the first clear's pack, stored with the clear
     eng::RefPtr<eng::Button> nextRoomButton_;
     eng::RefPtr<eng::TouchListener> touchListener_;
     eng::RefPtr<eng::KeyListener> keyListener_;

@@ -14,7 +14,7 @@
 #include "engine/SettingsStore.h"
 
 RunSettlement::Clear RunSettlement::settleClear(DatabaseManager* db, Account* account, Dungeon* dungeon,
-                                                Stage* stage, Quest* quest, int gold) {
+                                                Stage* stage, Quest* quest, int gold, CardPack* clearPack) {
     Clear result;
     result.dungeon = dungeon;
     if (!db || !account) return result;
@@ -51,8 +51,13 @@ RunSettlement::Clear RunSettlement::settleClear(DatabaseManager* db, Account* ac
         db->update(quest, QUEST, quest->getID());
     }
     account->addGold(gold);
+    if (clearPack) {
+        clearPack->setID(db->getInsertID(CARDPACK));
+        db->insert(clearPack, CARDPACK);
+    }
 
     if (!group.commit()) {
+        if (clearPack) clearPack->setID(-1);
         eng::log("Stage clear not saved; the run's result is kept as it was");
         if (stage) stage->setClear(wasClear);
         if (next) next->setPlayable(nextWasPlayable);
@@ -62,6 +67,7 @@ RunSettlement::Clear RunSettlement::settleClear(DatabaseManager* db, Account* ac
         return result;
     }
     result.saved = true;
+    if (clearPack) account->getCardPacks().push_back(eng::refOf(clearPack));
     if (stage) stage->updateContainer();
     result.nextStage = next;
     if (!next && dungeon && index >= 0) {

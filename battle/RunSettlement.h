@@ -29,8 +29,11 @@ public:
 
     // Records a clear of stage in dungeon (either may be missing), completes
     // the quest when it targets the stage, and pays gold.
+    // The first clear's card pack, picked up in the last room, is stored in
+    // the same group (a kill between the pickup and the clear must not keep
+    // the pack with the stage still to clear, or it would be paid again).
     static Clear settleClear(DatabaseManager* db, Account* account, Dungeon* dungeon, Stage* stage,
-                             Quest* quest, int gold);
+                             Quest* quest, int gold, CardPack* clearPack = nullptr);
     // A room's pack into the save; false (and the account unchanged) when the insert did not hold.
     static bool storeCardPack(DatabaseManager* db, CardPack* pack);
     static bool storeGearPack(DatabaseManager* db, GearPack* pack);

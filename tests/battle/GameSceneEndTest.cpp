@@ -253,10 +253,17 @@ TEST_F(BattlePayments, AClearWhoseGoldCannotBeWrittenKeepsNoneOfTheGroup) {
     Stage* stage = d->getStage(0);
     Stage* next = d->getStage(1);
     const int goldBefore = gold();
+    // The first clear's pack, picked up in the last room, belongs to the group too.
+    eng::RefPtr<CardPack> pack = CardPack::createCardPack(-1, 5004, PACK_REWARD);
+    ASSERT_TRUE(pack);
+    const size_t packsBefore = Account::getInstance()->getCardPacks().size();
+    const int packRowsBefore = queryInt("select count(*) from TB_INVEN_CARDPACK");
     exec("create trigger no_gold before update on TB_ACCOUNT begin select raise(abort, 'disk full'); end");
     RunSettlement::Clear result =
-        RunSettlement::settleClear(db(), Account::getInstance(), d.get(), stage, nullptr, 9);
+        RunSettlement::settleClear(db(), Account::getInstance(), d.get(), stage, nullptr, 9, pack.get());
     EXPECT_FALSE(result.saved);
+    EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), packRowsBefore);
+    EXPECT_EQ(Account::getInstance()->getCardPacks().size(), packsBefore);
     EXPECT_FALSE(stage->isClear());
     EXPECT_FALSE(next->isPlayable());
     EXPECT_EQ(d->getSelectedStage(), 0);
@@ -264,9 +271,11 @@ TEST_F(BattlePayments, AClearWhoseGoldCannotBeWrittenKeepsNoneOfTheGroup) {
     EXPECT_EQ(queryInt("select CLEAR from TB_STAGE_INFO where ID=" + std::to_string(stage->getID())), 0);
     EXPECT_EQ(queryInt("select PLAYABLE from TB_STAGE_INFO where ID=" + std::to_string(next->getID())), 0);
     exec("drop trigger no_gold");
-    result = RunSettlement::settleClear(db(), Account::getInstance(), d.get(), stage, nullptr, 9);
+    result = RunSettlement::settleClear(db(), Account::getInstance(), d.get(), stage, nullptr, 9, pack.get());
     EXPECT_TRUE(result.saved);
     EXPECT_EQ(gold(), goldBefore + 9);
+    EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), packRowsBefore + 1);
+    EXPECT_EQ(Account::getInstance()->getCardPacks().size(), packsBefore + 1);
     EXPECT_EQ(result.nextStage, next);
 }
 
