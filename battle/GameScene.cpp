@@ -1199,8 +1199,8 @@ void GameScene::gameOver(GameOverSelector selector) {
     endRunOnScene(selector);
 
     eng::RefPtr<GameOverLayer> layer =
-        GameOverLayer::create(selector, currentDungeon_.get(), playStage_.get(), currentQuest_.get(), takeGold_,
-                              stagePath_, selector == GAMEOVER_CLEAR ? clearPack_.get() : nullptr);
+        GameOverLayer::create(selector, currentDungeon_.get(), playStage_.get(), currentQuest_.get(),
+                              takeGold_, stagePath_, selector == GAMEOVER_CLEAR ? clearPack_.get() : nullptr);
     if (!layer) {
         eng::log("The end layer could not be built; back to town");
         leaveToTown();

@@ -308,9 +308,9 @@ private:
     // createReward ran for it (only once). Held, so that the next room's
     // occupant can never be built at its address and be taken for it.
     eng::RefPtr<DungeonClass> rewardedOccupant_;
-    int pendingPickups_ = 0;          // pickups still in flight
-    bool waitingForPickups_ = false;  // the room waits for them before moving on
-    bool leaving_ = false;            // a scene change is under way
+    int pendingPickups_ = 0;           // pickups still in flight
+    bool waitingForPickups_ = false;   // the room waits for them before moving on
+    bool leaving_ = false;             // a scene change is under way
     eng::RefPtr<CardPack> clearPack_;  // the first clear's pack, stored with the clear
     eng::RefPtr<eng::Button> nextRoomButton_;
     eng::RefPtr<eng::TouchListener> touchListener_;
