@@ -1100,13 +1100,25 @@ void GameScene::createReward() {
     CardPack* pack = playStage_->getClearReward();
     if (paysClearPack(roomCount_, playStage_->getLastFloor(), playStage_->isClear(), pack != nullptr)) {
         if (eng::RefPtr<CardPack> copy = CardPack::createCardPack(pack)) {
-            clearPack_ = copy;  // stored with the clear, not at its pickup
+            holdForTheEnd(copy);
             rewards.push_back(copy);
         }
     } else {
         rewards = DungeonClass::rewardCards(occupant);
     }
     payRoom(rewards, true);
+}
+
+bool GameScene::isHeldForTheEnd(const CustomSprite* reward) const {
+    for (const eng::RefPtr<CustomSprite>& held : heldRewards_)
+        if (held.get() == reward) return true;
+    return false;
+}
+
+CardPack* GameScene::heldClearPack() const {
+    for (const eng::RefPtr<CustomSprite>& held : heldRewards_)
+        if (auto* pack = dynamic_cast<CardPack*>(held.get())) return pack;
+    return nullptr;
 }
 
 bool GameScene::isRewardDue() const {
@@ -1168,6 +1180,7 @@ void GameScene::getReward(CustomSprite* reward) {
     if (!reward) return;
     Account* account = Account::getInstance();
     DatabaseManager* db = DatabaseManager::getInstance();
+    if (isHeldForTheEnd(reward)) return;  // the run's end stores it
     if (auto* gearPack = dynamic_cast<GearPack*>(reward)) {
         eng::RefPtr<GearPack> pack = eng::refOf(gearPack);
         if (RunSettlement::storeGearPack(db, pack.get())) account->getGearPacks().push_back(pack);
@@ -1182,7 +1195,6 @@ void GameScene::getReward(CustomSprite* reward) {
             break;
         case 1:
             if (auto* cardPack = dynamic_cast<CardPack*>(reward)) {
-                if (cardPack == clearPack_.get()) break;  // the end layer stores it with the clear
                 eng::RefPtr<CardPack> pack = eng::refOf(cardPack);
                 if (RunSettlement::storeCardPack(db, pack.get())) account->getCardPacks().push_back(pack);
             }
@@ -1200,7 +1212,7 @@ void GameScene::gameOver(GameOverSelector selector) {
 
     eng::RefPtr<GameOverLayer> layer =
         GameOverLayer::create(selector, currentDungeon_.get(), playStage_.get(), currentQuest_.get(),
-                              takeGold_, stagePath_, selector == GAMEOVER_CLEAR ? clearPack_.get() : nullptr);
+                              takeGold_, stagePath_, selector == GAMEOVER_CLEAR ? heldClearPack() : nullptr);
     if (!layer) {
         eng::log("The end layer could not be built; back to town");
         leaveToTown();

@@ -2,7 +2,7 @@
 
 #include "app/BackgroundMusicProtocol.h"
 #include "battle/BattleEffectHost.h"
-#include "gear/CardPack.h"
+#include "cards/CustomSprite.h"
 #include "db/CurrentState.h"
 
 #include "engine/KeyListener.h"
@@ -17,6 +17,7 @@
 #include <vector>
 
 class Card;
+class CardPack;
 class CustomSprite;
 class Dungeon;
 class DungeonClass;
@@ -218,6 +219,13 @@ protected:
     float screenHeight() const { return screenHeight_; }
     // After the rewards: the next-room sprite once the last pickup is in.
     void rewardsCollected();
+    // A pack of the run's last room (the first clear's, a tower block's) is
+    // stored with the run's end in one unit rather than at its pickup, so a
+    // kill in between cannot keep it and pay it again on the replay.
+    void holdForTheEnd(const eng::RefPtr<CustomSprite>& reward) { heldRewards_.push_back(reward); }
+    const std::vector<eng::RefPtr<CustomSprite>>& getHeldRewards() const { return heldRewards_; }
+    bool isHeldForTheEnd(const CustomSprite* reward) const;
+    CardPack* heldClearPack() const;
 
     // The pieces of the run the tower puts together in its own way.
     // Takes the account's selected adventurer into the run (full hit points,
@@ -311,7 +319,7 @@ private:
     int pendingPickups_ = 0;           // pickups still in flight
     bool waitingForPickups_ = false;   // the room waits for them before moving on
     bool leaving_ = false;             // a scene change is under way
-    eng::RefPtr<CardPack> clearPack_;  // the first clear's pack, stored with the clear
+    std::vector<eng::RefPtr<CustomSprite>> heldRewards_;  // stored with the run's end, not at their pickup
     eng::RefPtr<eng::Button> nextRoomButton_;
     eng::RefPtr<eng::TouchListener> touchListener_;
     eng::RefPtr<eng::KeyListener> keyListener_;

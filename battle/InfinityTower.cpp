@@ -1,4 +1,6 @@
 #include "battle/InfinityTower.h"
+#include "gear/GearPack.h"
+#include "gear/CardPack.h"
 
 #include "app/GameManager.h"
 #include "app/LoadingScene.h"
@@ -159,8 +161,13 @@ void InfinityTower::createReward() {
     std::vector<eng::RefPtr<CustomSprite>> rewards;
     if (getRoomCount() == TowerRecord::ROOMS_PER_RUN) {
         // The block's rewards; a block without any ends the run at once.
-        if (auto block = DatabaseBridge::getInstance()->requestRewardForInfinityTower(getFloor()))
+        if (auto block = DatabaseBridge::getInstance()->requestRewardForInfinityTower(getFloor())) {
             rewards = *block;
+            // The block's packs are stored with the record that moves past it.
+            for (const eng::RefPtr<CustomSprite>& reward : rewards)
+                if (dynamic_cast<CardPack*>(reward.get()) || dynamic_cast<GearPack*>(reward.get()))
+                    holdForTheEnd(reward);
+        }
     } else {
         rewards = DungeonClass::rewardCards(occupant);
     }
@@ -174,7 +181,8 @@ void InfinityTower::gameOver(GameOverSelector selector) {
     bool cleared = selector == GAMEOVER_CLEAR;
     int record = TowerRecord::recordAfter(cleared, account->getInfinityRecord(), getFloor());
     // The block's gold and the record move together; a death pays nothing.
-    TowerRecord::settle(DatabaseManager::getInstance(), account, cleared ? getTakeGold() : 0, record);
+    TowerRecord::settle(DatabaseManager::getInstance(), account, cleared ? getTakeGold() : 0, record,
+                        cleared ? getHeldRewards() : std::vector<eng::RefPtr<CustomSprite>>{});
     showEndLayer(selector);
 }
 

@@ -3,19 +3,42 @@
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
 #include "db/SaveTransaction.h"
+#include "gear/CardPack.h"
+#include "gear/GearPack.h"
 
 #include "engine/Log.h"
 
-bool TowerRecord::settle(DatabaseManager* db, Account* account, int gold, int record) {
+bool TowerRecord::settle(DatabaseManager* db, Account* account, int gold, int record,
+                         const std::vector<eng::RefPtr<CustomSprite>>& packs) {
     if (!db || !account) return false;
     int oldGold = account->getGold();
     int oldRecord = account->getInfinityRecord();
-    if (gold == 0 && record == oldRecord) return true;  // nothing to write
+    if (gold == 0 && record == oldRecord && packs.empty()) return true;  // nothing to write
 
     SaveTransaction end(db, "Tower run end");
     if (gold != 0) account->addGold(gold);
     if (record != oldRecord) account->setInfinityRecord(record);
-    if (end.commit()) return true;
+    for (const eng::RefPtr<CustomSprite>& reward : packs) {
+        if (auto* pack = dynamic_cast<CardPack*>(reward.get())) {
+            pack->setID(db->getInsertID(CARDPACK));
+            db->insert(pack, CARDPACK);
+        } else if (auto* gearPack = dynamic_cast<GearPack*>(reward.get())) {
+            gearPack->setID(db->getInsertID(GEARPACK));
+            db->insert(gearPack, GEARPACK);
+        }
+    }
+    if (end.commit()) {
+        for (const eng::RefPtr<CustomSprite>& reward : packs) {
+            if (auto* pack = dynamic_cast<CardPack*>(reward.get())) account->getCardPacks().push_back(eng::refOf(pack));
+            if (auto* gearPack = dynamic_cast<GearPack*>(reward.get()))
+                account->getGearPacks().push_back(eng::refOf(gearPack));
+        }
+        return true;
+    }
+    for (const eng::RefPtr<CustomSprite>& reward : packs) {
+        if (auto* pack = dynamic_cast<CardPack*>(reward.get())) pack->setID(-1);
+        if (auto* gearPack = dynamic_cast<GearPack*>(reward.get())) gearPack->setID(-1);
+    }
 
     eng::log("Tower run end not saved; gold %d and record %d kept", oldGold, oldRecord);
     account->initAccount(account->getAccountName(), oldGold, account->getDiamond(), account->getDust(),

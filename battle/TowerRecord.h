@@ -1,5 +1,10 @@
 #pragma once
 
+#include "cards/CustomSprite.h"
+#include "engine/RefPtr.h"
+
+#include <vector>
+
 class Account;
 class DatabaseManager;
 
@@ -33,7 +38,9 @@ public:
         return cleared ? floor : floor - 1;
     }
 
-    // Pays the gold and stores the record as one unit. False when it could
-    // not be kept: the account then holds its old gold and record again.
-    static bool settle(DatabaseManager* db, Account* account, int gold, int record);
+    // Pays the gold, stores the block's packs and the record as one unit.
+    // False when it could not be kept: the account then holds its old gold,
+    // packs and record again.
+    static bool settle(DatabaseManager* db, Account* account, int gold, int record,
+                       const std::vector<eng::RefPtr<CustomSprite>>& packs = {});
 };

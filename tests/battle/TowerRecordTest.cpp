@@ -1,6 +1,7 @@
 #include "db/SaveFixture.h"
 
 #include "battle/TowerRecord.h"
+#include "gear/GearPack.h"
 
 namespace {
 
@@ -78,6 +79,28 @@ TEST_F(TowerSettleTest, GoldAndRecordAreWrittenTogetherOrNotAtAll) {
 
     // A death that keeps the record writes nothing.
     EXPECT_TRUE(TowerRecord::settle(db(), account, 0, 5));
+}
+
+// The block's packs move with the record: a kill or a refusal between the
+// pickup and the record cannot keep them while the block stays to be played.
+TEST_F(TowerSettleTest, TheBlocksPacksAreStoredWithTheRecordOrNotAtAll) {
+    Account* account = Account::getInstance();
+    eng::RefPtr<GearPack> pack = GearPack::createGearPack(-1, 0);
+    ASSERT_TRUE(pack);
+    const std::vector<eng::RefPtr<CustomSprite>> packs{pack};
+    const size_t before = account->getGearPacks().size();
+    exec(
+        "create trigger refuse_record before update of INFINITY_RECORD on TB_ACCOUNT "
+        "begin select raise(abort, 'refused'); end");
+    EXPECT_FALSE(TowerRecord::settle(db(), account, 10, 5, packs));
+    EXPECT_EQ(queryInt("select count(*) from TB_INVEN_GEARPACK"), 0);
+    EXPECT_EQ(account->getGearPacks().size(), before);
+    EXPECT_EQ(pack->getID(), -1);
+    exec("drop trigger refuse_record");
+    EXPECT_TRUE(TowerRecord::settle(db(), account, 10, 5, packs));
+    EXPECT_EQ(queryInt("select count(*) from TB_INVEN_GEARPACK"), 1);
+    EXPECT_EQ(account->getGearPacks().size(), before + 1);
+    EXPECT_EQ(accountRow(), "1010|5");
 }
 
 }  // namespace
