@@ -316,9 +316,9 @@ private:
     // createReward ran for it (only once). Held, so that the next room's
     // occupant can never be built at its address and be taken for it.
     eng::RefPtr<DungeonClass> rewardedOccupant_;
-    int pendingPickups_ = 0;           // pickups still in flight
-    bool waitingForPickups_ = false;   // the room waits for them before moving on
-    bool leaving_ = false;             // a scene change is under way
+    int pendingPickups_ = 0;                              // pickups still in flight
+    bool waitingForPickups_ = false;                      // the room waits for them before moving on
+    bool leaving_ = false;                                // a scene change is under way
     std::vector<eng::RefPtr<CustomSprite>> heldRewards_;  // stored with the run's end, not at their pickup
     eng::RefPtr<eng::Button> nextRoomButton_;
     eng::RefPtr<eng::TouchListener> touchListener_;

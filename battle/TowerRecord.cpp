@@ -29,7 +29,8 @@ bool TowerRecord::settle(DatabaseManager* db, Account* account, int gold, int re
     }
     if (end.commit()) {
         for (const eng::RefPtr<CustomSprite>& reward : packs) {
-            if (auto* pack = dynamic_cast<CardPack*>(reward.get())) account->getCardPacks().push_back(eng::refOf(pack));
+            if (auto* pack = dynamic_cast<CardPack*>(reward.get()))
+                account->getCardPacks().push_back(eng::refOf(pack));
             if (auto* gearPack = dynamic_cast<GearPack*>(reward.get()))
                 account->getGearPacks().push_back(eng::refOf(gearPack));
         }
