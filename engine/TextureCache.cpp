@@ -77,8 +77,25 @@ void TextureCache::pruneRetired() {
     }
 }
 
+size_t TextureCache::getCachedBytes() const {
+    size_t bytes = 0;
+    for (const auto& entry : cache_) {
+        const Size size = entry.second->getContentSize();
+        bytes += static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4;
+    }
+    return bytes;
+}
+
+void TextureCache::keepToBudget() {
+    // Looked at every few new pictures: the sum is a walk over the cache.
+    if (++addedSinceCheck_ < CHECK_EVERY) return;
+    addedSinceCheck_ = 0;
+    if (getCachedBytes() > budgetBytes_) removeUnusedTextures();
+}
+
 RefPtr<Texture> TextureCache::addImage(const std::string& name) {
     if (RefPtr<Texture> known = find(name)) return known;
+    keepToBudget();
     int width = 0, height = 0;
     if (deferDecoding_ && readPngSize(name, width, height)) {
         auto pixels = std::make_shared<Texture::PendingPixels>();

@@ -52,6 +52,16 @@ public:
     void removeAllTextures();
     void removeUnusedTextures();  // those only the cache holds
     size_t getTextureCount() const { return cache_.size(); }
+    // The pixels of the cached pictures, at their full size.
+    size_t getCachedBytes() const;
+    // Past this many bytes, the pictures only the cache still holds (those of
+    // screens that closed) are let go as new pictures are asked for, so a
+    // long stay on one scene does not keep every picture it ever showed; a
+    // picture asked for again is decoded again, on the loader.
+    static constexpr size_t CACHE_BUDGET_BYTES = size_t{128} << 20;
+    static constexpr int CHECK_EVERY = 16;
+    void setBudgetBytes(size_t bytes) { budgetBytes_ = bytes; }  // tests
+    size_t getBudgetBytes() const { return budgetBytes_; }
     size_t getPendingAsyncCount() const;
     size_t getDecodedAsyncCount() const;  // pending requests the loader has finished
 
@@ -84,6 +94,9 @@ private:
     void pruneRetired();
 
     std::unordered_map<std::string, RefPtr<Texture>> cache_;
+    int addedSinceCheck_ = 0;
+    size_t budgetBytes_ = CACHE_BUDGET_BYTES;
+    void keepToBudget();
     // Pictures the cache let go of that something else still held; each is
     // dropped once nothing but this list holds it.
     std::unordered_map<std::string, RefPtr<Texture>> retired_;
