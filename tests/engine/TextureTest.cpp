@@ -269,13 +269,14 @@ TEST_F(Textures, AResizedWindowGetsCopiesForItsNewScale) {
 // simply read again when asked for.
 TEST_F(Textures, OverItsBudgetTheCacheLetsGoOfPicturesNothingShows) {
     cache->setBudgetBytes(100 * 100 * 4 * 8);  // eight of the test's pictures
-    for (int i = 0; i < 40; ++i) writePicture("p" + std::to_string(i) + ".png", 100, 100, Color4B(0, 0, 255, 255));
+    for (int i = 0; i < 40; ++i)
+        writePicture("p" + std::to_string(i) + ".png", 100, 100, Color4B(0, 0, 255, 255));
     auto shown = Sprite::create("p0.png");
     ASSERT_TRUE(shown);
     scene->addChild(shown);
     for (int i = 1; i < 40; ++i) cache->addImage("p" + std::to_string(i) + ".png");
     EXPECT_LE(cache->getTextureCount(), 8u + TextureCache::CHECK_EVERY + 1);
-    EXPECT_TRUE(cache->getTextureForKey("p0.png"));  // still on screen
+    EXPECT_TRUE(cache->getTextureForKey("p0.png"));   // still on screen
     EXPECT_TRUE(cache->getTextureForKey("p39.png"));  // the newest stay until the next look
     EXPECT_FALSE(cache->getTextureForKey("p1.png"));
     RefPtr<Texture> again = cache->addImage("p1.png");
