@@ -533,8 +533,12 @@ eng::RefPtr<DungeonClass> GameScene::createDungeonClass(bool boss, bool forceMon
             return monster;
         }
     }
+    return drawDungeonEvent(playStage_->getStageTypeID(), background);
+}
+
+eng::RefPtr<DungeonClass> GameScene::drawDungeonEvent(int stageTypeID, const std::string& background) {
     auto events = DatabaseManager::getInstance()->selectAs<DungeonEvent>(
-        "select * from TB_D_EVENT where STAGE_TYPE_ID=" + std::to_string(playStage_->getStageTypeID()) +
+        "select * from TB_D_EVENT where STAGE_TYPE_ID=" + std::to_string(stageTypeID) +
             " or STAGE_TYPE_ID is null order by random() limit 1",
         DUNGEON_EVENT_DEFINE);
     if (!events || events->empty()) {

@@ -106,6 +106,9 @@ public:
     // nothing could be built.
     virtual eng::RefPtr<DungeonClass> createDungeonClass(bool boss, bool forceMonster);
     virtual void showNextRoomSprite();
+    // A dungeon event of the stage type (or of every type) drawn at random,
+    // with its room picture; none when nothing could be built.
+    static eng::RefPtr<DungeonClass> drawDungeonEvent(int stageTypeID, const std::string& background);
 
     // ---- Flow ------------------------------------------------------------------
     void climbFloor();

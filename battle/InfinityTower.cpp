@@ -92,23 +92,7 @@ int InfinityTower::getPreparingFloor() const {
 
 eng::RefPtr<DungeonClass> InfinityTower::createDungeonClass(bool /*boss*/, bool forceMonster) {
     std::string background = std::string(STAGE_FOLDER) + "ui_bg.png";
-    if (!forceMonster && eng::Random::randomInt(0, 1) == 1) {
-        auto events = DatabaseManager::getInstance()->selectAs<DungeonEvent>(
-            std::string("select * from TB_D_EVENT where STAGE_TYPE_ID=0") +
-                " or STAGE_TYPE_ID is null order by random() limit 1",
-            DUNGEON_EVENT_DEFINE);
-        if (!events || events->empty()) {
-            eng::log("하아......");
-            return nullptr;
-        }
-        eng::RefPtr<DungeonEvent> event = events->front();
-        event->setBackgroundPath(background);
-        if (!event->selfConstruct()) {
-            eng::log("아...... 할 말을 잊었습니다.");
-            return nullptr;
-        }
-        return event;
-    }
+    if (!forceMonster && eng::Random::randomInt(0, 1) == 1) return drawDungeonEvent(0, background);
     // The level of the floor the occupant will stand on, not of the floor
     // the player is leaving: a new floor's first rooms are that floor's.
     int level = TowerRecord::towerLevel(getPreparingFloor());
