@@ -54,21 +54,6 @@ bool isPack(const CustomSprite* item) {
     return item->getDetailType() == 1 || item->getDetailType() == 3;
 }
 
-int dictionaryID(const CustomSprite* item) {
-    switch (item->getDetailType()) {
-        case 0:
-            return static_cast<const Card*>(item)->getRefID();
-        case 1:
-            return static_cast<const CardPack*>(item)->getRefID();
-        case 2:
-            return static_cast<const Gear*>(item)->getRefID();
-        case 3:
-            return static_cast<const GearPack*>(item)->getRefID();
-        default:
-            return -1;
-    }
-}
-
 }  // namespace
 
 eng::RefPtr<ShopLayer> ShopLayer::create() {
@@ -158,16 +143,16 @@ std::string ShopLayer::billText(Shop* shop, ShopSelector side,
         for (int n = 0; n < Shop::ITEM_SLOTS; ++n) {
             CustomSprite* first = shop->getItemSlot(side, n)->getFirstItem();
             if (!first) continue;
-            int ref = dictionaryID(first);
+            int ref = Slot::dictionaryIdOf(first);
             bool offeredLater = false;
             for (int later = n + 1; later < Shop::ITEM_SLOTS; ++later) {
                 CustomSprite* other = shop->getItemSlot(side, later)->getFirstItem();
-                if (other && dictionaryID(other) == ref) offeredLater = true;
+                if (other && Slot::dictionaryIdOf(other) == ref) offeredLater = true;
             }
             if (offeredLater) continue;
             int copies = static_cast<int>(
                 std::count_if(cart.begin(), cart.end(), [ref](const eng::RefPtr<CustomSprite>& c) {
-                    return c->getDetailType() == 0 && dictionaryID(c.get()) == ref;
+                    return c->getDetailType() == 0 && Slot::dictionaryIdOf(c.get()) == ref;
                 }));
             if (copies == 0) continue;
             auto* card = static_cast<Card*>(first);

@@ -1,5 +1,10 @@
 #include "shop/Slot.h"
 
+#include "cards/Card.h"
+#include "gear/CardPack.h"
+#include "gear/Gear.h"
+#include "gear/GearPack.h"
+
 #include <algorithm>
 
 Slot::Slot(int id, int cost) : id_(id), cost_(cost) {}
@@ -38,4 +43,20 @@ void Slot::selfRemoveItem() {
     for (const eng::RefPtr<CustomSprite>& item : items_)
         if (item->getParent()) item->removeFromParent();
     items_.clear();
+}
+
+int Slot::dictionaryIdOf(const CustomSprite* item) {
+    if (!item) return -1;
+    switch (item->getDetailType()) {
+        case 0:
+            return static_cast<const Card*>(item)->getRefID();
+        case 1:
+            return static_cast<const CardPack*>(item)->getRefID();
+        case 2:
+            return static_cast<const Gear*>(item)->getRefID();
+        case 3:
+            return static_cast<const GearPack*>(item)->getRefID();
+        default:
+            return -1;
+    }
 }

@@ -27,6 +27,8 @@ public:
     int getQuantity() const { return static_cast<int>(items_.size()); }
     bool isEmpty() const { return items_.empty(); }
     CustomSprite* getFirstItem() const { return items_.empty() ? nullptr : items_.front().get(); }
+    // The dictionary id of an offered card, pack or gear; -1 for none.
+    static int dictionaryIdOf(const CustomSprite* item);
 
     void addItem(const eng::RefPtr<CustomSprite>& item);
     bool holds(const CustomSprite* item) const;

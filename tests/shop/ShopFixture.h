@@ -72,21 +72,7 @@ protected:
     }
 
     // The dictionary id of a shop item of any kind, -1 for none.
-    static int refOf(const CustomSprite* item) {
-        if (!item) return -1;
-        switch (item->getDetailType()) {
-            case 0:
-                return static_cast<const Card*>(item)->getRefID();
-            case 1:
-                return static_cast<const CardPack*>(item)->getRefID();
-            case 2:
-                return static_cast<const Gear*>(item)->getRefID();
-            case 3:
-                return static_cast<const GearPack*>(item)->getRefID();
-            default:
-                return -1;
-        }
-    }
+    static int refOf(const CustomSprite* item) { return Slot::dictionaryIdOf(item); }
     // "dictionary id x quantity @ cost" of a slot, "-" for an empty one.
     static std::string describe(Slot* slot) {
         if (slot->isEmpty()) return "- @ " + str(slot->getCost());
