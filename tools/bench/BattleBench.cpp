@@ -9,6 +9,7 @@
 // the game's seed data in a scratch directory; prints figures only.
 #include "tools/bench/BenchClock.h"
 #include "tools/bench/BenchRegistry.h"
+#include "tools/bench/PlainPictures.h"
 #include "tools/bench/BenchSeedSave.h"
 
 #include "battle/CardUse.h"
@@ -79,32 +80,6 @@ void collect(eng::Node* node, const eng::Transform& parent, uint8_t parentOpacit
     }
     for (; i < children.size(); ++i) collect(children[i], world, childOpacity, designToFrame, out);
 }
-
-// The plain loop's own copy of each picture (the resampled one where the engine uses it).
-class PlainPictures {
-public:
-    explicit PlainPictures(SDL_Renderer* sdl) : sdl_(sdl) {}
-    ~PlainPictures() {
-        for (auto& [k, t] : made_) SDL_DestroyTexture(t);
-    }
-    PlainPictures(const PlainPictures&) = delete;
-    PlainPictures& operator=(const PlainPictures&) = delete;
-    SDL_Texture* get(eng::Texture* texture, float pictureScale) {
-        auto it = made_.find(texture);
-        if (it != made_.end()) return it->second;
-        SDL_Surface* source = texture->getSurface();
-        if (pictureScale < 0.95f && texture->hasScaledSurface(pictureScale))
-            source = texture->getScaledSurface(pictureScale);
-        SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, source);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        made_[texture] = t;
-        return t;
-    }
-
-private:
-    SDL_Renderer* sdl_;
-    std::map<eng::Texture*, SDL_Texture*> made_;
-};
 
 void drawPlain(SDL_Renderer* sdl, PlainPictures& pictures, const std::vector<Draw>& draws,
                float pictureScale) {

@@ -7,6 +7,7 @@
 // same way with SDL's software renderer. One core; prints figures only.
 #include "tools/bench/BenchClock.h"
 #include "tools/bench/BenchRegistry.h"
+#include "tools/bench/PlainPictures.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -71,31 +72,6 @@ void collect(Node* node, const Transform& parent, uint8_t parentOpacity, const T
     }
     for (; i < children.size(); ++i) collect(children[i], world, childOpacity, designToFrame, out);
 }
-
-// The plain loop's own copy of each picture: the very pixels the engine
-// draws from (the resampled copy where it uses one).
-class PlainPictures {
-public:
-    explicit PlainPictures(SDL_Renderer* sdl) : sdl_(sdl) {}
-    ~PlainPictures() {
-        for (auto& [k, t] : made_) SDL_DestroyTexture(t);
-    }
-    SDL_Texture* get(Texture* texture, float pictureScale) {
-        auto it = made_.find(texture);
-        if (it != made_.end()) return it->second;
-        SDL_Surface* source = texture->getSurface();
-        if (pictureScale < 0.95f && texture->hasScaledSurface(pictureScale))
-            source = texture->getScaledSurface(pictureScale);
-        SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, source);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        made_[texture] = t;
-        return t;
-    }
-
-private:
-    SDL_Renderer* sdl_;
-    std::map<Texture*, SDL_Texture*> made_;
-};
 
 void drawPlain(SDL_Renderer* sdl, PlainPictures& pictures, const std::vector<Draw>& draws,
                float pictureScale) {
