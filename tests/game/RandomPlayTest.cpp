@@ -74,15 +74,8 @@ protected:
     }
     // A save that has played a while, kept by the launch (no reset, both tutorials done).
     void seasonedPlayer() {
-        DatabaseManager* db = DatabaseManager::getInstance();
-        db->migrationAccount();
-        ASSERT_TRUE(db->resetUserTables());
-        ASSERT_TRUE(db->rebuildDictionaryAndCheck());
         std::string error;
-        ASSERT_TRUE(seasonedSave::season(db->getConnection(), error)) << error;
-        Account::destroyInstance();
-        DatabaseManager::destroyInstance();
-        seasonedSave::settleSettings();
+        ASSERT_TRUE(seasonedSave::makeOnDisk(error)) << error;
     }
     void openAt(const std::string& where) {
         OpenPlace place;

@@ -224,15 +224,8 @@ class SaveUnderKill : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        DatabaseManager* db = DatabaseManager::getInstance();
-        db->migrationAccount();
-        ASSERT_TRUE(db->resetUserTables());
-        ASSERT_TRUE(db->rebuildDictionaryAndCheck());
         std::string error;
-        ASSERT_TRUE(seasonedSave::season(db->getConnection(), error)) << error;
-        Account::destroyInstance();
-        DatabaseManager::destroyInstance();  // the file complete on disk
-        seasonedSave::settleSettings();
+        ASSERT_TRUE(seasonedSave::makeOnDisk(error)) << error;
         // One launch at the sessions' clock first, so that the shop's first
         // stock is in: the launches under test then start on what the player saw.
         std::string base = dataDir();

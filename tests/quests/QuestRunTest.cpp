@@ -85,15 +85,8 @@ class QuestRun : public AppFixture, public ::testing::WithParamInterface<double>
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        DatabaseManager* db = DatabaseManager::getInstance();
-        db->migrationAccount();
-        ASSERT_TRUE(db->resetUserTables());
-        ASSERT_TRUE(db->rebuildDictionaryAndCheck());
         std::string error;
-        ASSERT_TRUE(seasonedSave::season(db->getConnection(), error)) << error;
-        Account::destroyInstance();
-        DatabaseManager::destroyInstance();
-        seasonedSave::settleSettings();
+        ASSERT_TRUE(seasonedSave::makeOnDisk(error)) << error;
         startGold_ = seasonedSave::kGold;
     }
     void TearDown() override {

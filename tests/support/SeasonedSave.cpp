@@ -1,5 +1,7 @@
 #include "support/SeasonedSave.h"
 
+#include "db/Account.h"
+#include "db/DatabaseManager.h"
 #include "engine/SettingsStore.h"
 
 #include <sqlite3.h>
@@ -54,6 +56,20 @@ void settleSettings() {
     store.setBoolForKey("INIT_DB", false);
     for (const char* key : {"GAME_TUTORIAL", "MAIN_TUTORIAL", "FIRST_GIFT"}) store.setBoolForKey(key, true);
     store.setBoolForKey("FIRST_CLEAR", false);  // no first-clear lesson waiting
+}
+
+bool makeOnDisk(std::string& error) {
+    DatabaseManager* db = DatabaseManager::getInstance();
+    db->migrationAccount();
+    if (!db->resetUserTables() || !db->rebuildDictionaryAndCheck()) {
+        error = "the starting save could not be made";
+        return false;
+    }
+    if (!season(db->getConnection(), error)) return false;
+    Account::destroyInstance();
+    DatabaseManager::destroyInstance();  // the file complete on disk
+    settleSettings();
+    return true;
 }
 
 }  // namespace seasonedSave

@@ -22,6 +22,12 @@ bool season(sqlite3* connection, std::string& error);
 // whose save the launch keeps (no reset asked for).
 void settleSettings();
 
+// The whole seasoned save written to the writable directory as a first
+// launch leaves it (dictionary, starting save, then the rows above), closed so
+// that the file is complete on disk, and the settings settled; false (and a
+// reason) when a step fails.
+bool makeOnDisk(std::string& error);
+
 // The gold, diamonds and dust the seasoned account holds.
 constexpr int kGold = 50000;
 constexpr int kDiamonds = 500;
