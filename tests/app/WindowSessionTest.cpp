@@ -1,6 +1,7 @@
 #include "app/AppFixture.h"
 
 #include "support/QueryHelpers.h"
+#include "support/WindowInput.h"
 
 #include "db/DatabaseManager.h"
 #include "db/SaveBackup.h"
@@ -118,23 +119,7 @@ protected:
         }
     }
     void pushMouse(Uint32 type, float designX, float designY) {
-        int x = 0, y = 0;
-        ASSERT_TRUE(window_->designToWindow(eng::Vec2(designX, designY), x, y));
-        SDL_Event e;
-        std::memset(&e, 0, sizeof e);
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        windowinput::pushMouse(*window_, type, eng::Vec2(designX, designY));
     }
     void pushKey(Uint32 type, SDL_Keycode key) {
         SDL_Event e;
