@@ -274,6 +274,7 @@ std::vector<std::string> Label::wrapText(const std::string& text, float maxWidth
 }
 
 void Label::refresh() {
+    pending_.reset();
     if (!ready_) return;
     int size = static_cast<int>(std::lround(fontSize_));
     TTF_Font* font = FontCache::get(fontFile_, size);
@@ -306,7 +307,6 @@ void Label::refresh() {
         return;
     }
 
-    TTF_Font* outlineFont = outlineWidth_ > 0 ? FontCache::get(fontFile_, size, outlineWidth_) : nullptr;
     auto measure = [font](const std::string& s) {
         int w = 0, h = 0;
         if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
@@ -315,30 +315,58 @@ void Label::refresh() {
     float wrap = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
     lines_ = wrapText(text_, wrap, measure);
 
-    int lineHeight = TTF_FontLineSkip(font) + static_cast<int>(lineSpacing_);
+    Pending layout;
+    layout.key = std::move(key);
+    layout.lineHeight = TTF_FontLineSkip(font) + static_cast<int>(lineSpacing_);
     int pad = outlineWidth_;
     int textWidth = 0;
-    for (auto& line : lines_) textWidth = std::max(textWidth, measure(line));
-    int textHeight = static_cast<int>(lines_.size()) * lineHeight;
-    int boxW = dimensions_.width > 0 ? static_cast<int>(dimensions_.width) : textWidth;
+    for (auto& line : lines_) {
+        int w = measure(line);
+        layout.lineWidths.push_back(w);
+        textWidth = std::max(textWidth, w);
+    }
+    int textHeight = static_cast<int>(lines_.size()) * layout.lineHeight;
+    layout.boxW = dimensions_.width > 0 ? static_cast<int>(dimensions_.width) : textWidth;
     int boxH = dimensions_.height > 0 ? static_cast<int>(dimensions_.height) : textHeight;
-    int sx = shadow_ ? static_cast<int>(std::lround(shadowOffset_.width)) : 0;
-    int sy = shadow_ ? static_cast<int>(std::lround(-shadowOffset_.height)) : 0;  // canvas y grows down
-    int ox = std::max(0, -sx), oy = std::max(0, -sy);
-    int canvasW = std::max(1, boxW + 2 * pad + std::abs(sx));
-    int canvasH = std::max(1, boxH + 2 * pad + std::abs(sy));
-    setContentSize(Size(static_cast<float>(canvasW), static_cast<float>(canvasH)));
+    layout.sx = shadow_ ? static_cast<int>(std::lround(shadowOffset_.width)) : 0;
+    layout.sy = shadow_ ? static_cast<int>(std::lround(-shadowOffset_.height)) : 0;  // canvas y grows down
+    layout.canvasW = std::max(1, layout.boxW + 2 * pad + std::abs(layout.sx));
+    layout.canvasH = std::max(1, boxH + 2 * pad + std::abs(layout.sy));
+    layout.top = 0;
+    if (vAlign_ == TextVAlignment::CENTER) layout.top = (boxH - textHeight) / 2;
+    if (vAlign_ == TextVAlignment::BOTTOM) layout.top = boxH - textHeight;
+    setContentSize(Size(static_cast<float>(layout.canvasW), static_cast<float>(layout.canvasH)));
     if (text_.empty() || visibleLetters_ == 0) {
-        if (!partial) renderCache().put(key, Rendered{nullptr, lines_, getContentSize()});
+        if (!partial) renderCache().put(layout.key, Rendered{nullptr, lines_, getContentSize()});
         return;
     }
+    // The pixels wait for the first draw: screens build many labels that are
+    // not shown yet (folded panels, pages off screen), and the layout alone
+    // gives the size everything is placed by.
+    pending_ = std::move(layout);
+}
 
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, canvasW, canvasH, 32, SDL_PIXELFORMAT_ARGB8888);
+void Label::rasterize() const {
+    if (!pending_) return;
+    Pending layout = std::move(*pending_);
+    pending_.reset();
+    const bool partial = visibleLetters_ >= 0;
+    if (const Rendered* hit = partial ? nullptr : renderCache().find(layout.key)) {
+        texture_ = hit->texture;  // an identical label was drawn meanwhile
+        return;
+    }
+    int size = static_cast<int>(std::lround(fontSize_));
+    TTF_Font* font = FontCache::get(fontFile_, size);
+    if (!font) return;
+    TTF_Font* outlineFont = outlineWidth_ > 0 ? FontCache::get(fontFile_, size, outlineWidth_) : nullptr;
+    const int pad = outlineWidth_;
+    const int sx = layout.sx, sy = layout.sy;
+    const int ox = std::max(0, -sx), oy = std::max(0, -sy);
+
+    SDL_Surface* canvas =
+        SDL_CreateRGBSurfaceWithFormat(0, layout.canvasW, layout.canvasH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) return;
     SDL_FillRect(canvas, nullptr, 0);
-    int top = 0;
-    if (vAlign_ == TextVAlignment::CENTER) top = (boxH - textHeight) / 2;
-    if (vAlign_ == TextVAlignment::BOTTOM) top = boxH - textHeight;
 
     auto render = [](TTF_Font* f, const std::string& s, const Color4B& c) {
         SDL_Color color{c.r, c.g, c.b, 255};
@@ -366,7 +394,7 @@ void Label::refresh() {
     for (size_t i = 0; i < lines_.size() && lettersLeft != 0; ++i) {
         const std::string& whole = lines_[i];
         if (whole.empty()) continue;
-        int w = measure(whole);
+        int w = layout.lineWidths[i];
         std::string line = whole;
         if (lettersLeft > 0) {
             size_t end = 0;
@@ -378,9 +406,9 @@ void Label::refresh() {
             line = whole.substr(0, end);
         }
         int x = pad + ox;
-        if (hAlign_ == TextHAlignment::CENTER) x += (boxW - w) / 2;
-        if (hAlign_ == TextHAlignment::RIGHT) x += boxW - w;
-        int y = pad + oy + top + static_cast<int>(i) * lineHeight;
+        if (hAlign_ == TextHAlignment::CENTER) x += (layout.boxW - w) / 2;
+        if (hAlign_ == TextHAlignment::RIGHT) x += layout.boxW - w;
+        int y = pad + oy + layout.top + static_cast<int>(i) * layout.lineHeight;
         TTF_Font* body = outlineFont ? outlineFont : font;
         int bodyShift = outlineFont ? pad : 0;
         if (shadow_) {
@@ -398,7 +426,7 @@ void Label::refresh() {
         SDL_FreeSurface(s);
     }
     texture_ = Texture::createWithSurface(canvas, "label:" + text_.substr(0, 32));
-    if (!partial) renderCache().put(key, Rendered{texture_, lines_, getContentSize()});
+    if (!partial) renderCache().put(layout.key, Rendered{texture_, lines_, getContentSize()});
 }
 
 void Label::fitWidth(float maxWidth) {
@@ -422,7 +450,13 @@ void Label::setVisibleLetterCount(int count) {
     refresh();
 }
 
+Texture* Label::getRenderedTexture() const {
+    rasterize();
+    return texture_.get();
+}
+
 void Label::draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity, const Color3B& color) {
+    rasterize();
     if (!texture_) return;
     renderer.drawTexture(*texture_, Rect(Vec2(), texture_->getContentSize()), nodeToWorld, opacity, color);
 }

@@ -3,6 +3,7 @@
 #include "engine/Node.h"
 #include "engine/Texture.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,8 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 // A line or block of text drawn with a TrueType font: text colour, optional
 // outline and drop shadow, horizontal alignment, line breaks at "\n", and
 // word wrapping when a maximum line width (or a box) is given. The text is
-// laid out and rendered into the label's own picture when it changes; the
-// content size is the size of that picture (or of the box). The node colour
+// laid out when it changes and rendered into the label's own picture when it
+// is first drawn; the content size is the size of that picture (or of the box). The node colour
 // tints the whole label, outline included.
 class Label : public Node {
 public:
@@ -64,7 +65,7 @@ public:
     void setVisibleLetterCount(int count);
     int getVisibleLetterCount() const { return visibleLetters_; }
 
-    Texture* getRenderedTexture() const { return texture_.get(); }
+    Texture* getRenderedTexture() const;  // rendered on first ask
     int getStringNumLines() const { return static_cast<int>(lines_.size()); }
     const std::vector<std::string>& getLines() const { return lines_; }
 
@@ -84,7 +85,16 @@ public:
                                              const std::function<int(const std::string&)>& measure);
 
 private:
+    // Where the lines go, worked out when the text changes; the pixels are
+    // rendered from it when the label is first drawn or its picture asked for.
+    struct Pending {
+        std::string key;  // the shared-picture key
+        std::vector<int> lineWidths;
+        int lineHeight = 0, boxW = 0, top = 0, sx = 0, sy = 0, canvasW = 1, canvasH = 1;
+    };
+
     void refresh();
+    void rasterize() const;
 
     std::string text_;
     std::string fontFile_;
@@ -101,7 +111,8 @@ private:
     Size dimensions_;
     float lineSpacing_ = 0.0f;
     std::vector<std::string> lines_;
-    RefPtr<Texture> texture_;
+    mutable RefPtr<Texture> texture_;
+    mutable std::optional<Pending> pending_;
     bool ready_ = false;
     int visibleLetters_ = -1;
 };

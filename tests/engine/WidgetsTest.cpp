@@ -5,6 +5,8 @@
 #include "engine/Label.h"
 #include "engine/MouseWheel.h"
 #include "engine/ProgressBar.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
@@ -159,7 +161,7 @@ TEST_F(Widgets, SharedLabelPicturesKeepToTheirByteLimit) {
     const int lines = static_cast<int>(Label::getRenderCacheLimit() / one) * 2 + 4;
     for (int i = 1; i < lines; ++i) {
         auto line = Label::createWithTTF("line " + std::to_string(i), font, 48, Size(947, 392));
-        ASSERT_TRUE(line);
+        ASSERT_TRUE(line && line->getRenderedTexture());  // shown once
         EXPECT_LE(Label::getRenderCacheBytes(), Label::getRenderCacheLimit()) << "after line " << i;
     }
     EXPECT_GE(Label::getRenderCacheBytes(), Label::getRenderCacheLimit() - one);
@@ -172,6 +174,42 @@ TEST_F(Widgets, SharedLabelPicturesKeepToTheirByteLimit) {
     EXPECT_TRUE(first->getRenderedTexture());
     Label::clearRenderCache();
     EXPECT_EQ(Label::getRenderCacheBytes(), 0u);
+}
+
+// Screens build many labels they do not show yet (folded panels, pages off
+// screen): a label is laid out at once, so everything can be placed by its
+// size, but its pixels are rendered only when it is first drawn.
+TEST_F(Widgets, ALabelIsRenderedOnlyWhenFirstDrawn) {
+    std::string font = std::string(KG_TEST_RES_DIR "/fonts/thin.otf");
+    Label::clearRenderCache();
+    auto label = Label::createWithTTF("Stage 4: the drowned hall\nof a long name", font, 40);
+    ASSERT_TRUE(label);
+    const Size laidOut = label->getContentSize();
+    EXPECT_GT(laidOut.width, 100.0f);
+    EXPECT_EQ(label->getStringNumLines(), 2);
+    EXPECT_EQ(Label::getRenderCacheBytes(), 0u);
+
+    auto root = Scene::create();
+    root->addChild(label);
+    Renderer renderer(Size(400, 300));
+    renderer.beginFrame();
+    root->visit(renderer, Transform(), 255, Color3B::WHITE);
+    renderer.endFrame();
+    ASSERT_TRUE(label->getRenderedTexture());
+    EXPECT_GT(Label::getRenderCacheBytes(), 0u);
+    EXPECT_EQ(label->getRenderedTexture()->getContentSize(), laidOut);
+
+    // A text changed before it is ever drawn renders only the last one.
+    label->setString("one");
+    label->setString("two");
+    const size_t before = Label::getRenderCacheBytes();
+    Texture* two = label->getRenderedTexture();
+    ASSERT_TRUE(two);
+    EXPECT_EQ(Label::getRenderCacheBytes(), before + static_cast<size_t>(two->getPixelsWide()) *
+                                                         static_cast<size_t>(two->getPixelsHigh()) * 4);
+    auto twin = Label::createWithTTF("two", font, 40);
+    EXPECT_EQ(twin->getRenderedTexture(), two);
+    Label::clearRenderCache();
 }
 
 // A notch of the mouse wheel over a scroll view is a drag of the wheel's step
