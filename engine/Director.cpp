@@ -169,7 +169,8 @@ void Director::drawFrame(float dt) {
 }
 
 void Director::ensureRendered() {
-    if (!renderer_ || renderedFrame_ != frame_) render();
+    // An accelerated frame already shown has no pixels left to look at.
+    if (!renderer_ || renderedFrame_ != frame_ || renderer_->isPresented()) render();
 }
 
 void Director::updateFrame(float dt) {
@@ -215,7 +216,8 @@ Size Director::getRenderSize() const {
 void Director::render() {
     if (!view_) return;
     Size size = getRenderSize();
-    if (!renderer_ || renderer_->getFrameSize() != size) setRenderer(std::make_unique<Renderer>(size));
+    if (!renderer_ || renderer_->getFrameSize() != size || renderer_->getGpuCanvas() != gpu_)
+        setRenderer(std::make_unique<Renderer>(size, gpu_));
     if (!renderer_->isValid()) return;
     renderedFrame_ = frame_;
     renderer_->setOutputScale(renderScale_);

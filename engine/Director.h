@@ -14,6 +14,7 @@ namespace eng {
 class ActionManager;
 class EventDispatcher;
 class FrameView;
+class GpuCanvas;
 class Node;
 class Renderer;
 class Scene;
@@ -84,6 +85,11 @@ public:
     Renderer* getRenderer() const { return renderer_.get(); }
     void setRenderer(std::unique_ptr<Renderer> renderer);
 
+    // The window's accelerated canvas: frames are drawn there instead of in
+    // software while it is set (not owned; null: software, the default).
+    void setGpuCanvas(GpuCanvas* canvas) { gpu_ = canvas; }
+    GpuCanvas* getGpuCanvas() const { return gpu_; }
+
     void render();  // draws the current scene(s) into the renderer's frame
     // Frame pixels per view pixel: the window draws at the size it shows
     // (1 headless: the reference frame at the frame size).
@@ -115,6 +121,7 @@ private:
     std::unique_ptr<EventDispatcher> events_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<Renderer> renderer_;
+    GpuCanvas* gpu_ = nullptr;
     DrawingSurfaceAttributes surface_;
 
     RefPtr<Scene> running_;

@@ -62,6 +62,8 @@ const std::vector<std::string>& LaunchOptions::optionLines() {
         "whole numbers integers)",
         "--scale F                      window size as a factor of the frame size (default: fit the desktop)",
         "--show-fps                     window: the frame time and rate in the top-left corner",
+        "--renderer MODE                window: auto (the graphics card when it is a hardware one), gpu or "
+        "software",
         "--help, -h                     this text",
     };
     return lines;
@@ -80,7 +82,8 @@ std::string LaunchOptions::usage(const std::vector<std::string>& extraOptions) {
         "usage: kestrelgate [--headless] [--data-dir DIR] [--seed N] [--frame-size WxH]\n"
         "                   [--clock \"YYYY-MM-DD HH:MM:SS\"] [--seconds S] [--script FILE]\n"
         "                   [--screenshot FILE] [--record FILE] [--setting KEY=VALUE]... [--scale F] "
-        "[--show-fps] [--help]";
+        "[--show-fps]\n"
+        "                   [--renderer auto|gpu|software] [--help]";
     for (auto& extra : extraOptions) text += " [" + extra + " VALUE]";
     return text;
 }
@@ -163,6 +166,12 @@ bool LaunchOptions::parse(int argc, char** argv, const std::vector<std::string>&
                 return false;
             }
             o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (arg == "--renderer") {
+            if (!value(v)) return false;
+            if (!RenderPath::parseMode(v, o.renderer)) {
+                error = "--renderer wants auto, gpu or software, not '" + v + "'";
+                return false;
+            }
         } else if (arg == "--scale") {
             if (!value(v)) return false;
             double s = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/RenderPath.h"
 #include "engine/Size.h"
 
 #include <cstdint>
@@ -31,8 +32,9 @@ struct LaunchOptions {
     std::string recordFile;  // --record FILE: the window session's input as a script
     std::vector<std::pair<std::string, std::string>> settings;  // --setting KEY=VALUE, in order
     float scale = 0.0f;                                         // window scale; 0: fit the desktop
-    bool showFps = false;                       // --show-fps: the window overlays its frame time and rate
-    std::map<std::string, std::string> extras;  // the game's own options
+    bool showFps = false;  // --show-fps: the window overlays its frame time and rate
+    RenderPath::Mode renderer = RenderPath::Mode::AUTO;  // --renderer: how the window draws
+    std::map<std::string, std::string> extras;           // the game's own options
 
     static bool parse(int argc, char** argv, const std::vector<std::string>& extraOptions, LaunchOptions& out,
                       std::string& error);

@@ -2,6 +2,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/FrameView.h"
+#include "engine/GpuCanvas.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
 
@@ -26,23 +27,25 @@ unsigned Renderer::liveGeneration() {
     return g_liveGeneration;
 }
 
-Renderer::Renderer(const Size& frameSize) : frameSize_(frameSize) {
+Renderer::Renderer(const Size& frameSize, GpuCanvas* gpu) : gpu_(gpu), frameSize_(frameSize) {
     int w = std::max(1, static_cast<int>(frameSize.width));
     int h = std::max(1, static_cast<int>(frameSize.height));
+    designToFrame_ = Transform{1, 0, 0, -1, 0, frameSize.height};
+    generation_ = g_nextGeneration++;
+    g_liveGeneration = generation_;
+    if (gpu_) return;  // no frame of its own: the canvas draws into the window
     frame_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!frame_) {
         log("Renderer: cannot create the %dx%d frame: %s", w, h, SDL_GetError());
         return;
     }
     canvas_.setTarget(static_cast<uint32_t*>(frame_->pixels), w, h, frame_->pitch / 4);
-    generation_ = g_nextGeneration++;
-    g_liveGeneration = generation_;
-    designToFrame_ = Transform{1, 0, 0, -1, 0, frameSize.height};
 }
 
 Renderer::~Renderer() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (frame_) SDL_FreeSurface(frame_);
+    if (readBack_) SDL_FreeSurface(readBack_);
     if (g_liveGeneration == generation_) g_liveGeneration = 0;
 }
 
@@ -53,6 +56,10 @@ SDL_Renderer* Renderer::getNative() {
         if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     return renderer_;
+}
+
+bool Renderer::isPresented() const {
+    return gpu_ && gpu_->isPresented();
 }
 
 void Renderer::flushNative() {
@@ -69,11 +76,18 @@ void Renderer::setDesignMapping(const FrameView& view) {
 }
 
 void Renderer::beginFrame() {
-    if (!frame_) return;
-    flushNative();
     draws_ = 0;
     notReady_ = 0;
     clips_.clear();
+    if (gpu_) {
+        if (readBack_) SDL_FreeSurface(readBack_);
+        readBack_ = nullptr;
+        inOffscreen_ = false;
+        gpu_->beginFrame(static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height));
+        return;
+    }
+    if (!frame_) return;
+    flushNative();
     if (inOffscreen_) endOffscreen(0);
     // A frame's worth of memory only while fades need it.
     if (!usedOffscreen_ && !offscreen_.empty()) std::vector<uint32_t>().swap(offscreen_);
@@ -92,7 +106,7 @@ void Renderer::drawTexture(Texture& texture, const Rect& source, const Transform
 void Renderer::drawTextureSized(Texture& texture, const Rect& source, const Size& localSize,
                                 const Transform& nodeToWorld, uint8_t opacity, const Color3B& color,
                                 bool flipX, bool flipY) {
-    if (!frame_ || opacity == 0 || source.size.isEmpty() || localSize.isEmpty()) return;
+    if (!isValid() || opacity == 0 || source.size.isEmpty() || localSize.isEmpty()) return;
     if (!waitForPictures_ && !texture.isDecoded()) {
         ++notReady_;
         return;
@@ -146,6 +160,19 @@ void Renderer::drawTextureSized(Texture& texture, const Rect& source, const Size
     bool blend = !(image.opaque && opacity == 255);
     ++draws_;
 
+    // Image pixels (from the top-left of the part drawn) to frame pixels, in
+    // whichever path draws.
+    auto drawThrough = [&](const Transform& imageToFrame) {
+        if (gpu_) {
+            Transform fromSurface =
+                imageToFrame * Transform::translation(-static_cast<float>(sx0), -static_cast<float>(sy0));
+            gpu_->drawImage(texture.getSerial() * 2 + (fromCopy ? 1 : 0), surface, image.opaque, sx0, sy0,
+                            image.width, image.height, fromSurface, opacity, color);
+        } else {
+            canvas_.drawTransformed(image, imageToFrame, opacity, color, blend);
+        }
+    };
+
     float scaleRef = std::max(std::fabs(g.a) + std::fabs(g.b), std::fabs(g.c) + std::fabs(g.d));
     bool axisAligned = std::fabs(g.b) < kAxisEpsilon * scaleRef && std::fabs(g.c) < kAxisEpsilon * scaleRef;
     if (axisAligned && !clipped) {
@@ -161,33 +188,45 @@ void Renderer::drawTextureSized(Texture& texture, const Rect& source, const Size
         // A resampled copy is made for whole pixels: within one of them it is a copy.
         int slack = fromCopy ? 1 : 0;
         if (std::abs(iw - image.width) <= slack && std::abs(ih - image.height) <= slack) {
-            canvas_.blit(image, x, y, mirrorX, mirrorY, opacity, color, blend);
+            if (!gpu_) {
+                canvas_.blit(image, x, y, mirrorX, mirrorY, opacity, color, blend);
+                return;
+            }
+            drawThrough(Transform{mirrorX ? -1.0f : 1.0f, 0, 0, mirrorY ? -1.0f : 1.0f,
+                                  static_cast<float>(mirrorX ? x + image.width : x),
+                                  static_cast<float>(mirrorY ? y + image.height : y)});
             return;
         }
         float ax = static_cast<float>(iw) / w, ay = static_cast<float>(ih) / h;
-        Transform box{mirrorX ? -ax : ax,
-                      0,
-                      0,
-                      mirrorY ? -ay : ay,
-                      mirrorX ? static_cast<float>(x + iw) : static_cast<float>(x),
-                      mirrorY ? static_cast<float>(y + ih) : static_cast<float>(y)};
-        canvas_.drawTransformed(image, box, opacity, color, blend);
+        drawThrough(Transform{mirrorX ? -ax : ax, 0, 0, mirrorY ? -ay : ay,
+                              mirrorX ? static_cast<float>(x + iw) : static_cast<float>(x),
+                              mirrorY ? static_cast<float>(y + ih) : static_cast<float>(y)});
         return;
     }
     Transform offset{
         1, 0, 0, 1, static_cast<float>(sx0) - source.origin.x, static_cast<float>(sy0) - source.origin.y};
-    canvas_.drawTransformed(image, g * offset, opacity, color, blend);
+    drawThrough(g * offset);
 }
 
 void Renderer::fillRect(const Transform& nodeToWorld, const Size& size, const Color4B& color) {
-    if (!frame_ || color.a == 0 || size.isEmpty()) return;
+    if (!isValid() || color.a == 0 || size.isEmpty()) return;
     Transform g = designToFrame_ * nodeToWorld;
     ++draws_;
     if (std::fabs(g.b) < kAxisEpsilon && std::fabs(g.c) < kAxisEpsilon) {
         Vec2 p0 = g.apply({0, 0}), p1 = g.apply({size.width, size.height});
         float x = std::min(p0.x, p1.x), y = std::min(p0.y, p1.y);
-        canvas_.fillRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(std::fabs(p1.x - p0.x)),
-                         static_cast<int>(std::fabs(p1.y - p0.y)), color);
+        int ix = static_cast<int>(x), iy = static_cast<int>(y);
+        int iw = static_cast<int>(std::fabs(p1.x - p0.x)), ih = static_cast<int>(std::fabs(p1.y - p0.y));
+        if (gpu_) {
+            gpu_->fillQuad(Transform::translation(static_cast<float>(ix), static_cast<float>(iy)),
+                           static_cast<float>(iw), static_cast<float>(ih), color);
+            return;
+        }
+        canvas_.fillRect(ix, iy, iw, ih, color);
+        return;
+    }
+    if (gpu_) {
+        gpu_->fillQuad(g, size.width, size.height, color);
         return;
     }
     canvas_.fillTransformed(g, size.width, size.height, color);
@@ -206,18 +245,30 @@ void Renderer::popClip() {
 }
 
 void Renderer::applyClip() {
-    if (!frame_) return;
+    if (!isValid()) return;
     if (clips_.empty()) {
-        canvas_.resetClip();
+        if (gpu_)
+            gpu_->resetClip();
+        else
+            canvas_.resetClip();
         return;
     }
     const Rect& r = clips_.back();
     int x0 = static_cast<int>(std::floor(r.getMinX())), y0 = static_cast<int>(std::floor(r.getMinY()));
     int x1 = static_cast<int>(std::ceil(r.getMaxX())), y1 = static_cast<int>(std::ceil(r.getMaxY()));
-    canvas_.setClip(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    if (gpu_)
+        gpu_->setClip(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    else
+        canvas_.setClip(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 bool Renderer::beginOffscreen() {
+    if (gpu_) {
+        if (inOffscreen_ || !gpu_->beginLayer()) return false;
+        inOffscreen_ = true;
+        applyClip();
+        return true;
+    }
     if (!frame_ || inOffscreen_) return false;
     flushNative();
     size_t pixels = static_cast<size_t>(frame_->w) * static_cast<size_t>(frame_->h);
@@ -234,6 +285,11 @@ bool Renderer::beginOffscreen() {
 void Renderer::endOffscreen(uint8_t alpha) {
     if (!inOffscreen_) return;
     inOffscreen_ = false;
+    if (gpu_) {
+        gpu_->endLayer(alpha);
+        applyClip();
+        return;
+    }
     canvas_.setTarget(static_cast<uint32_t*>(frame_->pixels), frame_->w, frame_->h, frame_->pitch / 4);
     canvas_.setPremultipliedTarget(false);
     applyClip();
@@ -291,11 +347,25 @@ SDL_RWops* openMemoryStream(std::string& data) {
 
 }  // namespace
 
+SDL_Surface* Renderer::readBack() {
+    if (readBack_) return readBack_;
+    readBack_ =
+        SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(frameSize_.width),
+                                       static_cast<int>(frameSize_.height), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (readBack_ && !gpu_->readFrame(readBack_)) {
+        log("Renderer: cannot read the accelerated frame back: %s", SDL_GetError());
+        SDL_FreeSurface(readBack_);
+        readBack_ = nullptr;
+    }
+    return readBack_;
+}
+
 bool Renderer::saveFrame(const std::string& path) {
-    if (!frame_) return false;
+    SDL_Surface* frame = gpu_ ? readBack() : frame_;
+    if (!frame) return false;
     flushNative();
     // Store without the alpha channel: the frame is opaque.
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(frame_, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGB24, 0);
     if (!rgb) return false;
     // The picture is made whole in memory, then written so that a failed
     // write (a full disk) leaves no partial file behind.
@@ -315,9 +385,10 @@ bool Renderer::saveFrame(const std::string& path) {
 }
 
 uint32_t Renderer::readPixel(int x, int y) {
-    if (!frame_ || x < 0 || y < 0 || x >= frame_->w || y >= frame_->h) return 0;
+    SDL_Surface* frame = gpu_ ? readBack() : frame_;
+    if (!frame || x < 0 || y < 0 || x >= frame->w || y >= frame->h) return 0;
     flushNative();
-    const auto* row = static_cast<const uint8_t*>(frame_->pixels) + static_cast<ptrdiff_t>(y) * frame_->pitch;
+    const auto* row = static_cast<const uint8_t*>(frame->pixels) + static_cast<ptrdiff_t>(y) * frame->pitch;
     return reinterpret_cast<const uint32_t*>(row)[x];
 }
 

@@ -15,28 +15,36 @@ struct SDL_Surface;
 namespace eng {
 
 class FrameView;
+class GpuCanvas;
 class Texture;
 
-// Draws the scene into an offscreen frame of the frame size with our own
-// software rasteriser (SoftwareCanvas), so that the window and the headless
-// mode produce the very same pixels on any machine. Nodes hand it their world
-// transform in design space; the renderer maps design space to frame pixels
-// (letter-boxed, y flipped) and picks the cheapest way to draw: a row copy or
-// blend at unit scale (placed as SDL places it), or a bilinear walk of the
-// covered pixels for scaled, rotated and skewed transforms. Layers drawn
-// offscreen (a cross-fade's incoming scene) are premultiplied and blended
-// back in one pass. An SDL software renderer over the same frame is made on
+// Draws the scene into a frame, one of two ways. In software (the headless
+// reference, and the window where no hardware renderer is taken) it draws
+// into an offscreen frame of the frame size with our own rasteriser
+// (SoftwareCanvas), so that the window and the headless mode produce the
+// very same pixels on any machine. Given a GpuCanvas (the window's
+// accelerated renderer) it draws the same quads there instead. Nodes hand it
+// their world transform in design space; the renderer maps design space to
+// frame pixels (letter-boxed, y flipped) and picks the placement: at unit
+// scale a copy placed as SDL places it (whole pixels), otherwise the
+// transform itself (bilinear in both paths). Layers drawn offscreen (a
+// cross-fade's incoming scene) are premultiplied and blended back in one
+// pass. An SDL software renderer over the software frame is made on
 // request, for tools that draw beside the engine.
 class Renderer {
 public:
-    explicit Renderer(const Size& frameSize);
+    // Software unless a GPU canvas is given (not owned; it outlives the renderer).
+    explicit Renderer(const Size& frameSize, GpuCanvas* gpu = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    bool isValid() const { return frame_ != nullptr; }
-    SDL_Renderer* getNative();  // made on first use
-    SDL_Surface* getFrameSurface() const { return frame_; }
+    bool isValid() const { return frame_ != nullptr || gpu_ != nullptr; }
+    GpuCanvas* getGpuCanvas() const { return gpu_; }
+    // The accelerated frame has been shown: its pixels are gone, draw again to read them.
+    bool isPresented() const;
+    SDL_Renderer* getNative();                               // software only; made on first use
+    SDL_Surface* getFrameSurface() const { return frame_; }  // software only
     Size getFrameSize() const { return frameSize_; }
     unsigned getGeneration() const { return generation_; }
     static unsigned liveGeneration();  // generation of the renderer alive now, 0 if none
@@ -80,11 +88,13 @@ public:
 
 private:
     void applyClip();
-
     void flushNative();
+    SDL_Surface* readBack();  // the accelerated frame's pixels, read once a frame
 
     SDL_Surface* frame_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    GpuCanvas* gpu_ = nullptr;
+    SDL_Surface* readBack_ = nullptr;
     SoftwareCanvas canvas_;
     std::vector<uint32_t> offscreen_;  // premultiplied, the frame's size
     bool inOffscreen_ = false;

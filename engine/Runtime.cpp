@@ -253,7 +253,7 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
                 code = backend.run(player.get(), options.seconds, options.screenshotFile);
             }
         } else {
-            WindowBackend backend(options.frameSize, options.scale, "Kestrelgate");
+            WindowBackend backend(options.frameSize, options.scale, "Kestrelgate", options.renderer);
             backend.setShowFrameTime(options.showFps);
             if (backend.isOpen() && !options.recordFile.empty() &&
                 !backend.startRecording(options.recordFile, replayHeader(options))) {

@@ -20,6 +20,7 @@ namespace {
 
 std::atomic<size_t> g_scaledBytes{0};
 std::atomic<size_t> g_scaledLimit{size_t{96} << 20};
+std::atomic<uint64_t> g_nextSerial{1};
 
 size_t bytesOf(const SDL_Surface* s) {
     return s ? static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) : 0;
@@ -41,6 +42,8 @@ SDL_Surface* Texture::decodeResource(const std::string& name) {
     SDL_FreeSurface(loaded);
     return converted;
 }
+
+Texture::Texture() : serial_(g_nextSerial++) {}
 
 RefPtr<Texture> Texture::createWithSurface(SDL_Surface* surface, const std::string& path) {
     if (!surface) return nullptr;

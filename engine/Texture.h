@@ -5,6 +5,7 @@
 #include "engine/Size.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -58,6 +59,9 @@ public:
     ~Texture() override;
 
     const std::string& getPath() const { return path_; }
+    // A number no other texture of this run has: a drawing backend's key for
+    // its own copy of these pixels (a label's new picture is a new texture).
+    uint64_t getSerial() const { return serial_; }
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
@@ -88,11 +92,12 @@ public:
     }
 
 private:
-    Texture() = default;
+    Texture();
     void awaitPixels() const;
     void adoptScaledLocked(SDL_Surface* scaled, float scale) const;
 
     std::string path_;
+    uint64_t serial_ = 0;
     mutable std::shared_ptr<PendingPixels> pending_;
     mutable SDL_Surface* surface_ = nullptr;
     SDL_Texture* native_ = nullptr;

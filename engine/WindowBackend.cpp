@@ -8,6 +8,7 @@
 #include "engine/FrameView.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
+#include "engine/GpuCanvas.h"
 #include "engine/InputRecorder.h"
 #include "engine/KeyListener.h"
 #include "engine/LaunchTimeline.h"
@@ -52,7 +53,8 @@ bool WindowBackend::isDisplayAvailable() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-WindowBackend::WindowBackend(const Size& frameSize, float scale, const std::string& title)
+WindowBackend::WindowBackend(const Size& frameSize, float scale, const std::string& title,
+                             RenderPath::Mode renderPath)
     : frameSize_(frameSize),
       notice_(std::make_unique<WindowNotice>()),
       wheel_(std::make_unique<MouseWheel>()) {
@@ -90,24 +92,64 @@ WindowBackend::WindowBackend(const Size& frameSize, float scale, const std::stri
         log("Window: cannot open a window (%s)", SDL_GetError());
         return;
     }
-    // The frame is drawn in software at the window's size: the window's own
-    // pixel buffer shows it with one copy, without starting a GL driver
-    // (which costs tens of megabytes and threads for nothing here).
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!SDL_GetWindowSurface(window_)) {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        presenter_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!presenter_) presenter_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!presenter_) {
-            log("Window: no way to show pictures in the window (%s)", SDL_GetError());
-            SDL_DestroyWindow(window_);
-            window_ = nullptr;
-            return;
+    RenderPath::Probe probe;
+    probe.gpuDevice = RenderPath::hasGpuDevice();
+    if (RenderPath::shouldProbe(renderPath, probe.gpuDevice)) probeAccelerated(probe);
+    std::string reason;
+    if (RenderPath::choose(renderPath, probe, reason)) {
+        gpu_ = std::make_unique<GpuCanvas>(presenter_);
+        director->setGpuCanvas(gpu_.get());
+        log("Window: drawing with the accelerated renderer (%s)", reason.c_str());
+    } else {
+        if (presenter_) SDL_DestroyRenderer(presenter_);  // its driver's memory goes with it
+        presenter_ = nullptr;
+        log("Window: drawing in software (%s)", reason.c_str());
+        // The frame is drawn in software at the window's size: the window's own
+        // pixel buffer shows it with one copy, without starting a GL driver
+        // (which costs tens of megabytes and threads for nothing here).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(window_)) {
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+            presenter_ =
+                SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!presenter_) presenter_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            if (!presenter_) {
+                log("Window: no way to show pictures in the window (%s)", SDL_GetError());
+                SDL_DestroyWindow(window_);
+                window_ = nullptr;
+                return;
+            }
         }
     }
     if (fullscreen_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     updateRenderScale();
     director->setWaitForPictures(false);
+}
+
+void WindowBackend::probeAccelerated(RenderPath::Probe& probe) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    presenter_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!presenter_) return;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(presenter_, &info) != 0) return;
+    probe.created = true;
+    probe.driver = info.name ? info.name : "";
+    probe.flags = info.flags;
+    // A GL driver says which rasteriser is underneath (its context is current now).
+    if (probe.driver.rfind("opengl", 0) == 0) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+        if (name) probe.glRenderer = reinterpret_cast<const char*>(name);
+    }
+}
+
+void WindowBackend::fallBackToSoftware() {
+    Director* director = Director::getInstance();
+    director->setGpuCanvas(nullptr);
+    gpu_.reset();
+    updateRenderScale();
+    director->render();  // this frame again, in software; presenter_ shows it from now on
 }
 
 bool WindowBackend::rememberedPlace(WindowPlace& place) {
@@ -153,6 +195,7 @@ WindowBackend::~WindowBackend() {
     if (arrow_) SDL_FreeCursor(arrow_);
     if (refused_) SDL_FreeCursor(refused_);
     Director::reset();
+    gpu_.reset();  // its textures go before their renderer
     if (screen_) SDL_DestroyTexture(screen_);
     if (presenter_) SDL_DestroyRenderer(presenter_);
     if (window_) SDL_DestroyWindow(window_);
@@ -214,11 +257,15 @@ std::string WindowBackend::takeScreenshot() {
 bool WindowBackend::saveFullFrame(const std::string& path) {
     Director* director = Director::getInstance();
     float scale = director->getRenderScale();
+    // The headless picture: the software reference at the frame size.
+    GpuCanvas* gpu = director->getGpuCanvas();
+    director->setGpuCanvas(nullptr);
     director->setRenderScale(1.0f);
     director->setWaitForPictures(true);
     director->render();
     Renderer* renderer = director->getRenderer();
     bool saved = renderer && renderer->isValid() && renderer->saveFrame(path);
+    director->setGpuCanvas(gpu);
     director->setRenderScale(scale);
     director->setWaitForPictures(false);
     director->render();  // the window's own frame again
@@ -243,18 +290,27 @@ void WindowBackend::updateRenderScale() {
     outputSize(ww, wh);
     SDL_Rect box = letterbox(ww, wh, frameSize_);
     if (box.w <= 0 || box.h <= 0) return;
-    // Draw at the size shown; a window larger than the frame is scaled up
-    // by the presenter instead (nothing finer to draw).
-    float scale = std::min(1.0f, static_cast<float>(box.w) / frameSize_.width);
+    // Draw at the size shown. In software a window larger than the frame is
+    // scaled up by the presenter instead (nothing finer to draw); the
+    // accelerated renderer draws every picture at the window's size.
+    float scale = static_cast<float>(box.w) / frameSize_.width;
+    if (!gpu_) scale = std::min(1.0f, scale);
+    if (gpu_) gpu_->setOrigin(box.x, box.y);
     Director::getInstance()->setRenderScale(scale);
 }
 
 void WindowBackend::present() {
+    if (gpu_ && gpu_->hasFailed()) fallBackToSoftware();
     Renderer* renderer = Director::getInstance()->getRenderer();
     if (!renderer || !renderer->isValid()) return;
     if (overlay_) overlay_->draw(*renderer, Director::getInstance()->getWinSize().height);
     notice_->draw(*renderer, Director::getInstance()->getWinSize().width);
+    if (gpu_ && renderer->getGpuCanvas() == gpu_.get()) {
+        gpu_->present();
+        return;
+    }
     SDL_Surface* frame = renderer->getFrameSurface();
+    if (!frame) return;
     if (!presenter_) {
         SDL_Surface* window = SDL_GetWindowSurface(window_);
         if (!window) return;
@@ -378,6 +434,16 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
                 events->keyReleased(KeyCode::BACK);
                 if (recorder_) recorder_->back(nextFrame);
             }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            if (gpu_) gpu_->onTargetsReset();
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            // Every texture of the renderer is gone: the canvas uploads again,
+            // the software frame's texture is made again.
+            if (gpu_) gpu_->onDeviceReset();
+            if (screen_) SDL_DestroyTexture(screen_);
+            screen_ = nullptr;
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateRenderScale();

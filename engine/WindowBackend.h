@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/RenderPath.h"
 #include "engine/Size.h"
 #include "engine/Vec2.h"
 
@@ -17,16 +18,20 @@ namespace eng {
 
 class Application;
 class FrameTimeOverlay;
+class GpuCanvas;
 class InputRecorder;
 class MouseWheel;
 class WindowNotice;
 struct WindowPlace;
 class ScriptPlayer;
 
-// Runs the game in a desktop window. The scene is drawn by the same software
-// renderer as in the headless mode, at the size the window shows it (pictures
-// resampled once to that scale, re-made when the window is resized), and
-// shown letter-boxed, so the window shows the headless picture at its size. The left mouse
+// Runs the game in a desktop window. The scene is drawn at the size the
+// window shows it, letter-boxed, either by the same software renderer as in
+// the headless mode (pictures resampled once to that scale, re-made when the
+// window is resized) or, where RenderPath takes it, by SDL's accelerated
+// renderer through a GpuCanvas; either way the window shows the headless
+// picture at its size, and a failing accelerated renderer hands over to the
+// software one for the rest of the run. The left mouse
 // button is the touch, the wheel scrolls what a drag scrolls under the
 // pointer (see MouseWheel; presses in the letter-box bars do nothing, and the
 // pointer shows it there), Escape is the back key, F11 toggles fullscreen,
@@ -39,13 +44,17 @@ class ScriptPlayer;
 // plays back headless to the same frames.
 class WindowBackend {
 public:
-    WindowBackend(const Size& frameSize, float scale, const std::string& title);
+    WindowBackend(const Size& frameSize, float scale, const std::string& title,
+                  RenderPath::Mode renderPath = RenderPath::Mode::AUTO);
     ~WindowBackend();
     WindowBackend(const WindowBackend&) = delete;
     WindowBackend& operator=(const WindowBackend&) = delete;
 
     static bool isDisplayAvailable();
     bool isOpen() const { return window_ != nullptr; }
+    // Frames are drawn with the accelerated renderer (RenderPath chose it and it has not failed).
+    bool isAccelerated() const { return gpu_ != nullptr; }
+    GpuCanvas* getGpuCanvas() const { return gpu_.get(); }
     int run(Application& app, ScriptPlayer* script, const std::string& screenshotFile);
     void setShowFrameTime(bool show);
     // Writes the session's input to `file` (see InputRecorder); pictures are
@@ -83,6 +92,9 @@ private:
     static bool rememberedPlace(WindowPlace& place);
     void rememberPlace();  // the place in the settings, for the next run
     void updateRenderScale();
+    // Asks SDL for an accelerated renderer (kept in presenter_) and says what it gave.
+    void probeAccelerated(RenderPath::Probe& probe);
+    void fallBackToSoftware();
     void outputSize(int& w, int& h) const;  // in pixels
     bool windowToDesign(int x, int y, float& dx, float& dy) const;
 
@@ -90,6 +102,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* presenter_ = nullptr;
     SDL_Texture* screen_ = nullptr;
+    std::unique_ptr<GpuCanvas> gpu_;
     int screenW_ = 0, screenH_ = 0;
     bool fullscreen_ = false;
     bool mouseDown_ = false;

@@ -49,6 +49,8 @@ TEST(LaunchOptions, ReadsEveryOption) {
                        "ADS_TIME=5",
                        "--scale",
                        "0.5",
+                       "--renderer",
+                       "gpu",
                        "--gallery",
                        "G"},
                       o, error))
@@ -66,7 +68,11 @@ TEST(LaunchOptions, ReadsEveryOption) {
     ASSERT_EQ(o.settings.size(), 2u);
     EXPECT_EQ(o.settings[0], (std::pair<std::string, std::string>{"GAME_TUTORIAL", "true"}));
     EXPECT_FLOAT_EQ(o.scale, 0.5f);
+    EXPECT_EQ(o.renderer, RenderPath::Mode::GPU);
     EXPECT_EQ(o.extras["--gallery"], "G");
+    LaunchOptions plain;
+    ASSERT_TRUE(parse({}, plain, error));
+    EXPECT_EQ(plain.renderer, RenderPath::Mode::AUTO);
 }
 
 TEST(LaunchOptions, RefusesUnknownOptionsAndBadValues) {
@@ -98,6 +104,9 @@ TEST(LaunchOptions, RefusesUnknownOptionsAndBadValues) {
         {"--seconds", "1.2.3"},
         {"--seconds", "."},
         {"--scale", "0x1p-1"},
+        {"--renderer", "opengl"},
+        {"--renderer", "GPU"},
+        {"--renderer"},
     };
     for (auto& args : bad) {
         LaunchOptions o;
