@@ -200,6 +200,14 @@ GameScene::~GameScene() {
         currentCharacter_->setRotation(0);
         currentCharacter_->setOpacity(255);
         currentCharacter_->detachFromParent();
+        // An adventurer of the account rests in its town figure between runs:
+        // the battle panel's pictures go with the scene instead of staying
+        // alive in the account until the next run.
+        if (Account* account = Account::peekInstance()) {
+            const auto& regions = account->getRegions();
+            if (std::find(regions.begin(), regions.end(), currentCharacter_) != regions.end())
+                currentCharacter_->selfConstruct("", STATE_MAINFRAME);
+        }
     }
     removeAllChildren();
     eng::log("게임 신 파괴 성공");

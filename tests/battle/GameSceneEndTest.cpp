@@ -372,6 +372,27 @@ TEST_F(BattleRaces, LeavingMidThrowHandsTheCardsBackAtRest) {
     EXPECT_TRUE(player->getStatusEffects().empty());
 }
 
+// The adventurer belongs to the account and outlives the run, but its battle
+// panel (the stage's frame, the stat boxes) does not: found by the soak
+// benchmark, whose town held a dozen megabytes more after every run.
+TEST_F(BattleRaces, TheAdventurerLeavesItsBattlePanelWithTheScene) {
+    GameScene* g = openStage(kMorenoCave, 0);
+    ASSERT_TRUE(g);
+    settle();
+    RegionClass* player = g->getCurrentCharacter();
+    ASSERT_TRUE(player && player->getTexture());
+    ASSERT_TRUE(player->getChildByTag(CHARACTER_TAG_TOP_AREA_1));
+    const std::string panel = player->getTexture()->getPath();
+    g->leaveToTown();
+    stepFrames(2);
+    ASSERT_FALSE(battle());
+    ASSERT_TRUE(player->getTexture());
+    EXPECT_EQ(player->getTexture()->getPath(), player->getImagePath() + "0.png");
+    EXPECT_NE(player->getTexture()->getPath(), panel);
+    EXPECT_FALSE(player->getChildByTag(CHARACTER_TAG_TOP_AREA_1));
+    EXPECT_FALSE(player->getChildByTag(CHARACTER_TAG_LABEL_HP));
+}
+
 // The back key asks first; yes leaves the run for the town.
 TEST_F(BattleRaces, TheBackKeyAsksBeforeLeavingTheRun) {
     GameScene* g = openStage(kMorenoCave, 0);

@@ -3,9 +3,15 @@
 // random-play test plays it: how many simulated minutes pass per second of
 // wall time, the resident memory after 5 and after 20 minutes (whether it
 // grows with the length of a session; the aim is flat within 5 percent) and
-// the peak (the aim is under 300 MB). What a screen holds comes and goes, so
-// the least memory of the 5th and of the 20th minute is shown as well. In a
-// scratch directory of its own.
+// the peak (the aim is under 300 MB). What a screen holds comes and goes (a
+// battle's pictures, a talk's portraits, the pictures a closed pop-up leaves
+// in the cache), so memory read at an arbitrary instant tells more about the
+// screen than about the session. The growth is therefore read in one place:
+// after the 5th and after the 20th minute the session goes back to the town
+// the way a finished run does, settles for a few seconds, and the resident
+// memory is read there; the memory at those instants before going back, and
+// the least of each of those minutes, are shown beside it. In a scratch
+// directory of its own.
 // Prints figures only.
 #include "tools/bench/BenchClock.h"
 #include "tools/bench/BenchRegistry.h"
@@ -20,6 +26,7 @@
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
 #include "shop/Shop.h"
+#include "town/MainFrame.h"
 
 #include "engine/AdsKit.h"
 #include "engine/Clock.h"
@@ -31,6 +38,12 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+
+#include "engine/Label.h"
+#include "engine/TextureCache.h"
+
+#include <malloc.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -113,9 +126,37 @@ KG_BENCHMARK(soak,
             backend->stepFrames(1);
         }
 
+        // Back to the town as a finished run goes, settled: the same place at each reading.
+        auto residentInTown = [&]() {
+            eng::Director* director = eng::Director::getInstance();
+            director->replaceScene(LoadingScene::createScene(LOADING_MAINFRAME));
+            for (int i = 0; i < 60 * 60; ++i) {
+                backend->stepFrames(1);
+                eng::Scene* scene = director->getRunningScene();
+                if (i > 2 && scene && scene->getChildByTag(MainFrame::TAG) &&
+                    !scene->getChildByTag(LoadingScene::TAG_LOADING_LAYER) && !director->isInTransition())
+                    break;
+            }
+            backend->stepFrames(5 * 60);
+            if (std::getenv("KG_SOAK_TRACE")) {
+                // What the town's memory is made of, to tell pictures from the rest.
+                const struct mallinfo2 heap = mallinfo2();
+                eng::TextureCache* cache = director->getTextureCache();
+                std::printf(
+                    "soak: back in the town: resident %.1f MB; %zu cached pictures of %.1f MB, shared label "
+                    "pictures %.1f MB, view-scale copies %.1f MB, heap in use %.1f MB, large blocks %.1f MB, "
+                    "SQLite %.1f MB\n",
+                    statusMb("VmRSS"), cache->getTextureCount(), cache->getCachedBytes() / 1048576.0,
+                    eng::Label::getRenderCacheBytes() / 1048576.0, eng::Texture::getScaledBytes() / 1048576.0,
+                    heap.uordblks / 1048576.0, heap.hblkhd / 1048576.0,
+                    static_cast<double>(sqlite3_memory_used()) / 1048576.0);
+            }
+            return statusMb("VmRSS");
+        };
+
         const double launchPeak = statusMb("VmHWM"), launchRss = statusMb("VmRSS");
         RandomPlayer player(*backend, 77);
-        double rssAt5 = 0, rssAt20 = 0, leastAt5 = 0, leastAt20 = 0, wallMs = 0;
+        double rssAt5 = 0, rssAt20 = 0, leastAt5 = 0, leastAt20 = 0, townAt5 = 0, townAt20 = 0, wallMs = 0;
         int minutes = 0;
         for (int minute = 1; minute <= 20; ++minute) {
             // Played in steps of 5 s, the resident memory read after each
@@ -144,18 +185,26 @@ KG_BENCHMARK(soak,
             if (minute == 5) {
                 rssAt5 = statusMb("VmRSS");
                 leastAt5 = least;
+                townAt5 = residentInTown();
             }
             if (minute == 20) {
                 rssAt20 = statusMb("VmRSS");
                 leastAt20 = least;
+                townAt20 = residentInTown();
             }
         }
         std::printf("soak: %d simulated minutes in %.1f s of wall time: %.1f simulated minutes per second\n",
                     minutes, wallMs / 1000.0, wallMs > 0 ? minutes / (wallMs / 1000.0) : 0.0);
         std::printf("soak: %d taps, %d drags, %d backs over %zu kinds of screen\n", player.getTaps(),
                     player.getDrags(), player.getBacks(), player.getScreensSeen().size());
-        std::printf("soak: resident memory after 5 minutes %.1f MB, after 20 minutes %.1f MB (%+.1f%%)\n",
-                    rssAt5, rssAt20, rssAt5 > 0 ? 100.0 * (rssAt20 - rssAt5) / rssAt5 : 0.0);
+        std::printf(
+            "soak: resident memory back in the town after 5 minutes %.1f MB, after 20 minutes %.1f MB "
+            "(%+.1f%%; target within 5%%)\n",
+            townAt5, townAt20, townAt5 > 0 ? 100.0 * (townAt20 - townAt5) / townAt5 : 0.0);
+        std::printf(
+            "soak: resident memory at the instant of the 5th minute %.1f MB, of the 20th %.1f MB (%+.1f%%; "
+            "whatever screen was open)\n",
+            rssAt5, rssAt20, rssAt5 > 0 ? 100.0 * (rssAt20 - rssAt5) / rssAt5 : 0.0);
         std::printf(
             "soak: the least resident memory of the 5th minute %.1f MB, of the 20th %.1f MB (%+.1f%%)\n",
             leastAt5, leastAt20, leastAt5 > 0 ? 100.0 * (leastAt20 - leastAt5) / leastAt5 : 0.0);
