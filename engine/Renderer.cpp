@@ -108,6 +108,7 @@ void Renderer::drawTextureSized(Texture& texture, const Rect& source, const Size
                                 bool flipX, bool flipY) {
     if (!isValid() || opacity == 0 || source.size.isEmpty() || localSize.isEmpty()) return;
     if (!waitForPictures_ && !texture.isDecoded()) {
+        texture.requestPixels();  // shown without entering the screen (drawn by hand)
         ++notReady_;
         return;
     }

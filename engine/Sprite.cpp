@@ -70,9 +70,15 @@ bool Sprite::setTexture(const std::string& file) {
     return true;
 }
 
+void Sprite::onEnter() {
+    Node::onEnter();
+    if (texture_) texture_->requestPixels();
+}
+
 void Sprite::setTexture(const RefPtr<Texture>& texture) {
     texture_ = texture;
     if (texture_) setTextureRect(Rect(Vec2(), texture_->getContentSize()));
+    if (texture_ && isRunning()) texture_->requestPixels();
 }
 
 void Sprite::setTextureRect(const Rect& rect) {

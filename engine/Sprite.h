@@ -28,6 +28,7 @@ public:
     bool setTexture(const std::string& file);  // keeps the old picture when the file is missing
     void setTexture(const RefPtr<Texture>& texture);
     Texture* getTexture() const { return texture_.get(); }
+    void onEnter() override;                // asks for the picture's pixels
     void setTextureRect(const Rect& rect);  // picture pixels, top-left origin
     const Rect& getTextureRect() const { return rect_; }
 

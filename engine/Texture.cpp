@@ -115,6 +115,14 @@ void Texture::PendingPixels::produce(const std::string& path, float scale) {
     ready.notify_all();
 }
 
+void Texture::requestPixels() const {
+    if (!pending_ || pending_->queued) return;
+    pending_->queued = true;
+    std::function<void()> enqueue = std::move(pending_->enqueue);
+    pending_->enqueue = nullptr;
+    if (enqueue) enqueue();
+}
+
 bool Texture::isDecoded() const {
     if (!pending_) return true;
     std::lock_guard<std::mutex> lock(pending_->mutex);

@@ -5,6 +5,7 @@
 #include "engine/Size.h"
 
 #include <condition_variable>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -27,9 +28,12 @@ class Renderer;
 // so a picture stays alive as long as something shows it, cache or not.
 //
 // A texture may be made before its pixels (createDeferred): its size is known
-// from the file's header at once and the pixels come from the loader thread;
-// whatever needs them first (drawing, a pixel read) waits for them, or
-// decodes them itself when the loader has not started on them yet.
+// from the file's header at once and the pixels come from the loader thread
+// once something asks for them soon (requestPixels: a sprite showing it
+// enters the screen, a draw that cannot wait); whatever needs them at once
+// (drawing, a pixel read) waits for them, or decodes them itself when the
+// loader has not started on them yet. A picture that is made but never shown
+// (the account's figures and maps during a battle) is never decoded.
 class Texture : public Ref {
 public:
     // The loader's side of a texture made before its pixels.
@@ -41,6 +45,10 @@ public:
         bool opaque = false;
         SDL_Surface* scaled = nullptr;
         float scaledFor = 0.0f;
+        // Puts the pixels on the loader's queue: set by the cache, called at
+        // most once, on the main thread (`queued` is the main thread's too).
+        std::function<void()> enqueue;
+        bool queued = false;
         ~PendingPixels();
         // Decodes `path` (a resource name) and makes the copy for `scale`;
         // done by whoever claims it first.
@@ -55,7 +63,8 @@ public:
     static bool scanOpaque(const SDL_Surface* surface);
     // A resource picture decoded to ARGB8888; null when missing or unreadable.
     static SDL_Surface* decodeResource(const std::string& name);
-    bool isDecoded() const;  // the pixels are here (always, unless deferred)
+    bool isDecoded() const;      // the pixels are here (always, unless deferred)
+    void requestPixels() const;  // the loader decodes them now, if nothing asked yet
     ~Texture() override;
 
     const std::string& getPath() const { return path_; }

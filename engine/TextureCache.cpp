@@ -100,14 +100,20 @@ RefPtr<Texture> TextureCache::addImage(const std::string& name) {
     if (deferDecoding_ && readPngSize(name, width, height)) {
         auto pixels = std::make_shared<Texture::PendingPixels>();
         RefPtr<Texture> texture = Texture::createDeferred(name, width, height, pixels);
-        auto request = std::make_shared<Request>();
-        request->name = name;
-        request->deferred = pixels;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            toDecode_.push_back(request);
-        }
-        wake_.notify_one();
+        std::weak_ptr<Texture::PendingPixels> target = pixels;
+        std::weak_ptr<char> alive = alive_;
+        pixels->enqueue = [this, alive, target, name] {
+            std::shared_ptr<Texture::PendingPixels> wanted = target.lock();
+            if (alive.expired() || !wanted) return;
+            auto request = std::make_shared<Request>();
+            request->name = name;
+            request->deferred = std::move(wanted);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                toDecode_.push_back(std::move(request));
+            }
+            wake_.notify_one();
+        };
         cache_[name] = texture;
         return texture;
     }
@@ -131,6 +137,7 @@ void TextureCache::addImageAsync(const std::string& name, Callback callback) {
     request->name = name;
     request->callback = std::move(callback);
     RefPtr<Texture> known = find(name);
+    if (known) known->requestPixels();  // asked for ahead of its screen: decode it now
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (known) {

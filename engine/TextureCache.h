@@ -18,8 +18,10 @@ namespace eng {
 
 // Pictures by resource name. addImage returns at once with a picture whose
 // size comes from the file's header and whose pixels the loader thread
-// decodes (the first draw waits for them if it must; see Texture), so that
-// building a screen never decodes on the main thread; addImageAsync decodes on
+// decodes as soon as something showing it enters the screen (the first draw
+// waits for them if it must; see Texture), so that building a screen never
+// decodes on the main thread and a picture nothing shows costs only its
+// header; addImageAsync (the loading scene's list) decodes on
 // the loader thread and calls back on the main thread, once per request and
 // in the order of the requests (a missing file completes too, with no
 // texture, after one log line). Emptying the cache drops only the cache's
@@ -111,6 +113,8 @@ private:
     std::deque<std::shared_ptr<Request>> toDecode_;
     bool stopping_ = false;
     std::vector<std::thread> loaders_;  // requests still complete in order, whoever decodes them
+    // Pictures handed out may outlive the cache: their requests check this first.
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };
 
 }  // namespace eng

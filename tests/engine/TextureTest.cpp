@@ -205,16 +205,38 @@ TEST_F(Textures, AHalfSizeWindowDrawsFromTheResampledCopy) {
 
 // A picture asked for on the main thread is handed out at once with its size
 // from the file's header; the loader decodes it meanwhile.
-TEST_F(Textures, AddImageHandsOutThePictureAtOnceAndTheLoaderDecodesIt) {
+// addImage answers from the file's header at once; the loader decodes the
+// pixels as soon as a sprite showing the picture enters the running scene (or
+// the loading scene's list asks for it), and a picture nothing shows, such as
+// the account's figures during a battle, is never decoded at all.
+TEST_F(Textures, AddImageHandsOutThePictureAtOnceAndTheLoaderDecodesItWhenShown) {
     writePicture("wide.png", 300, 40, Color4B(10, 20, 30, 255));
+    writePicture("unseen.png", 50, 50, Color4B(1, 2, 3, 255));
+    writePicture("listed.png", 60, 60, Color4B(4, 5, 6, 255));
     RefPtr<Texture> wide = cache->addImage("wide.png");
-    ASSERT_TRUE(wide);
+    RefPtr<Texture> unseen = cache->addImage("unseen.png");
+    RefPtr<Texture> listed = cache->addImage("listed.png");
+    ASSERT_TRUE(wide && unseen && listed);
     EXPECT_EQ(wide->getContentSize(), Size(300, 40));
-    for (int wait = 0; wait < 10000 && !wide->isDecoded(); ++wait) SDL_Delay(1);
-    EXPECT_TRUE(wide->isDecoded());  // nobody asked for the pixels: the loader did it
+    auto held = Sprite::createWithTexture(unseen);  // made, never shown
+    ASSERT_TRUE(held);
+    SDL_Delay(30);
+    EXPECT_FALSE(wide->isDecoded());
+
+    auto sprite = Sprite::createWithTexture(wide);
+    scene->addChild(sprite);  // enters the running scene
+    Texture* delivered = nullptr;
+    cache->addImageAsync("listed.png", [&](Texture* t) { delivered = t; });
+    for (int wait = 0; wait < 10000 && !(wide->isDecoded() && listed->isDecoded()); ++wait) SDL_Delay(1);
+    EXPECT_TRUE(wide->isDecoded());  // the loader did it, nobody drew it
+    EXPECT_TRUE(listed->isDecoded());
     EXPECT_EQ(wide->getPixel(299, 39), 0xff0a141eu);
     EXPECT_TRUE(wide->isOpaque());
     EXPECT_EQ(cache->addImage("wide.png"), wide);
+    stepFrames(1);
+    EXPECT_EQ(delivered, listed.get());
+    EXPECT_FALSE(unseen->isDecoded());
+    EXPECT_EQ(unseen->getPixel(0, 0), 0xff010203u);  // asked for at last: decoded there and then
 
     EXPECT_FALSE(cache->addImage("no/such.png"));
     EXPECT_EQ(ResourceStats::getFailureCount(), 1);
