@@ -1,17 +1,26 @@
 // ./bench frame: the frame cost of a battle-like screen (the dungeon backdrop,
 // 60 pictures of 100 to 700 pixels, 30 outlined labels) in five cases: at
 // rest, every picture 20 percent smaller, everything at opacity 200, a
-// cross-fade between two such screens, and a pop-up fading in over one. Each
-// at the size a window on a 1080-pixel-high desktop draws and at the
-// headless frame size, beside a plain SDL loop that draws the same pixels the
-// same way with SDL's software renderer. One core; prints figures only.
+// cross-fade between two such screens, and a pop-up fading in over one. The
+// software path at the size a window on a 1080-pixel-high desktop draws and
+// at the headless frame size, beside a plain SDL loop that draws the same
+// pixels the same way with SDL's software renderer (one core); then the
+// accelerated path at the window's size in a window on the display (the
+// session's or a private Xvfb), beside a plain SDL loop drawing the same
+// pictures with the same accelerated renderer, each frame timed until the
+// GPU has finished it. Skipped, saying so, where no accelerated renderer
+// exists. Prints figures only.
+#include "tools/bench/AcceleratedWindow.h"
 #include "tools/bench/BenchClock.h"
 #include "tools/bench/BenchRegistry.h"
 #include "tools/bench/PlainPictures.h"
 
+#include "support/VirtualDisplay.h"
+
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/FrameView.h"
+#include "engine/GpuCanvas.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Renderer.h"
@@ -26,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -139,32 +149,48 @@ struct Figures {
     double engineMs = 0, worstMs = 0, plainMs = 0;
 };
 
-Figures measure(Director* director, Scene* scene, int frames) {
-    Figures f;
-    for (int i = 0; i < 5; ++i) director->render();  // warm: copies made, caches full
+// A path's timing: the SDL renderer its plain loop draws with, and what
+// completes a frame (the engine's, the plain loop's) before the clock stops.
+struct Path {
+    std::function<SDL_Renderer*()> plain;
+    std::function<void()> finishEngine;
+    std::function<void()> finishPlain;
+};
+
+void timeEngine(Director* director, int frames, const Path& path, Figures& f) {
+    for (int i = 0; i < 5; ++i) {  // warm: copies made, caches full
+        director->render();
+        path.finishEngine();
+    }
     for (int i = 0; i < frames; ++i) {
         auto t0 = Clock::now();
         director->render();
+        path.finishEngine();
         double ms = BenchClock::msSince(t0);
         f.engineMs += ms;
         f.worstMs = std::max(f.worstMs, ms);
     }
     f.engineMs /= frames;
+}
+
+Figures measure(Director* director, Scene* scene, int frames, const Path& path) {
+    Figures f;
+    timeEngine(director, frames, path, f);
 
     Renderer* renderer = director->getRenderer();
-    SDL_Renderer* sdl = renderer->getNative();
+    SDL_Renderer* sdl = path.plain();
     PlainPictures pictures(sdl);
     float k = renderer->getPictureScale();
     std::vector<Draw> draws;
     collect(scene, Transform(), 255, renderer->getDesignToFrame(), draws);
     drawPlain(sdl, pictures, draws, k);  // textures made outside the timing
-    SDL_RenderFlush(sdl);
+    path.finishPlain();
     auto t0 = Clock::now();
     for (int i = 0; i < frames; ++i) {
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
         drawPlain(sdl, pictures, draws, k);
-        SDL_RenderFlush(sdl);
+        path.finishPlain();
     }
     f.plainMs = BenchClock::msSince(t0) / frames;
     return f;
@@ -172,9 +198,10 @@ Figures measure(Director* director, Scene* scene, int frames) {
 
 // The cross-fade's plain loop: the outgoing screen, the incoming one into a
 // target texture, blended over at half opacity.
-double measurePlainCrossFade(Director* director, Scene* outgoing, Scene* incoming, int frames) {
+double measurePlainCrossFade(Director* director, Scene* outgoing, Scene* incoming, int frames,
+                             const Path& path) {
     Renderer* renderer = director->getRenderer();
-    SDL_Renderer* sdl = renderer->getNative();
+    SDL_Renderer* sdl = path.plain();
     PlainPictures pictures(sdl);
     float k = renderer->getPictureScale();
     std::vector<Draw> a, b;
@@ -198,7 +225,7 @@ double measurePlainCrossFade(Director* director, Scene* outgoing, Scene* incomin
         SDL_SetRenderTarget(sdl, nullptr);
         SDL_SetTextureAlphaMod(layer, 128);
         SDL_RenderCopy(sdl, layer, nullptr, nullptr);
-        SDL_RenderFlush(sdl);
+        path.finishPlain();
     }
     double ms = BenchClock::msSince(t0) / frames;
     SDL_DestroyTexture(layer);
@@ -208,6 +235,98 @@ double measurePlainCrossFade(Director* director, Scene* outgoing, Scene* incomin
 void print(const char* name, const Figures& f) {
     std::printf("  %-28s engine %7.3f ms (worst %7.3f)   plain SDL %7.3f ms   ratio %5.2f\n", name,
                 f.engineMs, f.worstMs, f.plainMs, f.engineMs / f.plainMs);
+}
+
+// Loads the screen's pictures: up to 24 card and character pictures of
+// several sizes between 100 and 700 pixels, and the dungeon backdrop.
+bool loadPictures(TextureCache* cache, std::vector<RefPtr<Texture>>& pictures, RefPtr<Texture>& backdrop) {
+    for (const std::string& name : pictureNames()) {
+        if (pictures.size() >= 24) break;
+        if (name.find("card/") != 0 && name.find("character/") != 0) continue;
+        RefPtr<Texture> t = cache->addImage(name);
+        if (!t) continue;
+        int side = std::max(t->getPixelsWide(), t->getPixelsHigh());
+        if (side < 100 || side > 700) continue;
+        // Pictures of several sizes: skip near-copies of a size already taken.
+        bool taken = false;
+        for (auto& p : pictures)
+            taken |=
+                p->getPixelsWide() == t->getPixelsWide() && p->getPath().substr(0, 12) == name.substr(0, 12);
+        if (!taken) pictures.push_back(t);
+    }
+    backdrop = cache->addImage("bg_dungeon.png");
+    return !pictures.empty() && backdrop;
+}
+
+// A director with the bench's view at the render scale.
+Director* freshDirector(float renderScale) {
+    Director::reset();
+    Director* director = Director::getInstance();
+    director->setView(std::make_unique<FrameView>("bench", Size(1080, 1920)));
+    director->getView()->setDesignResolutionSize(1080, 1920, ResolutionPolicy::SHOW_ALL);
+    director->setRenderScale(renderScale);
+    director->getTextureCache()->setPictureScale(renderScale);
+    return director;
+}
+
+// The five cases, each printed unless `report` is false (a warming pass).
+void runCases(Director* director, const std::vector<RefPtr<Texture>>& pictures,
+              const RefPtr<Texture>& backdrop, int frames, const Path& path, bool report = true) {
+    auto print = [report](const char* name, const Figures& f) {
+        if (report) ::print(name, f);
+    };
+    RefPtr<Scene> plain = battleScreen(pictures, backdrop, 1.0f, 255, 0);
+    director->runWithScene(plain);
+    director->updateFrame(1.0f / 60);
+    print("at rest", measure(director, plain.get(), frames, path));
+
+    RefPtr<Scene> scaled = battleScreen(pictures, backdrop, 0.8f, 255, 0);
+    director->replaceScene(scaled);
+    director->updateFrame(1.0f / 60);
+    print("pictures 20% smaller", measure(director, scaled.get(), frames, path));
+
+    RefPtr<Scene> faded = battleScreen(pictures, backdrop, 1.0f, 200, 0);
+    director->replaceScene(faded);
+    director->updateFrame(1.0f / 60);
+    print("everything at opacity 200", measure(director, faded.get(), frames, path));
+
+    // A cross-fade halfway through.
+    RefPtr<Scene> from = battleScreen(pictures, backdrop, 1.0f, 255, 0);
+    RefPtr<Scene> to = battleScreen(pictures, backdrop, 1.0f, 255, 1);
+    director->replaceScene(from);
+    director->updateFrame(1.0f / 60);
+    director->replaceSceneWithCrossFade(to, 1.0f);
+    for (int i = 0; i < 31; ++i) director->updateFrame(1.0f / 60);
+    Figures fade;
+    timeEngine(director, frames, path, fade);
+    fade.plainMs = measurePlainCrossFade(director, from.get(), to.get(), frames, path);
+    print("cross-fade of two screens", fade);
+    for (int i = 0; i < 40; ++i) director->updateFrame(1.0f / 60);  // the fade ends
+
+    // A pop-up halfway into its 0.3 s fade: a dimming layer, a panel and its texts.
+    RefPtr<Scene> under = battleScreen(pictures, backdrop, 1.0f, 255, 2);
+    director->replaceScene(under);
+    director->updateFrame(1.0f / 60);
+    auto popup = LayerColor::create(Color4B(0, 0, 0, 150));
+    popup->setCascadeOpacityEnabled(true);
+    popup->setOpacity(128);
+    auto panel = Sprite::createWithTexture(pictures[0]);
+    panel->setPosition(540, 960);
+    panel->setScale(900.0f / static_cast<float>(pictures[0]->getPixelsWide()));
+    panel->setCascadeOpacityEnabled(true);
+    popup->addChild(panel);
+    for (int i = 0; i < 3; ++i) {
+        auto text = Label::createWithTTF(i == 0   ? "Do you want to exit?"
+                                         : i == 1 ? "Ok"
+                                                  : "Cancel",
+                                         "fonts/bold.otf", 56);
+        if (!text) continue;
+        text->setPosition(panel->getContentSize().width / 2,
+                          panel->getContentSize().height * (0.7f - 0.25f * static_cast<float>(i)));
+        panel->addChild(text);
+    }
+    under->addChild(popup, 100);
+    print("pop-up fading in", measure(director, under.get(), frames, path));
 }
 
 }  // namespace
@@ -223,109 +342,71 @@ KG_BENCHMARK(
     const int frames = 120;
 
     for (float renderScale : {windowRender, 1.0f}) {
-        Director::reset();
-        Director* director = Director::getInstance();
-        director->setView(std::make_unique<FrameView>("bench", Size(1080, 1920)));
-        director->getView()->setDesignResolutionSize(1080, 1920, ResolutionPolicy::SHOW_ALL);
-        director->setRenderScale(renderScale);
-        TextureCache* cache = director->getTextureCache();
-        cache->setPictureScale(renderScale);
-
+        Director* director = freshDirector(renderScale);
         std::vector<RefPtr<Texture>> pictures;
-        for (const std::string& name : pictureNames()) {
-            if (pictures.size() >= 24) break;
-            if (name.find("card/") != 0 && name.find("character/") != 0) continue;
-            RefPtr<Texture> t = cache->addImage(name);
-            if (!t) continue;
-            int side = std::max(t->getPixelsWide(), t->getPixelsHigh());
-            if (side < 100 || side > 700) continue;
-            // Pictures of several sizes: skip near-copies of a size already taken.
-            bool taken = false;
-            for (auto& p : pictures)
-                taken |= p->getPixelsWide() == t->getPixelsWide() &&
-                         p->getPath().substr(0, 12) == name.substr(0, 12);
-            if (!taken) pictures.push_back(t);
-        }
-        RefPtr<Texture> backdrop = cache->addImage("bg_dungeon.png");
-        if (pictures.empty() || !backdrop) {
+        RefPtr<Texture> backdrop;
+        if (!loadPictures(director->getTextureCache(), pictures, backdrop)) {
             std::printf("frame: the generated pictures are missing\n");
             return;
         }
         Size out = director->getRenderSize();
         std::printf(
-            "%s: %dx%d pixels (render scale %.4f), %zu different pictures, 60 drawn, 30 labels, %d frames a "
-            "case\n",
+            "software, %s: %dx%d pixels (render scale %.4f), %zu different pictures, 60 drawn, 30 labels, %d "
+            "frames a case\n",
             renderScale < 1 ? "window on a 1080-pixel-high desktop" : "headless frame",
             static_cast<int>(out.width), static_cast<int>(out.height), renderScale, pictures.size(), frames);
-
-        RefPtr<Scene> plain = battleScreen(pictures, backdrop, 1.0f, 255, 0);
-        director->runWithScene(plain);
-        director->updateFrame(1.0f / 60);
-        print("at rest", measure(director, plain.get(), frames));
-
-        RefPtr<Scene> scaled = battleScreen(pictures, backdrop, 0.8f, 255, 0);
-        director->replaceScene(scaled);
-        director->updateFrame(1.0f / 60);
-        print("pictures 20% smaller", measure(director, scaled.get(), frames));
-
-        RefPtr<Scene> faded = battleScreen(pictures, backdrop, 1.0f, 200, 0);
-        director->replaceScene(faded);
-        director->updateFrame(1.0f / 60);
-        print("everything at opacity 200", measure(director, faded.get(), frames));
-
-        // A cross-fade halfway through.
-        RefPtr<Scene> from = battleScreen(pictures, backdrop, 1.0f, 255, 0);
-        RefPtr<Scene> to = battleScreen(pictures, backdrop, 1.0f, 255, 1);
-        director->replaceScene(from);
-        director->updateFrame(1.0f / 60);
-        director->replaceSceneWithCrossFade(to, 1.0f);
-        for (int i = 0; i < 31; ++i) director->updateFrame(1.0f / 60);
-        Figures fade;
-        {
-            for (int i = 0; i < 5; ++i) director->render();
-            for (int i = 0; i < frames; ++i) {
-                auto t0 = Clock::now();
-                director->render();
-                double ms = BenchClock::msSince(t0);
-                fade.engineMs += ms;
-                fade.worstMs = std::max(fade.worstMs, ms);
-            }
-            fade.engineMs /= frames;
-            fade.plainMs = measurePlainCrossFade(director, from.get(), to.get(), frames);
-        }
-        print("cross-fade of two screens", fade);
-        for (int i = 0; i < 40; ++i) director->updateFrame(1.0f / 60);  // the fade ends
-
-        // A pop-up halfway into its 0.3 s fade: a dimming layer, a panel and its texts.
-        RefPtr<Scene> under = battleScreen(pictures, backdrop, 1.0f, 255, 2);
-        director->replaceScene(under);
-        director->updateFrame(1.0f / 60);
-        auto popup = LayerColor::create(Color4B(0, 0, 0, 150));
-        popup->setCascadeOpacityEnabled(true);
-        popup->setOpacity(128);
-        auto panel = Sprite::createWithTexture(pictures[0]);
-        panel->setPosition(540, 960);
-        panel->setScale(900.0f / static_cast<float>(pictures[0]->getPixelsWide()));
-        panel->setCascadeOpacityEnabled(true);
-        popup->addChild(panel);
-        for (int i = 0; i < 3; ++i) {
-            auto text = Label::createWithTTF(i == 0   ? "Do you want to exit?"
-                                             : i == 1 ? "Ok"
-                                                      : "Cancel",
-                                             "fonts/bold.otf", 56);
-            if (!text) continue;
-            text->setPosition(panel->getContentSize().width / 2,
-                              panel->getContentSize().height * (0.7f - 0.25f * static_cast<float>(i)));
-            panel->addChild(text);
-        }
-        under->addChild(popup, 100);
-        print("pop-up fading in", measure(director, under.get(), frames));
-
-        plain = scaled = faded = from = to = under = nullptr;
-        pictures.clear();
-        backdrop = nullptr;
+        Path software{[director] { return director->getRenderer()->getNative(); }, [] {},
+                      [director] { SDL_RenderFlush(director->getRenderer()->getNative()); }};
+        runCases(director, pictures, backdrop, frames, software);
         std::printf("  resampled copies held: %.1f MB\n",
                     static_cast<double>(Texture::getScaledBytes()) / 1048576.0);
+        pictures.clear();
+        backdrop = nullptr;
+        Director::reset();
+    }
+
+    // The accelerated path, in a window of the window's size.
+    VirtualDisplay display;
+    if (!display.isAvailable()) {
+        std::printf("accelerated: skipped, no display (%s)\n", display.getError().c_str());
+    } else {
+        Director* director = freshDirector(windowRender);
+        Size out = director->getRenderSize();
+        AcceleratedWindow window(display.getName(), static_cast<int>(out.width),
+                                 static_cast<int>(out.height));
+        if (!window.isOpen()) {
+            std::printf("accelerated: skipped, %s\n", window.getError().c_str());
+        } else {
+            GpuCanvas canvas(window.getRenderer());
+            director->setGpuCanvas(&canvas);
+            std::vector<RefPtr<Texture>> pictures;
+            RefPtr<Texture> backdrop;
+            if (loadPictures(director->getTextureCache(), pictures, backdrop)) {
+                std::printf(
+                    "accelerated (%s, %s), window on a 1080-pixel-high desktop: %dx%d pixels, %d frames a "
+                    "case, each until the GPU is done\n",
+                    window.getDriver().c_str(),
+                    window.getGlRenderer().empty() ? "no GL" : window.getGlRenderer().c_str(),
+                    static_cast<int>(out.width), static_cast<int>(out.height), frames);
+                if (window.isProcessorRasteriser())
+                    std::printf(
+                        "  (%s is Mesa's rasteriser on the processor, over all cores: not a graphics "
+                        "card's figures)\n",
+                        window.getGlRenderer().c_str());
+                Path gpu{[&window] { return window.getRenderer(); }, [&window] { window.finish(); },
+                         [&window] { window.finish(); }};
+                // A first pass unreported: the GL driver compiles its shaders
+                // for each new kind of draw as it first meets it.
+                runCases(director, pictures, backdrop, 10, gpu, false);
+                runCases(director, pictures, backdrop, frames, gpu);
+                std::printf("  on the GPU: %zu pictures, %.1f MB; %d uploads%s\n", canvas.getTextureCount(),
+                            static_cast<double>(canvas.getTextureBytes()) / 1048576.0,
+                            canvas.getUploadCount(), canvas.hasFailed() ? "; the canvas FAILED" : "");
+            }
+            pictures.clear();
+            backdrop = nullptr;
+            Director::reset();  // before the canvas and its renderer go
+        }
     }
     Director::reset();
     Runtime::stopLibraries();

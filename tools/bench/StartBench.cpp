@@ -1,11 +1,14 @@
 // ./bench start: how soon a launch answers. Runs the game itself, headless
-// and in a window (the session's display, or a private Xvfb), for a first
+// and in a window (the session's display, or a private Xvfb), the window as
+// `--renderer auto` draws it and with the accelerated renderer forced
+// (`--renderer gpu`, where SDL has one), for a first
 // launch (a new save, the battle tutorial) and a launch into the town, and
 // prints from the game's launch timeline: the first frame shown, the first
 // frame that takes input (the destination after the loading scene's
 // one-second cross-fade), the longest frame of the launch, the time the main
 // thread spent decoding pictures, and the peak memory of a 5 s first launch.
 // The median of three runs each. Prints figures only.
+#include "tools/bench/AcceleratedWindow.h"
 #include "tools/bench/BenchRegistry.h"
 
 #include "support/VirtualDisplay.h"
@@ -89,16 +92,30 @@ KG_BENCHMARK(start,
                 "peak");
     std::printf("%-24s %9s %9s %11s %12s %11s %9s\n", "", "frame", "", "frame", "launch frame", "decoding",
                 "memory");
-    for (bool window : {false, true}) {
+    for (int path : {0, 1, 2}) {  // headless, the window, the window drawn by the accelerated renderer
+        bool window = path > 0, gpu = path == 2;
         if (window && !display.isAvailable()) {
             std::printf("window: no display (%s)\n", display.getError().c_str());
-            continue;
+            break;
+        }
+        if (gpu) {
+            AcceleratedWindow probe(display.getName(), 64, 64);
+            if (!probe.isOpen()) {
+                std::printf("window, accelerated: skipped, %s\n", probe.getError().c_str());
+                continue;
+            }
+            std::printf("window, accelerated: %s, %s%s\n", probe.getDriver().c_str(),
+                        probe.getGlRenderer().empty() ? "no GL" : probe.getGlRenderer().c_str(),
+                        probe.isProcessorRasteriser()
+                            ? " (Mesa's rasteriser on the processor: not a graphics "
+                              "card's figures)"
+                            : "");
         }
         for (bool town : {false, true}) {
             std::vector<double> first, input, inputFrame, longest, decode, peak;
             for (int r = 0; r < runs; ++r) {
                 std::string data =
-                    scratch + "/save-" + std::to_string(window) + std::to_string(town) + std::to_string(r);
+                    scratch + "/save-" + std::to_string(path) + std::to_string(town) + std::to_string(r);
                 std::filesystem::remove_all(data);
                 std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy"};
                 if (window) {
@@ -109,7 +126,7 @@ KG_BENCHMARK(start,
                 }
                 std::vector<std::string> args = {"--data-dir", data, "--seed", "5"};
                 if (window) {
-                    args.insert(args.end(), {"--script", quit});
+                    args.insert(args.end(), {"--script", quit, "--renderer", gpu ? "gpu" : "auto"});
                 } else {
                     args.insert(args.end(), {"--headless", "--seconds", "5"});
                 }
@@ -133,8 +150,10 @@ KG_BENCHMARK(start,
                 decode.push_back(run.figures["main_decode_launch_ms"]);
                 peak.push_back(run.peakMb);
             }
-            std::string name =
-                std::string(window ? "window" : "headless") + (town ? ", into the town" : ", first launch");
+            std::string name = std::string(gpu      ? "window gpu"
+                                           : window ? "window"
+                                                    : "headless") +
+                               (town ? ", into the town" : ", first launch");
             if (first.empty()) {
                 std::printf("%-24s the game did not run\n", name.c_str());
                 continue;
