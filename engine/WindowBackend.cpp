@@ -148,6 +148,10 @@ void WindowBackend::fallBackToSoftware() {
     Director* director = Director::getInstance();
     director->setGpuCanvas(nullptr);
     gpu_.reset();
+    // The renderer shows the software frame as a whole from now on.
+    SDL_SetRenderTarget(presenter_, nullptr);
+    SDL_RenderSetViewport(presenter_, nullptr);
+    SDL_RenderSetClipRect(presenter_, nullptr);
     updateRenderScale();
     director->render();  // this frame again, in software; presenter_ shows it from now on
 }

@@ -199,3 +199,27 @@ TEST_F(GpuDrawing, CopiesStayWithinTheirBoundLeastRecentlyDrawnFirst) {
     EXPECT_EQ(pixelAt(400, 200), 0xff00ff00u);
     EXPECT_EQ(pixelAt(600, 200), 0xff0000ffu);
 }
+
+// A lost device takes every texture with it: the canvas drops its copies and
+// uploads each picture again at its next draw, and the frame is whole.
+TEST_F(GpuDrawing, AfterALostDeviceEveryPictureIsUploadedAgain) {
+    auto red = Sprite::create("red.png");
+    red->setPosition(200, 200);
+    scene->addChild(red);
+    auto green = Sprite::create("green.png");
+    green->setPosition(400, 200);
+    scene->addChild(green);
+    Director::getInstance()->setGpuCanvas(canvas.get());
+    stepFrames(1);
+    Director::getInstance()->render();
+    EXPECT_EQ(canvas->getUploadCount(), 2);
+    canvas->onDeviceReset();
+    EXPECT_EQ(canvas->getTextureCount(), 0u);
+    EXPECT_EQ(canvas->getTextureBytes(), 0u);
+    stepFrames(1);
+    Director::getInstance()->render();
+    EXPECT_EQ(canvas->getUploadCount(), 4);
+    EXPECT_EQ(pixelAt(200, 200), 0xffff0000u);
+    EXPECT_EQ(pixelAt(400, 200), 0xff00ff00u);
+    EXPECT_FALSE(canvas->hasFailed());
+}
