@@ -100,6 +100,7 @@ public:
     // window); the headless reference waits, so its frames never depend on
     // the loader's speed.
     void setWaitForPictures(bool wait) { waitForPictures_ = wait; }
+    bool isWaitingForPictures() const { return waitForPictures_; }
     float getRenderScale() const { return renderScale_; }
     Size getRenderSize() const;  // the renderer's frame for the view and the render scale
     // Headless runs draw only when someone looks (a screenshot, a pixel):

@@ -88,8 +88,18 @@ void ScriptPlayer::afterFrame(double frameTime) {
     while (nextAfter_ < commands.size() && commands[nextAfter_].time <= frameTime + kEpsilon) {
         const InputScript::Command& c = commands[nextAfter_++];
         if (c.kind == InputScript::Kind::SCREENSHOT) {
-            Director::getInstance()->ensureRendered();
-            Renderer* renderer = Director::getInstance()->getRenderer();
+            Director* director = Director::getInstance();
+            if (director->isWaitingForPictures()) {
+                director->ensureRendered();
+            } else {
+                // The window leaves out a picture still being decoded for the
+                // frame or two it takes; the frame a script asks for is
+                // whole, as the headless run's is.
+                director->setWaitForPictures(true);
+                director->render();
+                director->setWaitForPictures(false);
+            }
+            Renderer* renderer = director->getRenderer();
             if (!renderer || !renderer->saveFrame(c.file)) {
                 log("Script: screenshot %s failed", c.file.c_str());
                 ExitStatus::setFailure(1);  // the run goes on; its status says it
