@@ -13,11 +13,13 @@
 
 #include "support/VirtualDisplay.h"
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,9 +38,12 @@ struct Run {
 };
 
 // Runs the game with the environment and arguments given; the figures from
-// its launch timeline and its peak resident memory.
+// its launch timeline and its peak resident memory. With stopAfter, the game
+// is asked to stop (SIGTERM, which it answers by closing as a quit does) after
+// that many seconds: a window played by a script would load its pictures at
+// the script's pace, not at the player's.
 Run launch(const std::vector<std::string>& environment, const std::vector<std::string>& arguments,
-           const std::string& timesFile) {
+           const std::string& timesFile, double stopAfter = 0) {
     Run run;
     std::filesystem::remove(timesFile);
     std::fflush(stdout);  // the child must not print what the parent has not yet
@@ -56,13 +61,31 @@ Run launch(const std::vector<std::string>& environment, const std::vector<std::s
     }
     int status = 0;
     rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child) return run;
+    if (child < 0) return run;
+    bool stopped = false;
+    if (stopAfter > 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(stopAfter);
+        pid_t done = 0;
+        while ((done = wait4(child, &status, WNOHANG, &usage)) == 0) {
+            if (std::chrono::steady_clock::now() >= deadline && !stopped) {
+                kill(child, SIGTERM);
+                stopped = true;
+            }
+            usleep(10000);
+        }
+        if (done != child) return run;
+    } else if (wait4(child, &status, 0, &usage) != child) {
+        return run;
+    }
     run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     std::ifstream in(timesFile);
     std::string key;
     double value = 0;
     while (in >> key >> value) run.figures[key] = value;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !run.figures.empty();
+    const int stoppedStatus = 128 + SIGTERM;
+    run.ok = WIFEXITED(status) &&
+             (WEXITSTATUS(status) == 0 || (stopped && WEXITSTATUS(status) == stoppedStatus)) &&
+             !run.figures.empty();
     return run;
 }
 
@@ -80,11 +103,6 @@ KG_BENCHMARK(start,
         std::filesystem::temp_directory_path() / ("kestrelgate-start-" + std::to_string(getpid()));
     std::filesystem::create_directories(scratch);
     std::string timesFile = scratch + "/times.txt";
-    std::string quit = scratch + "/quit.script";
-    {
-        std::ofstream out(quit);
-        out << "at 5.0 quit\n";
-    }
     VirtualDisplay display;
     const int runs = 3;
     std::printf("median of %d runs; times in ms from the process start; memory of the whole 5 s run\n", runs);
@@ -126,7 +144,7 @@ KG_BENCHMARK(start,
                 }
                 std::vector<std::string> args = {"--data-dir", data, "--seed", "5"};
                 if (window) {
-                    args.insert(args.end(), {"--script", quit, "--renderer", gpu ? "gpu" : "auto"});
+                    args.insert(args.end(), {"--renderer", gpu ? "gpu" : "auto"});
                 } else {
                     args.insert(args.end(), {"--headless", "--seconds", "5"});
                 }
@@ -141,7 +159,7 @@ KG_BENCHMARK(start,
                 }
                 std::string timesEnv = "KESTRELGATE_LAUNCH_TIMES=" + timesFile;
                 env.push_back(timesEnv);
-                Run run = launch(env, args, timesFile);
+                Run run = launch(env, args, timesFile, window ? 5.0 : 0.0);
                 if (!run.ok) continue;
                 first.push_back(run.figures["first_frame_ms"]);
                 input.push_back(run.figures["input_ms"]);
