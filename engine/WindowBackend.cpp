@@ -128,7 +128,10 @@ WindowBackend::WindowBackend(const Size& frameSize, float scale, const std::stri
 
 void WindowBackend::probeAccelerated(RenderPath::Probe& probe) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    presenter_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // No waiting for the display's refresh in present: the loop keeps its own
+    // 60 frames a second as the software path does, and the frame time it
+    // measures (--show-fps, the launch timeline) stays the frame's work.
+    presenter_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!presenter_) return;
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(presenter_, &info) != 0) return;
