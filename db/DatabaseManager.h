@@ -151,6 +151,8 @@ public:
     // A card put into an adventurer's deck: its TB_DECK row (not in a hand);
     // false when the card has no id or the row was refused.
     bool insertDeck(Card* card, int playableId);
+    // The cards an adventurer held in its hands go back into its decks.
+    bool releaseHands(int playableId);
     // Rewrites the changeable columns of the save row with the id: a card's
     // count and level (CARD, DECK with its priority), a stage's playable and
     // clear flags, a quest's state.

@@ -24,3 +24,11 @@ bool DatabaseManager::insertDeck(Card* card, int playableId) {
     eng::log("error code : %d, error msg : %s", lastResultCode_, lastErrorMessage_.c_str());
     return false;
 }
+
+bool DatabaseManager::releaseHands(int playableId) {
+    if (executeWrite("update TB_DECK set EQUIP=0 where EQUIP=1 and PLAYABLE_ID=" +
+                     std::to_string(playableId)))
+        return true;
+    eng::log("error code : %d, error msg : %s", lastResultCode_, lastErrorMessage_.c_str());
+    return false;
+}

@@ -326,13 +326,17 @@ void MainFrame::updateInventoryCard() {
     // Hands and battle rows back into the decks of their card types.
     for (const eng::RefPtr<RegionClass>& region : account_->getRegions()) {
         std::vector<eng::RefPtr<Card>>& row = region->getDeck();
+        bool held = false;
         for (Card* hand : {region->getLeftHand(), region->getRightHand()}) {
             if (!hand) continue;
             hand->selfConstruct();
             row.push_back(eng::refOf(hand));
+            held = true;
         }
         region->setLeftHand(nullptr);
         region->setRightHand(nullptr);
+        // Their rows say so too, or the next launch would put them in hand again.
+        if (held) DatabaseManager::getInstance()->releaseHands(region->getID());
         for (const eng::RefPtr<Card>& card : row) {
             if (card->getParent()) card->removeFromParentAndCleanup(true);
             // A run left mid-exchange may have stopped a card half faded,

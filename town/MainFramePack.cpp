@@ -116,17 +116,20 @@ void MainFrame::touchBeganGiftLayer(const eng::Vec2& point) {
         return;
     }
     if (getCardPackNumberOfAction() > 0) return;
+    // The pack drawn on top under the finger: card and gear packs lie mixed,
+    // and one put back is drawn over the others.
     CustomSprite* found = nullptr;
     bool card = false;
-    std::vector<eng::RefPtr<CardPack>>& cards = account_->getCardPacks();
-    for (auto it = cards.rbegin(); it != cards.rend() && !found; ++it)
-        if (hits(it->get(), point)) {
-            found = it->get();
-            card = true;
+    const std::vector<eng::Node*> drawn = table->getChildrenInDrawOrder();
+    for (auto it = drawn.rbegin(); it != drawn.rend() && !found; ++it) {
+        auto* cardPack = dynamic_cast<CardPack*>(*it);
+        auto* gearPack = cardPack ? nullptr : dynamic_cast<GearPack*>(*it);
+        CustomSprite* pack = cardPack ? static_cast<CustomSprite*>(cardPack) : gearPack;
+        if (pack && (*it)->isVisible() && hits(pack, point)) {
+            found = pack;
+            card = cardPack != nullptr;
         }
-    std::vector<eng::RefPtr<GearPack>>& gears = account_->getGearPacks();
-    for (auto it = gears.rbegin(); it != gears.rend() && !found; ++it)
-        if (hits(it->get(), point)) found = it->get();
+    }
     if (!found) return;
     selected_ = eng::refOf(found);
     source_ = SOURCE_GRID;
@@ -174,7 +177,8 @@ void MainFrame::touchEndedGiftLayer(const eng::Vec2& point) {
         eng::log("넌 이름이 뭐니? 내 자산 맡길 수 있겠니?");
         return;
     }
-    // Back onto the table, drawn on top next time.
+    // Back onto the table, drawn on top (its z order is set anew above), and
+    // laid last when the table is laid again.
     pack->stopAllActions();
     pack->runAction(
         eng::Spawn::create(eng::MoveTo::create(0.2f, origin_),

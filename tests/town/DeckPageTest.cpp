@@ -127,6 +127,24 @@ TEST_F(DeckPage, OpensOnTheWeaponsOfTheSelectedAdventurerOnly) {
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
 
+// Cards a save keeps in the adventurer's hands (EQUIP=1) join its decks in
+// the town, and their rows say so: the next launch finds them in the deck.
+TEST_F(DeckPage, HandCardsJoinTheDecksInTheSaveToo) {
+    exec(
+        "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values "
+        "(7001, 1, 1, 0, 1000, 0, 1), (7002, 3, 1, 0, 4000, 1, 1)");
+    reload();
+    ASSERT_TRUE(region()->getLeftHand());
+    ASSERT_TRUE(region()->getRightHand());
+    ASSERT_NE(openDeckPage(), nullptr);
+    EXPECT_FALSE(region()->getLeftHand());
+    EXPECT_FALSE(region()->getRightHand());
+    EXPECT_EQ(queryInt("select count(*) from TB_DECK where EQUIP=1"), 0);
+    expectSaveMatchesScreen("after the hands joined the decks");
+    expectReopenedAccountMatches("reopened");
+    EXPECT_FALSE(region()->getLeftHand());
+}
+
 TEST_F(DeckPage, DragsBetweenGridAndDeckKeepTheSaveAsTheScreenShowsIt) {
     MainFrame* town = openDeckPage();
     ASSERT_NE(town, nullptr);

@@ -10,6 +10,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/ResourceStats.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -135,6 +136,45 @@ TEST_F(PackTable, OpeningStoresEveryItemWithThePacksDeletionBeforeTheFlight) {
     EXPECT_EQ(town->listOf(MainFrame::TAB_WEAPON)->size(), static_cast<size_t>(usable));
     expectSaveMatchesScreen("after the flight");
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+// Card and gear packs lie mixed on the table: a touch takes the pack drawn on
+// top where it lands, and a pack put back is drawn, and taken, over the rest.
+TEST_F(PackTable, ATouchTakesThePackDrawnOnTop) {
+    ownCardPack(903, 5000);
+    ownGearPack(904, 2);
+    reload();
+    MainFrame* town = openTable();
+    ASSERT_NE(town, nullptr);
+    CardPack* cardPack = account()->getCardPacks()[0].get();
+    GearPack* gearPack = account()->getGearPacks()[0].get();
+    ASSERT_EQ(cardPack->getParent(), town->getPackTable());
+    ASSERT_EQ(gearPack->getParent(), town->getPackTable());
+    const float width = std::min(cardPack->getContentSize().width, gearPack->getContentSize().width);
+    for (CustomSprite* pack : {static_cast<CustomSprite*>(cardPack), static_cast<CustomSprite*>(gearPack)}) {
+        pack->stopAllActions();
+        pack->setRotation(0);
+    }
+    cardPack->setPosition(400, 640);
+    gearPack->setPosition(400 + width / 2, 640);  // over the card pack's right half
+    const eng::Vec2 overlap = town->getPackTable()->convertToWorldSpace(eng::Vec2(400 + width / 4, 640));
+    const eng::Vec2 cardOnly = town->getPackTable()->convertToWorldSpace(eng::Vec2(400 - width / 4, 640));
+
+    town->touchBeganGiftLayer(overlap);
+    EXPECT_EQ(town->getSelected(), gearPack);  // laid after, drawn over
+    town->touchEndedGiftLayer(eng::Vec2(540, 500));
+    step(0.3);
+
+    town->touchBeganGiftLayer(cardOnly);
+    ASSERT_EQ(town->getSelected(), cardPack);
+    town->touchEndedGiftLayer(eng::Vec2(540, 500));  // put back
+    step(0.3);
+    town->touchBeganGiftLayer(overlap);
+    EXPECT_EQ(town->getSelected(), cardPack);
+    town->touchEndedGiftLayer(eng::Vec2(540, 500));
+    step(0.3);
+    EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), 1);
+    EXPECT_EQ(queryInt("select count(*) from TB_INVEN_GEARPACK"), 1);
 }
 
 TEST_F(PackTable, AGearPackStoresWhatItShows) {
