@@ -70,12 +70,21 @@ bool RenderPath::choose(Mode mode, const Probe& probe, std::string& reason) {
     return true;
 }
 
+bool RenderPath::isGpuDevice(const std::vector<std::string>& driNames, bool nvidiaNode) {
+    if (nvidiaNode) return true;
+    for (const std::string& name : driNames)
+        if (name.rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
 bool RenderPath::hasGpuDevice() {
 #if defined(__linux__)
     std::error_code ec;
-    if (std::filesystem::exists("/dev/nvidia0", ec)) return true;
-    std::filesystem::directory_iterator it("/dev/dri", ec);
-    return !ec && it != std::filesystem::directory_iterator();
+    bool nvidia = std::filesystem::exists("/dev/nvidia0", ec);
+    std::vector<std::string> names;
+    for (std::filesystem::directory_iterator it("/dev/dri", ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    return isGpuDevice(names, nvidia);
 #else
     return true;
 #endif

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -37,9 +38,12 @@ public:
     static bool isSoftwareRasteriser(const std::string& glRenderer);
     // True: draw with the accelerated renderer. `reason` says why, for the log.
     static bool choose(Mode mode, const Probe& probe, std::string& reason);
-    // A device node a hardware driver would use (/dev/dri/..., /dev/nvidia0
-    // on Linux; assumed elsewhere).
+    // A device node a hardware GL driver would use: on Linux a render node
+    // (/dev/dri/renderD*; a display-only device such as simpledrm has just
+    // a card node) or NVIDIA's own /dev/nvidia0; assumed elsewhere.
     static bool hasGpuDevice();
+    // The rule on the names found in /dev/dri.
+    static bool isGpuDevice(const std::vector<std::string>& driNames, bool nvidiaNode);
 };
 
 }  // namespace eng

@@ -81,3 +81,13 @@ TEST(RenderPath, OnlyWhatMayBeTakenIsProbed) {
         EXPECT_EQ(back, m);
     }
 }
+
+// A graphics device is a render node (or NVIDIA's own node): a display-only
+// device (simpledrm, a card node alone) is no reason to start a GL driver.
+TEST(RenderPath, AGraphicsDeviceIsARenderNode) {
+    EXPECT_FALSE(RenderPath::isGpuDevice({}, false));
+    EXPECT_FALSE(RenderPath::isGpuDevice({"card0"}, false));
+    EXPECT_FALSE(RenderPath::isGpuDevice({"by-path", "card0", "card1"}, false));
+    EXPECT_TRUE(RenderPath::isGpuDevice({"by-path", "card0", "renderD128"}, false));
+    EXPECT_TRUE(RenderPath::isGpuDevice({}, true));
+}
