@@ -234,6 +234,7 @@ void GpuCanvas::endLayer(uint8_t alpha) {
     SDL_SetTextureColorMod(layer_, colourMod, colourMod, colourMod);
     SDL_SetTextureAlphaMod(layer_, alpha);
     if (alpha > 0) SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    ++layers_;
     applyClip();
 }
 

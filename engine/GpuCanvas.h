@@ -77,6 +77,7 @@ public:
     int getFrameWidth() const { return frameW_; }
     int getFrameHeight() const { return frameH_; }
     int getUploadCount() const { return uploads_; }
+    int getLayerCount() const { return layers_; }  // layers blended back so far
     size_t getTextureCount() const { return pictures_.size(); }
     size_t getTextureBytes() const { return bytes_; }
     void setBytesLimit(size_t bytes) { bytesLimit_ = bytes; }
@@ -105,6 +106,7 @@ private:
     size_t bytesLimit_ = size_t{96} << 20;
     uint64_t frame_ = 0;
     int uploads_ = 0;
+    int layers_ = 0;
     int originX_ = 0, originY_ = 0;
     int frameW_ = 0, frameH_ = 0;
     bool presented_ = false;

@@ -223,3 +223,51 @@ TEST_F(GpuDrawing, AfterALostDeviceEveryPictureIsUploadedAgain) {
     EXPECT_EQ(pixelAt(400, 200), 0xff00ff00u);
     EXPECT_FALSE(canvas->hasFailed());
 }
+
+// Halfway through a cross-fade the incoming scene, drawn into the canvas's
+// offscreen layer, lies over the outgoing one at half its opacity, as in
+// the software path; the layer goes back to the frame (later draws land on
+// the frame, not in the layer).
+TEST_F(GpuDrawing, ACrossFadeBlendsTheIncomingSceneOverTheOutgoingOne) {
+    auto red = Sprite::create("red.png");
+    red->setPosition(540, 960);
+    red->setScale(4.0f);
+    scene->addChild(red);
+    RefPtr<Scene> incoming = Scene::create();
+    auto green = Sprite::create("green.png");
+    green->setPosition(540, 960);
+    green->setScale(2.0f);
+    incoming->addChild(green);
+    stepFrames(1);
+    Director::getInstance()->replaceSceneWithCrossFade(incoming, 1.0f);
+    stepFrames(31);
+    ASSERT_TRUE(Director::getInstance()->isInTransition());
+    const Vec2 probes[] = {{540, 960}, {400, 960}, {540, 780}};  // both, red only, nothing drawn
+    useGpu(false);
+    uint32_t reference[3];
+    for (int i = 0; i < 3; ++i) reference[i] = pixelAt(probes[i].x, probes[i].y);
+    useGpu(true);
+    EXPECT_EQ(canvas->getLayerCount(), 1);
+    for (int i = 0; i < 3; ++i) {
+        uint32_t drawn = pixelAt(probes[i].x, probes[i].y);
+        EXPECT_LE(channelDistance(drawn, reference[i]), 2)
+            << i << std::hex << ": 0x" << drawn << " against 0x" << reference[i];
+    }
+    EXPECT_GT((reference[0] >> 8) & 0xff, 100u);  // green and red both show
+    EXPECT_GT((reference[0] >> 16) & 0xff, 100u);
+    EXPECT_FALSE(canvas->hasFailed());
+}
+
+// Once shown, the accelerated frame has no pixels left to read: looking at
+// it (a script's screenshot, a test) draws it again first.
+TEST_F(GpuDrawing, AFrameAlreadyShownIsDrawnAgainToBeRead) {
+    auto red = Sprite::create("red.png");
+    red->setPosition(200, 200);
+    scene->addChild(red);
+    useGpu(true);
+    canvas->present();
+    SDL_FillRect(output, nullptr, 0);  // what a swapped-out back buffer may hold
+    EXPECT_TRUE(Director::getInstance()->getRenderer()->isPresented());
+    EXPECT_EQ(pixelAt(200, 200), 0xffff0000u);
+    EXPECT_FALSE(Director::getInstance()->getRenderer()->isPresented());
+}
