@@ -26,6 +26,11 @@ bool ProgressBar::initWithSprite(const RefPtr<Sprite>& sprite) {
     return true;
 }
 
+void ProgressBar::onEnter() {
+    Node::onEnter();
+    if (sprite_ && sprite_->getTexture()) sprite_->getTexture()->requestPixels();
+}
+
 void ProgressBar::setPercentage(float percent) {
     percent_ = std::clamp(percent, 0.0f, 100.0f);
 }

@@ -30,6 +30,7 @@ public:
 
     void draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity,
               const Color3B& color) override;
+    void onEnter() override;  // asks for the bar picture's pixels (its sprite is drawn by hand)
 
 private:
     RefPtr<Sprite> sprite_;

@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/ProgressBar.h"
 #include "engine/Renderer.h"
 #include "engine/ResourceStats.h"
 #include "engine/Sprite.h"
@@ -223,13 +224,22 @@ TEST_F(Textures, AddImageHandsOutThePictureAtOnceAndTheLoaderDecodesItWhenShown)
     SDL_Delay(30);
     EXPECT_FALSE(wide->isDecoded());
 
+    writePicture("bar.png", 80, 10, Color4B(7, 8, 9, 255));
+    auto bar = ProgressBar::create("bar.png");  // its sprite is drawn by hand, never entered
+    ASSERT_TRUE(bar);
+    Texture* barPicture = bar->getSprite()->getTexture();
+
     auto sprite = Sprite::createWithTexture(wide);
     scene->addChild(sprite);  // enters the running scene
+    scene->addChild(bar);
     Texture* delivered = nullptr;
     cache->addImageAsync("listed.png", [&](Texture* t) { delivered = t; });
-    for (int wait = 0; wait < 10000 && !(wide->isDecoded() && listed->isDecoded()); ++wait) SDL_Delay(1);
+    for (int wait = 0; wait < 10000 && !(wide->isDecoded() && listed->isDecoded() && barPicture->isDecoded());
+         ++wait)
+        SDL_Delay(1);
     EXPECT_TRUE(wide->isDecoded());  // the loader did it, nobody drew it
     EXPECT_TRUE(listed->isDecoded());
+    EXPECT_TRUE(barPicture->isDecoded());
     EXPECT_EQ(wide->getPixel(299, 39), 0xff0a141eu);
     EXPECT_TRUE(wide->isOpaque());
     EXPECT_EQ(cache->addImage("wide.png"), wide);
