@@ -25,6 +25,7 @@
 #include "app/SettingOption.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
+#include "db/SaveBackup.h"
 #include "shop/Shop.h"
 #include "town/MainFrame.h"
 
@@ -138,6 +139,7 @@ KG_BENCHMARK(soak,
                     break;
             }
             backend->stepFrames(5 * 60);
+            SaveBackup::getInstance().wait();  // the copy the return to town makes is done
             if (std::getenv("KG_SOAK_TRACE")) {
                 // What the town's memory is made of, to tell pictures from the rest.
                 const struct mallinfo2 heap = mallinfo2();
