@@ -384,11 +384,18 @@ void QuestLayer::tick(int now) {
         else if (!slot.getQuest())
             updateMainQuest();
     }
-    bool (QuestManager::*reload[])(int) = {nullptr, &QuestManager::checkReloadTalkQuest,
-                                           &QuestManager::checkReloadSubQuest_1,
-                                           &QuestManager::checkReloadSubQuest_2};
+    auto reloaded = [this, now](int slot) {
+        switch (slot) {
+            case 1:
+                return manager_->checkReloadTalkQuest(now);
+            case 2:
+                return manager_->checkReloadSubQuest_1(now);
+            default:
+                return manager_->checkReloadSubQuest_2(now);
+        }
+    };
     for (int i = 1; i <= 3; ++i) {
-        if ((manager_->*reload[i])(now)) {
+        if (reloaded(i)) {
             updateSubQuest(i);
             continue;
         }

@@ -50,6 +50,10 @@ TEST(LayerCheckTest, EveryRemovedEdgePutBackFails) {
         {"world/Dungeon.cpp", "#include \"db/DatabaseManager.h\"", "world/Dungeon.cpp:2: includes \"db/"},
         {"world/FieldMap.cpp", "#include \"db/DatabaseManager.h\"", "world/FieldMap.cpp:2: includes \"db/"},
         {"world/Stage.cpp", "#include \"db/Account.h\"", "world/Stage.cpp:2: includes \"db/"},
+        // The same, written with spaces.
+        {"world/Stage.cpp", "  #  include \"db/Account.h\"", "world/Stage.cpp:2: includes \"db/Account.h\""},
+        {"gear/Gear.cpp", "int n = eng_ok(Shop :: getInstance ()->x());",
+         "gear/Gear.cpp:2: calls Shop::getInstance()"},
         // Rules reaching up into battle.
         {"cards/Card.cpp", "#include \"battle/DungeonEvent.h\"",
          "cards/Card.cpp:2: includes \"battle/DungeonEvent.h\": rules (cards/, gear/) never include battle "
@@ -95,6 +99,9 @@ TEST(LayerCheckTest, WhatTheLayersAllowPasses) {
          "#include \"db/SaveWriter.h\"\n#include \"db/CurrentState.h\"\n#include \"app/GameManager.h\"\n"
          "#include \"gear/Gear.h\"\n"},
         {"world/Stage.cpp", "#include \"battle/Monster.h\"\n#include \"quests/Quest.h\"\n"},
+        // Other names that end or start like a singleton's are not one.
+        {"gear/GearPack.cpp",
+         "MyAccount::getInstance();\nAccount::getInstanceCount();\nShopping::getInstance();\n"},
         // Comments and texts that name a singleton are no calls.
         {"world/Dungeon.cpp",
          "// not DatabaseManager::getInstance() here\nlog(\"Account::getInstance\");\n"

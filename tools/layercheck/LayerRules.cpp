@@ -1,7 +1,7 @@
 #include "tools/layercheck/LayerRules.h"
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
 #include <set>
 #include <sstream>
 
@@ -30,9 +30,47 @@ const std::set<std::string> kObjectFacing = {
     "app/GameManager.h", "app/SettingOption.h", "battle/DungeonClass.h"};
 
 // Singletons of the storage layer and the managers; objects never call them.
-const std::regex kSingletonCall(
-    R"(\b(DatabaseManager|Account|DatabaseBridge|Shop|QuestManager|DailyDungeonSlot|AdsManager)\s*::\s*getInstance\b)");
-const std::regex kInclude(R"(^\s*#\s*include\s*"([^"]+)\")");
+const std::set<std::string> kSingletons = {"DatabaseManager", "Account",          "DatabaseBridge", "Shop",
+                                           "QuestManager",    "DailyDungeonSlot", "AdsManager"};
+
+bool isWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// The quoted file of an include line ("#include \"x/Y.h\"", spaces allowed
+// around the #); "" for any other line.
+std::string includedFile(const std::string& line) {
+    const size_t hash = line.find_first_not_of(" \t");
+    if (hash == std::string::npos || line[hash] != '#') return "";
+    const size_t word = line.find_first_not_of(" \t", hash + 1);
+    if (word == std::string::npos || line.compare(word, 7, "include") != 0) return "";
+    const size_t open = line.find_first_not_of(" \t", word + 7);
+    if (open == std::string::npos || line[open] != '"') return "";
+    const size_t close = line.find('"', open + 1);
+    if (close == std::string::npos || close == open + 1) return "";
+    return line.substr(open + 1, close - open - 1);
+}
+
+// The singleton whose getInstance a line of code calls ("Name :: getInstance",
+// spaces allowed); "" when it calls none of them.
+std::string singletonCalled(const std::string& code) {
+    static const std::string kCall = "getInstance";
+    for (size_t at = code.find(kCall); at != std::string::npos; at = code.find(kCall, at + 1)) {
+        const size_t after = at + kCall.size();
+        if ((after < code.size() && isWordChar(code[after])) || (at > 0 && isWordChar(code[at - 1])))
+            continue;
+        size_t i = at;
+        while (i > 0 && std::isspace(static_cast<unsigned char>(code[i - 1]))) --i;
+        if (i < 2 || code.compare(i - 2, 2, "::") != 0) continue;
+        i -= 2;
+        while (i > 0 && std::isspace(static_cast<unsigned char>(code[i - 1]))) --i;
+        const size_t end = i;
+        while (i > 0 && isWordChar(code[i - 1])) --i;
+        const std::string name = code.substr(i, end - i);
+        if (kSingletons.count(name)) return name;
+    }
+    return "";
+}
 
 const char* kRankNames[] = {"rules (cards/, gear/)", "quest and stock items", "battle objects",
                             "world objects"};
@@ -107,9 +145,8 @@ std::vector<Violation> check(const std::vector<SourceFile>& files) {
                 continue;
             }
             auto report = [&](const std::string& message) { found.push_back({file.path, number, message}); };
-            std::smatch match;
-            if (std::regex_search(line, match, kInclude)) {
-                const std::string target = match[1];
+            const std::string target = includedFile(line);
+            if (!target.empty()) {
                 const Place to = classify(target);
                 if (from.layer == Layer::Engine) {
                     if (folder(target) != "engine")
@@ -130,8 +167,9 @@ std::vector<Violation> check(const std::vector<SourceFile>& files) {
                 continue;
             }
             const std::string plain = code(line);
-            if (from.layer == Layer::Object && std::regex_search(plain, match, kSingletonCall)) {
-                report("calls " + match[1].str() +
+            const std::string singleton = from.layer == Layer::Object ? singletonCalled(plain) : "";
+            if (!singleton.empty()) {
+                report("calls " + singleton +
                        "::getInstance(): game objects are handed what they need (SaveWriter, ObjectLoader, "
                        "arguments)");
             }
