@@ -107,8 +107,10 @@ void Renderer::drawTextureSized(Texture& texture, const Rect& source, const Size
                                 const Transform& nodeToWorld, uint8_t opacity, const Color3B& color,
                                 bool flipX, bool flipY) {
     if (!isValid() || opacity == 0 || source.size.isEmpty() || localSize.isEmpty()) return;
-    if (!waitForPictures_ && !texture.isDecoded()) {
-        texture.requestPixels();  // shown without entering the screen (drawn by hand)
+    // A picture still on its way is left out of this frame (asked for here if
+    // it is drawn by hand, without entering the screen); one that no loader
+    // will bring is decoded below.
+    if (!waitForPictures_ && !texture.isDecoded() && texture.requestPixels()) {
         ++notReady_;
         return;
     }

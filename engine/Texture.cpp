@@ -115,12 +115,16 @@ void Texture::PendingPixels::produce(const std::string& path, float scale) {
     ready.notify_all();
 }
 
-void Texture::requestPixels() const {
-    if (!pending_ || pending_->queued) return;
+bool Texture::requestPixels() const {
+    if (!pending_ || pending_->queued) return true;
+    {
+        std::lock_guard<std::mutex> lock(pending_->mutex);
+        if (pending_->started) return true;  // being decoded already
+    }
+    if (!pending_->enqueue || !pending_->enqueue()) return false;
     pending_->queued = true;
-    std::function<void()> enqueue = std::move(pending_->enqueue);
-    pending_->enqueue = nullptr;
-    if (enqueue) enqueue();
+    pending_->enqueue = nullptr;  // what it captured goes with it
+    return true;
 }
 
 bool Texture::isDecoded() const {

@@ -45,9 +45,10 @@ public:
         bool opaque = false;
         SDL_Surface* scaled = nullptr;
         float scaledFor = 0.0f;
-        // Puts the pixels on the loader's queue: set by the cache, called at
-        // most once, on the main thread (`queued` is the main thread's too).
-        std::function<void()> enqueue;
+        // Puts the pixels on the loader's queue (false when the cache that
+        // made the picture has gone): set by the cache, called on the main
+        // thread until it succeeds (`queued` is the main thread's too).
+        std::function<bool()> enqueue;
         bool queued = false;
         ~PendingPixels();
         // Decodes `path` (a resource name) and makes the copy for `scale`;
@@ -63,8 +64,10 @@ public:
     static bool scanOpaque(const SDL_Surface* surface);
     // A resource picture decoded to ARGB8888; null when missing or unreadable.
     static SDL_Surface* decodeResource(const std::string& name);
-    bool isDecoded() const;      // the pixels are here (always, unless deferred)
-    void requestPixels() const;  // the loader decodes them now, if nothing asked yet
+    bool isDecoded() const;  // the pixels are here (always, unless deferred)
+    // The loader decodes the pixels now, if nothing asked yet. False when no
+    // loader will bring them (its cache has gone): whoever needs them decodes.
+    bool requestPixels() const;
     ~Texture() override;
 
     const std::string& getPath() const { return path_; }

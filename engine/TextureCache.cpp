@@ -104,7 +104,7 @@ RefPtr<Texture> TextureCache::addImage(const std::string& name) {
         std::weak_ptr<char> alive = alive_;
         pixels->enqueue = [this, alive, target, name] {
             std::shared_ptr<Texture::PendingPixels> wanted = target.lock();
-            if (alive.expired() || !wanted) return;
+            if (alive.expired() || !wanted) return false;
             auto request = std::make_shared<Request>();
             request->name = name;
             request->deferred = std::move(wanted);
@@ -113,6 +113,7 @@ RefPtr<Texture> TextureCache::addImage(const std::string& name) {
                 toDecode_.push_back(std::move(request));
             }
             wake_.notify_one();
+            return true;
         };
         cache_[name] = texture;
         return texture;

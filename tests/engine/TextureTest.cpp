@@ -252,6 +252,26 @@ TEST_F(Textures, AddImageHandsOutThePictureAtOnceAndTheLoaderDecodesItWhenShown)
     EXPECT_EQ(ResourceStats::getFailureCount(), 1);
 }
 
+// A picture that no loader will bring (the cache that made it has gone) is
+// not left out for good: the window decodes it in the frame that draws it.
+TEST_F(Textures, APictureNoLoaderWillBringIsDecodedWhereItIsDrawn) {
+    writePicture("orphan.png", 10, 10, Color4B(200, 100, 50, 255));
+    RefPtr<Texture> texture;
+    {
+        TextureCache gone;
+        texture = gone.addImage("orphan.png");
+    }
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(texture->isDecoded());
+    EXPECT_FALSE(texture->requestPixels());
+    Renderer renderer(Size(20, 20));
+    renderer.setWaitForPictures(false);
+    renderer.beginFrame();
+    renderer.drawTexture(*texture, Rect(0, 0, 10, 10), Transform(), 255, Color3B::WHITE);
+    EXPECT_EQ(renderer.getPicturesNotReady(), 0);
+    EXPECT_EQ(renderer.readPixel(5, 15), 0xffc86432u);
+}
+
 TEST_F(Textures, APictureThatCannotBeDecodedIsReportedOnceAndDrawsNothing) {
     // A real header, then garbage.
     writePicture("broken.png", 64, 64, Color4B(255, 0, 0, 255));
