@@ -110,7 +110,7 @@ RefPtr<Texture> TextureCache::addImage(const std::string& name) {
             request->deferred = std::move(wanted);
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                toDecode_.push_back(std::move(request));
+                toDecode_.push_front(std::move(request));  // shown now: before the lists read ahead
             }
             wake_.notify_one();
             return true;
