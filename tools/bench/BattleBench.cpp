@@ -9,7 +9,7 @@
 // the game's seed data in a scratch directory; prints figures only.
 #include "tools/bench/BenchClock.h"
 #include "tools/bench/BenchRegistry.h"
-#include "tools/bench/PlainPictures.h"
+#include "tools/bench/PlainDraws.h"
 #include "tools/bench/BenchSeedSave.h"
 
 #include "battle/CardUse.h"
@@ -45,57 +45,7 @@ namespace {
 
 using Clock = BenchClock::Clock;
 
-// One picture or colour box as the scene graph draws it.
-struct Draw {
-    eng::Texture* texture = nullptr;  // null: a colour box
-    SDL_FRect dst{};
-    uint8_t opacity = 255;
-    eng::Color4B fill;
-};
-
-void collect(eng::Node* node, const eng::Transform& parent, uint8_t parentOpacity,
-             const eng::Transform& designToFrame, std::vector<Draw>& out) {
-    if (!node->isVisible()) return;
-    eng::Transform world = parent * node->getNodeToParentTransform();
-    auto opacity = static_cast<uint8_t>(node->getOpacity() * parentOpacity / 255);
-    uint8_t childOpacity = node->isCascadeOpacityEnabled() ? opacity : 255;
-    std::vector<eng::Node*> children = node->getChildrenInDrawOrder();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        collect(children[i], world, childOpacity, designToFrame, out);
-    Draw d;
-    d.opacity = opacity;
-    eng::Size box = node->getContentSize();
-    if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) d.texture = sprite->getTexture();
-    if (auto* label = dynamic_cast<eng::Label*>(node)) {
-        d.texture = label->getRenderedTexture();
-        if (d.texture) box = d.texture->getContentSize();
-    }
-    auto* layer = dynamic_cast<eng::LayerColor*>(node);
-    if (layer) d.fill = eng::Color4B(layer->getColor(), opacity);
-    if ((d.texture || layer) && opacity > 0) {
-        eng::Rect r = (designToFrame * world).applyToRect(eng::Rect(eng::Vec2(), box));
-        d.dst = SDL_FRect{r.origin.x, r.origin.y, r.size.width, r.size.height};
-        out.push_back(d);
-    }
-    for (; i < children.size(); ++i) collect(children[i], world, childOpacity, designToFrame, out);
-}
-
-void drawPlain(SDL_Renderer* sdl, PlainPictures& pictures, const std::vector<Draw>& draws,
-               float pictureScale) {
-    for (const Draw& d : draws) {
-        if (!d.texture) {
-            SDL_SetRenderDrawColor(sdl, d.fill.r, d.fill.g, d.fill.b, d.fill.a);
-            SDL_RenderFillRectF(sdl, &d.dst);
-            continue;
-        }
-        SDL_Texture* t = pictures.get(d.texture, pictureScale);
-        SDL_SetTextureAlphaMod(t, d.opacity);
-        SDL_SetTextureBlendMode(
-            t, d.texture->isOpaque() && d.opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyF(sdl, t, nullptr, &d.dst);
-    }
-}
+using plainDraws::Draw;
 
 void giveDeck(DatabaseManager* db) {
     const int cards[] = {1000, 2000, 3002, 4000, 2003, 1002};
@@ -170,13 +120,13 @@ KG_BENCHMARK(battle, "a busy battle scene's frame against plain SDL, and one exc
             renderMs += BenchClock::msSince(t1);
 
             draws.clear();
-            collect(scene.get(), eng::Transform(), 255, renderer->getDesignToFrame(), draws);
+            plainDraws::collect(scene.get(), eng::Transform(), 255, renderer->getDesignToFrame(), draws);
             drawn += draws.size();
-            drawPlain(sdl, pictures, draws, k);  // the plain loop's copies made outside the timing
+            plainDraws::draw(sdl, pictures, draws, k);  // the plain loop's copies made outside the timing
             auto t2 = Clock::now();
             SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
             SDL_RenderClear(sdl);
-            drawPlain(sdl, pictures, draws, k);
+            plainDraws::draw(sdl, pictures, draws, k);
             SDL_RenderFlush(sdl);
             plainMs += BenchClock::msSince(t2);
         }

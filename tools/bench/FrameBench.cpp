@@ -13,7 +13,7 @@
 #include "tools/bench/AcceleratedWindow.h"
 #include "tools/bench/BenchClock.h"
 #include "tools/bench/BenchRegistry.h"
-#include "tools/bench/PlainPictures.h"
+#include "tools/bench/PlainDraws.h"
 
 #include "support/VirtualDisplay.h"
 
@@ -47,57 +47,7 @@ namespace {
 
 using Clock = BenchClock::Clock;
 
-// One picture or colour box as the scene graph draws it.
-struct Draw {
-    Texture* texture = nullptr;  // null: a colour box
-    SDL_FRect dst{};
-    uint8_t opacity = 255;
-    Color4B fill;
-};
-
-void collect(Node* node, const Transform& parent, uint8_t parentOpacity, const Transform& designToFrame,
-             std::vector<Draw>& out) {
-    if (!node->isVisible()) return;
-    Transform world = parent * node->getNodeToParentTransform();
-    auto opacity = static_cast<uint8_t>(node->getOpacity() * parentOpacity / 255);
-    uint8_t childOpacity = node->isCascadeOpacityEnabled() ? opacity : 255;
-    std::vector<Node*> children = node->getChildrenInDrawOrder();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        collect(children[i], world, childOpacity, designToFrame, out);
-    Draw d;
-    d.opacity = opacity;
-    Size box = node->getContentSize();
-    if (auto* sprite = dynamic_cast<Sprite*>(node)) d.texture = sprite->getTexture();
-    if (auto* label = dynamic_cast<Label*>(node)) {
-        d.texture = label->getRenderedTexture();
-        if (d.texture) box = d.texture->getContentSize();
-    }
-    if (auto* layer = dynamic_cast<LayerColor*>(node))
-        d.fill = Color4B(layer->getColor(), static_cast<uint8_t>(opacity));
-    if (d.texture || dynamic_cast<LayerColor*>(node)) {
-        Rect r = (designToFrame * world).applyToRect(Rect(Vec2(), box));
-        d.dst = SDL_FRect{r.origin.x, r.origin.y, r.size.width, r.size.height};
-        out.push_back(d);
-    }
-    for (; i < children.size(); ++i) collect(children[i], world, childOpacity, designToFrame, out);
-}
-
-void drawPlain(SDL_Renderer* sdl, PlainPictures& pictures, const std::vector<Draw>& draws,
-               float pictureScale) {
-    for (const Draw& d : draws) {
-        if (!d.texture) {
-            SDL_SetRenderDrawColor(sdl, d.fill.r, d.fill.g, d.fill.b, d.fill.a);
-            SDL_RenderFillRectF(sdl, &d.dst);
-            continue;
-        }
-        SDL_Texture* t = pictures.get(d.texture, pictureScale);
-        SDL_SetTextureAlphaMod(t, d.opacity);
-        SDL_SetTextureBlendMode(
-            t, d.texture->isOpaque() && d.opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyF(sdl, t, nullptr, &d.dst);
-    }
-}
+using plainDraws::Draw;
 
 std::vector<std::string> pictureNames() {
     std::string text;
@@ -182,14 +132,14 @@ Figures measure(Director* director, Scene* scene, int frames, const Path& path) 
     PlainPictures pictures(sdl);
     float k = renderer->getPictureScale();
     std::vector<Draw> draws;
-    collect(scene, Transform(), 255, renderer->getDesignToFrame(), draws);
-    drawPlain(sdl, pictures, draws, k);  // textures made outside the timing
+    plainDraws::collect(scene, Transform(), 255, renderer->getDesignToFrame(), draws);
+    plainDraws::draw(sdl, pictures, draws, k);  // textures made outside the timing
     path.finishPlain();
     auto t0 = Clock::now();
     for (int i = 0; i < frames; ++i) {
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
-        drawPlain(sdl, pictures, draws, k);
+        plainDraws::draw(sdl, pictures, draws, k);
         path.finishPlain();
     }
     f.plainMs = BenchClock::msSince(t0) / frames;
@@ -205,23 +155,23 @@ double measurePlainCrossFade(Director* director, Scene* outgoing, Scene* incomin
     PlainPictures pictures(sdl);
     float k = renderer->getPictureScale();
     std::vector<Draw> a, b;
-    collect(outgoing, Transform(), 255, renderer->getDesignToFrame(), a);
-    collect(incoming, Transform(), 255, renderer->getDesignToFrame(), b);
+    plainDraws::collect(outgoing, Transform(), 255, renderer->getDesignToFrame(), a);
+    plainDraws::collect(incoming, Transform(), 255, renderer->getDesignToFrame(), b);
     Size size = renderer->getFrameSize();
     SDL_Texture* layer = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                            static_cast<int>(size.width), static_cast<int>(size.height));
     SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
-    drawPlain(sdl, pictures, a, k);
-    drawPlain(sdl, pictures, b, k);
+    plainDraws::draw(sdl, pictures, a, k);
+    plainDraws::draw(sdl, pictures, b, k);
     auto t0 = Clock::now();
     for (int i = 0; i < frames; ++i) {
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
-        drawPlain(sdl, pictures, a, k);
+        plainDraws::draw(sdl, pictures, a, k);
         SDL_SetRenderTarget(sdl, layer);
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
         SDL_RenderClear(sdl);
-        drawPlain(sdl, pictures, b, k);
+        plainDraws::draw(sdl, pictures, b, k);
         SDL_SetRenderTarget(sdl, nullptr);
         SDL_SetTextureAlphaMod(layer, 128);
         SDL_RenderCopy(sdl, layer, nullptr, nullptr);
