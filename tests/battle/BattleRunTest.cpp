@@ -3,14 +3,14 @@
 #include "app/GameApplication.h"
 #include "app/OpenPlace.h"
 #include "battle/GameOverLayer.h"
+#include "db/Statement.h"
+#include "support/GameProcess.h"
+#include "support/QueryHelpers.h"
 
 #include "engine/InputScript.h"
 #include "engine/ScriptPlayer.h"
 
 #include <csignal>
-#include <cstring>
-#include <spawn.h>
-#include <fcntl.h>
 #include <cstdlib>
 #include <filesystem>
 #include <chrono>
@@ -102,24 +102,12 @@ protected:
             return out;
         }
         out.opens = true;
-        auto each = [db](const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
-            while (sqlite3_step(st) == SQLITE_ROW) row(st);
-            sqlite3_finalize(st);
-            return true;
-        };
-        each("pragma integrity_check", [&](sqlite3_stmt* st) {
-            out.integrity += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        });
-        each("select ID, CARD_ID from TB_DECK where PLAYABLE_ID=0",
-             [&](sqlite3_stmt* st) { out.deckCards[sqlite3_column_int(st, 0)] = sqlite3_column_int(st, 1); });
-        each("select GOLD from TB_ACCOUNT where ID='guest'",
-             [&](sqlite3_stmt* st) { out.gold = sqlite3_column_int(st, 0); });
-        each("select CLEAR from TB_STAGE_INFO where STAGE_ID=19721121",
-             [&](sqlite3_stmt* st) { out.cleared = sqlite3_column_int(st, 0); });
-        each("select count(*) from TB_INVEN_CARDPACK",
-             [&](sqlite3_stmt* st) { out.packs = sqlite3_column_int(st, 0); });
+        for (const std::string& row : testdb::queryRows(db, "pragma integrity_check")) out.integrity += row;
+        Statement deck(db, "select ID, CARD_ID from TB_DECK where PLAYABLE_ID=0");
+        while (deck.step()) out.deckCards[deck.row().getInt(0)] = deck.row().getInt(1);
+        out.gold = testdb::queryInt(db, "select GOLD from TB_ACCOUNT where ID='guest'");
+        out.cleared = testdb::queryInt(db, "select CLEAR from TB_STAGE_INFO where STAGE_ID=19721121");
+        out.packs = testdb::queryInt(db, "select count(*) from TB_INVEN_CARDPACK");
         sqlite3_close(db);
         return out;
     }
@@ -203,13 +191,6 @@ TEST_F(BattleRun, AKillAtAnyMomentLeavesAWholeSave) {
     constexpr int kKills = 14;
     std::vector<pid_t> children;
     std::vector<std::string> dirs;
-    std::vector<std::string> settings{"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy"};
-    std::vector<char*> environment;
-    for (std::string& e : settings) environment.push_back(e.data());
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0 && std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0)
-            environment.push_back(*e);
-    environment.push_back(nullptr);
     for (int k = 0; k < kKills; ++k) {
         std::string dir = copySave("kill" + std::to_string(k));
         writeFile(dir + "/script.txt", script(dir + "/"));
@@ -217,20 +198,9 @@ TEST_F(BattleRun, AKillAtAnyMomentLeavesAWholeSave) {
     }
     for (int k = 0; k < kKills; ++k) {
         std::string dataArg = dirs[static_cast<size_t>(k)], scriptArg = dataArg + "/script.txt";
-        // Spawned, not forked: the test process has threads of its own.
-        std::vector<std::string> args{KG_GAME_BINARY, "--headless", "--seed", "7",        "--data-dir",
-                                      dataArg,        "--open",     kPlace,   "--script", scriptArg};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        int spawned = posix_spawn(&pid, KG_GAME_BINARY, &quiet, nullptr, argv.data(), environment.data());
-        posix_spawn_file_actions_destroy(&quiet);
-        ASSERT_EQ(spawned, 0);
+        pid_t pid = gameProcess::spawn(
+            {"--headless", "--seed", "7", "--data-dir", dataArg, "--open", kPlace, "--script", scriptArg});
+        ASSERT_GE(pid, 0);
         children.push_back(pid);
     }
     auto started = std::chrono::steady_clock::now();

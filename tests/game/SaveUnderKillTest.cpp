@@ -10,6 +10,8 @@
 // kills per session (CI kills more often).
 #include "app/AppFixture.h"
 
+#include "support/GameProcess.h"
+#include "support/QueryHelpers.h"
 #include "support/SaveConsistency.h"
 #include "support/SeasonedSave.h"
 
@@ -21,11 +23,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
@@ -120,37 +119,6 @@ int killsPerSession() {
     return n > 0 ? n : 12;
 }
 
-// The game binary, spawned (never forked: this process has threads), its
-// output thrown away.
-pid_t spawnGame(const std::vector<std::string>& arguments) {
-    std::vector<std::string> args{KG_GAME_BINARY};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> settings{"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy"};
-    std::vector<char*> environment;
-    for (std::string& e : settings) environment.push_back(e.data());
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0 && std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0)
-            environment.push_back(*e);
-    environment.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, KG_GAME_BINARY, &quiet, nullptr, argv.data(), environment.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&quiet);
-    return pid;
-}
-
-int exitStatusOf(pid_t pid) {
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 std::vector<std::string> playArguments(const Session& session, const std::string& dir) {
     return {"--headless", "--seed",      session.seed, "--clock",          kClock, "--data-dir", dir,
             "--open",     session.place, "--script",   dir + "/script.txt"};
@@ -180,17 +148,7 @@ SaveFile readSave(const std::string& file) {
     out.problems = saveCheck::fileProblems(db);
     auto dump = [db](const std::string& sql) {
         std::string text;
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            return sql + ": cannot be read\n";
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                const unsigned char* v = sqlite3_column_text(st, c);
-                text += (c ? "|" : "") + std::string(v ? reinterpret_cast<const char*>(v) : "NULL");
-            }
-            text += "\n";
-        }
-        sqlite3_finalize(st);
+        for (const std::string& row : testdb::queryRows(db, sql)) text += row + "\n";
         return text;
     };
     out.state = "account " + dump("select GOLD, DIAMOND, DUST from TB_ACCOUNT");
@@ -230,7 +188,8 @@ protected:
         // stock is in: the launches under test then start on what the player saw.
         std::string base = dataDir();
         base.pop_back();
-        ASSERT_EQ(exitStatusOf(spawnGame({"--headless", "--seed", "1", "--clock", kClock, "--data-dir", base,
+        ASSERT_EQ(gameProcess::exitStatusOf(
+                      gameProcess::spawn({"--headless", "--seed", "1", "--clock", kClock, "--data-dir", base,
                                           "--open", "town", "--seconds", "1"})),
                   0);
     }
@@ -250,8 +209,8 @@ protected:
         for (size_t first = 0; first < dirs.size(); first += 4) {
             std::vector<pid_t> children;
             for (size_t i = first; i < dirs.size() && i < first + 4; ++i)
-                children.push_back(spawnGame(playArguments(session, dirs[i])));
-            for (pid_t child : children) statuses.push_back(exitStatusOf(child));
+                children.push_back(gameProcess::spawn(playArguments(session, dirs[i])));
+            for (pid_t child : children) statuses.push_back(gameProcess::exitStatusOf(child));
         }
         return statuses;
     }
@@ -272,7 +231,7 @@ protected:
         };
         std::vector<Run> runs;
         for (const std::string& dir : dirs)
-            runs.push_back({spawnGame(playArguments(session, dir)), dir + "/db.sqltie-wal"});
+            runs.push_back({gameProcess::spawn(playArguments(session, dir)), dir + "/db.sqltie-wal"});
         size_t left = runs.size();
         auto started = std::chrono::steady_clock::now();
         while (left > 0) {
@@ -352,11 +311,13 @@ protected:
         for (size_t first = 0; first < killed.size(); first += 4) {
             std::vector<pid_t> children;
             for (size_t k = first; k < killed.size() && k < first + 4; ++k)
-                children.push_back(spawnGame({"--headless", "--seed", "1", "--clock", kClock, "--data-dir",
-                                              killed[k].dir, "--open", "town", "--seconds", "2"}));
+                children.push_back(
+                    gameProcess::spawn({"--headless", "--seed", "1", "--clock", kClock, "--data-dir",
+                                        killed[k].dir, "--open", "town", "--seconds", "2"}));
             for (size_t k = first; k < first + children.size(); ++k) {
                 SCOPED_TRACE("killed at write " + std::to_string(killed[k].atWrite));
-                EXPECT_EQ(exitStatusOf(children[k - first]), 0) << "the killed save does not launch again";
+                EXPECT_EQ(gameProcess::exitStatusOf(children[k - first]), 0)
+                    << "the killed save does not launch again";
                 SaveFile again = readSave(killed[k].dir + "/db.sqltie");
                 ASSERT_TRUE(again.opens);
                 for (const std::string& problem : again.problems)

@@ -1,0 +1,49 @@
+#pragma once
+
+// The game binary run as a child of a test: spawned, never forked (the test
+// process has threads of its own, and a forked child can hang on a lock one
+// of them held), on SDL's silent audio and video drivers, its output thrown
+// away.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace gameProcess {
+
+// The child's pid, or -1 when it could not be started.
+inline pid_t spawn(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args{KG_GAME_BINARY};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> drivers{"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy"};
+    std::vector<char*> environment;
+    for (std::string& e : drivers) environment.push_back(e.data());
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0 && std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0)
+            environment.push_back(*e);
+    environment.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, KG_GAME_BINARY, &quiet, nullptr, argv.data(), environment.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&quiet);
+    return pid;
+}
+
+// Waits for the child: its exit status, 128 + the signal that ended it, or -1.
+inline int exitStatusOf(pid_t pid) {
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace gameProcess
