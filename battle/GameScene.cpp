@@ -985,30 +985,38 @@ bool GameScene::fightCheckAttackFlow(Card* card) {
     return playerMovesFirst(true, throwSelf, currentCharacter_->getTotalSpd(), monster->getTotalSpd(), coin);
 }
 
+void GameScene::playerStrikes(const eng::RefPtr<Card>& used, const eng::RefPtr<DungeonClass>& occupant,
+                              std::function<void()> then) {
+    RegionClass* player = currentCharacter_.get();
+    float t = used ? used->getActionTime(occupant.get()) : player->getActionTime(occupant.get());
+    player->runAction(
+        eng::Sequence::create(eng::CallFunc::create([this, used, occupant] {
+                                  if (used) {
+                                      used->UsingCard(currentCharacter_.get(), occupant.get(), USE_ON_ROOM);
+                                  } else {
+                                      currentCharacter_->Action(occupant.get());
+                                  }
+                              }),
+                              eng::DelayTime::create(t), eng::CallFunc::create(std::move(then))));
+}
+
+void GameScene::occupantStrikes(const eng::RefPtr<DungeonClass>& occupant, std::function<void()> then) {
+    float t = occupant->getActionTime();
+    occupant->runAction(eng::Sequence::create(
+        eng::CallFunc::create([this, occupant] { occupant->Action(currentCharacter_.get()); }),
+        eng::DelayTime::create(t), eng::CallFunc::create(std::move(then))));
+}
+
 void GameScene::fightLoop(Card* card) {
     eng::RefPtr<DungeonClass> occupant = currentDungeonClass_;
     if (!occupant) return;
     eng::RefPtr<Card> used = eng::refOf(card);
     bool playerFirst = fightCheckAttackFlow(card);
     currentCharacter_->addGearTurn();
-    RegionClass* player = currentCharacter_.get();
     if (playerFirst) {
-        float t = used ? used->getActionTime(occupant.get()) : player->getActionTime(occupant.get());
-        player->runAction(eng::Sequence::create(
-            eng::CallFunc::create([this, used, occupant] {
-                if (used) {
-                    used->UsingCard(currentCharacter_.get(), occupant.get(), USE_ON_ROOM);
-                } else {
-                    currentCharacter_->Action(occupant.get());
-                }
-            }),
-            eng::DelayTime::create(t), eng::CallFunc::create([this] { fightFirstCheck(true, nullptr); })));
+        playerStrikes(used, occupant, [this] { fightFirstCheck(true, nullptr); });
     } else {
-        float t = occupant->getActionTime();
-        occupant->runAction(eng::Sequence::create(
-            eng::CallFunc::create([this, occupant] { occupant->Action(currentCharacter_.get()); }),
-            eng::DelayTime::create(t),
-            eng::CallFunc::create([this, used] { fightFirstCheck(false, used.get()); })));
+        occupantStrikes(occupant, [this, used] { fightFirstCheck(false, used.get()); });
     }
 }
 
@@ -1054,25 +1062,11 @@ void GameScene::fightFirstCheck(bool playerActed, Card* card) {
     if (handleDeathOrClear(true)) return;
     eng::RefPtr<DungeonClass> occupant = currentDungeonClass_;
     if (!occupant) return;
-    RegionClass* player = currentCharacter_.get();
     if (playerActed) {
-        float t = occupant->getActionTime();
-        occupant->runAction(eng::Sequence::create(
-            eng::CallFunc::create([this, occupant] { occupant->Action(currentCharacter_.get()); }),
-            eng::DelayTime::create(t), eng::CallFunc::create([this] { fightSecondCheck(); })));
-        return;
+        occupantStrikes(occupant, [this] { fightSecondCheck(); });
+    } else {
+        playerStrikes(eng::refOf(card), occupant, [this] { fightSecondCheck(); });
     }
-    eng::RefPtr<Card> used = eng::refOf(card);
-    float t = used ? used->getActionTime(occupant.get()) : player->getActionTime(occupant.get());
-    player->runAction(eng::Sequence::create(
-        eng::CallFunc::create([this, used, occupant] {
-            if (used) {
-                used->UsingCard(currentCharacter_.get(), occupant.get(), USE_ON_ROOM);
-            } else {
-                currentCharacter_->Action(occupant.get());
-            }
-        }),
-        eng::DelayTime::create(t), eng::CallFunc::create([this] { fightSecondCheck(); })));
 }
 
 void GameScene::fightSecondCheck() {

@@ -280,6 +280,12 @@ private:
     void askExit();
     void removeBrokenHands();
     bool handleDeathOrClear(bool afterPlayerFirst);
+    // One side's blow of an exchange, then `then` once the blow's time is up:
+    // the adventurer strikes with the card it used (or its bare hands), the
+    // occupant strikes back.
+    void playerStrikes(const eng::RefPtr<Card>& used, const eng::RefPtr<DungeonClass>& occupant,
+                       std::function<void()> then);
+    void occupantStrikes(const eng::RefPtr<DungeonClass>& occupant, std::function<void()> then);
     void flyReward(CustomSprite* reward, int e, int n, bool tilted);
     Card* pickCard(const eng::Vec2& at) const;
     void equipSelected(bool left);
