@@ -1,27 +1,10 @@
 #include "app/AppFixture.h"
 
+#include "support/GameSingletons.h"
 #include "support/QueryHelpers.h"
 
-#include "app/GameManager.h"
-#include "app/SettingOption.h"
-#include "db/Account.h"
 #include "db/DatabaseManager.h"
-#include "engine/AdsKit.h"
 #include "engine/Director.h"
-#include "shop/Shop.h"
-
-namespace {
-
-void dropGameSingletons() {
-    eng::AdsKit::destroyInstance();
-    Account::destroyInstance();
-    Shop::destroyInstance();
-    DatabaseManager::destroyInstance();
-    GameManager::destroyInstance();
-    SettingOption::destroyInstance();
-}
-
-}  // namespace
 
 void AppFixture::SetUp() {
     HeadlessFixture::SetUp();

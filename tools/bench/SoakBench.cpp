@@ -16,20 +16,17 @@
 #include "tools/bench/BenchClock.h"
 #include "tools/bench/BenchRegistry.h"
 
+#include "support/GameSingletons.h"
 #include "support/RandomPlayer.h"
 #include "support/SeasonedSave.h"
 
 #include "app/GameApplication.h"
-#include "app/GameManager.h"
 #include "app/LoadingScene.h"
-#include "app/SettingOption.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
 #include "db/SaveBackup.h"
-#include "shop/Shop.h"
 #include "town/MainFrame.h"
 
-#include "engine/AdsKit.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -66,15 +63,6 @@ double statusMb(const std::string& key) {
         if (line.compare(0, key.size() + 1, key + ":") == 0)
             return std::atof(line.c_str() + key.size() + 1) / 1024.0;
     return 0;
-}
-
-void dropGameSingletons() {
-    eng::AdsKit::destroyInstance();
-    Account::destroyInstance();
-    Shop::destroyInstance();
-    DatabaseManager::destroyInstance();
-    GameManager::destroyInstance();
-    SettingOption::destroyInstance();
 }
 
 }  // namespace
