@@ -50,6 +50,15 @@ protected:
         frames(2);
         return frame();
     }
+    // Eleven weapons more in the bag (three grid pages), the deck page open in the window.
+    MainFrame* openDeckPageWithThreeGridPages() {
+        for (int i = 0; i < 11; ++i)
+            exec("insert into TB_INVENTORY(ID, COUNT, LEVEL, ACCOUNT_ID, CARD_ID) values (" +
+                 std::to_string(5000 + i) + ", 0, 1, 'guest', 1000)");
+        Account::destroyInstance();
+        db()->selectAccount(Account::getInstance());
+        return openTownInWindow(MainFrame::TAG_MENU_SETTING);
+    }
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
             window_->handleEvents();
@@ -123,12 +132,7 @@ TEST_F(MouseWheelTest, ANotchOverThePubRowMovesItByOneAdventurer) {
 // Over the inventory grid a notch turns one page, as the page buttons do;
 // past the last page nothing happens.
 TEST_F(MouseWheelTest, ANotchOverThePagedGridTurnsOnePage) {
-    for (int i = 0; i < 11; ++i)
-        exec("insert into TB_INVENTORY(ID, COUNT, LEVEL, ACCOUNT_ID, CARD_ID) values (" +
-             std::to_string(5000 + i) + ", 0, 1, 'guest', 1000)");
-    Account::destroyInstance();
-    db()->selectAccount(Account::getInstance());
-    MainFrame* town = openTownInWindow(MainFrame::TAG_MENU_SETTING);
+    MainFrame* town = openDeckPageWithThreeGridPages();
     ASSERT_NE(town, nullptr);
     ASSERT_EQ(pageLabel(), "1 / 3");
     eng::Vec2 grid = MainFrame::gridPosition(5, town->getInventoryRowY());
@@ -145,12 +149,7 @@ TEST_F(MouseWheelTest, ANotchOverThePagedGridTurnsOnePage) {
 
 // A notch over nothing that scrolls reaches nothing: no press, no change.
 TEST_F(MouseWheelTest, ANotchOverNothingScrollableDoesNothing) {
-    for (int i = 0; i < 11; ++i)
-        exec("insert into TB_INVENTORY(ID, COUNT, LEVEL, ACCOUNT_ID, CARD_ID) values (" +
-             std::to_string(5000 + i) + ", 0, 1, 'guest', 1000)");
-    Account::destroyInstance();
-    db()->selectAccount(Account::getInstance());
-    MainFrame* town = openTownInWindow(MainFrame::TAG_MENU_SETTING);
+    MainFrame* town = openDeckPageWithThreeGridPages();
     ASSERT_NE(town, nullptr);
     countPresses();
     // The deck row, the page's title and the bottom menu.
