@@ -806,18 +806,23 @@ Card* GameScene::pickCard(const eng::Vec2& at) const {
     return nullptr;
 }
 
+bool GameScene::gearLayerTakes(eng::Touch* touch) {
+    // On a notch design the gear layer stands aside and the room takes touches.
+    if (!getChildByTag(GAMESCENE_TAG_GEAR_LAYER) || GameManager::getInstance()->getNotchDesign())
+        return false;
+    onTouchBeganGear(touch);
+    return true;
+}
+
 bool GameScene::onTouchBegan(eng::Touch* touch) {
     if (getChildByTag(GAMESCENE_TAG_TALK)) {
         onTouchBeganTalk();
         return true;
     }
     if (!checkTouchEnabled()) return false;
+    if (gearLayerTakes(touch)) return true;
     bool notch = GameManager::getInstance()->getNotchDesign();
     eng::Vec2 at = touch->getLocation();
-    if (getChildByTag(GAMESCENE_TAG_GEAR_LAYER) && !notch) {
-        onTouchBeganGear(touch);
-        return true;
-    }
     touchStart_ = at;
     if (isOnNode(currentCharacter_.get(), at)) {
         if (!notch) touchOnPlayer_ = true;
@@ -1299,14 +1304,7 @@ void GameScene::leaveWith(const eng::RefPtr<eng::Scene>& next) {
 
 void GameScene::leaveToStage(Dungeon* dungeon, Stage* stage, Quest* quest) {
     if (leaving_) return;
-    eng::RefPtr<eng::Scene> next = LoadingScene::createScene(dungeon, stage, quest);
-    if (!next) {
-        leaveToTown();
-        return;
-    }
-    leaving_ = true;
-    removeListeners();
-    eng::Director::getInstance()->replaceScene(next);
+    leaveWith(LoadingScene::createScene(dungeon, stage, quest));
 }
 
 // ---- Keys, passives, talk ---------------------------------------------------------------

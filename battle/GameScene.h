@@ -138,6 +138,8 @@ public:
     void attackEffectShake();
     void initGearLayer(eng::Node* parent);
     void onTouchBeganGear(eng::Touch* touch);
+    // An open gear layer takes the touch (it is handed to it): true then.
+    bool gearLayerTakes(eng::Touch* touch);
     void onTouchEndedGear(eng::Touch* touch);
     void closeGearLayer();
 

@@ -498,12 +498,9 @@ bool BattleTutorial::onTouchBegan(eng::Touch* touch) {
         return true;
     }
     if (!checkTouchEnabled()) return false;
+    if (gearLayerTakes(touch)) return true;
     bool notch = GameManager::getInstance()->getNotchDesign();
     eng::Vec2 at = touch->getLocation();
-    if (getChildByTag(GAMESCENE_TAG_GEAR_LAYER) && !notch) {
-        onTouchBeganGear(touch);
-        return true;
-    }
     RegionClass* player = getCurrentCharacter();
     if (ringLesson_) {
         if (notch) onTouchBeganGear(touch);
