@@ -1,5 +1,7 @@
 #include "support/HeadlessFixture.h"
 
+#include "support/GameProcess.h"
+
 #include "app/ContactSheet.h"
 #include "engine/FileUtils.h"
 
@@ -32,10 +34,7 @@ bool pngSize(const std::string& path, uint32_t& width, uint32_t& height) {
 }
 
 int runGame(const std::string& arguments) {
-    std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '") + KG_GAME_BINARY +
-                          "' " + arguments + " >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return gameProcess::runCommandLine(arguments);
 }
 
 using CommandLineRun = HeadlessFixture;
@@ -123,11 +122,7 @@ TEST_F(CommandLineRun, AScreenshotThatCannotBeWrittenEndsTheRunWithStatusOne) {
 // same list, line for line.
 TEST_F(CommandLineRun, HelpListsEveryOptionAsTheReadmeDoes) {
     std::string out = dataDir() + "help.txt";
-    std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '") + KG_GAME_BINARY +
-                          "' --help > '" + out + "' 2>&1";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(gameProcess::runCommandLine("--help", out), 0);
     auto optionLines = [](std::istream& in, bool fromReadme) {
         std::vector<std::string> lines;
         bool inOptions = !fromReadme;

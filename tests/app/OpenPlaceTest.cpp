@@ -1,5 +1,7 @@
 #include "support/HeadlessFixture.h"
 
+#include "support/GameProcess.h"
+
 #include "app/OpenPlace.h"
 
 #include "engine/FileUtils.h"
@@ -21,13 +23,7 @@ struct PlaceCase {
 class OpenPlaceParse : public ::testing::TestWithParam<PlaceCase> {};
 
 int runGame(const std::string& arguments) {
-    std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '";
-    command += KG_GAME_BINARY;
-    command += "' ";
-    command += arguments;
-    command += " >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return gameProcess::runCommandLine(arguments);
 }
 
 using OpenPlaceRun = HeadlessFixture;

@@ -1,5 +1,6 @@
 #include "app/AppFixture.h"
 
+#include "support/GameProcess.h"
 #include "support/QueryHelpers.h"
 #include "support/WindowInput.h"
 
@@ -31,10 +32,7 @@
 namespace {
 
 int runGame(const std::string& arguments) {
-    std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + KG_GAME_BINARY +
-                          "' " + arguments + " >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return gameProcess::runCommandLine(arguments);
 }
 
 std::string readFile(const std::string& path) {

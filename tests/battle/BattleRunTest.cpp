@@ -58,11 +58,8 @@ protected:
     }
     // Runs the game binary on a data directory; returns the exit status.
     int runBinary(const std::string& data, const std::string& scriptFile) {
-        std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '") + KG_GAME_BINARY +
-                              "' --headless --seed 7 --data-dir '" + data + "' --open " + kPlace +
-                              " --script '" + scriptFile + "' >/dev/null 2>&1";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return gameProcess::runCommandLine("--headless --seed 7 --data-dir '" + data + "' --open " + kPlace +
+                                           " --script '" + scriptFile + "'");
     }
     // The prepared save, closed and copied into a directory of its own.
     std::string copySave(const std::string& name) {

@@ -9,6 +9,7 @@
 // arrives once and the emptied main slot waits.
 #include "app/AppFixture.h"
 
+#include "support/GameProcess.h"
 #include "support/QueryHelpers.h"
 #include "support/SeasonedSave.h"
 
@@ -103,11 +104,11 @@ protected:
             std::filesystem::copy_file(dataDir() + file, dir + "/" + file,
                                        std::filesystem::copy_options::overwrite_existing);
         std::ofstream(dir + "/script.txt") << script(until);
-        std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '") + KG_GAME_BINARY +
-                              "' --headless --seed 3 --clock '" + kClock + "' --data-dir '" + dir +
-                              "' --open town:quest --script '" + dir + "/script.txt' >/dev/null 2>&1";
-        int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the scripted run failed";
+        EXPECT_EQ(gameProcess::runCommandLine(std::string("--headless --seed 3 --clock '") + kClock +
+                                              "' --data-dir '" + dir + "' --open town:quest --script '" +
+                                              dir + "/script.txt'"),
+                  0)
+            << "the scripted run failed";
         return dir;
     }
     static Board boardOf(sqlite3* c) {

@@ -3,6 +3,8 @@
 // command line with a script.
 #include "app/AppFixture.h"
 
+#include "support/GameProcess.h"
+
 #include "app/OpenPlace.h"
 #include "db/Account.h"
 #include "engine/Label.h"
@@ -119,21 +121,11 @@ TEST_F(ShopRun, AScriptedPurchaseFromTheCommandLine) {
     }
     // The first launch makes the save (and resets the tour's key); the
     // second comes back to the shop as a player past the town tour.
-    std::string first = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '") + KG_GAME_BINARY +
-                        "' --headless --data-dir '" + data +
-                        "' --seed 5 --clock '2026-12-22 12:00:00' --setting GAME_TUTORIAL=true --seconds 1 "
-                        ">/dev/null 2>&1";
-    int made = std::system(first.c_str());
-    ASSERT_TRUE(WIFEXITED(made));
-    ASSERT_EQ(WEXITSTATUS(made), 0);
-    std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '") + KG_GAME_BINARY +
-                          "' --headless --data-dir '" + data +
-                          "' --seed 5 --clock '2026-12-22 12:00:00' --setting MAIN_TUTORIAL=true "
-                          "--open town:shop --script '" +
-                          script + "' >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const std::string game = "--headless --data-dir '" + data + "' --seed 5 --clock '2026-12-22 12:00:00' ";
+    ASSERT_EQ(gameProcess::runCommandLine(game + "--setting GAME_TUTORIAL=true --seconds 1"), 0);
+    ASSERT_EQ(gameProcess::runCommandLine(game + "--setting MAIN_TUTORIAL=true --open town:shop --script '" +
+                                          script + "'"),
+              0);
 
     sqlite3* save = nullptr;
     ASSERT_EQ(sqlite3_open_v2((data + "/db.sqltie").c_str(), &save, SQLITE_OPEN_READONLY, nullptr),

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,6 +45,16 @@ inline int exitStatusOf(pid_t pid) {
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs the game and waits for it, the arguments read as a shell reads them
+// (quoted paths and all), its output written to `output`: the exit status, or
+// -1 when it did not exit.
+inline int runCommandLine(const std::string& arguments, const std::string& output = "/dev/null") {
+    const std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '") +
+                                KG_GAME_BINARY + "' " + arguments + " >'" + output + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace gameProcess

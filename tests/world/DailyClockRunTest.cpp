@@ -1,5 +1,7 @@
 #include "support/HeadlessFixture.h"
 
+#include "support/GameProcess.h"
+
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -11,10 +13,7 @@
 namespace {
 
 int runGame(const std::string& arguments, const std::string& output) {
-    std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '") + KG_GAME_BINARY +
-                          "' " + arguments + " >'" + output + "' 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return gameProcess::runCommandLine(arguments, output);
 }
 
 // The daily slot row of a save file as "ID|DUNGEON_ID|YEAR|MONTH|DAY".

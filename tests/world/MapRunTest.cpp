@@ -1,5 +1,7 @@
 #include "support/HeadlessFixture.h"
 
+#include "support/GameProcess.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -11,14 +13,11 @@ namespace {
 // A first launch makes the save (and starts the town tour over); the
 // scripted one comes back as a player past the tour.
 int runScripted(const std::string& data, const std::string& script, const std::string& output) {
-    std::string game = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '") + KG_GAME_BINARY +
-                       "' --headless --data-dir '" + data + "' --clock \"2026-12-22 12:00:00\" ";
-    int made = std::system((game + "--setting GAME_TUTORIAL=true --seconds 1 >/dev/null 2>&1").c_str());
-    if (!WIFEXITED(made) || WEXITSTATUS(made) != 0) return -1;
-    std::string command = game + "--setting MAIN_TUTORIAL=true --open town:deck --script '" + script +
-                          "' --seconds 16 >'" + output + "' 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::string game = "--headless --data-dir '" + data + "' --clock \"2026-12-22 12:00:00\" ";
+    if (gameProcess::runCommandLine(game + "--setting GAME_TUTORIAL=true --seconds 1") != 0) return -1;
+    return gameProcess::runCommandLine(
+        game + "--setting MAIN_TUTORIAL=true --open town:deck --script '" + script + "' --seconds 16",
+        output);
 }
 
 bool logHas(const std::string& file, const std::string& text) {
