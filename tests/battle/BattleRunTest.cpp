@@ -100,8 +100,11 @@ protected:
         }
         out.opens = true;
         for (const std::string& row : testdb::queryRows(db, "pragma integrity_check")) out.integrity += row;
-        Statement deck(db, "select ID, CARD_ID from TB_DECK where PLAYABLE_ID=0");
-        while (deck.step()) out.deckCards[deck.row().getInt(0)] = deck.row().getInt(1);
+        {
+            // Finished before the connection closes, which it cannot while a statement is open.
+            Statement deck(db, "select ID, CARD_ID from TB_DECK where PLAYABLE_ID=0");
+            while (deck.step()) out.deckCards[deck.row().getInt(0)] = deck.row().getInt(1);
+        }
         out.gold = testdb::queryInt(db, "select GOLD from TB_ACCOUNT where ID='guest'");
         out.cleared = testdb::queryInt(db, "select CLEAR from TB_STAGE_INFO where STAGE_ID=19721121");
         out.packs = testdb::queryInt(db, "select count(*) from TB_INVEN_CARDPACK");
