@@ -30,6 +30,7 @@ if [ -f "$top/tools/resgen/package.json" ] && [ ! -d "$top/tools/resgen/node_mod
   (cd "$top/tools/resgen" && npm ci --no-audit --no-fund --silent >&2)
 fi
 
-jobs="$(nproc 2>/dev/null || echo 2)"
+# KG_JOBS caps the build's parallel jobs (default: one a core).
+jobs="${KG_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 cmake --build "$build" -j"$jobs" >&2
