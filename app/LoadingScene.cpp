@@ -376,7 +376,10 @@ eng::RefPtr<eng::Scene> LoadingScene::createDestination() const {
         case LOADING_MAINFRAME:
             return MainFrame::createScene(townMenu_);
         case LOADING_INFINITY:
-            return InfinityTower::createScene();
+            if (eng::RefPtr<eng::Scene> tower = InfinityTower::createScene()) return tower;
+            // No adventurer to take up the tower: the town, as for a dungeon.
+            eng::log("The tower run could not start; back to town");
+            return MainFrame::createScene();
         case LOADING_TUTORIAL:
             return BattleTutorial::createScene();
         case LOADING_GAMESCENE: {

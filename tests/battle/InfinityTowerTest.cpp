@@ -6,6 +6,7 @@
 #include "battle/TowerRecord.h"
 #include "app/LoadingScene.h"
 #include "gear/GearPack.h"
+#include "town/MainFrame.h"
 
 #include "engine/Button.h"
 #include "engine/Director.h"
@@ -181,7 +182,7 @@ TEST_F(InfinityTowerTest, ADeathSetsTheFloorBelowAsRecordOnlyAboveTheOldOne) {
     struct Case {
         int record, floor, after;
     };
-    for (const Case& c : {Case{5, 8, 7}, Case{7, 6, 7}}) {
+    for (const Case& c : {Case{5, 8, 7}, Case{7, 6, 7}, Case{6, 6, 6}}) {
         InfinityTower* t = openTower(c.record);
         ASSERT_NE(t, nullptr);
         t->setFloor(c.floor);
@@ -217,6 +218,26 @@ TEST_F(InfinityTowerTest, TheEndLayersButtonsLeadToTownOrIntoTheNextRun) {
     auto* loading = running->getChildByTag<LoadingScene>(LoadingScene::TAG_LOADING_LAYER);
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getMode(), LOADING_INFINITY);
+}
+
+// A start with no adventurer to take along (a damaged selector) ends in
+// town, not on a loading screen that stays at 100% for good.
+TEST_F(InfinityTowerTest, AStartWithoutAnAdventurerGoesToTown) {
+    eng::RefPtr<Dungeon> cave =
+        Dungeon::createDungeon(12, "Moreno Cave", "dungeon/cave_moreno/", eng::Vec2(671, 776), false);
+    ASSERT_TRUE(cave);
+    for (bool toTower : {true, false}) {
+        SCOPED_TRACE(toTower ? "tower" : "dungeon");
+        account()->setSelectedCharacter(7);
+        clearLog();
+        runScene(toTower ? LoadingScene::createScene(LOADING_INFINITY)
+                         : LoadingScene::createScene(cave.get(), cave->getStage(0), nullptr));
+        step(4.0);
+        EXPECT_TRUE(findByTagPath({MainFrame::TAG}));
+        EXPECT_EQ(tower(), nullptr);
+        EXPECT_TRUE(logContains("back to town"));
+        EXPECT_FALSE(logContains("it stays"));
+    }
 }
 
 }  // namespace

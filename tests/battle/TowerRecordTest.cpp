@@ -25,7 +25,9 @@ TEST(TowerRecordRules, TheRecordMovesToTheFloorReachedOrTheOneBelowAndNeverBack)
     };
     for (const Case& c :
          {Case{true, 0, 5, 5}, Case{false, 5, 8, 7}, Case{false, 7, 6, 7}, Case{true, 7, 10, 10},
-          Case{false, 0, 1, 0}, Case{false, 0, 3, 2}, Case{true, 12, 10, 12}})
+          Case{false, 0, 1, 0}, Case{false, 0, 3, 2}, Case{true, 12, 10, 12},
+          // A death on the record's own floor leaves it; so does a clear of it.
+          Case{false, 6, 6, 6}, Case{true, 10, 10, 10}})
         EXPECT_EQ(TowerRecord::recordAfter(c.cleared, c.record, c.floor), c.after)
             << c.cleared << " " << c.record << " " << c.floor;
 }
