@@ -129,6 +129,8 @@ void DungeonEvent::dropHand(RegionClass* player) {
         player->setRightHand(nullptr);
     }
     player->getDeck().push_back(card);
+    // A deck shorter than the row takes the card into it: the row is laid out again.
+    player->cardSorting(this);
 }
 
 void DungeonEvent::wearHandGear(RegionClass* player) {

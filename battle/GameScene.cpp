@@ -68,6 +68,8 @@ constexpr float kHeaderGap = 44.0f;
 constexpr float kThrowLine = 200.0f;
 // The tag of the scene's own hit shake.
 constexpr int kShakeTag = 7400;
+// The tag of a card's move back to its place in the row.
+constexpr int kRowMoveTag = 7401;
 
 // "%dF" of a floor, "%d" of gold.
 std::string floorText(int n) {
@@ -940,6 +942,19 @@ void GameScene::onTouchCancelled(eng::Touch* /*touch*/) {
     selectedCardEnd(false);
 }
 
+void GameScene::layOutRow() {
+    const std::vector<eng::RefPtr<Card>>& deck = currentCharacter_->getDeck();
+    for (size_t i = 0; i < deck.size(); ++i) {
+        Card* card = deck[i].get();
+        if (!card || card->getParent() != this) continue;
+        card->stopAllActionsByTag(kRowMoveTag);
+        auto move =
+            eng::MoveTo::create(0.3f, eng::Vec2(RegionClass::getCardRowX(static_cast<int>(i)), cardRowY_));
+        move->setTag(kRowMoveTag);
+        card->runAction(move);
+    }
+}
+
 void GameScene::equipSelected(bool left) {
     eng::RefPtr<Card> card = selectedCard_;
     card->setScale(1.0f);
@@ -1064,6 +1079,10 @@ bool GameScene::handleDeathOrClear(bool afterPlayerFirst) {
 void GameScene::fightFirstCheck(bool playerActed, Card* card) {
     if (leaving_) return;
     removeBrokenHands();
+    // The occupant moved first and the room is decided (a death, or its own
+    // poison): the card dropped for the player's move goes back into the row.
+    bool decided = currentCharacter_->isDead() || (currentDungeonClass_ && currentDungeonClass_->isClear());
+    if (!playerActed && card && decided) layOutRow();
     if (handleDeathOrClear(true)) return;
     eng::RefPtr<DungeonClass> occupant = currentDungeonClass_;
     if (!occupant) return;

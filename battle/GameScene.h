@@ -127,6 +127,9 @@ public:
     void handCardDisable();
     void shakeCard(int dx);
     void selectedCardEnd(bool keepScale);
+    // Moves every deck card on the scene to its place in the row, leaving
+    // which of them are pickable as it is.
+    void layOutRow();
     bool checkTouchEnabled() const;
     int getRunningActionTotalCard() const;
 

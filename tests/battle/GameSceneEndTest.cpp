@@ -436,6 +436,7 @@ TEST_F(BattleRaces, AMonsterFinishedByATurnEndTriggerPaysTheRoom) {
                                false, true, EFFECT_NONE, 0.0f, 0, false, STAT_NONE, false, false));
     player->setAtk(1);
     eng::RefPtr<Monster> m = stageMonster(g, 0);
+    ASSERT_TRUE(m);
     m->setAtk(0);
     m->setBaseHp(30);
     m->setHp(30);
@@ -445,6 +446,71 @@ TEST_F(BattleRaces, AMonsterFinishedByATurnEndTriggerPaysTheRoom) {
     EXPECT_TRUE(m->isDead());
     EXPECT_EQ(g->getCurrentDungeonClass(), nullptr);
     EXPECT_EQ(g->getActionCount(), 2);
+}
+
+// A card dragged at a faster occupant that decides the room first (its own
+// poison kills it, or its blow the adventurer) is not used: it goes back
+// into the row rather than hanging where it was dropped, over the next room.
+TEST_F(BattleRaces, ACardWhoseMoveIsDroppedGoesBackIntoTheRow) {
+    enum Ending { POISONED, KILLS_WITH_REVIVAL, KILLS };
+    for (Ending ending : {POISONED, KILLS_WITH_REVIVAL, KILLS}) {
+        SCOPED_TRACE(ending);
+        TearDown();
+        SetUp();
+        GameScene* g = openStage(kMorenoCave, 0);
+        ASSERT_TRUE(g);
+        setDiamonds(ending == KILLS_WITH_REVIVAL ? 5 : 0);
+        eng::RefPtr<Monster> m = killer(g);
+        ASSERT_TRUE(m);
+        if (ending == POISONED) {
+            m->setAtk(0);
+            addEffect(m.get(), EFFECT_POISON, 600, 3);
+        }
+        walkInto(g, m);
+        if (ending != POISONED) g->getCurrentCharacter()->setHp(1);
+        RegionClass* player = g->getCurrentCharacter();
+        eng::RefPtr<Card> blow = player->getDeck()[1];  // Powerful Blow, thrown at the room
+        drag(rowPlace(1).x, rowPlace(1).y, 540, 1100, 0.3);
+        step(3.0);
+        if (ending == POISONED) {
+            EXPECT_TRUE(m->isDead());
+            EXPECT_EQ(g->getCurrentDungeonClass(), nullptr);  // the room is paid
+        } else {
+            EXPECT_TRUE(ending == KILLS_WITH_REVIVAL ? revival(g) != nullptr : endLayer(g) != nullptr);
+        }
+        // Never used (the end of the run shuffles the deck after a death).
+        const auto& deck = player->getDeck();
+        ASSERT_NE(std::find(deck.begin(), deck.end(), blow), deck.end());
+        if (ending != KILLS) {
+            EXPECT_EQ(deck[1], blow);
+        }
+        EXPECT_EQ(blow->getPosition(), rowPlace(1));
+        EXPECT_EQ(blow->getNumberOfRunningActions(), 0);
+    }
+}
+
+// The sink hole sends a hand card back into a deck shorter than the row: it
+// takes its place in the row, on screen, and is pickable between rooms.
+TEST_F(BattleRaces, ACardTheSinkHoleSendsBackTakesItsPlaceInTheRow) {
+    giveDeck({2000, 2003});
+    exec(
+        "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (150, 0, 1, 0, "
+        "1000, 0, 1)");
+    loadSave();
+    RegionClass* player = hero();
+    ASSERT_TRUE(player && player->getLeftHand());
+    eng::RefPtr<Card> held = eng::refOf(player->getLeftHand());
+    GameScene* g = openLoaded(kMorenoCave, 0);
+    ASSERT_TRUE(g);
+    walkInto(g, roomEvent(g, 0));
+    tap(kRoomX, kRoomY);
+    settle();
+    EXPECT_EQ(g->getCurrentDungeonClass(), nullptr);
+    EXPECT_EQ(player->getLeftHand(), nullptr);
+    ASSERT_EQ(player->getDeck().size(), 3u);
+    EXPECT_EQ(player->getDeck()[2], held);
+    EXPECT_EQ(held->getPosition(), rowPlace(2));
+    EXPECT_GT(held->getLocalZOrder(), 2);  // pickable, as the others
 }
 
 // The end layer's buttons go through a loading scene: home to the town, and
