@@ -156,18 +156,24 @@ bool QuestManager::acceptQuest(Quest* quest, Account* account) {
     FieldMap* map = account->getFieldMaps().empty() ? nullptr : account->getFieldMaps().front().get();
     size_t dungeonsBefore = map ? map->getDungeons().size() : 0;
 
+    eng::RefPtr<Quest> keep(quest);
+    auto& quests = account->getQuests();
+
     SaveTransaction action("Quest accept");
     quest->setID(db->getInsertID(QUEST));
     quest->setState(Quest::kInProgress);
     db->insert(quest, QUEST);
+    // The quest joins the list before its dungeon is built: the button's
+    // marker and its stages' "M-"/"S-"/"W-" come from the accepted quests.
+    quests.push_back(keep);
     if (map) map->loadDungeon(quest->getRefID());
     if (!action.commit()) {
+        quests.erase(std::remove(quests.begin(), quests.end(), keep), quests.end());
         quest->setID(-1);
         quest->setState(Quest::kOffered);
         if (map && map->getDungeons().size() > dungeonsBefore) map->getDungeons().resize(dungeonsBefore);
         return false;
     }
-    account->getQuests().push_back(eng::RefPtr<Quest>(quest));
     return true;
 }
 

@@ -3,7 +3,11 @@
 #include "db/SaveFixture.h"
 
 #include "quests/QuestManager.h"
+#include "world/Dungeon.h"
 #include "world/FieldMap.h"
+#include "world/Stage.h"
+
+#include "engine/Label.h"
 
 #include <tuple>
 
@@ -155,6 +159,38 @@ TEST_F(QuestBoard, RewardPaysOnceAndTheSlotWaits) {
     EXPECT_EQ(account_->getGold(), gold + side->getGold());
     EXPECT_FALSE(board()->checkReloadTalkQuest(T + 29));
     EXPECT_TRUE(board()->checkReloadTalkQuest(T + 30));
+}
+
+// The dungeon an accept places shows at once what leads there: the quest's
+// marker on the button and the quest's prefix on the stage plates.
+TEST_F(QuestBoard, AnAcceptedQuestsDungeonShowsItsMarkerAndPrefixAtOnce) {
+    FieldMap* map = account_->getFieldMaps().front().get();
+    auto expectMarked = [map](Quest* quest, const std::string& prefix) {
+        ASSERT_NE(quest, nullptr);
+        Dungeon* dungeon = map->findDungeon(quest->getDungeon());
+        ASSERT_NE(dungeon, nullptr) << quest->getRefID();
+        EXPECT_NE(dungeon->getChildByTag(DUNGEON_TAG_MARKER), nullptr) << quest->getRefID();
+        ASSERT_GT(dungeon->getStageCount(), 0);
+        for (int i = 0; i < dungeon->getStageCount(); ++i) {
+            auto* index = dungeon->getStage(i)->getChildByTag<eng::Label>(STAGE_TAG_INDEX_LABEL);
+            ASSERT_NE(index, nullptr);
+            EXPECT_EQ(index->getString(), prefix + std::to_string(i + 1)) << quest->getRefID();
+        }
+    };
+    Quest* guide = board()->getSlot(0).getQuest();
+    ASSERT_TRUE(board()->acceptQuest(guide, account_));
+    expectMarked(guide, "M-");
+
+    guide->setState(Quest::kComplete);
+    db()->update(guide, QUEST, guide->getID());
+    board()->checkReloadAllQuest(1000);
+    const char* prefixes[] = {"", "S-", "W-", "W-"};
+    for (int slot = 1; slot < 4; ++slot) {
+        Quest* quest = board()->getSlot(slot).getQuest();
+        ASSERT_NE(quest, nullptr) << slot;
+        ASSERT_TRUE(board()->acceptQuest(quest, account_));
+        expectMarked(quest, prefixes[slot]);
+    }
 }
 
 TEST_F(QuestBoard, ARefusedAcceptChangesNothing) {
