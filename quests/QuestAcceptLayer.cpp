@@ -1,6 +1,7 @@
 #include "quests/QuestAcceptLayer.h"
 
 #include "app/GameManager.h"
+#include "app/PopupLayer.h"
 #include "db/Account.h"
 #include "engine/Actions.h"
 #include "engine/Button.h"
@@ -17,6 +18,7 @@ const char* const kThin = "fonts/thin.otf";
 const eng::Color4B kInk(70, 45, 25, 255);
 const eng::Color3B kButtonText(230, 230, 230);
 constexpr float kPortraitScale = 0.78f;
+const char* const kGiveUpQuestion = "Give up this quest?\nIts dungeon's progress\nwill be lost.";
 
 }  // namespace
 
@@ -135,6 +137,13 @@ bool QuestAcceptLayer::initWithQuest(Quest* quest) {
     long_ =
         makeButton("ui/long_button.png", longTitleFor(state), 810, y, TAG_LONG, &QuestAcceptLayer::pressLong);
     if (!cancel_ || !short_ || !long_) return false;
+    if (QuestManager::canGiveUp(quest)) {
+        // In the short button's place, which only says "PROCEEDING" then.
+        giveUp_ =
+            makeButton("ui/short_button.png", "Give up", 430, y, TAG_GIVE_UP, &QuestAcceptLayer::pressGiveUp);
+        if (!giveUp_) return false;
+        short_->setVisible(false);
+    }
     lockButton(true);
     return true;
 }
@@ -161,6 +170,7 @@ void QuestAcceptLayer::setButtonEnabled() {
     cancel_->setEnabled(true);
     long_->setEnabled(true);
     short_->setEnabled(shortEnabledFor(state));
+    if (giveUp_) giveUp_->setEnabled(QuestManager::canGiveUp(quest_.get()));
 }
 
 void QuestAcceptLayer::lockButton(bool lock) {
@@ -171,6 +181,7 @@ void QuestAcceptLayer::lockButton(bool lock) {
     cancel_->setEnabled(false);
     short_->setEnabled(false);
     long_->setEnabled(false);
+    if (giveUp_) giveUp_->setEnabled(false);
 }
 
 bool QuestAcceptLayer::acceptQuest() {
@@ -184,6 +195,14 @@ bool QuestAcceptLayer::successReward() {
     if (!quest_) return false;
     if (!QuestManager::getInstance()->successReward(quest_.get(), Account::getInstance(),
                                                     QuestManager::now()))
+        return false;
+    if (changed_) changed_(quest_.get());
+    return true;
+}
+
+bool QuestAcceptLayer::giveUpQuest() {
+    if (!QuestManager::canGiveUp(quest_.get())) return false;
+    if (!QuestManager::getInstance()->giveUpQuest(quest_.get(), Account::getInstance(), QuestManager::now()))
         return false;
     if (changed_) changed_(quest_.get());
     return true;
@@ -223,11 +242,35 @@ void QuestAcceptLayer::pressLong() {
     closeThen(open);
 }
 
+void QuestAcceptLayer::pressGiveUp() {
+    if (closing_ || !QuestManager::canGiveUp(quest_.get())) return;
+    // The panel waits, untouchable, for the answer. The question is the
+    // panel's own child, so the panel is there whenever it answers.
+    lockButton(true);
+    PopupLayer* question = PopupLayer::showOn(
+        this,
+        [this] {
+            if (closing_) return;
+            if (giveUpQuest()) {
+                closeThen(nullptr);
+            } else {
+                eng::log("Give up not saved; the quest stays");
+                lockButton(false);
+            }
+        },
+        [this] {
+            if (!closing_) lockButton(false);
+        },
+        POPUP_CONFIRM, kGiveUpQuestion);
+    if (!question) lockButton(false);
+}
+
 void QuestAcceptLayer::cleanup() {
     openMap_ = nullptr;
     changed_ = nullptr;
     if (cancel_) cancel_->addTouchEventListener(nullptr);
     if (short_) short_->addTouchEventListener(nullptr);
     if (long_) long_->addTouchEventListener(nullptr);
+    if (giveUp_) giveUp_->addTouchEventListener(nullptr);
     eng::Layer::cleanup();
 }

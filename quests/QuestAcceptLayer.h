@@ -15,15 +15,17 @@ class Sprite;
 // The panel where the player decides about one quest: its title, story
 // summary, portrait and gold (a wanted poster shows its own poster instead),
 // a "clear" stamp once it is complete, and the buttons to cancel, add the
-// quest to the map, go to its dungeon, or collect the reward. The buttons stay
-// disabled while the panel fades in. The quest screen opens it (tag 24020)
-// and tells it how to open the map page and how to refresh itself.
+// quest to the map, go to its dungeon, or collect the reward; a side quest
+// or a poster on its way can also be given up, after a confirmation. The
+// buttons stay disabled while the panel fades in. The quest screen opens it
+// (tag 24020) and tells it how to open the map page and how to refresh itself.
 class QuestAcceptLayer : public eng::Layer {
 public:
     static constexpr int TAG = 24020;
     static constexpr int TAG_CANCEL = 0;
     static constexpr int TAG_SHORT = 1;
     static constexpr int TAG_LONG = 2;
+    static constexpr int TAG_GIVE_UP = 3;
     static constexpr float kFadeIn = 0.5f;
     static constexpr float kFadeOut = 1.0f;
     static constexpr float kButtonRowFromTop = 1600.0f;  // the buttons stand below the panel
@@ -42,6 +44,8 @@ public:
     bool acceptQuest();
     // Pays the completed quest.
     bool successReward();
+    // Gives the quest up (its row, its dungeon and progress; the slot waits).
+    bool giveUpQuest();
 
     // Opens the town's map page, as the map menu button does.
     void setMapOpener(std::function<void()> open) { openMap_ = std::move(open); }
@@ -53,11 +57,15 @@ public:
     void pressCancel();
     void pressShort();
     void pressLong();
+    // "Give up": asks first; the pop-up's "Ok" gives the quest up.
+    void pressGiveUp();
 
     Quest* getQuest() const { return quest_.get(); }
     eng::Button* getCancelButton() const { return cancel_.get(); }
     eng::Button* getShortButton() const { return short_.get(); }
     eng::Button* getLongButton() const { return long_.get(); }
+    // None unless the quest can be given up.
+    eng::Button* getGiveUpButton() const { return giveUp_.get(); }
     eng::Sprite* getStamp() const { return stamp_.get(); }
 
     void cleanup() override;
@@ -80,6 +88,7 @@ private:
     eng::RefPtr<eng::Button> cancel_;
     eng::RefPtr<eng::Button> short_;
     eng::RefPtr<eng::Button> long_;
+    eng::RefPtr<eng::Button> giveUp_;
     eng::RefPtr<eng::Sprite> stamp_;
     bool closing_ = false;
 };

@@ -188,12 +188,15 @@ bool QuestManager::successReward(Quest* quest, Account* account, int now) {
     DatabaseManager* db = DatabaseManager::getInstance();
     QuestSlot& slot = slots_[index];
     const bool leavesList = quest->getType() != QUEST_MAIN;
-    const int wait = index == kMainSlot ? kMainRewardWait : kOtherRewardWait;
+    const int wait = waitAfter(index);
     const int goldBefore = account->getGold();
+    // Another quest on its way there keeps the dungeon and its progress.
+    const bool releasesDungeon = !FieldMap::isDungeonStillWanted(
+        quest->getDungeon(), quest, account->getQuests(), Dungeon::getDailyDungeonID());
 
     SaveTransaction action("Quest reward");
     if (leavesList) db->delete_row(QUEST, quest->getID());
-    db->deleteStageInfo(quest->getDungeon());
+    if (releasesDungeon) db->deleteStageInfo(quest->getDungeon());
     account->addGold(quest->getGold());
     QuestSlot emptied(slot.getID(), nullptr, now + wait, slot.getType());
     db->updateQuestSlot(&emptied);
@@ -205,11 +208,47 @@ bool QuestManager::successReward(Quest* quest, Account* account, int now) {
         auto& quests = account->getQuests();
         quests.erase(std::remove(quests.begin(), quests.end(), keep), quests.end());
     }
-    if (!account->getFieldMaps().empty()) account->getFieldMaps().front()->deleteDungeon(quest->getDungeon());
+    if (releasesDungeon && !account->getFieldMaps().empty())
+        account->getFieldMaps().front()->deleteDungeon(quest->getDungeon());
     slot.setQuest(nullptr);
     slot.setTime(now + wait);
     // The guide quest's reward is the lesson the town waits for, whichever panel paid it.
     if (quest->getRefID() == kGuideQuest)
         eng::SettingsStore::getInstance().setBoolForKey("FIRST_CLEAR", false);
+    return true;
+}
+
+bool QuestManager::canGiveUp(const Quest* quest) {
+    return quest && (quest->getType() == QUEST_SUB || quest->getType() == QUEST_WANTED) &&
+           quest->getState() == Quest::kInProgress;
+}
+
+bool QuestManager::giveUpQuest(Quest* quest, Account* account, int now) {
+    if (!account || !canGiveUp(quest)) return false;
+    const int index = findSlotOf(quest->getRefID());
+    if (index < 0 || slots_[index].getQuest() != quest) {
+        eng::log("Give up: the quest %d is in no slot", quest->getRefID());
+        return false;
+    }
+    eng::RefPtr<Quest> keep(quest);
+    DatabaseManager* db = DatabaseManager::getInstance();
+    QuestSlot& slot = slots_[index];
+    const int wait = waitAfter(index);
+    const bool releasesDungeon = !FieldMap::isDungeonStillWanted(
+        quest->getDungeon(), quest, account->getQuests(), Dungeon::getDailyDungeonID());
+
+    SaveTransaction action("Quest give up");
+    db->delete_row(QUEST, quest->getID());
+    if (releasesDungeon) db->deleteStageInfo(quest->getDungeon());
+    QuestSlot emptied(slot.getID(), nullptr, now + wait, slot.getType());
+    db->updateQuestSlot(&emptied);
+    if (!action.commit()) return false;
+
+    auto& quests = account->getQuests();
+    quests.erase(std::remove(quests.begin(), quests.end(), keep), quests.end());
+    // The quest's own button leaves the map; another quest's stays.
+    if (!account->getFieldMaps().empty()) account->getFieldMaps().front()->deleteDungeon(quest->getDungeon());
+    slot.setQuest(nullptr);
+    slot.setTime(now + wait);
     return true;
 }

@@ -14,7 +14,8 @@ class Quest;
 // quest at random from the quest table, tied to the tip of the main story
 // (side quests and posters only while the story stands at their previous
 // quest), the two posters never the same. It also accepts quests into the
-// account's list and pays their rewards. Created on first use, loaded from
+// account's list, pays their rewards and lets a side quest or a poster be
+// given up. Created on first use, loaded from
 // the save; a data reset destroys it so that it is reloaded from the fresh
 // save. Times are on the quest clock (seconds within the month).
 class QuestManager {
@@ -66,6 +67,14 @@ public:
     // its slot for the short wait, all kept together. False when the quest is
     // in no slot or the save refused it (then nothing changed).
     bool successReward(Quest* quest, Account* account, int now);
+    // Only a side quest or a wanted poster in progress can be given up; the
+    // main story cannot.
+    static bool canGiveUp(const Quest* quest);
+    // Gives up an accepted side quest or poster: its quest-list row, its
+    // dungeon on the map and the dungeon's progress go, and its slot waits as
+    // after a reward, all kept together. False, with nothing changed, when
+    // the quest cannot be given up, is in no slot, or the save refused it.
+    bool giveUpQuest(Quest* quest, Account* account, int now);
 
     // The rules of a draw, without the database.
     // The refID at the tip of the main story from the cleared main quests in
@@ -84,6 +93,8 @@ private:
         return index < 0 ? 0 : (index >= kSlotCount ? kSlotCount - 1 : index);
     }
     bool checkReload(int index, int now);
+    // How long a slot waits after its quest leaves it.
+    static int waitAfter(int index) { return index == kMainSlot ? kMainRewardWait : kOtherRewardWait; }
 
     std::vector<QuestSlot> slots_;
     static QuestManager* instance_;

@@ -64,7 +64,9 @@ std::vector<Talk*> TalkLayer::linesFor(const Quest* quest, int timing) {
 TalkLayer::Ending TalkLayer::endingFor(const Quest* quest, bool tutorialRunning) {
     if (!quest) return Ending::NONE;
     const int state = quest->getState();
-    const bool waitsForDecision = state == Quest::kOffered || state == Quest::kComplete;
+    // A side quest on its way waits for one too: it may be given up.
+    const bool waitsForDecision = state == Quest::kOffered || state == Quest::kComplete ||
+                                  (state == Quest::kInProgress && quest->getType() == QUEST_SUB);
     if (!waitsForDecision) return Ending::NONE;
     // The tutorial's own panel only while the tutorial runs: an ordinary
     // panel for the guide quest afterwards, so it can always be collected.

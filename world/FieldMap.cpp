@@ -1,6 +1,7 @@
 #include "world/FieldMap.h"
 
 #include "db/ObjectLoader.h"
+#include "quests/Quest.h"
 #include "world/Dungeon.h"
 
 #include "engine/Log.h"
@@ -74,4 +75,14 @@ Dungeon* FieldMap::findDungeon(int dungeonID) const {
     for (const eng::RefPtr<Dungeon>& dungeon : dungeons_)
         if (dungeon && dungeon->getID() == dungeonID) return dungeon.get();
     return nullptr;
+}
+
+bool FieldMap::isDungeonStillWanted(int dungeonID, const Quest* leaving,
+                                    const std::vector<eng::RefPtr<Quest>>& quests, int dailyDungeonID) {
+    if (dungeonID == dailyDungeonID) return true;
+    for (const eng::RefPtr<Quest>& quest : quests)
+        if (quest && quest.get() != leaving && quest->getDungeon() == dungeonID &&
+            quest->getState() == Quest::kInProgress)
+            return true;
+    return false;
 }

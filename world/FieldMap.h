@@ -8,6 +8,7 @@
 #include <vector>
 
 class Dungeon;
+class Quest;
 
 // One painted region of the world map and the dungeon buttons placed on it
 // right now: the dungeons an accepted quest leads to, and today's daily
@@ -44,6 +45,12 @@ public:
     const std::vector<eng::RefPtr<Dungeon>>& getDungeons() const { return dungeons_; }
     eng::Sprite* getMapSprite() const { return mapSprite_.get(); }
     eng::Sprite* getBlurSprite() const { return blurSprite_.get(); }
+
+    // Whether the dungeon must stay on the map, with its progress, once the
+    // quest `leaving` no longer leads there: another accepted quest still in
+    // progress leads there, or it is today's daily dungeon.
+    static bool isDungeonStillWanted(int dungeonID, const Quest* leaving,
+                                     const std::vector<eng::RefPtr<Quest>>& quests, int dailyDungeonID);
 
     // The statement text of loadDungeon (questRefID -1: every accepted
     // quest, the start-up form) and of loadDailyDungeon.

@@ -154,3 +154,91 @@ TEST_F(QuestPage, TheFirstTickOfTheDayDrawsTheDailyDungeonIntoItsTab) {
     ASSERT_NE(town, nullptr);
     EXPECT_EQ(town->getCurrentMenu(), MainFrame::TAG_MENU_MAP);
 }
+
+// A poster on its way: its panel asks before it gives the poster up, and the
+// answer "Cancel" changes nothing; "Ok" frees the slot and takes the poster's
+// dungeon off the map page.
+TEST_F(QuestPage, APosterOnItsWayIsGivenUpOnlyAfterTheQuestion) {
+    QuestManager* board = QuestManager::getInstance();
+    Quest* guide = board->getSlot(0).getQuest();
+    ASSERT_TRUE(board->acceptQuest(guide, account()));
+    guide->setState(Quest::kComplete);
+    db()->update(guide, QUEST, guide->getID());
+    board->checkReloadAllQuest(QuestManager::now());
+    eng::RefPtr<Quest> poster(board->getSlot(2).getQuest());
+    ASSERT_TRUE(poster);
+    ASSERT_TRUE(board->acceptQuest(poster.get(), account()));
+    const int dungeon = poster->getDungeon();
+    QuestLayer* page = openPage();
+    ASSERT_NE(page, nullptr);
+    MainFrame* town = frame();
+    auto* map = town->getChildByTag<MapLayer>(MainFrame::TAG_MAP_PAGE);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->getChildByTag(dungeon), nullptr);
+
+    // The main quest cannot be given up.
+    QuestAcceptLayer* mainPanel = page->openAcceptPanel(guide);
+    ASSERT_NE(mainPanel, nullptr);
+    EXPECT_EQ(mainPanel->getGiveUpButton(), nullptr);
+    mainPanel->pressCancel();
+    step(1.2);
+
+    tapNode(poster.get());
+    step(0.6);
+    auto* panel = page->getChildByTag<QuestAcceptLayer>(QuestLayer::TAG_ACCEPT_PANEL);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->getGiveUpButton(), nullptr);
+    ASSERT_TRUE(panel->getGiveUpButton()->isEnabled());
+    screenshot("quest_accept_panel_poster_on_its_way");
+
+    auto ask = [&]() -> PopupLayer* {
+        tapNode(panel->getGiveUpButton());
+        step(0.4);
+        auto* question = panel->getChildByTag<PopupLayer>(PopupLayer::TAG);
+        EXPECT_NE(question, nullptr);
+        if (!question) return nullptr;
+        EXPECT_EQ(question->getType(), POPUP_CONFIRM);
+        for (eng::Button* b : {panel->getCancelButton(), panel->getLongButton(), panel->getGiveUpButton()})
+            EXPECT_FALSE(b->isEnabled());  // the panel waits for the answer
+        return question;
+    };
+    PopupLayer* question = ask();
+    ASSERT_NE(question, nullptr);
+    screenshot("quest_give_up_question");
+    tapNode(question->getCancelButton());
+    step(0.4);
+    EXPECT_EQ(panel->getChildByTag(PopupLayer::TAG), nullptr);
+    EXPECT_TRUE(panel->getGiveUpButton()->isEnabled());
+    EXPECT_EQ(board->getSlot(2).getQuest(), poster.get());
+    EXPECT_EQ(
+        queryInt("select count(*) from TB_QUESTLIST where QUEST_ID=" + std::to_string(poster->getRefID())),
+        1);
+
+    // A save that refuses the writes keeps the poster, and the panel stays usable.
+    exec("create trigger no_slot before update on TB_QUEST_SLOT begin select raise(abort, 'disk full'); end");
+    question = ask();
+    ASSERT_NE(question, nullptr);
+    tapNode(question->getOkButton());
+    step(0.4);
+    EXPECT_EQ(board->getSlot(2).getQuest(), poster.get());
+    EXPECT_EQ(
+        queryInt("select count(*) from TB_QUESTLIST where QUEST_ID=" + std::to_string(poster->getRefID())),
+        1);
+    EXPECT_NE(map->getChildByTag(dungeon), nullptr);
+    EXPECT_TRUE(panel->getGiveUpButton()->isEnabled());
+    exec("drop trigger no_slot");
+
+    question = ask();
+    ASSERT_NE(question, nullptr);
+    tapNode(question->getOkButton());
+    EXPECT_EQ(board->getSlot(2).getQuest(), nullptr);
+    EXPECT_EQ(
+        queryInt("select count(*) from TB_QUESTLIST where QUEST_ID=" + std::to_string(poster->getRefID())),
+        0);
+    EXPECT_EQ(map->getChildByTag(dungeon), nullptr);
+    step(1.2);
+    EXPECT_EQ(page->getChildByTag(QuestLayer::TAG_ACCEPT_PANEL), nullptr);
+    // The emptied slot counts down its wait.
+    auto* left = static_cast<eng::Label*>(story(page, 24030 + 2));
+    EXPECT_TRUE(left->isVisible());
+}

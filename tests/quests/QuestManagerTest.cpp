@@ -224,3 +224,137 @@ TEST_F(QuestBoard, MainRewardKeepsTheRowAndTheNextMainQuestFollows) {
     ASSERT_NE(board()->getSlot(0).getQuest(), nullptr);
     EXPECT_EQ(board()->getSlot(0).getQuest()->getRefID(), 0);
 }
+
+// ---- Quests that leave the board early, and dungeons two quests share --------------------
+
+class QuestBoardAfterTheGuide : public QuestBoard {
+protected:
+    void SetUp() override {
+        QuestBoard::SetUp();
+        clearGuideQuest();
+    }
+    FieldMap* map() { return account_->getFieldMaps().front().get(); }
+    // The slot's freshly drawn quest, accepted.
+    Quest* acceptFrom(int slot) {
+        board()->checkReloadAllQuest(1000);
+        Quest* quest = board()->getSlot(slot).getQuest();
+        EXPECT_NE(quest, nullptr) << slot;
+        if (!quest) return nullptr;
+        EXPECT_TRUE(board()->acceptQuest(quest, account_)) << slot;
+        return quest;
+    }
+    int progressRows(int dungeon) {
+        return queryInt(
+            "select count(*) from TB_STAGE_INFO i, TB_STAGE s where i.STAGE_ID=s.ID and s.DUNGEON_ID=" +
+            std::to_string(dungeon));
+    }
+    int listed(const Quest* quest) {
+        return static_cast<int>(std::count(account_->getQuests().begin(), account_->getQuests().end(),
+                                           eng::RefPtr<Quest>(const_cast<Quest*>(quest))));
+    }
+    // The end of the run that clears the quest's target: complete, its button off the map.
+    void complete(Quest* quest) {
+        quest->setState(Quest::kComplete);
+        db()->update(quest, QUEST, quest->getID());
+        map()->deleteDungeon(quest->getDungeon());
+    }
+};
+
+TEST_F(QuestBoardAfterTheGuide, GivingUpASideQuestOrAPosterFreesItsSlotAsAfterAReward) {
+    const int T = 20 * 86400 + 3600;
+    for (int slot : {1, 2}) {
+        eng::RefPtr<Quest> quest(acceptFrom(slot));
+        ASSERT_TRUE(quest);
+        const int dungeon = quest->getDungeon();
+        ASSERT_NE(map()->findDungeon(dungeon), nullptr);
+        ASSERT_GT(progressRows(dungeon), 0);
+        const int gold = account_->getGold();
+
+        ASSERT_TRUE(board()->giveUpQuest(quest.get(), account_, T)) << slot;
+        EXPECT_EQ(
+            queryInt("select count(*) from TB_QUESTLIST where QUEST_ID=" + std::to_string(quest->getRefID())),
+            0);
+        EXPECT_EQ(listed(quest.get()), 0);
+        EXPECT_EQ(map()->findDungeon(dungeon), nullptr);
+        EXPECT_EQ(progressRows(dungeon), 0);
+        EXPECT_EQ(board()->getSlot(slot).getQuest(), nullptr);
+        EXPECT_EQ(slotQuest(slot), -1);
+        EXPECT_EQ(queryInt("select RELOAD_TIME from TB_QUEST_SLOT where ID=" + std::to_string(slot)), T + 30);
+        EXPECT_EQ(account_->getGold(), gold);  // nothing is paid
+        EXPECT_FALSE(board()->getSlot(slot).checkLoading(T + 29));
+        EXPECT_TRUE(board()->getSlot(slot).checkLoading(T + 30));
+    }
+}
+
+TEST_F(QuestBoardAfterTheGuide, ARefusedGiveUpChangesNothing) {
+    eng::RefPtr<Quest> side(acceptFrom(1));
+    ASSERT_TRUE(side);
+    const int dungeon = side->getDungeon();
+    const int rows = progressRows(dungeon);
+    exec("create trigger no_slot before update on TB_QUEST_SLOT begin select raise(abort, 'disk full'); end");
+    EXPECT_FALSE(board()->giveUpQuest(side.get(), account_, 1000));
+    EXPECT_EQ(side->getState(), Quest::kInProgress);
+    EXPECT_EQ(queryInt("select STATE from TB_QUESTLIST where ID=" + std::to_string(side->getID())), 0);
+    EXPECT_EQ(listed(side.get()), 1);
+    EXPECT_NE(map()->findDungeon(dungeon), nullptr);
+    EXPECT_EQ(progressRows(dungeon), rows);
+    EXPECT_EQ(board()->getSlot(1).getQuest(), side.get());
+    EXPECT_EQ(slotQuest(1), side->getRefID());
+}
+
+TEST_F(QuestBoardAfterTheGuide, OnlyASideQuestOrAPosterOnItsWayCanBeGivenUp) {
+    Quest* guide = board()->getSlot(0).getQuest();  // the main story, complete
+    EXPECT_FALSE(board()->giveUpQuest(guide, account_, 1000));
+    board()->checkReloadAllQuest(1000);
+    Quest* poster = board()->getSlot(2).getQuest();  // offered, not accepted
+    ASSERT_NE(poster, nullptr);
+    EXPECT_FALSE(QuestManager::canGiveUp(poster));
+    EXPECT_FALSE(board()->giveUpQuest(poster, account_, 1000));
+    EXPECT_EQ(board()->getSlot(2).getQuest(), poster);
+    ASSERT_TRUE(board()->acceptQuest(poster, account_));
+    EXPECT_TRUE(QuestManager::canGiveUp(poster));
+    complete(poster);  // its reward is waiting: collected, not given up
+    EXPECT_FALSE(board()->giveUpQuest(poster, account_, 1000));
+    EXPECT_EQ(listed(poster), 1);
+    // A main quest in progress stays too.
+    ASSERT_TRUE(board()->successReward(guide, account_, 1000));
+    ASSERT_TRUE(board()->checkReloadMainQuest(1005));
+    Quest* next = board()->getSlot(0).getQuest();
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(board()->acceptQuest(next, account_));
+    EXPECT_FALSE(QuestManager::canGiveUp(next));
+    EXPECT_FALSE(board()->giveUpQuest(next, account_, 1000));
+    EXPECT_EQ(board()->getSlot(0).getQuest(), next);
+}
+
+// Two accepted quests sent to one dungeon: the one that leaves first leaves
+// the other's button and progress where they are.
+TEST_F(QuestBoardAfterTheGuide, AQuestLeavingTheBoardKeepsTheDungeonAnotherQuestLeadsTo) {
+    exec("update TB_QUEST set DUNGEON_ID=120, STAGE_ID=1004 where TYPE=2");
+    exec("delete from TB_QUEST where TYPE=1 and ID<>1000");  // the side quest to 120 itself
+    for (bool giveUp : {false, true}) {
+        SCOPED_TRACE(giveUp ? "given up" : "rewarded");
+        eng::RefPtr<Quest> side(acceptFrom(1));
+        eng::RefPtr<Quest> poster(acceptFrom(2));
+        ASSERT_TRUE(side && poster);
+        ASSERT_EQ(side->getDungeon(), 120);
+        ASSERT_EQ(poster->getDungeon(), 120);
+        exec("update TB_STAGE_INFO set PLAYABLE=1 where STAGE_ID in (1002, 1003)");
+        const int rows = progressRows(120);
+        ASSERT_GT(rows, 0);
+        if (giveUp) {
+            ASSERT_TRUE(board()->giveUpQuest(side.get(), account_, 2000));
+        } else {
+            complete(side.get());
+            ASSERT_TRUE(board()->successReward(side.get(), account_, 2000));
+        }
+        EXPECT_NE(map()->findDungeon(120), nullptr);
+        EXPECT_EQ(progressRows(120), rows);
+        EXPECT_EQ(queryInt("select count(*) from TB_STAGE_INFO where STAGE_ID=1003 and PLAYABLE=1"), 1);
+        // The last quest there takes the dungeon and its progress along.
+        complete(poster.get());
+        ASSERT_TRUE(board()->successReward(poster.get(), account_, 2000));
+        EXPECT_EQ(map()->findDungeon(120), nullptr);
+        EXPECT_EQ(progressRows(120), 0);
+    }
+}

@@ -64,6 +64,8 @@ TEST_F(TalkScene, EndingChosenByQuestStateTypeAndTheTutorial) {
         {QUEST_MAIN, 19721121, Quest::kComplete, false, TalkLayer::Ending::ACCEPT_PANEL},
         {QUEST_MAIN, 19721121, Quest::kInProgress, false, TalkLayer::Ending::NONE},
         {QUEST_SUB, 19721121, Quest::kOffered, false, TalkLayer::Ending::ACCEPT_PANEL},
+        // A side quest on its way ends on its panel, where it can be given up.
+        {QUEST_SUB, 19721121, Quest::kInProgress, false, TalkLayer::Ending::ACCEPT_PANEL},
         {QUEST_MAIN, -1, Quest::kOffered, true, TalkLayer::Ending::TUTORIAL_ACCEPT_PANEL},
         {QUEST_MAIN, -1, Quest::kComplete, true, TalkLayer::Ending::TUTORIAL_ACCEPT_PANEL},
         // After the tour the guide quest gets the ordinary panel, so it can be collected.
