@@ -11,6 +11,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/ResourceSearch.h"
 #include "engine/ScriptPlayer.h"
 #include "engine/SettingsStore.h"
 #include "engine/WindowBackend.h"
@@ -213,7 +214,7 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
                      "kestrelgate: no display available; run with --headless to play without a window\n");
         return 2;
     }
-    FileUtils::setResourceRoot(executableDirectory() + "/res");
+    FileUtils::setResourceRoot(ResourceSearch::find(executableDirectory()));
     if (!useDataDirectory(options, error) || (hooks.checkDataDirectory && !hooks.checkDataDirectory(error))) {
         std::fprintf(stderr, "kestrelgate: %s\n", error.c_str());
         return 2;
