@@ -440,7 +440,14 @@ void LoadingScene::runDatabaseSteps(eng::Scheduler* mainThread) {
     DatabaseManager* db = DatabaseManager::getInstance();
     std::string where = eng::FileUtils::getWritablePath();
     if (!db->isOpen()) {
-        stopTheGame(mainThread, "The save in " + where + " cannot be opened");
+        if (db->isSaveUnavailable()) {
+            // Nothing was moved or changed: the next launch opens the same save.
+            stopTheGame(mainThread, "The save in " + where +
+                                        " cannot be used now: " + db->getUnavailableReason() +
+                                        " (nothing was changed; it opens again once that is mended)");
+        } else {
+            stopTheGame(mainThread, "The save in " + where + " cannot be opened");
+        }
         return;
     }
 
@@ -469,7 +476,10 @@ void LoadingScene::runDatabaseSteps(eng::Scheduler* mainThread) {
     // A first run, a requested reset, a town tour not yet finished, or a file
     // that could not be used: the save starts over.
     if (initDb || !mainTutorial || db->needsFreshSave()) {
-        if (!db->resetSave()) {
+        // The player's own data reset (the settings panel writes the flag)
+        // takes the backups with it; a reset the game makes by itself keeps them.
+        bool askedFor = store.hasKey(kInitDb) && store.getBoolForKey(kInitDb, false);
+        if (!db->resetSave(askedFor)) {
             // "INIT_DB" stays as it is: the reset is asked for again next time.
             stopTheGame(mainThread, "The save in " + where + " could not be reset");
             return;

@@ -5,6 +5,8 @@
 #include "db/QueryDrop.h"
 #include "db/QueryInsert.h"
 #include "db/SaveBackup.h"
+#include "db/SaveCheck.h"
+#include "db/SaveFailure.h"
 #include "db/Statement.h"
 #include "db/Table.h"
 #include "engine/Clock.h"
@@ -80,9 +82,33 @@ const char* insertIdTable(Request kind) {
     }
 }
 
-bool isDamagedFileCode(int resultCode) {
-    int primary = resultCode & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+// The user tables that hold the player's progress (the shop's stock, the
+// quest board and the daily slot change by themselves as time goes).
+const char* const kProgressTables[] = {"TB_INVEN_GEARPACK",
+                                       "TB_GEAR_INVENTORY",
+                                       "TB_GEAR_INVENTORY_PASSIVE_STAT",
+                                       "TB_GEAR_INVENTORY_PASSIVE_PASS",
+                                       "TB_GEAR_INVENTORY_ACTIVE",
+                                       "TB_INVEN_CARDPACK",
+                                       "TB_INVENTORY",
+                                       "TB_CHARACTER_PLAYABLE",
+                                       "TB_DECK",
+                                       "TB_STAGE_INFO",
+                                       "TB_QUESTLIST"};
+
+// Every row of the table as text, in a fixed order; none when it cannot be read.
+std::optional<std::vector<std::string>> tableRows(sqlite3* connection, const char* table) {
+    Statement rows(connection, std::string("select * from ") + table + " order by 1, 2, 3");
+    if (!rows.isPrepared()) return std::nullopt;
+    std::vector<std::string> out;
+    while (rows.step()) {
+        std::string line;
+        RowReader r = rows.row();
+        for (int c = 0; c < r.getColumnCount(); ++c) line += (r.isNull(c) ? "NULL" : r.getText(c)) + "|";
+        out.push_back(line);
+    }
+    if (!rows.isDone()) return std::nullopt;
+    return out;
 }
 
 // SQL random() draws from the game's generator, so a seeded run picks the
@@ -122,6 +148,8 @@ bool DatabaseManager::openDB() {
     std::string path = getDatabasePath();
     eng::log("path : %s", path.c_str());
     closeDB();
+    unavailable_ = false;
+    unavailableReason_.clear();
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
         lastResultCode_ = SQLITE_CANTOPEN;
@@ -130,27 +158,40 @@ bool DatabaseManager::openDB() {
         return false;
     }
     bool existed = eng::FileUtils::isFileExist(path);
+    // A journal or WAL without its save belongs to a file set aside by a
+    // run cut short: applied to the next file it would bring the old pages back.
+    if (!existed) setOrphanCompanionsAside();
     // No save but good copies of one: a damaged save was set aside by a run
     // that ended before it could put its backup in place.
-    if (!existed && !SaveBackup::listBackups().empty() && !SaveBackup::restoreNewest(path).empty())
-        existed = true;
+    if (!existed && !SaveBackup::listBackups().empty()) {
+        SaveBackup::Restore restore = SaveBackup::restoreNewest(path);
+        if (restore.result == SaveBackup::Restore::UNAVAILABLE) return markUnavailable(restore.reason);
+        existed = restore.result == SaveBackup::Restore::RESTORED;
+    }
 
     bool ok = openConnection() && configureConnection();
-    int damage = 0;
-    if (!ok && isDamagedFileCode(lastResultCode_)) {
-        damage = lastResultCode_;
-    } else if (ok && existed) {
-        damage = checkSaveAtOpen();
+    SaveCheck::Verdict verdict = SaveCheck::SOUND;
+    if (!ok) {
+        verdict = SaveFailure::isDamage(lastResultCode_) ? SaveCheck::DAMAGED : SaveCheck::UNREADABLE;
+    } else if (existed) {
+        verdict = checkSaveAtOpen();
     }
-    if (damage != 0) {
+    if (verdict == SaveCheck::UNREADABLE) return markUnavailable(unavailableReason_);
+    if (verdict == SaveCheck::DAMAGED) {
+        int damage = SaveFailure::isDamage(lastResultCode_) ? lastResultCode_ : SQLITE_CORRUPT;
         closeDB();
-        if (setDamagedFileAside(damage)) {
-            existed = !SaveBackup::restoreNewest(path).empty();
-            if (!existed) eng::log("No good backup of the save; starting with a fresh save");
-            ok = openConnection() && configureConnection();
-            if (ok && existed && checkSaveAtOpen() != 0) existed = false;
-        } else {
-            ok = false;
+        if (!setDamagedFileAside(damage)) return markUnavailable("the damaged save could not be set aside");
+        SaveBackup::Restore restore = SaveBackup::restoreNewest(path);
+        if (restore.result == SaveBackup::Restore::UNAVAILABLE) return markUnavailable(restore.reason);
+        existed = restore.result == SaveBackup::Restore::RESTORED;
+        if (!existed) eng::log("No good backup of the save; starting with a fresh save");
+        ok = openConnection() && configureConnection();
+        if (!ok) {
+            if (!SaveFailure::isDamage(lastResultCode_)) return markUnavailable(unavailableReason_);
+        } else if (existed) {
+            SaveCheck::Verdict again = checkSaveAtOpen();
+            if (again == SaveCheck::UNREADABLE) return markUnavailable(unavailableReason_);
+            if (again == SaveCheck::DAMAGED) existed = false;
         }
     }
     if (!ok) {
@@ -169,29 +210,127 @@ bool DatabaseManager::openDB() {
     return true;
 }
 
-int DatabaseManager::checkSaveAtOpen() {
-    // The quick form of the integrity check reads every page of the file
-    // (cheap at the save's size) and finds damage inside any table.
-    std::string verdict;
-    {
-        Statement check(connection_, "PRAGMA quick_check");
-        if (check.step()) verdict = check.row().getText(0);
-        if (!check.isPrepared() || verdict.empty()) verdict = sqlite3_errmsg(connection_);
+bool DatabaseManager::markUnavailable(const std::string& reason) {
+    closeDB();
+    unavailable_ = true;
+    unavailableReason_ = reason.empty() ? std::string("it cannot be read") : reason;
+    eng::log("The save %s cannot be used now: %s; nothing was moved or changed", getDatabasePath().c_str(),
+             unavailableReason_.c_str());
+    eng::log("failed to create db");
+    return false;
+}
+
+void DatabaseManager::setUnreadable(int resultCode, const std::string& detail) {
+    lastResultCode_ = resultCode;
+    std::string reason = SaveFailure::describe(connection_, resultCode);
+    unavailableReason_ = reason.empty() ? detail : reason;
+}
+
+void DatabaseManager::setOrphanCompanionsAside() {
+    std::string path = getDatabasePath();
+    // The newest damaged file is the one they belong with.
+    std::string damaged;
+    std::error_code ec;
+    std::string prefix = std::string(kDatabaseName) + ".damaged-";
+    for (const auto& entry : std::filesystem::directory_iterator(eng::FileUtils::getWritablePath(), ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        bool companion = false;
+        for (const char* suffix : kCompanionSuffixes) {
+            std::string s = suffix;
+            if (name.size() > s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0)
+                companion = true;
+        }
+        if (!companion && name > std::filesystem::path(damaged).filename().string())
+            damaged = entry.path().string();
     }
-    if (verdict != "ok") {
-        eng::log("The save fails the integrity check at open: %s", verdict.c_str());
-        return SQLITE_CORRUPT;
+    for (const char* suffix : kCompanionSuffixes) {
+        std::string companion = path + suffix;
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(companion, ec))) continue;
+        if (!damaged.empty() && !std::filesystem::exists(damaged + suffix, ec) &&
+            eng::FileUtils::renameFile(companion, damaged + suffix)) {
+            eng::log("%s without its save went with the damaged file: %s%s", companion.c_str(),
+                     damaged.c_str(), suffix);
+            continue;
+        }
+        eng::log("%s without its save is removed, so that it cannot be applied to another file",
+                 companion.c_str());
+        eng::FileUtils::removeFile(companion);
+    }
+}
+
+SaveCheck::Verdict DatabaseManager::checkSaveAtOpen() {
+    SaveCheck::Result check = SaveCheck::check(connection_, true);
+    if (check.verdict == SaveCheck::UNREADABLE) {
+        setUnreadable(check.resultCode, check.detail);
+        return SaveCheck::UNREADABLE;
+    }
+    if (check.verdict == SaveCheck::DAMAGED) {
+        lastResultCode_ = SaveFailure::isDamage(check.resultCode) ? check.resultCode : SQLITE_CORRUPT;
+        eng::log("The save fails the integrity check at open: %s", check.detail.c_str());
+        return SaveCheck::DAMAGED;
     }
     int tables = 0;
     bool account = false;
-    forEachRow("select name from sqlite_master where type='table'", "save check", [&](const RowReader& row) {
-        ++tables;
-        if (row.getText(0) == "TB_ACCOUNT") account = true;
-    });
-    if (account) return 0;
-    if (tables == 0 && SaveBackup::listBackups().empty()) return 0;  // an empty file: a first run cut short
+    bool listed = forEachRow("select name from sqlite_master where type='table'", "save check",
+                             [&](const RowReader& row) {
+                                 ++tables;
+                                 if (row.getText(0) == "TB_ACCOUNT") account = true;
+                             });
+    if (!listed) {
+        if (SaveFailure::isDamage(lastResultCode_)) return SaveCheck::DAMAGED;
+        setUnreadable(lastResultCode_, "its tables cannot be listed");
+        return SaveCheck::UNREADABLE;
+    }
+    if (account) return repairAccountRow();
+    if (tables == 0 && SaveBackup::listBackups().empty()) return SaveCheck::SOUND;  // a first run cut short
     eng::log("The save holds no account table");
-    return SQLITE_CORRUPT;
+    lastResultCode_ = SQLITE_CORRUPT;
+    return SaveCheck::DAMAGED;
+}
+
+SaveCheck::Verdict DatabaseManager::repairAccountRow() {
+    // The account is addressed by the name "guest" everywhere; a row that
+    // lost it would load as an empty account and every write of it would
+    // change nothing.
+    int guests = 0;
+    int rows = 0;
+    std::string other;
+    bool read = forEachRow("select ID from TB_ACCOUNT", "account check", [&](const RowReader& row) {
+        ++rows;
+        if (row.getText(0) == "guest") {
+            ++guests;
+        } else {
+            other = row.getText(0);
+        }
+    });
+    if (!read) {
+        if (SaveFailure::isDamage(lastResultCode_)) return SaveCheck::DAMAGED;
+        setUnreadable(lastResultCode_, "its account cannot be read");
+        return SaveCheck::UNREADABLE;
+    }
+    if (guests > 0 || rows > 1) return SaveCheck::SOUND;
+    std::string sql;
+    if (rows == 1) {
+        eng::log("The save's account row is named '%s'; it is named 'guest' again", other.c_str());
+        std::string quoted;
+        for (char c : other) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        sql = "update TB_ACCOUNT set ID='guest' where ID='" + quoted + "'";
+    } else {
+        eng::log("The save has no account row; a fresh one is written and every other row is kept");
+        sql =
+            "insert into TB_ACCOUNT(ID, GOLD, DIAMOND, DUST, PAYMENT, OPENCOUNT, SELECTOR, INFINITY_RECORD) "
+            "values ('guest', 1000, 100, 0, 0, 0, 0, 0)";
+    }
+    char* message = nullptr;
+    int rc = sqlite3_exec(connection_, sql.c_str(), nullptr, nullptr, &message);
+    std::string why = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    if (rc == SQLITE_OK) return SaveCheck::SOUND;
+    lastResultCode_ = rc;
+    if (SaveFailure::isDamage(rc)) return SaveCheck::DAMAGED;
+    setUnreadable(rc, why);
+    return SaveCheck::UNREADABLE;
 }
 
 void DatabaseManager::recreateMissingUserTables() {
@@ -228,8 +367,41 @@ bool DatabaseManager::hasTable(const char* name) {
 
 bool DatabaseManager::hasSave() {
     if (!connection_ || needsFreshSave_ || !hasTable("TB_ACCOUNT")) return false;
-    Statement account(connection_, "select count(*) from TB_ACCOUNT where ID='guest'");
-    return account.step() && account.row().getInt(0) > 0;
+    // Currencies and records beyond a fresh account's, under any name.
+    {
+        Statement account(connection_,
+                          "select count(*) from TB_ACCOUNT where GOLD<>1000 or DIAMOND<>100 or DUST<>0 or "
+                          "SELECTOR<>0 or INFINITY_RECORD<>0");
+        if (!account.step() || account.row().getInt64(0) > 0) return true;
+    }
+    // The player's things: every progress table compared with the starting
+    // rows a reset would write.
+    sqlite3* fresh = nullptr;
+    if (sqlite3_open_v2(":memory:", &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(fresh);
+        return true;  // cannot tell: keep the save
+    }
+    QueryCreate create;
+    std::unique_ptr<QueryManager> insert = createInsertBuilder();
+    for (int table = kFirstUserTable; table <= kLastUserTable; ++table) {
+        sqlite3_exec(fresh, create.getQuery(static_cast<TABLE>(table), -1).c_str(), nullptr, nullptr,
+                     nullptr);
+        sqlite3_exec(fresh, insert->getQuery(static_cast<TABLE>(table), -1).c_str(), nullptr, nullptr,
+                     nullptr);
+    }
+    bool progress = false;
+    for (const char* table : kProgressTables) {
+        if (!hasTable(table)) continue;
+        auto saved = tableRows(connection_, table);
+        auto start = tableRows(fresh, table);
+        if (!saved || !start || *saved != *start) {
+            progress = true;
+            break;
+        }
+    }
+    sqlite3_close(fresh);
+    return progress;
 }
 
 bool DatabaseManager::hasDictionary() {
@@ -243,6 +415,8 @@ bool DatabaseManager::openConnection() {
         sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (lastResultCode_ != SQLITE_OK) {
         lastErrorMessage_ = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(lastResultCode_);
+        std::string reason = SaveFailure::describe(connection, lastResultCode_);
+        unavailableReason_ = reason.empty() ? lastErrorMessage_ : reason;
         sqlite3_close(connection);
         return false;
     }
@@ -260,9 +434,10 @@ bool DatabaseManager::configureConnection() {
         if (!readable) {
             lastErrorMessage_ = sqlite3_errmsg(connection_);
             eng::log("error code : %d, error msg : %s", lastResultCode_, lastErrorMessage_.c_str());
-            // Only a damaged file ends the open; anything else (a lock held
-            // elsewhere, say) is logged and the connection kept, as before.
-            if (isDamagedFileCode(lastResultCode_)) return false;
+            // Damage, or a save that cannot be read now (a full disk, a lock
+            // held elsewhere, an I/O error): either way the open ends here.
+            if (!SaveFailure::isDamage(lastResultCode_)) setUnreadable(lastResultCode_, lastErrorMessage_);
+            return false;
         }
     }
     {
@@ -293,16 +468,17 @@ bool DatabaseManager::setDamagedFileAside(int resultCode) {
                  path.c_str());
         return false;
     }
+    damagedFilePath_ = aside;
+    needsFreshSave_ = true;
+    eng::log("Damaged database (error code : %d) kept as %s", resultCode, aside.c_str());
     // The journal and WAL of the damaged file go with it: left behind they
-    // would be applied to the new file.
+    // would be applied to the new file. (A run cut short here leaves them
+    // without their save; the next open sets them aside as well.)
     for (const char* suffix : kCompanionSuffixes) {
         std::string companion = path + suffix;
         if (!eng::FileUtils::isFileExist(companion)) continue;
         if (!eng::FileUtils::renameFile(companion, aside + suffix)) eng::FileUtils::removeFile(companion);
     }
-    damagedFilePath_ = aside;
-    needsFreshSave_ = true;
-    eng::log("Damaged database (error code : %d) kept as %s", resultCode, aside.c_str());
     return true;
 }
 
@@ -492,14 +668,14 @@ bool DatabaseManager::rebuildDictionaryAndCheck() {
 }
 
 bool DatabaseManager::migrationAccount() {
-    return buildFreshSave(false);
+    return buildFreshSave(false, false);
 }
 
-bool DatabaseManager::resetSave() {
-    return buildFreshSave(true);
+bool DatabaseManager::resetSave(bool removeBackups) {
+    return buildFreshSave(true, removeBackups);
 }
 
-bool DatabaseManager::buildFreshSave(bool withUserTables) {
+bool DatabaseManager::buildFreshSave(bool withUserTables, bool removeBackups) {
     // A copy being made reads the old file; it must not land after the reset.
     SaveBackup::getInstance().wait();
     int payment = 0;
@@ -529,27 +705,10 @@ bool DatabaseManager::buildFreshSave(bool withUserTables) {
     };
 
     std::string path = getDatabasePath();
-    if (!hasSave()) {
-        // Nothing to lose (a first run, or a file already set aside): the
-        // file starts over in place, each step one transaction; the flags
-        // that asked for the reset stay set until it has all succeeded.
-        closeDB();
-        removeDatabaseFiles(true);
-        if (!openDB()) return false;
-        bool ok = writeAccount();
-        if (ok && withUserTables) ok = resetUserTables();
-        if (!ok) {
-            eng::log("Save reset stopped: the new save could not be written");
-            return false;
-        }
-        SaveBackup::removeAll();
-        needsFreshSave_ = false;
-        return true;
-    }
-
     // The new save is built whole in a file of its own and only then renamed
     // over the old one: at every instant the file is the old save or the
-    // complete new one.
+    // complete new one. The same on a first run: nothing in the directory
+    // is ever deleted to make room for it.
     std::string temp = eng::FileUtils::uniqueTempPath(path);
     auto discard = [&temp] {
         for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
@@ -624,7 +783,9 @@ bool DatabaseManager::buildFreshSave(bool withUserTables) {
         return false;
     }
     eng::FileUtils::syncPath(eng::FileUtils::getWritablePath());
-    SaveBackup::removeAll();
+    // Only the player's own data reset takes the backups with it; a reset
+    // the game made by itself leaves them for a restore.
+    if (removeBackups) SaveBackup::removeAll();
     damagedFilePath_.clear();
     if (!openDB()) return false;
     needsFreshSave_ = false;

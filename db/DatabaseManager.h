@@ -3,6 +3,7 @@
 #include "db/QueryManager.h"
 #include "db/ObjectLoader.h"
 #include "db/Request.h"
+#include "db/SaveCheck.h"
 #include "db/RowReader.h"
 #include "db/SaveWriter.h"
 #include "engine/Ref.h"
@@ -109,9 +110,13 @@ public:
     bool migrationAccount();
     // The whole save reset of the worker, as one replacement of the file: the
     // fresh account and the user tables with their starting rows. The
-    // backups of the old save are removed afterwards (a reset means a reset).
-    bool resetSave();
-    // True when the file holds a "guest" account that was not just started.
+    // backups of the old save are removed afterwards only when the player
+    // asked for the reset (a reset means a reset); a reset the game makes by
+    // itself leaves them.
+    bool resetSave(bool removeBackups = false);
+    // True when the save holds progress a reset would lose: currencies or
+    // records beyond a fresh account's (whatever its row is named), or any
+    // card, gear, pack, deck row, stage or quest other than the starting ones.
     bool hasSave();
     // True when the dictionary tables of an earlier launch are there.
     bool hasDictionary();
@@ -262,6 +267,9 @@ public:
     // code and error message (getLastResultCode, getLastErrorMessage) and
     // logs nothing itself. Returns whether it succeeded.
     bool executeWrite(const std::string& sql);
+    // executeWrite for an update of rows that must be there: one that
+    // changes no row is a failed write too (counted, and the message says so).
+    bool executeUpdate(const std::string& sql);
 
     // The statement runner of select and the loaders: prepares the text,
     // calls onRow for every result row, finalizes. A failed prepare (or a
@@ -276,6 +284,12 @@ public:
     bool needsFreshSave() const { return needsFreshSave_; }
     // The name the damaged file was given, empty when none was set aside.
     const std::string& getDamagedFilePath() const { return damagedFilePath_; }
+    // True when the last open found a save that cannot be used now (a full
+    // disk, a read-only file system, a lock held elsewhere, an I/O error):
+    // nothing was moved or changed, and the connection is closed. The
+    // reason in the player's words ("the disk is full").
+    bool isSaveUnavailable() const { return unavailable_; }
+    const std::string& getUnavailableReason() const { return unavailableReason_; }
 
     std::string getDatabasePath() const;  // writable directory + "db.sqltie"
     sqlite3* getConnection() const { return connection_; }
@@ -300,10 +314,17 @@ private:
     bool configureConnection();
     bool setDamagedFileAside(int resultCode);
     bool removeDatabaseFiles(bool withFile);
-    bool buildFreshSave(bool withUserTables);
-    // The integrity check and the account table of a file that existed at
-    // open: 0 when it can be used, else the code it is set aside with.
-    int checkSaveAtOpen();
+    bool buildFreshSave(bool withUserTables, bool removeBackups);
+    // The integrity check (indexes rebuilt where only they are damaged), the
+    // account table and its row of a file that existed at open.
+    SaveCheck::Verdict checkSaveAtOpen();
+    SaveCheck::Verdict repairAccountRow();
+    // The open ends with a save that cannot be used now; always false.
+    bool markUnavailable(const std::string& reason);
+    void setUnreadable(int resultCode, const std::string& detail);
+    // A journal or WAL whose save is gone goes to the newest damaged file,
+    // or is removed.
+    void setOrphanCompanionsAside();
     void recreateMissingUserTables();
     bool hasTable(const char* name);
     std::unique_ptr<QueryManager> createInsertBuilder() const;
@@ -327,6 +348,8 @@ private:
 
     bool needsFreshSave_ = false;
     std::string damagedFilePath_;
+    bool unavailable_ = false;
+    std::string unavailableReason_;
     BuilderFactory insertFactory_;
 
     const char* stepName_ = nullptr;  // the launch step running, or none

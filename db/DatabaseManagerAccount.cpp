@@ -251,7 +251,7 @@ void DatabaseManager::updateAccount(Account* account) {
                       "OPENCOUNT=" + str(account->getPackOpenCount()) + ", " +
                       "SELECTOR=" + str(account->getSelectedCharacter()) + " where ID='" +
                       escaped(account->getAccountName()) + "'";
-    if (executeWrite(sql)) {
+    if (executeUpdate(sql)) {
         eng::log("Successed update to Account.");
     } else {
         eng::log("error code : %d, error msg : %s, error point : Account", lastResultCode_,
@@ -263,7 +263,7 @@ void DatabaseManager::updateInfinityTowerRecord(Account* account) {
     std::string sql = std::string("update TB_ACCOUNT set ") +
                       "INFINITY_RECORD=" + str(account->getInfinityRecord()) + " where ID='" +
                       escaped(account->getAccountName()) + "'";
-    if (executeWrite(sql)) {
+    if (executeUpdate(sql)) {
         eng::log("Successed update to InfinityTowerRecord.");
     } else {
         eng::log("error code : %d, error msg : %s, error point : InfinityTower", lastResultCode_,

@@ -73,7 +73,7 @@ bool DatabaseManager::updateDailyDungeonSlot(DailyDungeonSlot* slot) {
                       "YEAR=" + std::to_string(slot->getYear()) + ", " +
                       "MONTH=" + std::to_string(slot->getMonth()) + ", " +
                       "DAY=" + std::to_string(slot->getDay()) + " where ID=" + std::to_string(slot->getID());
-    if (executeWrite(sql)) {
+    if (executeUpdate(sql)) {
         eng::log("Successed update to daily dungeon slot.");
         return true;
     }

@@ -52,7 +52,7 @@ void DatabaseManager::updateForGear(Gear* gear, int playableId) {
     std::string sql = std::string("update TB_GEAR_INVENTORY set ") +
                       "EQUIP_CHARACTER=" + (playableId == -1 ? std::string("NULL") : str(playableId)) +
                       " where ID=" + str(gear->getID()) + " and ACCOUNT_ID='guest'";
-    if (executeWrite(sql)) {
+    if (executeUpdate(sql)) {
         eng::log("Successed update for gear : %d", gear->getID());
     } else {
         eng::log("error code : %d, error msg : %s", lastResultCode_, lastErrorMessage_.c_str());

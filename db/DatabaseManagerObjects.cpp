@@ -493,7 +493,7 @@ void DatabaseManager::update(eng::Ref* object, Request kind, int id) {
         eng::log("Update Error : Invaild Key");
         return;
     }
-    if (executeWrite(updateHead(object, kind) + " where ID=" + str(id))) {
+    if (executeUpdate(updateHead(object, kind) + " where ID=" + str(id))) {
         eng::log("Successed update type : %d", static_cast<int>(kind));
     } else {
         eng::log("error code : %d, error msg : %s", lastResultCode_, lastErrorMessage_.c_str());
@@ -512,6 +512,15 @@ bool DatabaseManager::executeWrite(const std::string& sql) {
     }
     sqlite3_free(message);
     return lastResultCode_ == SQLITE_OK;
+}
+
+bool DatabaseManager::executeUpdate(const std::string& sql) {
+    if (!executeWrite(sql)) return false;
+    if (sqlite3_changes(connection_) > 0) return true;
+    lastResultCode_ = SQLITE_NOTFOUND;
+    lastErrorMessage_ = "the row to update is not in the save";
+    ++writeFailures_;
+    return false;
 }
 
 // ---- infinity tower rewards -----------------------------------------------

@@ -53,7 +53,7 @@ bool DatabaseManager::updateQuestSlot(QuestSlot* slot) {
         std::string("update TB_QUEST_SLOT set ") + "QUEST_ID=" +
         (slot->getQuest() ? std::to_string(slot->getQuest()->getRefID()) : std::string("NULL")) + ", " +
         "RELOAD_TIME=" + std::to_string(slot->getTime()) + " where ID=" + std::to_string(slot->getID());
-    if (executeWrite(sql)) {
+    if (executeUpdate(sql)) {
         eng::log("Successed update to quest_slot.");
         return true;
     }

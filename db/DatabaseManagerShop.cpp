@@ -126,7 +126,7 @@ void DatabaseManager::selectShop(Shop* shop) {
 bool DatabaseManager::updateShop(Shop* shop, int what) {
     if (!shop) return false;
     auto write = [this](const std::string& sql, const std::string& done) {
-        if (executeWrite(sql)) {
+        if (executeUpdate(sql)) {
             eng::log("%s", done.c_str());
             return true;
         }

@@ -1,6 +1,7 @@
 #include "db/SaveBackup.h"
 
 #include "db/DatabaseManager.h"
+#include "db/SaveFailure.h"
 #include "db/Statement.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
@@ -10,6 +11,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -74,14 +79,72 @@ std::string modifiedTime(const std::string& path) {
     return text;
 }
 
-bool copyFileSynced(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) {
-        eng::log("Backup copy %s -> %s failed: %s", from.c_str(), to.c_str(), ec.message().c_str());
+// A copy into a new file (never through a link, never over a file that is
+// there), flushed to disk; error is the errno of the failing call.
+bool copyFileSynced(const std::string& from, const std::string& to, int& error) {
+    error = 0;
+    int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) {
+        error = errno;
+        eng::log("Backup copy %s -> %s failed: %s", from.c_str(), to.c_str(), std::strerror(error));
         return false;
     }
-    return eng::FileUtils::syncPath(to);
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (out < 0) {
+        error = errno;
+        ::close(in);
+        eng::log("Backup copy %s -> %s failed: %s", from.c_str(), to.c_str(), std::strerror(error));
+        return false;
+    }
+    char buffer[65536];
+    bool ok = true;
+    while (ok) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) {
+                error = errno;
+                ok = false;
+            }
+            break;
+        }
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) {
+                error = errno;
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+    }
+    if (ok && ::fsync(out) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (::close(out) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    ::close(in);
+    if (!ok) eng::log("Backup copy %s -> %s failed: %s", from.c_str(), to.c_str(), std::strerror(error));
+    return ok;
+}
+
+// The copy opened as it stands: no journal is read or created beside it.
+std::string immutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 }  // namespace
@@ -105,53 +168,82 @@ std::vector<std::string> SaveBackup::listBackups() {
     return paths;
 }
 
-bool SaveBackup::checkFile(const std::string& path) {
+SaveCheck::Result SaveBackup::checkCopy(const std::string& path) {
+    SaveCheck::Result result;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0)
-        return false;
+    auto status = std::filesystem::symlink_status(path, ec);
+    if (ec || !std::filesystem::is_regular_file(status) || std::filesystem::file_size(path, ec) == 0) {
+        result.verdict = SaveCheck::DAMAGED;
+        result.detail = "not a save file";
+        return result;
+    }
     sqlite3* connection = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    int rc = sqlite3_open_v2(immutableUri(path).c_str(), &connection,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (rc != SQLITE_OK) {
+        result.verdict = SaveFailure::isDamage(rc) ? SaveCheck::DAMAGED : SaveCheck::UNREADABLE;
+        result.resultCode = rc;
+        result.detail = SaveFailure::describe(connection, rc);
+        if (result.detail.empty()) result.detail = sqlite3_errstr(rc);
         sqlite3_close(connection);
-        return false;
+        return result;
     }
-    bool ok = false;
-    {
-        Statement check(connection, "PRAGMA quick_check");
-        ok = check.step() && check.row().getText(0) == "ok";
-    }
-    if (ok) {
+    result = SaveCheck::check(connection, false);
+    if (result.verdict == SaveCheck::SOUND) {
         Statement account(connection,
                           "select count(*) from sqlite_master where type='table' and name='TB_ACCOUNT'");
-        ok = account.step() && account.row().getInt(0) == 1;
+        if (!account.step() || account.row().getInt(0) != 1) {
+            result.verdict = SaveCheck::DAMAGED;
+            result.detail = "no account table";
+        }
     }
     sqlite3_close(connection);
-    return ok;
+    return result;
 }
 
-std::string SaveBackup::restoreNewest(const std::string& dbPath) {
+SaveBackup::Restore SaveBackup::restoreNewest(const std::string& dbPath) {
+    Restore restore;
     for (const Copy& copy : copiesNewestFirst()) {
-        if (!checkFile(copy.path)) {
+        SaveCheck::Result check = checkCopy(copy.path);
+        if (check.verdict == SaveCheck::UNREADABLE) {
+            eng::log("Backup %s cannot be read now (%s); no backup is restored until it can be",
+                     copy.path.c_str(), check.detail.c_str());
+            restore.result = Restore::UNAVAILABLE;
+            restore.reason = check.detail;
+            return restore;
+        }
+        if (check.verdict == SaveCheck::DAMAGED) {
             eng::log("Backup %s does not pass the check; trying the one before it", copy.path.c_str());
             continue;
         }
         std::string temp = eng::FileUtils::uniqueTempPath(dbPath);
-        if (!copyFileSynced(copy.path, temp)) {
+        int error = 0;
+        if (!copyFileSynced(copy.path, temp, error)) {
             removeWithCompanions(temp);
-            continue;
+            restore.result = Restore::UNAVAILABLE;
+            restore.reason = SaveFailure::describe(0, error);
+            if (restore.reason.empty()) restore.reason = "the backup could not be copied";
+            return restore;
         }
         // The damaged file's journal and WAL went aside with it; none may
         // remain to be applied to the copy.
         for (const char* suffix : {"-wal", "-shm", "-journal"}) eng::FileUtils::removeFile(dbPath + suffix);
         if (!eng::FileUtils::renameFile(temp, dbPath)) {
+            int why = errno;
             removeWithCompanions(temp);
-            return "";
+            restore.result = Restore::UNAVAILABLE;
+            restore.reason = SaveFailure::describe(0, why);
+            if (restore.reason.empty()) restore.reason = "the backup could not be put in place";
+            return restore;
         }
         eng::FileUtils::syncPath(std::filesystem::path(dbPath).parent_path().string());
         eng::log("Save restored from the backup %s taken at %s; progress made after it is lost",
                  copy.path.c_str(), modifiedTime(copy.path).c_str());
-        return copy.path;
+        restore.result = Restore::RESTORED;
+        restore.backup = copy.path;
+        return restore;
     }
-    return "";
+    return restore;
 }
 
 void SaveBackup::removeAll() {
@@ -172,9 +264,11 @@ bool SaveBackup::takeBackup(const std::string& dbPath, const std::string& direct
 
     sqlite3* source = nullptr;
     sqlite3* target = nullptr;
-    bool ok = sqlite3_open_v2(dbPath.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-              sqlite3_open_v2(temp.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-                  SQLITE_OK;
+    bool ok = sqlite3_open_v2(dbPath.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
+                              nullptr) == SQLITE_OK &&
+              sqlite3_open_v2(temp.c_str(), &target,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                              nullptr) == SQLITE_OK;
     if (ok) {
         sqlite3_busy_timeout(source, 2000);
         // One step for the whole file: a single read transaction, so the copy
@@ -182,14 +276,20 @@ bool SaveBackup::takeBackup(const std::string& dbPath, const std::string& direct
         sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
         ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
         if (backup) ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
+        // The copy keeps its journal inside while it is a copy: read back or
+        // restored, it needs no file beside it.
+        ok = ok && sqlite3_exec(target, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!ok) eng::log("Backup of the save failed: %s", sqlite3_errmsg(target));
     }
     sqlite3_close(source);
     sqlite3_close(target);
     // A copy counts only once it passes the check.
-    if (ok && !checkFile(temp)) {
-        eng::log("Backup of the save does not pass the check; it is not kept");
-        ok = false;
+    if (ok) {
+        SaveCheck::Result check = checkCopy(temp);
+        if (check.verdict != SaveCheck::SOUND) {
+            eng::log("Backup of the save does not pass the check (%s); it is not kept", check.detail.c_str());
+            ok = false;
+        }
     }
     // Not flushed to disk: a copy torn by a power cut fails the check at
     // restore and the one before it is used.

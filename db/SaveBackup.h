@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/SaveCheck.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -33,14 +35,26 @@ public:
     static std::string getDirectory();
     // The kept copies, newest first (full paths).
     static std::vector<std::string> listBackups();
-    // True when the file opens as a database, passes the quick integrity
-    // check and holds the account table.
-    static bool checkFile(const std::string& path);
+    // The verdict on a copy: it opens as a database, passes the full
+    // integrity check and holds the account table (SOUND); it is damaged or
+    // not a save (DAMAGED); or it cannot be read now (UNREADABLE: a full
+    // disk, an I/O error), which says nothing about the copy itself. The
+    // copy is read as it stands, without a journal, so the check creates
+    // no file beside it.
+    static SaveCheck::Result checkCopy(const std::string& path);
+    static bool checkFile(const std::string& path) { return checkCopy(path).verdict == SaveCheck::SOUND; }
     // Copies the newest backup that passes the check over the file at
     // dbPath (a temporary copy renamed into place, so a kill leaves either
-    // what was there or the whole copy). Returns the backup used, or empty
-    // when none is good; a bad one is logged and skipped.
-    static std::string restoreNewest(const std::string& dbPath);
+    // what was there or the whole copy). A damaged copy is logged and
+    // skipped for the one before it; one that cannot be read now ends the
+    // restore (UNAVAILABLE): it is tried again next time, never passed over.
+    struct Restore {
+        enum Result { RESTORED, NONE_GOOD, UNAVAILABLE };
+        Result result = NONE_GOOD;
+        std::string backup;  // the copy restored
+        std::string reason;  // why the restore could not be made now
+    };
+    static Restore restoreNewest(const std::string& dbPath);
     // Removes every copy (the data reset: a reset means a reset).
     static void removeAll();
 

@@ -2,6 +2,7 @@
 // directories, a full disk, a kill at every step of the save reset, a second
 // copy of the game, stop signals, and what is left on disk afterwards.
 #include "support/HeadlessFixture.h"
+#include "support/SmallDisk.h"
 
 #include "db/SaveBackup.h"
 #include "engine/FileUtils.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -127,6 +129,24 @@ protected:
         std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
     }
 };
+
+// The files of a data directory (backups/ too) with their sizes; the lock,
+// the test's own filler, the WAL index (SQLite's shared memory, never data,
+// which a refused open may leave begun) and an empty WAL are not the save's.
+std::map<std::string, uintmax_t> savedFiles(const std::string& data) {
+    std::map<std::string, uintmax_t> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(data, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string name = std::filesystem::relative(it->path(), data, ec).string();
+        uintmax_t size = it->file_size(ec);
+        if (name == "kestrelgate.lock" || name == "filler" || name == "db.sqltie-shm") continue;
+        if (size == 0 && name == "db.sqltie-wal") continue;
+        files[name] = size;
+    }
+    return files;
+}
 
 int countUserTables(const SaveFile& save) {
     return std::atoi(
@@ -391,5 +411,207 @@ TEST_F(SaveSafety, AKillWhileADamagedSaveIsReplacedByItsBackupLeavesASaveThatOpe
         SaveFile save(data + "/db.sqltie");
         EXPECT_EQ(save.text("select GOLD || '|' || PAYMENT from TB_ACCOUNT where ID='guest'"), "4321|42");
         EXPECT_EQ(countUserTables(save), 11);
+    }
+}
+
+// A full disk, a lock held by another program: the save cannot be used now.
+// One line says so, the run ends with status 1, not one file is moved,
+// renamed, restored or deleted, and the next launch once the cause has gone
+// opens the very same save.
+TEST_F(SaveSafety, ASaveThatCannotBeUsedNowIsLeftAsItIsAndOpensAgainOnceTheCauseHasGone) {
+    SmallDisk disk(dir("small-disk"), 24);
+    std::string data = disk.getDirectory();
+    makeKeptSave(data);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(SaveBackup::takeBackup(data + "/db.sqltie", data + "/backups/"));
+    {
+        SaveFile save(data + "/db.sqltie");
+        save.exec("update TB_ACCOUNT set GOLD=4444 where ID='guest'");  // newer than the backup
+    }
+    std::string saveBytes = readAll(data + "/db.sqltie");
+
+    struct Case {
+        const char* what;
+        const char* says;
+        std::function<void()> cause;
+        std::function<void()> mend;
+    };
+    std::unique_ptr<SaveFile> holder;
+    std::vector<Case> cases = {
+        {"a full disk", disk.reasonWords(), [&] { disk.fill(); }, [&] { disk.release(); }},
+        {"another program holding the save", "another program is using the save",
+         [&] {
+             holder = std::make_unique<SaveFile>(data + "/db.sqltie");
+             holder->exec("PRAGMA locking_mode=EXCLUSIVE");
+             holder->exec("begin exclusive");
+         },
+         [&] {
+             holder->exec("rollback");
+             holder.reset();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, uintmax_t> before = savedFiles(data);
+        c.cause();
+        GameRun refused =
+            runGame("--headless --seconds 1 --data-dir " + quote(data), out("refused"), disk.prefix());
+        c.mend();
+        EXPECT_EQ(refused.status, 1) << refused.output;
+        size_t line = refused.output.find("cannot be used now: ");
+        ASSERT_NE(line, std::string::npos) << refused.output;
+        EXPECT_NE(refused.output.find(c.says, line), std::string::npos) << refused.output;
+        EXPECT_NE(refused.output.find("; the game stops"), std::string::npos);
+        EXPECT_EQ(refused.output.find("Damaged database"), std::string::npos);
+        EXPECT_EQ(refused.output.find("Save restored"), std::string::npos);
+        EXPECT_EQ(savedFiles(data), before);
+        EXPECT_EQ(readAll(data + "/db.sqltie"), saveBytes);
+
+        GameRun next = runGame("--headless --seconds 0 --data-dir " + quote(data), out("mended"));
+        EXPECT_EQ(next.status, 0);
+        EXPECT_EQ(next.output.find("Save restored"), std::string::npos);
+        SaveFile save(data + "/db.sqltie");
+        EXPECT_EQ(save.text("select GOLD || '|' || PAYMENT from TB_ACCOUNT where ID='guest'"), "4444|42");
+        saveBytes = readAll(data + "/db.sqltie");
+    }
+    EXPECT_EQ(SaveBackup::listBackups().size(), 0u);  // (the test's writable path is not the game's)
+    for (const auto& [name, size] : savedFiles(data))
+        EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name;
+}
+
+// A damaged save whose backup cannot be copied into place for want of room:
+// the backup is not passed over as bad; once there is room it comes back.
+TEST_F(SaveSafety, ABackupThatCannotBeRestoredForWantOfRoomIsRestoredOnceThereIsRoom) {
+    SmallDisk disk(dir("small-restore"), 24);
+    std::string data = disk.getDirectory();
+    makeKeptSave(data);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(SaveBackup::takeBackup(data + "/db.sqltie", data + "/backups/"));
+    std::ofstream(data + "/db.sqltie", std::ios::binary | std::ios::trunc) << std::string(8192, 'k');
+
+    disk.fill();
+    GameRun refused =
+        runGame("--headless --seconds 1 --data-dir " + quote(data), out("no-room"), disk.prefix());
+    disk.release();
+    EXPECT_EQ(refused.status, 1) << refused.output;
+    EXPECT_NE(refused.output.find("cannot be used now: "), std::string::npos) << refused.output;
+    EXPECT_EQ(refused.output.find("No good backup"), std::string::npos);
+    EXPECT_EQ(refused.output.find("does not pass the check"), std::string::npos);
+
+    GameRun next = runGame("--headless --seconds 0 --data-dir " + quote(data), out("room"));
+    EXPECT_EQ(next.status, 0);
+    EXPECT_NE(next.output.find("Save restored from the backup"), std::string::npos);
+    SaveFile save(data + "/db.sqltie");
+    EXPECT_EQ(save.text("select GOLD || '|' || PAYMENT from TB_ACCOUNT where ID='guest'"), "4321|42");
+}
+
+// With the settings file gone too, a save whose account a look-up by name
+// cannot find (a damaged index, a renamed row) was taken for a fresh one and
+// reset, its backups removed. Now the index is rebuilt, the row named again,
+// and the save and its backups stay.
+TEST_F(SaveSafety, WithTheSettingsGoneAnAccountThatCannotBeFoundByNameKeepsTheSaveAndItsBackups) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> apply;
+    } cases[] = {
+        {"one byte changed in the account's index",
+         [](const std::string& path) {
+             int root = 0;
+             int pageSize = 0;
+             {
+                 SaveFile save(path);
+                 root = std::atoi(
+                     save.text(
+                             "select rootpage from sqlite_master where name='sqlite_autoindex_TB_ACCOUNT_1'")
+                         .c_str());
+                 pageSize = std::atoi(save.text("PRAGMA page_size").c_str());
+             }
+             ASSERT_GT(root, 1);
+             std::string bytes = readAll(path);
+             size_t page = static_cast<size_t>(root - 1) * static_cast<size_t>(pageSize);
+             size_t key = bytes.find("guest", page);
+             ASSERT_LT(key, page + static_cast<size_t>(pageSize));
+             bytes[key] = 'h';
+             std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+         }},
+        {"the account row renamed",
+         [](const std::string& path) { SaveFile(path).exec("update TB_ACCOUNT set ID='Guest'"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string data = dir("unfound");
+        std::filesystem::remove_all(data);
+        makeKeptSave(data);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(SaveBackup::takeBackup(data + "/db.sqltie", data + "/backups/"));
+        c.apply(data + "/db.sqltie");
+        if (HasFatalFailure()) return;
+        std::filesystem::remove(data + "/settings.kv");
+
+        GameRun run = runGame("--headless --seconds 1 --data-dir " + quote(data), out("unfound"));
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("Save restored"), std::string::npos);
+        SaveFile save(data + "/db.sqltie");
+        EXPECT_EQ(save.text("select GOLD || '|' || PAYMENT from TB_ACCOUNT where ID='guest'"), "4321|42");
+        EXPECT_EQ(save.text("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(savedFiles(data).count("backups/save-000001.sqltie"), 1u);
+        for (const auto& [name, size] : savedFiles(data))
+            EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name;
+    }
+}
+
+// A kill right after the damaged save went aside leaves its WAL behind with
+// no save beside it. Whatever the next launch puts in place (the backup, or
+// a fresh save when there is none) must not have that WAL applied to it.
+TEST_F(SaveSafety, TheWalOfASaveSetAsideIsNeverAppliedToWhatTakesItsPlace) {
+    struct Case {
+        const char* what;
+        bool withBackup;
+        const char* account;  // GOLD|PAYMENT after the next launch
+    } cases[] = {
+        {"restored from the backup", true, "4321|42"},
+        {"a fresh save", false, "1000|0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string data = dir("orphan-wal");
+        std::filesystem::remove_all(data);
+        makeKeptSave(data);
+        if (HasFatalFailure()) return;
+        if (c.withBackup) {
+            ASSERT_TRUE(SaveBackup::takeBackup(data + "/db.sqltie", data + "/backups/"));
+        }
+        std::string path = data + "/db.sqltie";
+        std::string wal;
+        {
+            // A WAL that holds a change not yet in the file.
+            SaveFile save(path);
+            save.exec("PRAGMA wal_autocheckpoint=0");
+            save.exec("update TB_ACCOUNT set GOLD=7777 where ID='guest'");
+            wal = readAll(path + "-wal");
+        }
+        ASSERT_GT(wal.size(), 32u);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(8192, 'k');
+        std::ofstream(path + "-wal", std::ios::binary | std::ios::trunc) << wal;
+
+        GameRun killed = runGame("--headless --seconds 0 --data-dir " + quote(data), out("orphan-kill"),
+                                 "KESTRELGATE_KILL_AT_LINE='Damaged database (error code'");
+        ASSERT_EQ(killed.signal, SIGKILL);
+        ASSERT_FALSE(std::filesystem::exists(path));
+        ASSERT_TRUE(std::filesystem::exists(path + "-wal"));  // what the kill left
+
+        GameRun next = runGame("--headless --seconds 0 --data-dir " + quote(data), out("orphan-next"));
+        EXPECT_EQ(next.status, 0) << next.output;
+        EXPECT_FALSE(std::filesystem::exists(path + "-wal") && readAll(path + "-wal") == wal);
+        SaveFile save(path);
+        EXPECT_EQ(save.text("select GOLD || '|' || PAYMENT from TB_ACCOUNT where ID='guest'"), c.account);
+        EXPECT_EQ(save.text("PRAGMA integrity_check"), "ok");
+        // The WAL went with the damaged file it belongs to.
+        bool kept = false;
+        for (const auto& [name, size] : savedFiles(data))
+            if (name.find(".damaged-") != std::string::npos && name.size() > 4 &&
+                name.compare(name.size() - 4, 4, "-wal") == 0)
+                kept = readAll(data + "/" + name) == wal;
+        EXPECT_TRUE(kept);
     }
 }

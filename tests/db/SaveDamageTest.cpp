@@ -4,6 +4,8 @@
 #include "db/SaveFixture.h"
 
 #include "db/SaveBackup.h"
+#include "db/SaveTransaction.h"
+#include "cards/Card.h"
 #include "engine/FileUtils.h"
 #include "engine/Random.h"
 
@@ -252,7 +254,12 @@ TEST_F(SaveDamage, TheResetRemovesEveryBackupAndCarriesThePaidCounters) {
     backup();
     backup();
     ASSERT_EQ(SaveBackup::listBackups().size(), 2u);
+    // A reset the game makes by itself (a tour not finished, no save left
+    // to use) keeps the copies; only the player's own takes them along.
     ASSERT_TRUE(db()->resetSave());
+    EXPECT_EQ(SaveBackup::listBackups().size(), 2u);
+    play(4321);
+    ASSERT_TRUE(db()->resetSave(true));
     EXPECT_TRUE(SaveBackup::listBackups().empty());
     EXPECT_EQ(rows("select GOLD, PAYMENT, OPENCOUNT from TB_ACCOUNT"), std::vector<std::string>{"1000|42|9"});
     EXPECT_EQ(queryInt("select count(*) from TB_INVENTORY"), seedInventoryRows_);
@@ -273,4 +280,106 @@ TEST_F(SaveDamage, AMissingUserTableComesBackWithItsStartingRowsAndTheSaveStays)
     EXPECT_EQ(queryInt("select count(*) from TB_QUEST_SLOT"), seedQuestSlots_);
     EXPECT_TRUE(logContains("User table TB_INVENTORY is missing; re-created with its starting rows"));
     EXPECT_TRUE(logContains("User table TB_QUEST_SLOT is missing; re-created with its starting rows"));
+}
+
+// One changed byte in the account's primary-key index: the quick check
+// passes, a look-up by the name "guest" finds nothing. The full check finds
+// it and the index is rebuilt in place; nothing is set aside, nothing lost.
+TEST_F(SaveDamage, DamageConfinedToAnIndexIsRebuiltInPlace) {
+    play(4321);
+    int root = queryInt("select rootpage from sqlite_master where name='sqlite_autoindex_TB_ACCOUNT_1'");
+    int pageSize = queryInt("PRAGMA page_size");
+    ASSERT_GT(root, 1);
+    auto damageIndex = [&](const std::string& path) {
+        std::string bytes = readBytes(path);
+        size_t page = static_cast<size_t>(root - 1) * static_cast<size_t>(pageSize);
+        size_t key = bytes.find("guest", page);
+        ASSERT_LT(key, page + static_cast<size_t>(pageSize));
+        bytes[key] = 'h';
+        writeBytes(path, bytes);
+    };
+    // A copy is never taken of a save whose index is damaged.
+    std::string path = savePath();
+    DatabaseManager::destroyInstance();
+    damageIndex(path);
+    {
+        sqlite3* connection = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &connection), SQLITE_OK);
+        EXPECT_EQ(testdb::queryText(connection, "PRAGMA quick_check"), "ok");
+        EXPECT_EQ(testdb::queryInt(connection, "select count(*) from TB_ACCOUNT where ID='guest'"), 0);
+        sqlite3_close(connection);
+    }
+    EXPECT_FALSE(SaveBackup::takeBackup(path, SaveBackup::getDirectory()));
+    EXPECT_TRUE(SaveBackup::listBackups().empty());
+
+    clearLog();
+    ASSERT_TRUE(db()->isOpen());
+    EXPECT_TRUE(db()->getDamagedFilePath().empty());
+    EXPECT_FALSE(db()->needsFreshSave());
+    EXPECT_TRUE(db()->hasSave());
+    EXPECT_EQ(gold(), 4321);
+    EXPECT_EQ(queryInt("select count(*) from TB_INVENTORY where ID=104321"), 1);
+    EXPECT_TRUE(logContains("The save's indexes were rebuilt; the save passes the integrity check"));
+    EXPECT_EQ(logLinesStartingWith("Save restored from the backup").size(), 0u);
+    Statement check(db()->getConnection(), "PRAGMA integrity_check");
+    ASSERT_TRUE(check.step());
+    EXPECT_EQ(check.row().getText(0), "ok");
+}
+
+// Whether a reset would lose anything is read from what the user tables
+// hold, never from one row named "guest".
+TEST_F(SaveDamage, ProgressIsReadFromWhatTheSaveHolds) {
+    struct Case {
+        const char* what;
+        const char* change;
+        bool progress;
+    } cases[] = {
+        {"a fresh save", "select 1", false},
+        {"the account renamed, nothing played", "update TB_ACCOUNT set ID='Guest'", false},
+        {"gold spent", "update TB_ACCOUNT set GOLD=990", true},
+        {"gold under another name", "update TB_ACCOUNT set ID='Guest', GOLD=4321", true},
+        {"a card pack",
+         "insert into TB_INVEN_CARDPACK(ID, CARDPACK_ID, ACCOUNT_ID) values (7, 5000, 'guest')", true},
+        {"a deck row",
+         "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (7, 1, 1, 0, "
+         "1000, "
+         "0, 0)",
+         true},
+        {"a tool used", "update TB_INVENTORY set COUNT=COUNT-1 where CARD_ID=3000", true},
+        {"a gear piece moved", "update TB_GEAR_INVENTORY set EQUIP_CHARACTER=NULL where ID=0", true},
+        {"a stage reached", "insert into TB_STAGE_INFO(ID, PLAYABLE, CLEAR, STAGE_ID) values (7, 1, 0, 1)",
+         true},
+        {"a quest taken",
+         "insert into TB_QUESTLIST(ID, QUEST_ID, ACCOUNT_ID, STATE) values (7, 1, 'guest', 0)", true},
+        {"the shop restocked", "update TB_SHOP_CARD_SLOT set CARD_ID=1000, QUANTITY=3, COST=10 where ID=0",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db()->resetSave());
+        ASSERT_TRUE(db()->rebuildDictionaryAndCheck());
+        ASSERT_FALSE(db()->hasSave());
+        exec(c.change);
+        EXPECT_EQ(db()->hasSave(), c.progress);
+    }
+}
+
+// An update of a row that is not there writes nothing: it is a failed write,
+// so the action around it is undone and the log never says it succeeded.
+TEST_F(SaveDamage, AnUpdateThatChangesNoRowIsAFailedWrite) {
+    Account* account = loadAccount();
+    ASSERT_EQ(account->getAccountName(), "guest");
+    exec("update TB_ACCOUNT set ID='nobody'");
+    long failures = db()->getWriteFailures();
+    clearLog();
+    {
+        SaveTransaction action(db(), "Gold");
+        account->addGold(5);
+        EXPECT_FALSE(action.commit());
+    }
+    EXPECT_EQ(db()->getWriteFailures(), failures + 1);
+    EXPECT_FALSE(logContains("Successed update to Account."));
+    db()->update(account->getInventoryCards().front().get(), CARD, 999999);
+    EXPECT_EQ(db()->getWriteFailures(), failures + 2);
+    EXPECT_FALSE(logContains("Successed update type : 4"));
 }
