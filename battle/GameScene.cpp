@@ -185,19 +185,7 @@ GameScene::~GameScene() {
     // scene: they leave it at rest, whatever they were doing.
     if (currentCharacter_) {
         currentCharacter_->clearStatusEffects();
-        for (const eng::RefPtr<Card>& card : currentCharacter_->getDeck()) {
-            CardUse::resetLook(card.get());
-            if (card) card->detachFromParent();
-        }
-        for (Card* held : {currentCharacter_->getLeftHand(), currentCharacter_->getRightHand()}) {
-            CardUse::resetLook(held);
-            if (held) held->detachFromParent();
-        }
-        for (Gear* gear : currentCharacter_->getWornGear()) {
-            gear->stopAllActions();
-            gear->setOpacity(255);
-            gear->detachFromParent();
-        }
+        putAwayCardsAndGear();
         currentCharacter_->stopAllActions();
         currentCharacter_->setRotation(0);
         currentCharacter_->setOpacity(255);
@@ -213,6 +201,25 @@ GameScene::~GameScene() {
     }
     removeAllChildren();
     eng::log("게임 신 파괴 성공");
+}
+
+void GameScene::putAwayCardsAndGear() {
+    if (!currentCharacter_) return;
+    for (const eng::RefPtr<Card>& card : currentCharacter_->getDeck()) {
+        CardUse::resetLook(card.get());
+        if (card) card->detachFromParent();
+    }
+    for (Card* held : {currentCharacter_->getLeftHand(), currentCharacter_->getRightHand()}) {
+        CardUse::resetLook(held);
+        if (held) held->detachFromParent();
+    }
+    for (Gear* gear : currentCharacter_->getWornGear()) {
+        gear->stopAllActions();
+        gear->setOpacity(255);
+        gear->detachFromParent();
+    }
+    // The gear layer opened over the room has nothing left to show.
+    if (eng::Node* gearLayer = getChildByTag(GAMESCENE_TAG_GEAR_LAYER)) gearLayer->removeFromParent();
 }
 
 // ---- Rules ------------------------------------------------------------------------
@@ -1274,6 +1281,8 @@ void GameScene::endRunOnScene(GameOverSelector selector) {
     }
     player->setLeftHand(nullptr);
     player->setRightHand(nullptr);
+    // The panel shows the adventurer without what the hands held.
+    player->updateInformation();
     shuffleDeck(deck);
 }
 

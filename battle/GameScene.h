@@ -271,6 +271,9 @@ protected:
     // The end of a run on the scene: after a death the occupant goes, the
     // hands return to the deck and the deck is shuffled.
     void endRunOnScene(GameOverSelector selector);
+    // The deck cards, the hands and the worn gear leave the scene at rest:
+    // they belong to the adventurer and outlive the run.
+    void putAwayCardsAndGear();
     // Whether a death offers the paid revival (once a run); the tutorial offers none.
     virtual bool offersRevival() const { return true; }
     // Whether a new player sees the battle help first; the tutorial teaches its own way.

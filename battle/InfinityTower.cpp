@@ -161,6 +161,8 @@ void InfinityTower::createReward() {
 void InfinityTower::gameOver(GameOverSelector selector) {
     if (getChildByTag(GAMESCENE_TAG_GAMEOVER)) return;
     endRunOnScene(selector);
+    // Nothing of the run stays under the end layer.
+    putAwayCardsAndGear();
     Account* account = Account::getInstance();
     bool cleared = selector == GAMEOVER_CLEAR;
     int record = TowerRecord::recordAfter(cleared, account->getInfinityRecord(), getFloor());

@@ -448,6 +448,36 @@ TEST_F(BattleRaces, AMonsterFinishedByATurnEndTriggerPaysTheRoom) {
     EXPECT_EQ(g->getActionCount(), 2);
 }
 
+// At the end of a run the hand cards go back into the deck, and the
+// adventurer's panel shows the stats without them.
+TEST_F(GameSceneEnd, TheEndOfARunShowsTheStatsWithEmptyHands) {
+    for (GameOverSelector selector : {GAMEOVER_CLEAR, GAMEOVER_DEATH}) {
+        SCOPED_TRACE(selector);
+        TearDown();
+        SetUp();
+        giveDeck({2000, 2003, 3002, 4000});
+        exec(
+            "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (150, 0, 1, "
+            "0, "
+            "1000, 0, 1)");
+        loadSave();
+        GameScene* g = openLoaded(kMorenoCave, 0);
+        ASSERT_TRUE(g);
+        settle();
+        RegionClass* player = g->getCurrentCharacter();
+        ASSERT_TRUE(player->getLeftHand());
+        const int armed = player->getTotalAtk();
+        EXPECT_EQ(textOf(player, CHARACTER_TAG_LABEL_ATK), std::to_string(armed));
+        g->gameOver(selector);
+        step(0.5);
+        EXPECT_EQ(player->getLeftHand(), nullptr);
+        ASSERT_LT(player->getTotalAtk(), armed);
+        EXPECT_EQ(textOf(player, CHARACTER_TAG_LABEL_ATK), std::to_string(player->getTotalAtk()));
+        screenshot(std::string("battle_end_with_empty_hands_") +
+                   (selector == GAMEOVER_CLEAR ? "clear" : "death"));
+    }
+}
+
 // A card dragged at a faster occupant that decides the room first (its own
 // poison kills it, or its blow the adventurer) is not used: it goes back
 // into the row rather than hanging where it was dropped, over the next room.

@@ -3,6 +3,8 @@
 #include "battle/DungeonEvent.h"
 #include "battle/InfinityTower.h"
 #include "battle/Monster.h"
+#include "battle/RegionClass.h"
+#include "gear/Gear.h"
 #include "battle/TowerRecord.h"
 #include "app/LoadingScene.h"
 #include "gear/GearPack.h"
@@ -218,6 +220,33 @@ TEST_F(InfinityTowerTest, TheEndLayersButtonsLeadToTownOrIntoTheNextRun) {
     auto* loading = running->getChildByTag<LoadingScene>(LoadingScene::TAG_LOADING_LAYER);
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getMode(), LOADING_INFINITY);
+}
+
+// The end of a run takes the deck cards and the worn gear off the scene:
+// nothing of the run shows under the end layer.
+TEST_F(InfinityTowerTest, TheEndLayerStandsOverNoCardOrGearOfTheRun) {
+    for (GameOverSelector selector : {GAMEOVER_DEATH, GAMEOVER_CLEAR}) {
+        SCOPED_TRACE(selector);
+        TearDown();
+        SetUp();
+        InfinityTower* t = openTower(0);
+        ASSERT_NE(t, nullptr);
+        settle();
+        RegionClass* player = t->getCurrentCharacter();
+        ASSERT_FALSE(player->getDeck().empty());
+        ASSERT_FALSE(player->getWornGear().empty());
+        t->initGearLayer(t);  // the worn gear on the scene too
+        step(0.5);
+        for (Gear* gear : player->getWornGear()) ASSERT_NE(gear->getParent(), nullptr);
+        t->gameOver(selector);
+        step(0.5);
+        ASSERT_NE(t->getChildByTag(GAMESCENE_TAG_GAMEOVER), nullptr);
+        for (const auto& card : player->getDeck()) EXPECT_EQ(card->getParent(), nullptr);
+        for (Gear* gear : player->getWornGear()) EXPECT_EQ(gear->getParent(), nullptr);
+        EXPECT_EQ(t->getChildByTag(GAMESCENE_TAG_GEAR_LAYER), nullptr);
+        EXPECT_FALSE(
+            screenshot(std::string("tower_end_") + (selector == GAMEOVER_CLEAR ? "clear" : "death")).empty());
+    }
 }
 
 // A start with no adventurer to take along (a damaged selector) ends in
