@@ -70,8 +70,9 @@ RunSettlement::Clear RunSettlement::settleClear(DatabaseManager* db, Account* ac
     if (clearPack) account->getCardPacks().push_back(eng::refOf(clearPack));
     if (stage) stage->updateContainer();
     result.nextStage = next;
-    if (!next && dungeon && index >= 0) {
-        // The dungeon's last stage: it leaves the map.
+    if (completed && dungeon) {
+        // The quest is done: its dungeon leaves the map. A last stage cleared
+        // without completing a quest (the daily dungeon) leaves it where it is.
         if (!account->getFieldMaps().empty() && account->getFieldMaps().front())
             account->getFieldMaps().front()->deleteDungeon(dungeon->getID());
         result.dungeon = nullptr;

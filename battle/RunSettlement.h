@@ -11,7 +11,7 @@ class Stage;
 // What the end of a dungeon run and its pickups change in the save, each as
 // one unit: a kill at any instant leaves the save before or after it. A
 // cleared stage is marked, the next stage unlocked (or, after the dungeon's
-// last stage, the quest that led there completed and the dungeon taken off
+// last stage, the quest that led there completed and its dungeon taken off
 // the map) and the run's gold paid, in one transaction; when it cannot be
 // kept, the objects in memory are put back as they were. A pack picked up in
 // a room is inserted in a transaction of its own and only then belongs to

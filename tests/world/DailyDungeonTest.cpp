@@ -1,5 +1,6 @@
 #include "world/MapFixture.h"
 
+#include "battle/RunSettlement.h"
 #include "world/Dungeon.h"
 
 #include "engine/ResourceStats.h"
@@ -159,6 +160,25 @@ TEST_F(DailyDungeonTest, TheChangeRebuildsTheMapPage) {
     ASSERT_NE(map->getChildByTag(5002), nullptr);
     EXPECT_EQ(map->getChildByTag(5002), fieldZero()->findDungeon(5002));
     EXPECT_NE(map->getChildByTag(MAP_TAG_TOWER_BUTTON), nullptr);
+}
+
+// The daily dungeon has no quest to complete: clearing its last stage pays
+// and marks the stage, and the dungeon stays on the map for the rest of the day.
+TEST_F(DailyDungeonTest, ClearingTheDailyDungeonsLastStageLeavesItOnTheMap) {
+    ASSERT_TRUE(slot()->changeOnNewDay(nullptr));
+    eng::RefPtr<Dungeon> daily = eng::refOf(fieldZero()->findDungeon(5001));
+    ASSERT_TRUE(daily);
+    Stage* last = daily->getStage(daily->getStageCount() - 1);
+    ASSERT_NE(last, nullptr);
+    last->setPlayable(true);
+    const int gold = account()->getGold();
+    RunSettlement::Clear clear = RunSettlement::settleClear(db(), account(), daily.get(), last, nullptr, 5);
+    ASSERT_TRUE(clear.saved);
+    EXPECT_EQ(clear.nextStage, nullptr);
+    EXPECT_EQ(clear.dungeon, daily.get());
+    EXPECT_EQ(fieldZero()->findDungeon(5001), daily.get());
+    EXPECT_TRUE(last->isClear());
+    EXPECT_EQ(account()->getGold(), gold + 5);
 }
 
 }  // namespace
