@@ -14,6 +14,7 @@
 #include "quests/QuestAcceptLayer.h"
 #include "quests/QuestManager.h"
 #include "quests/TalkLayer.h"
+#include "town/MainFrame.h"
 #include "world/DailyDungeon.h"
 #include "world/DailyDungeonSlot.h"
 #include "world/MapLayer.h"
@@ -323,7 +324,7 @@ void QuestLayer::updateMainQuest() {
     if (!quest) {
         countdown->setVisible(true);
         static_cast<eng::Label*>(countdown)->setString(
-            countdownText(manager_->getSlot(QuestManager::kMainSlot).getTime() - QuestManager::now()));
+            countdownText(manager_->getSlot(QuestManager::kMainSlot).secondsLeft(QuestManager::now())));
         title->setString("QUEST STAND BY");
         summary->setString("");
         entry->setVisible(false);
@@ -365,7 +366,7 @@ void QuestLayer::updateSubQuest(int index) {
     }
     if (eng::Label* left = slotCountdown(index)) {
         left->setVisible(quest == nullptr);
-        if (!quest) left->setString(countdownText(manager_->getSlot(index).getTime() - QuestManager::now()));
+        if (!quest) left->setString(countdownText(manager_->getSlot(index).secondsLeft(QuestManager::now())));
     }
 }
 
@@ -380,7 +381,7 @@ void QuestLayer::tick(int now) {
     } else if (auto* countdown = storyPanel_->getChildByTag<eng::Label>(TAG_MAIN_COUNTDOWN)) {
         QuestSlot& slot = manager_->getSlot(QuestManager::kMainSlot);
         if (countdown->isVisible())
-            countdown->setString(countdownText(slot.getTime() - now));
+            countdown->setString(countdownText(slot.secondsLeft(now)));
         else if (!slot.getQuest())
             updateMainQuest();
     }
@@ -402,7 +403,7 @@ void QuestLayer::tick(int now) {
         eng::Label* left = slotCountdown(i);
         QuestSlot& slot = manager_->getSlot(i);
         if (left && left->isVisible())
-            left->setString(countdownText(slot.getTime() - now));
+            left->setString(countdownText(slot.secondsLeft(now)));
         else if (!slot.getQuest())
             updateSubQuest(i);
     }
@@ -513,6 +514,8 @@ void QuestLayer::questChanged(Quest* /*quest*/) {
     updateQuestLayer();
     // The map shows the dungeons of accepted quests: rebuild it.
     if (MapLayer* map = mapPage()) map->changeFieldMap(map->getFieldMap());
+    // A reward's gold shows in the hub's top bar at once.
+    if (auto* frame = dynamic_cast<MainFrame*>(hub())) frame->updateGold();
 }
 
 void QuestLayer::openMapPage() const {
@@ -531,6 +534,9 @@ void QuestLayer::startTowerRun() {
                 popup->setTag(TAG_QUEST_POPUP);
         return;
     }
-    if (eng::RefPtr<eng::Scene> loading = LoadingScene::createScene(LOADING_INFINITY))
-        eng::Director::getInstance()->replaceScene(loading);
+    eng::RefPtr<eng::Scene> loading = LoadingScene::createScene(LOADING_INFINITY);
+    if (!loading) return;
+    // The town hears no more touches on its way out.
+    if (auto* frame = dynamic_cast<MainFrame*>(hub())) frame->stopTouches();
+    eng::Director::getInstance()->replaceScene(loading);
 }

@@ -30,6 +30,9 @@ public:
     // Due: empty, and the clock has reached the time (or went back past it).
     bool checkLoading(int now) const { return isDue(quest_ == nullptr, now, time_); }
     static bool isDue(bool empty, int now, int time);
+    // What the slot's countdown shows: the seconds until it may draw, none
+    // once it is due (a time further ahead than any wait is due at once).
+    int secondsLeft(int now) const { return isDue(true, now, time_) ? 0 : time_ - now; }
 
 private:
     int id_;

@@ -5,6 +5,8 @@
 #include "app/PopupLayer.h"
 #include "battle/RegionClass.h"
 #include "engine/Button.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Label.h"
 #include "engine/ResourceStats.h"
 #include "quests/QuestAcceptLayer.h"
@@ -241,4 +243,72 @@ TEST_F(QuestPage, APosterOnItsWayIsGivenUpOnlyAfterTheQuestion) {
     // The emptied slot counts down its wait.
     auto* left = static_cast<eng::Label*>(story(page, 24030 + 2));
     EXPECT_TRUE(left->isVisible());
+}
+
+// An empty slot that is already due reads 00:00:00 however far its stored
+// time lies ahead (a clock that went back, a new month); one still waiting
+// counts down what is left.
+TEST_F(QuestPage, ADueSlotReadsZeroAWaitingOneWhatIsLeft) {
+    const int now = QuestManager::now();
+    QuestManager* board = QuestManager::getInstance();
+    board->getSlot(0).setQuest(nullptr);
+    board->getSlot(0).setTime(now + 347 * 3600);  // due: further ahead than any wait
+    board->getSlot(1).setTime(now + 20 * 86400);  // due; nothing to draw yet on a first start
+    board->getSlot(2).setTime(now + 20);          // a poster slot's wait, still running
+    exec("delete from TB_QUEST where TYPE=0 and PREV_ID is NULL");  // the main slot draws nothing
+    QuestLayer* page = openPage();
+    ASSERT_NE(page, nullptr);
+    for (int tick = 0; tick < 2; ++tick) {
+        page->tick(now + tick);
+        auto* main = static_cast<eng::Label*>(story(page, QuestLayer::TAG_MAIN_COUNTDOWN));
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(main->getString(), "00:00:00") << tick;
+        EXPECT_EQ(static_cast<eng::Label*>(story(page, 24030 + 1))->getString(), "00:00:00") << tick;
+        EXPECT_EQ(static_cast<eng::Label*>(story(page, 24030 + 2))->getString(),
+                  QuestLayer::countdownText(20 - tick));
+    }
+}
+
+// The reward's gold shows in the town's top bar as soon as it is paid.
+TEST_F(QuestPage, ARewardCollectedOnTheAcceptPanelShowsInTheGold) {
+    QuestManager* board = QuestManager::getInstance();
+    Quest* guide = board->getSlot(0).getQuest();
+    ASSERT_TRUE(board->acceptQuest(guide, account()));
+    guide->setState(Quest::kComplete);
+    db()->update(guide, QUEST, guide->getID());
+    QuestLayer* page = openPage();
+    ASSERT_NE(page, nullptr);
+    MainFrame* town = frame();
+    ASSERT_NE(town, nullptr);
+    auto* gold = town->getChildByTag<eng::Label>(MainFrame::TAG_GOLD);
+    ASSERT_NE(gold, nullptr);
+    const int before = account()->getGold();
+    EXPECT_EQ(gold->getString(), std::to_string(before));
+    QuestAcceptLayer* panel = page->openAcceptPanel(guide);
+    ASSERT_NE(panel, nullptr);
+    step(0.6);
+    tapNode(panel->getLongButton());  // "reward"
+    EXPECT_EQ(account()->getGold(), before + guide->getGold());
+    EXPECT_EQ(gold->getString(), std::to_string(before + guide->getGold()));
+}
+
+// Leaving for the tower from the quest page, the town lets go of its touches
+// at once, as the map's run starts do.
+TEST_F(QuestPage, TheTowerStartLetsGoOfTheTownsTouches) {
+    QuestLayer* page = openPage();
+    ASSERT_NE(page, nullptr);
+    RegionClass* hero = account()->getRegions()[account()->getSelectedCharacter()].get();
+    auto& cards = account()->getInventoryCards();
+    for (size_t i = 0; i < cards.size() && !MapLayer::hasPlayableDeck(hero); ++i)
+        hero->getGearCards().push_back(cards[i]);
+    ASSERT_TRUE(MapLayer::hasPlayableDeck(hero));
+    page->changeQuestType(TAB_TOWER);
+    eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    const size_t listening = dispatcher->getListenerCount();
+    eng::Node* entry = page->getChildByTag(QuestLayer::TAG_TOWER_PANEL)->getChildByTag(QuestLayer::TAG_ENTRY);
+    eng::Rect box = entry->getWorldBoundingBox();
+    page->touchBegan(page->convertToNodeSpace(eng::Vec2(box.getMidX(), box.getMidY())));
+    EXPECT_EQ(dispatcher->getListenerCount(), listening - 1);
+    step(0.5);
+    EXPECT_EQ(frame(), nullptr);  // on its way to the tower
 }
