@@ -11,7 +11,54 @@
 
 namespace seasonedSave {
 
-bool season(sqlite3* connection, std::string& error) {
+namespace {
+
+// The rows a longer play adds at `scale` (2 or more): copies of the
+// inventory's cards (the tool stock rows stay one a tool), of the packs and
+// of the bag's gear, the copied gear with its rolled stat and the turn skill
+// its definition carries, and finished quests.
+std::vector<std::string> scaledStatements(int scale) {
+    const std::string copies =
+        "with recursive copy(n) as (select 1 union all select n + 1 from copy where n < " +
+        std::to_string(scale - 1) + ") ";
+    const std::string firstCopiedGear = "800000";
+    return {
+        "insert into TB_INVENTORY(COUNT, LEVEL, ACCOUNT_ID, CARD_ID) " + copies +
+            "select i.COUNT, i.LEVEL, i.ACCOUNT_ID, i.CARD_ID from TB_INVENTORY i, copy "
+            "where i.CARD_ID not between 3000 and 3003",
+        "insert into TB_INVEN_CARDPACK(CARDPACK_ID, ACCOUNT_ID) " + copies +
+            "select p.CARDPACK_ID, p.ACCOUNT_ID from TB_INVEN_CARDPACK p, copy",
+        "insert into TB_INVEN_GEARPACK(GEARPACK_ID, ACCOUNT_ID) " + copies +
+            "select p.GEARPACK_ID, p.ACCOUNT_ID from TB_INVEN_GEARPACK p, copy",
+        "insert into TB_GEAR_INVENTORY(ID, GEAR_ID, EQUIP_CHARACTER, ACCOUNT_ID) " + copies + "select " +
+            firstCopiedGear +
+            " + row_number() over (), i.GEAR_ID, NULL, i.ACCOUNT_ID from TB_GEAR_INVENTORY i, copy "
+            "where i.EQUIP_CHARACTER is null",
+        "insert into TB_GEAR_INVENTORY_PASSIVE_STAT(GEAR_INVENTORY_ID, PASSIVE_ID, STAT) "
+        "select i.ID, p.ID, p.STAT_MIN from TB_GEAR_INVENTORY i, TB_GEAR_PASSIVE_STAT p "
+        "where i.ID > " +
+            firstCopiedGear + " and p.ID=(select min(ID) from TB_GEAR_PASSIVE_STAT)",
+        "insert into TB_GEAR_INVENTORY_PASSIVE_PASS(PASSIVE_ID, TURN, GEAR_ID) "
+        "select p.ID, 0, i.ID from TB_GEAR_INVENTORY i, TB_GEAR_PASSIVE_PASS p "
+        "where i.ID > " +
+            firstCopiedGear + " and p.GEAR_ID=i.GEAR_ID",
+        "insert into TB_GEAR_INVENTORY_ACTIVE(ACTIVE_ID, TURN, GEAR_ID) "
+        "select a.ID, 0, i.ID from TB_GEAR_INVENTORY i, TB_GEAR_ACTIVE a "
+        "where i.ID > " +
+            firstCopiedGear + " and a.GEAR_ID=i.GEAR_ID",
+        "insert into TB_QUESTLIST(QUEST_ID, ACCOUNT_ID, STATE) "
+        "with recursive done(n) as (select 0 union all select n + 1 from done where n < " +
+            std::to_string(10 * scale - 1) +
+            ") "
+            "select q.ID, 'guest', 1 from done, "
+            "(select ID, row_number() over (order by ID) - 1 as k from TB_QUEST) q "
+            "where q.k = done.n % (select count(*) from TB_QUEST)",
+    };
+}
+
+}  // namespace
+
+bool season(sqlite3* connection, std::string& error, int scale) {
     const char* const statements[] = {
         // Weapons, skills and food move from the inventory into the deck, as Auto moves them.
         "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) "
@@ -40,6 +87,8 @@ bool season(sqlite3* connection, std::string& error) {
                               " where ID='guest'";
     std::vector<std::string> all(std::begin(statements), std::end(statements));
     all.push_back(money);
+    if (scale > 1)
+        for (std::string& sql : scaledStatements(scale)) all.push_back(std::move(sql));
     for (const std::string& sql : all) {
         char* message = nullptr;
         if (sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
@@ -58,14 +107,14 @@ void settleSettings() {
     store.setBoolForKey("FIRST_CLEAR", false);  // no first-clear lesson waiting
 }
 
-bool makeOnDisk(std::string& error) {
+bool makeOnDisk(std::string& error, int scale) {
     DatabaseManager* db = DatabaseManager::getInstance();
     db->migrationAccount();
     if (!db->resetUserTables() || !db->rebuildDictionaryAndCheck()) {
         error = "the starting save could not be made";
         return false;
     }
-    if (!season(db->getConnection(), error)) return false;
+    if (!season(db->getConnection(), error, scale)) return false;
     Account::destroyInstance();
     DatabaseManager::destroyInstance();  // the file complete on disk
     settleSettings();

@@ -13,8 +13,14 @@
 // characters with worn gear, deck and hands, cards with their hand and throw
 // parts, packs, quests, field maps and dungeons, bag gear with its skills)
 // and read them column by column, without building objects.
+//
+// Then the account load on the saves a player has after a while: fresh,
+// seasoned, and the seasoned save ten and a hundred times over, each beside
+// the same loader statements read without building objects (the floor) and
+// beside the seasoned save's own load.
 #include "tools/bench/BenchClock.h"
 #include "tools/bench/BenchRegistry.h"
+#include "tools/bench/BenchSaves.h"
 
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
@@ -343,6 +349,63 @@ double deckUpdateMicros(sqlite3* db, int count) {
     return BenchClock::msSince(start) * 1000.0 / count;
 }
 
+// The account load on each kind of save: the real one (every object built)
+// and the loader's statements read alone, medians of `rounds`.
+void accountLoadBySave(long& sum) {
+    const int rounds = 7;
+    std::string base =
+        std::filesystem::temp_directory_path().string() + "/kg_bench_db_saves_" + std::to_string(::getpid());
+    std::printf("account load by save (median of %d; floor: the loader's statements read alone, no objects built)\n",
+                rounds);
+    double seasonedMs = 0;
+    for (const benchSaves::Kind& kind : benchSaves::kinds()) {
+        std::string dir = base + "/" + std::to_string(kind.scale);
+        std::string error;
+        if (!benchSaves::makeIn(dir, kind.scale, error)) {
+            std::printf("  %-14s %s\n", kind.name, error.c_str());
+            continue;
+        }
+        DatabaseManager::destroyInstance();
+        eng::FileUtils::setWritablePath(dir);
+        DatabaseManager* db = DatabaseManager::getInstance();
+        std::vector<double> loads, floors;
+        size_t cards = 0, gear = 0, packs = 0, quests = 0;
+        for (int round = 0; round < rounds; ++round) {
+            auto start = Clock::now();
+            Account::destroyInstance();
+            Account* account = Account::getInstance();
+            db->selectAccount(account);
+            loads.push_back(BenchClock::msSince(start));
+            cards = account->getInventoryCards().size();
+            gear = account->getInventoryGears().size();
+            packs = account->getCardPacks().size() + account->getGearPacks().size();
+            quests = account->getQuests().size();
+            sum += static_cast<long>(cards);
+            sqlite3* connection = db->getConnection();
+            QueryFn query = [connection](const std::string& sql, const RowFn& fn) {
+                Statement statement(connection, sql);
+                while (statement.step()) fn(statement.row());
+            };
+            start = Clock::now();
+            sum += loadAccount(query, [](const std::string&) {});
+            floors.push_back(BenchClock::msSince(start));
+        }
+        Account::destroyInstance();
+        DatabaseManager::destroyInstance();
+        double ms = median(loads);
+        if (kind.scale == 1) seasonedMs = ms;
+        std::printf(
+            "  %-14s %5zu cards %4zu bag gear %4zu packs %5zu quests: load %8.2f ms | floor %7.2f ms | "
+            "load/floor %5.1fx",
+            kind.name, cards, gear, packs, quests, ms, median(floors), ms / median(floors));
+        if (kind.scale > 1 && seasonedMs > 0) std::printf(" | %5.1fx the seasoned load", ms / seasonedMs);
+        std::printf("\n");
+    }
+    std::printf("  (targets: 100x under 60 ms and within 8x of the seasoned load)\n");
+    std::error_code ec;
+    std::filesystem::remove_all(base, ec);
+}
+
 }  // namespace
 
 KG_BENCHMARK(db,
@@ -478,6 +541,8 @@ KG_BENCHMARK(db,
         }
         std::printf("data reset of a kept save (new file renamed into place): %.2f ms\n", median(resets));
     }
+    DatabaseManager::destroyInstance();
+    accountLoadBySave(sum);
 
     std::printf("(checksum %ld)\n", sum);
     Account::destroyInstance();

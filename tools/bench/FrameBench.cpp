@@ -1,10 +1,15 @@
 // ./bench frame: the frame cost of a battle-like screen (the dungeon backdrop,
-// 60 pictures of 100 to 700 pixels, 30 outlined labels) in five cases: at
-// rest, every picture 20 percent smaller, everything at opacity 200, a
-// cross-fade between two such screens, and a pop-up fading in over one. The
+// 60 pictures of 100 to 700 pixels, 30 outlined labels) in six cases: at
+// rest, every picture 20 percent smaller, every picture turned by a few
+// degrees (as the packs on the pub's table lie), everything at opacity 200,
+// a cross-fade between two such screens, and a pop-up fading in over one.
+// Each case prints the engine's mean, 99th percentile and worst frame, beside
+// the floor of the same frame (a memcpy of every row each draw covers, the
+// clear of the frame and, in a cross-fade, its layer's clear and blend: what
+// any renderer has to write) and beside a plain SDL loop that draws the same
+// pixels the same way with SDL's software renderer. The
 // software path at the size a window on a 1080-pixel-high desktop draws and
-// at the headless frame size, beside a plain SDL loop that draws the same
-// pixels the same way with SDL's software renderer (one core); then the
+// at the headless frame size (one core); then the
 // accelerated path at the window's size in a window on the display (the
 // session's or a private Xvfb), beside a plain SDL loop drawing the same
 // pictures with the same accelerated renderer, each frame timed until the
@@ -35,6 +40,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,7 +72,7 @@ std::vector<std::string> pictureNames() {
 
 // The battle-like screen: backdrop, 60 pictures of 100-700 px, 30 labels.
 RefPtr<Scene> battleScreen(const std::vector<RefPtr<Texture>>& pictures, const RefPtr<Texture>& backdrop,
-                           float scale, uint8_t opacity, int variant) {
+                           float scale, uint8_t opacity, int variant, bool turned = false) {
     RefPtr<Scene> scene = Scene::create();
     auto back = Sprite::createWithTexture(backdrop);
     back->setAnchorPoint(Vec2(0, 0));
@@ -80,6 +86,8 @@ RefPtr<Scene> battleScreen(const std::vector<RefPtr<Texture>>& pictures, const R
                        150.0f + static_cast<float>((i * 311) % 1650));
         s->setScale(scale);
         s->setOpacity(opacity);
+        // Turned as a pack on the table lies: a whole angle in -5..5 degrees, never 0.
+        if (turned) s->setRotation(static_cast<float>(static_cast<int>(i % 10) - 5 + (i % 10 >= 5 ? 1 : 0)));
         scene->addChild(s, static_cast<int>(i % 3));
     }
     for (int i = 0; i < 30; ++i) {
@@ -96,7 +104,7 @@ RefPtr<Scene> battleScreen(const std::vector<RefPtr<Texture>>& pictures, const R
 }
 
 struct Figures {
-    double engineMs = 0, worstMs = 0, plainMs = 0;
+    double engineMs = 0, p99Ms = 0, worstMs = 0, plainMs = 0, floorMs = 0;
 };
 
 // A path's timing: the SDL renderer its plain loop draws with, and what
@@ -112,15 +120,67 @@ void timeEngine(Director* director, int frames, const Path& path, Figures& f) {
         director->render();
         path.finishEngine();
     }
+    std::vector<double> times;
     for (int i = 0; i < frames; ++i) {
         auto t0 = Clock::now();
         director->render();
         path.finishEngine();
-        double ms = BenchClock::msSince(t0);
-        f.engineMs += ms;
-        f.worstMs = std::max(f.worstMs, ms);
+        times.push_back(BenchClock::msSince(t0));
     }
+    std::sort(times.begin(), times.end());
+    for (double ms : times) f.engineMs += ms;
     f.engineMs /= frames;
+    f.p99Ms = times[static_cast<size_t>(std::ceil(0.99 * frames)) - 1];
+    f.worstMs = times.back();
+}
+
+// The floor of a frame: what any renderer must write for it. The frame is
+// cleared, every row that a draw covers gets a memcpy of the picture's own
+// row (of the resampled copy where the engine draws from one; a colour box
+// from a row of its colour), and a cross-fade clears its layer and passes
+// over the whole frame once more to blend it back.
+double measureFloor(Renderer* renderer, const std::vector<Draw>& draws, bool crossFade, int frames) {
+    SDL_Surface* frame = renderer->getFrameSurface();
+    if (!frame) return 0;
+    const int w = frame->w, h = frame->h, pitch = frame->pitch / 4;
+    const float k = renderer->getPictureScale();
+    std::vector<uint32_t> box(static_cast<size_t>(w), 0x80808080u);
+    std::vector<uint32_t> layer(crossFade ? static_cast<size_t>(w) * static_cast<size_t>(h) : 0);
+    auto* pixels = static_cast<uint32_t*>(frame->pixels);
+    auto once = [&] {
+        for (int y = 0; y < h; ++y) std::memset(pixels + static_cast<ptrdiff_t>(y) * pitch, 0, size_t(w) * 4);
+        if (crossFade) std::memset(layer.data(), 0, layer.size() * 4);
+        for (const Draw& d : draws) {
+            int x0 = std::max(0, static_cast<int>(std::floor(d.dst.x)));
+            int y0 = std::max(0, static_cast<int>(std::floor(d.dst.y)));
+            int x1 = std::min(w, static_cast<int>(std::ceil(d.dst.x + d.dst.w)));
+            int y1 = std::min(h, static_cast<int>(std::ceil(d.dst.y + d.dst.h)));
+            if (x0 >= x1 || y0 >= y1) continue;
+            const uint32_t* rows = box.data();
+            int rowPitch = 0, rowCount = 1, rowWidth = w;
+            if (d.texture) {
+                SDL_Surface* source = d.texture->getSurface();
+                if (k < 0.95f && d.texture->hasScaledSurface(k)) source = d.texture->getScaledSurface(k);
+                if (!source) continue;
+                rows = static_cast<const uint32_t*>(source->pixels);
+                rowPitch = source->pitch / 4;
+                rowCount = source->h;
+                rowWidth = source->w;
+            }
+            size_t bytes = static_cast<size_t>(std::min(x1 - x0, rowWidth)) * 4;
+            for (int y = y0; y < y1; ++y)
+                std::memcpy(pixels + static_cast<ptrdiff_t>(y) * pitch + x0,
+                            rows + static_cast<ptrdiff_t>((y - y0) % rowCount) * rowPitch, bytes);
+        }
+        if (crossFade)
+            for (int y = 0; y < h; ++y)
+                std::memcpy(pixels + static_cast<ptrdiff_t>(y) * pitch,
+                            layer.data() + static_cast<ptrdiff_t>(y) * w, size_t(w) * 4);
+    };
+    once();
+    auto t0 = Clock::now();
+    for (int i = 0; i < frames; ++i) once();
+    return BenchClock::msSince(t0) / frames;
 }
 
 Figures measure(Director* director, Scene* scene, int frames, const Path& path) {
@@ -128,11 +188,12 @@ Figures measure(Director* director, Scene* scene, int frames, const Path& path) 
     timeEngine(director, frames, path, f);
 
     Renderer* renderer = director->getRenderer();
+    std::vector<Draw> draws;
+    plainDraws::collect(scene, Transform(), 255, renderer->getDesignToFrame(), draws);
+    f.floorMs = measureFloor(renderer, draws, false, frames);
     SDL_Renderer* sdl = path.plain();
     PlainPictures pictures(sdl);
     float k = renderer->getPictureScale();
-    std::vector<Draw> draws;
-    plainDraws::collect(scene, Transform(), 255, renderer->getDesignToFrame(), draws);
     plainDraws::draw(sdl, pictures, draws, k);  // textures made outside the timing
     path.finishPlain();
     auto t0 = Clock::now();
@@ -183,8 +244,16 @@ double measurePlainCrossFade(Director* director, Scene* outgoing, Scene* incomin
 }
 
 void print(const char* name, const Figures& f) {
-    std::printf("  %-28s engine %7.3f ms (worst %7.3f)   plain SDL %7.3f ms   ratio %5.2f\n", name,
-                f.engineMs, f.worstMs, f.plainMs, f.engineMs / f.plainMs);
+    if (f.floorMs > 0)
+        std::printf(
+            "  %-26s engine %6.3f ms, p99 %6.3f, worst %6.3f | floor %6.3f ms (p99 %5.2fx) | plain SDL %7.3f "
+            "ms "
+            "(%5.2fx)\n",
+            name, f.engineMs, f.p99Ms, f.worstMs, f.floorMs, f.p99Ms / f.floorMs, f.plainMs,
+            f.engineMs / f.plainMs);
+    else
+        std::printf("  %-26s engine %6.3f ms, p99 %6.3f, worst %6.3f | plain SDL %7.3f ms (%5.2fx)\n", name,
+                    f.engineMs, f.p99Ms, f.worstMs, f.plainMs, f.engineMs / f.plainMs);
 }
 
 // Loads the screen's pictures: up to 24 card and character pictures of
@@ -235,6 +304,11 @@ void runCases(Director* director, const std::vector<RefPtr<Texture>>& pictures,
     director->updateFrame(1.0f / 60);
     print("pictures 20% smaller", measure(director, scaled.get(), frames, path));
 
+    RefPtr<Scene> turned = battleScreen(pictures, backdrop, 1.0f, 255, 0, true);
+    director->replaceScene(turned);
+    director->updateFrame(1.0f / 60);
+    print("pictures turned -5..5 deg", measure(director, turned.get(), frames, path));
+
     RefPtr<Scene> faded = battleScreen(pictures, backdrop, 1.0f, 200, 0);
     director->replaceScene(faded);
     director->updateFrame(1.0f / 60);
@@ -249,6 +323,12 @@ void runCases(Director* director, const std::vector<RefPtr<Texture>>& pictures,
     for (int i = 0; i < 31; ++i) director->updateFrame(1.0f / 60);
     Figures fade;
     timeEngine(director, frames, path, fade);
+    {
+        std::vector<Draw> both;
+        plainDraws::collect(from.get(), Transform(), 255, director->getRenderer()->getDesignToFrame(), both);
+        plainDraws::collect(to.get(), Transform(), 255, director->getRenderer()->getDesignToFrame(), both);
+        fade.floorMs = measureFloor(director->getRenderer(), both, true, frames);
+    }
     fade.plainMs = measurePlainCrossFade(director, from.get(), to.get(), frames, path);
     print("cross-fade of two screens", fade);
     for (int i = 0; i < 40; ++i) director->updateFrame(1.0f / 60);  // the fade ends
@@ -289,7 +369,7 @@ KG_BENCHMARK(
     // The window's size on a 1080-pixel-high desktop, as the window backend picks it.
     const float windowScale = 0.92f * 1080.0f / 1920.0f;
     const float windowRender = std::round(1080.0f * windowScale) / 1080.0f;
-    const int frames = 120;
+    const int frames = 200;
 
     for (float renderScale : {windowRender, 1.0f}) {
         Director* director = freshDirector(renderScale);
