@@ -6,7 +6,6 @@
 // scratch directory. Prints figures only.
 #include "tools/bench/BenchClock.h"
 #include "tools/bench/BenchRegistry.h"
-#include "tools/bench/BenchSeedSave.h"
 
 #include "app/LoadingScene.h"
 #include "cards/Card.h"
@@ -23,9 +22,103 @@
 #include <string>
 #include <vector>
 
-KG_BENCHMARK(town,
-             "the hub built cold and warm, a page slide's frames, a full grid, a drop with its writes") {
-    BenchSeedSave save("town", 23);
+// ./bench town: what the town hub costs on the saves a player has: a fresh
+// one, the seasoned one, and the seasoned one ten and a hundred times over.
+// On each: building it (cold, with no picture in the cache, after the loading
+// scene's pictures, and warm), each frame of a page slide at the size a
+// window on a 1080-pixel-high desktop draws (the frame's update and its
+// drawing; the first visit to each page apart from later ones), the pub's
+// pack table with the save's packs on it, laying out a deck page whose grid
+// holds a hundred cards more, and one drag-and-drop of a card between grid
+// and deck with its save writes. Then the pack table with 200 packs on the
+// seasoned account, beside its own 5. Each figure beside its target; run it
+// on one core (`taskset -c N ./bench town`) for the figures a phone's core
+// gives. Prints figures only.
+#include "tools/bench/BenchClock.h"
+#include "tools/bench/BenchRegistry.h"
+#include "tools/bench/BenchSaves.h"
+
+#include "app/LoadingScene.h"
+#include "cards/Card.h"
+#include "db/Account.h"
+#include "db/DatabaseManager.h"
+#include "gear/CardPack.h"
+#include "town/MainFrame.h"
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HeadlessBackend.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
+#include "engine/TextureCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct FrameTimes {
+    std::vector<double> ms;
+    int draws = 0;  // pictures and boxes the last frame drew
+    void add(double t) { ms.push_back(t); }
+    double mean() const {
+        double sum = 0;
+        for (double t : ms) sum += t;
+        return ms.empty() ? 0 : sum / static_cast<double>(ms.size());
+    }
+    double p99() const {
+        if (ms.empty()) return 0;
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[static_cast<size_t>(std::ceil(0.99 * static_cast<double>(sorted.size()))) - 1];
+    }
+    double worst() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+};
+
+// The pub's pack table opened as a touch opens it, its fade over, then
+// `frames` frames of it at rest, each drawn.
+FrameTimes packTableFrames(eng::Director* director, MainFrame* frame, int frames) {
+    FrameTimes times;
+    frame->jumpToMenu(MainFrame::TAG_MENU_PUB);
+    for (int f = 0; f < 30; ++f) director->drawFrame(1.0f / 60);
+    eng::Node* pub = frame->getChildByTag(MainFrame::TAG_PUB_PAGE);
+    eng::Node* entrance = pub ? pub->getChildByTag(MainFrame::TAG_PUB_CARDPACK) : nullptr;
+    if (!entrance) return times;
+    frame->touchBeganPubLayer(entrance->getParent()->convertToWorldSpace(entrance->getPosition()));
+    for (int f = 0; f < 30; ++f) director->drawFrame(1.0f / 60);
+    for (int f = 0; f < frames; ++f) {
+        auto t0 = BenchClock::Clock::now();
+        director->drawFrame(1.0f / 60);
+        times.add(BenchClock::msSince(t0));
+    }
+    if (eng::Renderer* renderer = director->getRenderer()) times.draws = renderer->getDrawCount();
+    // Closed again by its back button.
+    if (eng::Node* table = frame->getPackTable())
+        if (eng::Node* back = table->getChildByTag(MainFrame::TAG_PACK_TABLE_BACK))
+            frame->touchBeganPubLayer(table->convertToWorldSpace(back->getPosition()));
+    for (int f = 0; f < 30; ++f) director->drawFrame(1.0f / 60);
+    return times;
+}
+
+void townOnSave(const benchSaves::Kind& kind, const std::string& dir, FrameTimes* fivePacks,
+                FrameTimes* twoHundredPacks) {
+    std::string error;
+    if (!benchSaves::makeIn(dir, kind.scale, error)) {
+        std::printf("town, %s: %s\n", kind.name, error.c_str());
+        return;
+    }
+    eng::FileUtils::setWritablePath(dir);
+    eng::SettingsStore::getInstance().reload();
+    eng::Random::seed(23);
+    auto backend = std::make_unique<eng::HeadlessBackend>(eng::Size(1080, 1920));
     {
         eng::Director* director = eng::Director::getInstance();
         const float windowScale = std::round(1080.0f * 0.92f * 1080.0f / 1920.0f) / 1080.0f;
@@ -95,8 +188,9 @@ KG_BENCHMARK(town,
         // A deck page whose grid holds a hundred cards more.
         eng::RefPtr<Card> weapon;
         for (const eng::RefPtr<Card>& card : account->getInventoryCards())
-            if (card->getRefID() == 1000) weapon = card;
-        for (int i = 0; weapon && i < 100; ++i) {
+            if (!weapon && card->getRefID() >= 1000 && card->getRefID() < 2000) weapon = card;
+        int added = 0;
+        for (int i = 0; weapon && i < 100; ++i, ++added) {
             eng::RefPtr<Card> copy = Card::createCard(weapon.get());
             if (!copy) break;
             copy->setID(900000 + i);
@@ -108,7 +202,7 @@ KG_BENCHMARK(town,
         for (int i = 0; i < layouts; ++i) frame->updateInventoryCard();
         double gridMs = BenchClock::msSince(start) / layouts;
         size_t listed = frame->listOf(MainFrame::TAB_WEAPON)->size();
-        for (int i = 0; i < 100; ++i) account->getInventoryCards().pop_back();
+        for (int i = 0; i < added; ++i) account->getInventoryCards().pop_back();
         frame->updateInventoryCard();
 
         // Drops with their writes: a grid card into the deck and back, by touch.
@@ -132,19 +226,62 @@ KG_BENCHMARK(town,
         }
         dropMs /= drops;
 
+        size_t packs = account->getCardPacks().size() + account->getGearPacks().size();
+        FrameTimes table = packTableFrames(director, frame, 120);
+        if (kind.scale == 1 && fivePacks) *fivePacks = table;
+        // The seasoned account with 200 packs on its table (in memory only).
+        if (kind.scale == 1 && twoHundredPacks) {
+            for (int i = 0; account->getCardPacks().size() + account->getGearPacks().size() < 200; ++i)
+                if (eng::RefPtr<CardPack> pack =
+                        CardPack::createCardPack(990000 + i, 5000 + i % 3, static_cast<PackType>(i % 3)))
+                    account->getCardPacks().push_back(pack);
+            *twoHundredPacks = packTableFrames(director, frame, 120);
+        }
+
+        std::printf("town, %s save (%zu cards, %zu packs, %zu quests):\n", kind.name,
+                    account->getInventoryCards().size(), packs, account->getQuests().size());
         std::printf(
-            "town: hub built cold %.1f ms (no picture cached yet), after the loading scene's "
-            "%zu pictures %.1f ms, warm %.1f ms (target < 150)\n",
+            "  hub built cold %.1f ms (no picture cached yet), after the loading scene's %zu pictures %.1f "
+            "ms, "
+            "warm %.1f ms (target < 150)\n",
             coldMs, preload.size(), afterLoadingMs, warmMs);
         for (int round = 0; round < 2; ++round)
             std::printf(
-                "town: page slides at %.0f%% size, %s: %.2f ms a frame on average, worst %.2f ms over %d "
-                "frames (target < 8)\n",
+                "  page slides at %.0f%% size, %s: %.2f ms a frame on average, worst %.2f ms over %d frames "
+                "(target < 8)\n",
                 windowScale * 100, round == 0 ? "each page shown for the first time" : "later visits",
                 slideTotal[round] / slideFrames[round], slideWorst[round], slideFrames[round]);
-        std::printf("town: deck page laid out with %zu weapons listed: %.2f ms\n", listed, gridMs);
         std::printf(
-            "town: one drop between grid and deck with its writes: %.3f ms, worst %.3f ms (target < 1)\n",
-            dropMs, dropWorst);
+            "  pack table with its %zu packs: %.2f ms a frame, p99 %.2f, worst %.2f, %d draws (target < 6)\n",
+            packs, table.mean(), table.p99(), table.worst(), table.draws);
+        std::printf("  deck page laid out with %zu weapons listed: %.2f ms\n", listed, gridMs);
+        std::printf("  one drop between grid and deck with its writes: %.3f ms, worst %.3f ms (target < 1)\n",
+                    dropMs, dropWorst);
     }
+    Account::destroyInstance();
+    DatabaseManager::destroyInstance();
+    backend.reset();
+}
+
+}  // namespace
+
+KG_BENCHMARK(town,
+             "the hub on fresh, seasoned, 10x and 100x saves: built, page slides, pack table, grid, drop") {
+    eng::Runtime::startLibraries();
+    eng::FileUtils::setResourceRoot(KG_BENCH_RES_DIR);
+    eng::Log::setEchoToStderr(false);
+    const std::string base = (std::filesystem::temp_directory_path() / "kestrelgate-bench-town").string();
+    FrameTimes five, twoHundred;
+    for (const benchSaves::Kind& kind : benchSaves::kinds())
+        townOnSave(kind, base + "/" + std::to_string(kind.scale), &five, &twoHundred);
+    if (!five.ms.empty() && !twoHundred.ms.empty())
+        std::printf(
+            "town: pack table, seasoned account: 5 packs %.2f ms a frame (worst %.2f), 200 packs %.2f ms "
+            "(worst "
+            "%.2f): %.2fx (target: worst under 6 ms, within 1.5x of 5 packs)\n",
+            five.mean(), five.worst(), twoHundred.mean(), twoHundred.worst(),
+            twoHundred.worst() / five.worst());
+    std::error_code ec;
+    std::filesystem::remove_all(base, ec);
+    eng::Runtime::stopLibraries();
 }
