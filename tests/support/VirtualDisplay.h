@@ -16,6 +16,7 @@ public:
     bool isAvailable() const { return !name_.empty(); }
     const std::string& getName() const { return name_; }  // such as ":1"
     bool isPrivate() const { return server_ > 0; }
+    pid_t getServerPid() const { return server_; }  // the private Xvfb's, or -1
     const std::string& getError() const { return error_; }
 
 private:

@@ -10,6 +10,7 @@
 // The median of three runs each. Prints figures only.
 #include "tools/bench/AcceleratedWindow.h"
 #include "tools/bench/BenchRegistry.h"
+#include "tools/bench/BenchSaves.h"
 
 #include "support/VirtualDisplay.h"
 
@@ -106,9 +107,9 @@ KG_BENCHMARK(start,
     VirtualDisplay display;
     const int runs = 3;
     std::printf("median of %d runs; times in ms from the process start; memory of the whole 5 s run\n", runs);
-    std::printf("%-24s %9s %9s %11s %12s %11s %9s\n", "", "first", "input", "input at", "longest", "main",
+    std::printf("%-30s %9s %9s %11s %12s %11s %9s\n", "", "first", "input", "input at", "longest", "main",
                 "peak");
-    std::printf("%-24s %9s %9s %11s %12s %11s %9s\n", "", "frame", "", "frame", "launch frame", "decoding",
+    std::printf("%-30s %9s %9s %11s %12s %11s %9s\n", "", "frame", "", "frame", "launch frame", "decoding",
                 "memory");
     for (int path : {0, 1, 2}) {  // headless, the window, the window drawn by the accelerated renderer
         bool window = path > 0, gpu = path == 2;
@@ -129,12 +130,24 @@ KG_BENCHMARK(start,
                               "card's figures)"
                             : "");
         }
-        for (bool town : {false, true}) {
+        for (int save = -1; save < static_cast<int>(benchSaves::kinds().size()); ++save) {
+            bool town = save >= 0;
+            const benchSaves::Kind* kind = town ? &benchSaves::kinds()[static_cast<size_t>(save)] : nullptr;
+            if (gpu && kind && kind->scale > 0) continue;
+            std::string made = scratch + "/made-" + std::to_string(save);
+            if (kind && !std::filesystem::exists(made)) {
+                std::string error;
+                if (!benchSaves::makeIn(made, kind->scale, error)) {
+                    std::printf("%s: %s\n", kind->name, error.c_str());
+                    continue;
+                }
+            }
             std::vector<double> first, input, inputFrame, longest, decode, peak;
             for (int r = 0; r < runs; ++r) {
                 std::string data =
-                    scratch + "/save-" + std::to_string(path) + std::to_string(town) + std::to_string(r);
+                    scratch + "/save-" + std::to_string(path) + std::to_string(save + 1) + std::to_string(r);
                 std::filesystem::remove_all(data);
+                if (town) std::filesystem::copy(made, data, std::filesystem::copy_options::recursive);
                 std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy"};
                 if (window) {
                     env.push_back("DISPLAY=" + display.getName());
@@ -147,15 +160,6 @@ KG_BENCHMARK(start,
                     args.insert(args.end(), {"--renderer", gpu ? "gpu" : "auto"});
                 } else {
                     args.insert(args.end(), {"--headless", "--seconds", "5"});
-                }
-                if (town) {
-                    // The save made by a first launch, then the launch that is timed.
-                    std::vector<std::string> setup = {"--headless", "--data-dir", data, "--seed",
-                                                      "5",          "--seconds",  "3"};
-                    launch({"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy"}, setup,
-                           scratch + "/unused.txt");
-                    args.insert(args.end(),
-                                {"--setting", "GAME_TUTORIAL=true", "--setting", "MAIN_TUTORIAL=true"});
                 }
                 std::string timesEnv = "KESTRELGATE_LAUNCH_TIMES=" + timesFile;
                 env.push_back(timesEnv);
@@ -171,16 +175,17 @@ KG_BENCHMARK(start,
             std::string name = std::string(gpu      ? "window gpu"
                                            : window ? "window"
                                                     : "headless") +
-                               (town ? ", into the town" : ", first launch");
+                               (town ? std::string(", town, ") + kind->name : std::string(", first launch"));
             if (first.empty()) {
-                std::printf("%-24s the game did not run\n", name.c_str());
+                std::printf("%-30s the game did not run\n", name.c_str());
                 continue;
             }
-            std::printf("%-24s %9.1f %9.1f %11.0f %12.1f %11.1f %6.0f MB\n", name.c_str(), median(first),
+            std::printf("%-30s %9.1f %9.1f %11.0f %12.1f %11.1f %6.0f MB\n", name.c_str(), median(first),
                         median(input), median(inputFrame), median(longest), median(decode), median(peak));
         }
     }
     std::printf(
-        "(headless frames run faster than real time: its input time counts frames, not the 1 s fade)\n");
+        "(headless frames run faster than real time: its input time counts frames, not the 1 s fade)\n"
+        "(target: no launch frame over 33 ms in the window, the 100x save included)\n");
     std::filesystem::remove_all(scratch);
 }
