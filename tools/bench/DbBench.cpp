@@ -355,8 +355,9 @@ void accountLoadBySave(long& sum) {
     const int rounds = 7;
     std::string base =
         std::filesystem::temp_directory_path().string() + "/kg_bench_db_saves_" + std::to_string(::getpid());
-    std::printf("account load by save (median of %d; floor: the loader's statements read alone, no objects built)\n",
-                rounds);
+    std::printf(
+        "account load by save (median of %d; floor: the loader's statements read alone, no objects built)\n",
+        rounds);
     double seasonedMs = 0;
     for (const benchSaves::Kind& kind : benchSaves::kinds()) {
         std::string dir = base + "/" + std::to_string(kind.scale);
