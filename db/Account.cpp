@@ -3,6 +3,7 @@
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
 #include "db/DatabaseManager.h"
+#include "db/SaveRange.h"
 #include "db/SaveWriter.h"
 #include "gear/CardPack.h"
 #include "gear/Gear.h"
@@ -53,32 +54,32 @@ void Account::writeThrough() {
 }
 
 void Account::addGold(int n) {
-    gold_ += n;
+    gold_ = SaveRange::sum(gold_, static_cast<int64_t>(n), SaveRange::kCurrency);
     writeThrough();
 }
 
 void Account::subGold(int n) {
-    gold_ -= n;
+    gold_ = SaveRange::sum(gold_, -static_cast<int64_t>(n), SaveRange::kCurrency);
     writeThrough();
 }
 
 void Account::addDiamond(int n) {
-    diamond_ += n;
+    diamond_ = SaveRange::sum(diamond_, static_cast<int64_t>(n), SaveRange::kCurrency);
     writeThrough();
 }
 
 void Account::subDiamond(int n) {
-    diamond_ -= n;
+    diamond_ = SaveRange::sum(diamond_, -static_cast<int64_t>(n), SaveRange::kCurrency);
     writeThrough();
 }
 
 void Account::addDust(int n) {
-    dust_ += n;
+    dust_ = SaveRange::sum(dust_, static_cast<int64_t>(n), SaveRange::kCurrency);
     writeThrough();
 }
 
 void Account::subDust(int n) {
-    dust_ -= n;
+    dust_ = SaveRange::sum(dust_, -static_cast<int64_t>(n), SaveRange::kCurrency);
     writeThrough();
 }
 

@@ -57,7 +57,8 @@ public:
     int getSelectedCharacter() const { return selectedCharacter_; }
     int getInfinityRecord() const { return infinityRecord_; }
 
-    // Currencies change and are written at once. Nothing is checked: callers
+    // Currencies change and are written at once, held to 0..2147483647 (a sum
+    // past the top stops there, a price past the bottom leaves 0): callers
     // make sure the player can afford a price before subtracting it.
     void addGold(int n);
     void subGold(int n);

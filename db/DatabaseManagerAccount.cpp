@@ -5,6 +5,7 @@
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
 #include "db/Account.h"
+#include "db/SaveRange.h"
 #include "db/Statement.h"
 #include "engine/Log.h"
 #include "gear/CardPack.h"
@@ -57,9 +58,17 @@ void DatabaseManager::selectAccount(Account* account) {
             eng::log("error code : %d, error msg : %s", lastResultCode_,
                      connection_ ? sqlite3_errmsg(connection_) : "no database");
         } else if (row.step()) {
+            // Every number at full width, held to its column's range.
             RowReader r = row.row();
-            account->initAccount(r.getText(0), r.getInt(1), r.getInt(2), r.getInt(3), r.getInt(4),
-                                 r.getInt(5), r.getInt(6), r.getInt(7));
+            std::string name = r.getText(0);
+            auto number = [&](int column, const char* title, SaveRange::Range range) {
+                return SaveRange::read(r, column, range, "TB_ACCOUNT", title, name);
+            };
+            account->initAccount(
+                name, number(1, "GOLD", SaveRange::kCurrency), number(2, "DIAMOND", SaveRange::kCurrency),
+                number(3, "DUST", SaveRange::kCurrency), number(4, "PAYMENT", SaveRange::kCurrency),
+                number(5, "OPENCOUNT", SaveRange::kCurrency), number(6, "SELECTOR", SaveRange::kIndex),
+                number(7, "INFINITY_RECORD", SaveRange::kCurrency));
             eng::log("Account loading success!!!");
         }
     }

@@ -3,6 +3,7 @@
 // back. Every text is built from fixed pieces and decimal numbers.
 #include "db/DatabaseManager.h"
 
+#include "db/SaveRange.h"
 #include "db/Statement.h"
 #include "world/DailyDungeon.h"
 #include "world/DailyDungeonSlot.h"
@@ -46,9 +47,9 @@ void DatabaseManager::selectDailyDungeonSlot(DailyDungeonSlot* slot) {
             RowReader row = statement.row();
             id = row.getInt(0);
             dungeon = row.getInt(1);
-            year = row.getInt(2);
-            month = row.getInt(3);
-            day = row.getInt(4);
+            year = SaveRange::read(row, 2, SaveRange::Range{0, 9999}, "TB_DAILY_SLOT", "YEAR", id);
+            month = SaveRange::read(row, 3, SaveRange::Range{0, 12}, "TB_DAILY_SLOT", "MONTH", id);
+            day = SaveRange::read(row, 4, SaveRange::Range{0, 31}, "TB_DAILY_SLOT", "DAY", id);
         }
     }
     std::unique_ptr<DailyDungeon> daily;

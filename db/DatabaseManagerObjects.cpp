@@ -8,6 +8,7 @@
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
 #include "db/Account.h"
+#include "db/SaveRange.h"
 #include "db/Statement.h"
 #include "engine/Log.h"
 #include "gear/CardPack.h"
@@ -27,6 +28,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -249,12 +251,18 @@ eng::RefPtr<eng::Ref> buildObject(DatabaseManager* db, Request kind, const RowRe
             return DungeonEvent::create(-1, r.getInt(0), r.getText(1),
                                         static_cast<DungeonEventType>(r.getInt(2)), r.getInt(3), r.getInt(4));
         case CARD:
-            return buildCard(db, r.getInt(0), r.getInt(1), r.getInt(2), r, 3, 0);
+            return buildCard(db, r.getInt(0),
+                             SaveRange::read(r, 1, SaveRange::kCount, "TB_INVENTORY", "COUNT", r.getInt64(0)),
+                             SaveRange::read(r, 2, SaveRange::kLevel, "TB_INVENTORY", "LEVEL", r.getInt64(0)),
+                             r, 3, 0);
         case DECK:
             // The deck statements deliver the row's PRIORITY after the card
             // columns; the card keeps it, so that writing its count back
             // keeps its place (and which hand it is in).
-            return buildCard(db, r.getInt(0), r.getInt(1), r.getInt(2), r, 3, r.getInt(8));
+            return buildCard(
+                db, r.getInt(0), SaveRange::read(r, 1, SaveRange::kCount, "TB_DECK", "COUNT", r.getInt64(0)),
+                SaveRange::read(r, 2, SaveRange::kLevel, "TB_DECK", "LEVEL", r.getInt64(0)), r, 3,
+                SaveRange::read(r, 8, SaveRange::kIndex, "TB_DECK", "PRIORITY", r.getInt64(0)));
         case CARD_DEFINE:
             return buildCard(db, -1, -1, 1, r, 0, 0);
         case CARDPACK:
@@ -304,9 +312,14 @@ eng::RefPtr<eng::Ref> buildObject(DatabaseManager* db, Request kind, const RowRe
         case GEARPACK_DEFINE:
             return GearPack::createGearPack(-1, r.getInt(0));
         case GEARSKILL_PASSIVE_STAT:
-            return PassiveStat::create(r.getInt(0), r.getInt(1), r.getInt(2),
-                                       static_cast<Selector_Stat>(r.getInt(3)), r.getInt(4), r.getInt(5),
-                                       r.getInt(6));
+            // The rolled value lies in its pool entry's range.
+            return PassiveStat::create(
+                r.getInt(0), r.getInt(1), r.getInt(2), static_cast<Selector_Stat>(r.getInt(3)),
+                SaveRange::read(r, 4,
+                                SaveRange::Range{std::min(r.getInt64(5), r.getInt64(6)),
+                                                 std::max(r.getInt64(5), r.getInt64(6))},
+                                "TB_GEAR_INVENTORY_PASSIVE_STAT", "STAT", r.getInt64(0)),
+                r.getInt(5), r.getInt(6));
         case GEARSKILL_PASSIVE_STAT_DEFINE:
             return PassiveStat::create(-1, r.getInt(0), r.getInt(1), static_cast<Selector_Stat>(r.getInt(2)),
                                        -1, r.getInt(3), r.getInt(4));
@@ -314,8 +327,11 @@ eng::RefPtr<eng::Ref> buildObject(DatabaseManager* db, Request kind, const RowRe
             return PassiveStatStatic::create(r.getInt(0), r.getText(1), r.getInt(2),
                                              static_cast<Selector_Stat>(r.getInt(3)));
         case GEARSKILL_PASSIVE_PASS:
-            return PassivePass::create(r.getInt(0), r.getInt(1), r.getText(2), r.getInt(3), r.getInt(4),
-                                       r.getInt(5));
+            return PassivePass::create(
+                r.getInt(0), r.getInt(1), r.getText(2), r.getInt(3),
+                SaveRange::read(r, 4, SaveRange::kCount, "TB_GEAR_INVENTORY_PASSIVE_PASS", "TURN",
+                                r.getInt64(0)),
+                r.getInt(5));
         case GEARSKILL_PASSIVE_PASS_DEFINE:
             return PassivePass::create(-1, r.getInt(0), r.getText(1), r.getInt(2), 0, r.getInt(3));
         case GEARSKILL_PASSIVE_SKILL_DEFINE:
@@ -328,8 +344,10 @@ eng::RefPtr<eng::Ref> buildObject(DatabaseManager* db, Request kind, const RowRe
                                           r.getInt(12), r.getFlag(13), static_cast<TargetStat>(r.getInt(14)),
                                           r.getFlag(15), r.getFlag(16));
         case GEARSKILL_ACTIVE:
-            return SkillActive::create(r.getInt(0), r.getInt(1), r.getText(2), r.getInt(3), r.getInt(4),
-                                       r.getInt(5), static_cast<Active_type>(r.getInt(6)));
+            return SkillActive::create(
+                r.getInt(0), r.getInt(1), r.getText(2), r.getInt(3),
+                SaveRange::read(r, 4, SaveRange::kCount, "TB_GEAR_INVENTORY_ACTIVE", "TURN", r.getInt64(0)),
+                r.getInt(5), static_cast<Active_type>(r.getInt(6)));
         case GEARSKILL_ACTIVE_DEFINE:
             return SkillActive::create(-1, r.getInt(0), r.getText(1), r.getInt(2), -1, r.getInt(3),
                                        static_cast<Active_type>(r.getInt(4)));

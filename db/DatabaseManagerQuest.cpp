@@ -1,6 +1,7 @@
 // The quest board's slots in the save: loading the four slots with their
 // quests and talks, and storing a slot's quest and reload time.
 #include "db/DatabaseManager.h"
+#include "db/SaveRange.h"
 #include "db/Statement.h"
 #include "engine/Log.h"
 #include "quests/QuestManager.h"
@@ -22,7 +23,8 @@ void DatabaseManager::selectQuestManager(QuestManager* manager) {
         if (!slotRow.step()) continue;
         const int id = slotRow.row().getInt(0);
         const int questId = slotRow.row().getInt(1);
-        const int time = slotRow.row().getInt(2);
+        const int time =
+            SaveRange::read(slotRow.row(), 2, SaveRange::kClock, "TB_QUEST_SLOT", "RELOAD_TIME", id);
         eng::RefPtr<Quest> quest;
         if (questId >= 0) {
             auto quests = selectAs<Quest>(

@@ -3,6 +3,7 @@
 #include "db/DatabaseManager.h"
 
 #include "cards/Card.h"
+#include "db/SaveRange.h"
 #include "db/Statement.h"
 #include "engine/Log.h"
 #include "gear/CardPack.h"
@@ -79,8 +80,10 @@ void DatabaseManager::selectShop(Shop* shop) {
         } else if (row.step()) {
             RowReader r = row.row();
             shop->setShopID(r.getInt(0));
-            shop->setReloadTimeCard(r.getInt(1));
-            shop->setReloadTimeGear(r.getInt(2));
+            shop->setReloadTimeCard(
+                SaveRange::read(r, 1, SaveRange::kClock, "TB_SHOP", "RELOAD_TIME_CARD", r.getInt64(0)));
+            shop->setReloadTimeGear(
+                SaveRange::read(r, 2, SaveRange::kClock, "TB_SHOP", "RELOAD_TIME_GEAR", r.getInt64(0)));
         } else {
             eng::log("shop select error!");
         }
@@ -92,15 +95,26 @@ void DatabaseManager::selectShop(Shop* shop) {
     auto loadSlots = [&](const char* table, const char* packError, const std::function<Slot*(int)>& slotOf,
                          const std::string& select, Request kind) {
         bool any = false;
-        forEachRow(std::string("select * from ") + table + " where SHOP_ID=" + shopID, table,
-                   [&](const RowReader& r) {
-                       // Columns: ID, item id, QUANTITY, COST, SHOP_ID.
-                       Slot* slot = slotOf(r.getInt(0));
-                       if (!slot || (packError && any)) return;
-                       any = true;
-                       slot->setCost(r.getInt(3));
-                       if (!r.isNull(1)) fillSlot(this, slot, select + str(r.getInt(1)), kind, r.getInt(2));
-                   });
+        forEachRow(
+            std::string("select * from ") + table + " where SHOP_ID=" + shopID, table,
+            [&](const RowReader& r) {
+                // Columns: ID, item id, QUANTITY, COST, SHOP_ID.
+                Slot* slot = slotOf(r.getInt(0));
+                if (!slot || (packError && any)) return;
+                any = true;
+                // A price below nothing would pay the player: such a
+                // slot sells nothing until the next restock.
+                if (r.getInt64(3) < 0) {
+                    eng::log("%s.COST of row %lld holds %lld; the slot sells nothing until the next restock",
+                             table, static_cast<long long>(r.getInt64(0)),
+                             static_cast<long long>(r.getInt64(3)));
+                    slot->setCost(0);
+                    return;
+                }
+                slot->setCost(SaveRange::read(r, 3, SaveRange::kPrice, table, "COST", r.getInt64(0)));
+                int quantity = SaveRange::read(r, 2, SaveRange::kCount, table, "QUANTITY", r.getInt64(0));
+                if (!r.isNull(1)) fillSlot(this, slot, select + str(r.getInt(1)), kind, quantity);
+            });
         if (packError && !any) eng::log("%s", packError);
     };
 

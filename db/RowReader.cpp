@@ -34,7 +34,8 @@ float RowReader::getFloat(int column) const {
 }
 
 bool RowReader::getFlag(int column) const {
-    return getInt(column) > 0;
+    // At full width: 4294967296 is set, not the 0 its low 32 bits read as.
+    return getInt64(column) > 0;
 }
 
 std::string RowReader::getText(int column) const {

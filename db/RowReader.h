@@ -6,7 +6,9 @@
 struct sqlite3_stmt;
 
 // A look at the current result row of a prepared query, with the game's
-// reading conventions: numbers are 32-bit integers, "real" columns are read
+// reading conventions: numbers are 32-bit integers (the save's counts,
+// currencies, prices, levels and times are read at full width and held to
+// their range through SaveRange instead), flags are read at full width, "real" columns are read
 // as double and narrowed to float, a flag is an integer greater than 0, text
 // is UTF-8 and a NULL text reads as empty. A column the row does not have,
 // or a NULL number, reads as 0. Row layouts are positional, so every getter

@@ -5,6 +5,7 @@
 #include "db/Account.h"
 #include "db/DatabaseBridge.h"
 #include "db/DatabaseManager.h"
+#include "db/SaveRange.h"
 #include "db/SaveTransaction.h"
 #include "db/SaveWriter.h"
 #include "engine/Clock.h"
@@ -191,8 +192,9 @@ void Shop::restockGear() {
 
 // ---- payments -----------------------------------------------------------------
 
-int Shop::cartTotal(ShopSelector side, const std::vector<eng::RefPtr<CustomSprite>>& cart) {
-    int total = 0;
+int64_t Shop::cartTotal(ShopSelector side, const std::vector<eng::RefPtr<CustomSprite>>& cart) {
+    // At full width: no number of prices wraps round to a gain.
+    int64_t total = 0;
     for (const eng::RefPtr<CustomSprite>& item : cart) {
         Slot* slot = findSlot(side, item.get());
         if (!slot) return -1;
@@ -210,7 +212,7 @@ ShopOutcome Shop::purchase(ShopSelector side, const std::vector<eng::RefPtr<Cust
     // will be the player's is made now, so that nothing can fail half way.
     std::vector<Line> lines;
     std::set<const CustomSprite*> seen;
-    int total = 0;
+    int64_t total = 0;
     for (const eng::RefPtr<CustomSprite>& item : cart) {
         Slot* slot = findSlot(side, item.get());
         if (!slot || !seen.insert(item.get()).second) {
@@ -347,7 +349,7 @@ ShopOutcome Shop::purchase(ShopSelector side, const std::vector<eng::RefPtr<Cust
     }
     db->updateShop(this, side == SHOP_CARD ? 1 : 2);
     int goldBefore = account->getGold();
-    account->setGold(goldBefore - total);
+    account->setGold(SaveRange::sum(goldBefore, -total, SaveRange::kCurrency));
     save->updateAccount(account);
 
     if (!action.commit()) {
@@ -386,8 +388,9 @@ ShopOutcome Shop::tradeDiamonds(int offer, std::vector<eng::RefPtr<CustomSprite>
     }
     int goldBefore = account->getGold();
     int diamondBefore = account->getDiamond();
-    account->setGold(goldBefore + o.gold);
-    account->setDiamond(diamondBefore - o.diamonds);
+    account->setGold(SaveRange::sum(goldBefore, o.gold, SaveRange::kCurrency));
+    account->setDiamond(
+        SaveRange::sum(diamondBefore, -static_cast<int64_t>(o.diamonds), SaveRange::kCurrency));
     save->updateAccount(account);
     if (!action.commit()) {
         account->setGold(goldBefore);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <ctime>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,7 @@ public:
     // ---- Payments -------------------------------------------------------
     // The gold the cart costs: the price of the slot holding each item; -1
     // when an item is in no slot of the side.
-    int cartTotal(ShopSelector side, const std::vector<eng::RefPtr<CustomSprite>>& cart);
+    int64_t cartTotal(ShopSelector side, const std::vector<eng::RefPtr<CustomSprite>>& cart);
     // Buys every item of the cart for gold. Every item is checked first;
     // then the goods, the side's slots and the gold are written as one unit,
     // and only when that held are the goods the player's (appended to the

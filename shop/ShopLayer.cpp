@@ -477,8 +477,9 @@ void ShopLayer::updateBill() {
 
 void ShopLayer::updateTotalCost() {
     if (currentTab_ == TAB_CASH) return;
-    int total = shop_->cartTotal(getCurrentSide(), getCart(getCurrentSide()));
-    if (eng::Label* label3000 = label(TAG_TOTAL)) label3000->setString(std::to_string(std::max(0, total)));
+    int64_t total = shop_->cartTotal(getCurrentSide(), getCart(getCurrentSide()));
+    if (eng::Label* label3000 = label(TAG_TOTAL))
+        label3000->setString(std::to_string(std::max<int64_t>(0, total)));
 }
 
 void ShopLayer::updateDust() {
@@ -705,7 +706,7 @@ void ShopLayer::successBuyItems() {
     ShopSelector side = getCurrentSide();
     auto& cart = getCart(side);
     if (cart.empty()) return;
-    int total = shop_->cartTotal(side, cart);
+    int64_t total = shop_->cartTotal(side, cart);
     if (total > Account::getInstance()->getGold()) {
         createMorePopup("You need more gold.");
         return;

@@ -234,11 +234,17 @@ TEST_F(AccountWrite, CurrenciesAreWrittenAtOnce) {
     account_->subDust(2);
     account_->addDiamond(5);
     EXPECT_EQ(stored(), "1250|75|10|0|0|0|0");
-    // Nothing is checked: a price beyond the gold leaves a debt, in memory and in the file.
+    // No currency goes below zero or past the column's top, in memory or in the file.
     account_->subGold(2000);
-    EXPECT_EQ(account_->getGold(), -750);
-    EXPECT_EQ(stored(), "-750|75|10|0|0|0|0");
-    EXPECT_EQ(countLogged("Successed update to Account."), 7);  // with the town state set by the load
+    EXPECT_EQ(account_->getGold(), 0);
+    EXPECT_EQ(stored(), "0|75|10|0|0|0|0");
+    account_->setDiamond(2147483600);
+    account_->addDiamond(100);
+    EXPECT_EQ(account_->getDiamond(), 2147483647);
+    account_->addDust(-50);
+    EXPECT_EQ(account_->getDust(), 0);
+    EXPECT_EQ(stored(), "0|2147483647|0|0|0|0|0");
+    EXPECT_EQ(countLogged("Successed update to Account."), 9);  // with the town state set by the load
 }
 
 TEST_F(AccountWrite, CountersWaitForTheNextWriteAndTheRecordHasItsOwn) {
