@@ -43,6 +43,8 @@ public:
     const std::string& getStagePath() const { return stagePath_; }
     eng::Button* getHomeButton() const { return homeButton_.get(); }
     eng::Button* getNextButton() const { return nextButton_.get(); }
+    // The home button's way: the music stops and the run leaves for the town.
+    void goHome();
 
 private:
     GameOverLayer() = default;
@@ -50,7 +52,6 @@ private:
                         const std::string& stageFolder);
     void initData();
     bool initPicture();
-    void goHome();
     void goOn();
     GameScene* getBattle() const;
 

@@ -456,9 +456,11 @@ void GameScene::initUI() {
             if (type != eng::Button::TouchEventType::ENDED || leaving_) return;
             // Not over the help pages either: the panel's buttons wait while
             // they are open, so the two would hold each other for good.
+            // Nor over the revival offer and the end of the run: nothing
+            // opens under them.
             if (getChildByTag(SettingLayer::TAG) || getChildByTag(GAMESCENE_TAG_GAMEOVER) ||
-                getChildByTag(GAMESCENE_TAG_POPUP) || getChildByTag(GAMESCENE_TAG_GUIDE_TALK) ||
-                getChildByTag(GAMESCENE_TAG_BATTLE_GUIDE))
+                getChildByTag(GAMESCENE_TAG_REVIVAL) || getChildByTag(GAMESCENE_TAG_POPUP) ||
+                getChildByTag(GAMESCENE_TAG_GUIDE_TALK) || getChildByTag(GAMESCENE_TAG_BATTLE_GUIDE))
                 return;
             SettingLayer::showOn(this);
         });
@@ -1339,6 +1341,16 @@ void GameScene::leaveToStage(Dungeon* dungeon, Stage* stage, Quest* quest) {
 
 void GameScene::onKeyReleased(eng::KeyCode key) {
     if (key != eng::KeyCode::BACK) return;
+    // The revival offer and the end of the run take the key for themselves:
+    // no question opens under them. Over the offer it refuses, as "NO" does.
+    if (auto* revival = getChildByTag<RevivalLayer>(GAMESCENE_TAG_REVIVAL)) {
+        if (revival->getNumberOfRunningActions() == 0) revival->chooseCancel();
+        return;
+    }
+    if (eng::Node* end = getChildByTag(GAMESCENE_TAG_GAMEOVER)) {
+        if (end->getNumberOfRunningActions() == 0) backOnEndLayer(end);
+        return;
+    }
     // The help pages opened from the settings share the pop-up's tag: whatever
     // stands under it is closed, so that no question opens over another.
     for (const eng::RefPtr<eng::Node>& child : getChildren()) {
@@ -1348,6 +1360,15 @@ void GameScene::onKeyReleased(eng::KeyCode key) {
         return;
     }
     askExit();
+}
+
+void GameScene::backOnEndLayer(eng::Node* layer) {
+    if (auto* end = dynamic_cast<GameOverLayer*>(layer)) {
+        end->goHome();
+        return;
+    }
+    eng::AudioEngine::stopBackgroundMusic(false);
+    leaveToTown();
 }
 
 void GameScene::askExit() {

@@ -208,6 +208,9 @@ public:
     // way out. A second call while one is under way does nothing.
     void leaveToTown();
     void leaveToStage(Dungeon* dungeon, Stage* stage, Quest* quest);
+    // The back key over the end of the run: the end layer's way home, once
+    // the layer is still.
+    virtual void backOnEndLayer(eng::Node* layer);
 
 protected:
     GameScene() = default;

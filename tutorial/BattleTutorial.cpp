@@ -6,6 +6,7 @@
 #include "app/SettingOption.h"
 #include "battle/DungeonClass.h"
 #include "battle/DungeonEvent.h"
+#include "battle/GameOverLayer.h"
 #include "battle/Monster.h"
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
@@ -468,10 +469,7 @@ void BattleTutorial::gameOver() {
     if (clearButton_) {
         clearButton_->setPosition(520, 283);
         clearButton_->addTouchEventListener([this](eng::Ref*, eng::Button::TouchEventType type) {
-            if (type != eng::Button::TouchEventType::ENDED) return;
-            // The old barbarian has the last word.
-            if (getChildByTag(GAMESCENE_TAG_GUIDE_TALK) || isLeaving()) return;
-            leaveCleared();
+            if (type == eng::Button::TouchEventType::ENDED) leaveCleared();
         });
         layer->addChild(clearButton_, 2);
     }
@@ -480,7 +478,18 @@ void BattleTutorial::gameOver() {
     layer->runAction(eng::FadeIn::create(0.3f));
 }
 
+void BattleTutorial::backOnEndLayer(eng::Node* layer) {
+    // A death's end layer is the run's own; the clear screen is the tutorial's.
+    if (dynamic_cast<GameOverLayer*>(layer)) {
+        GameScene::backOnEndLayer(layer);
+        return;
+    }
+    leaveCleared();
+}
+
 void BattleTutorial::leaveCleared() {
+    // The old barbarian has the last word.
+    if (getChildByTag(GAMESCENE_TAG_GUIDE_TALK) || isLeaving()) return;
     eng::AudioEngine::stopBackgroundMusic(false);
     eng::SettingsStore::getInstance().setBoolForKey("GAME_TUTORIAL", true);
     leaveToTown();

@@ -39,6 +39,8 @@ public:
     void gameOver(GameOverSelector selector) override;
     // The tutorial's clear screen.
     void gameOver();
+    // Over the clear screen the back key leaves as its button does.
+    void backOnEndLayer(eng::Node* layer) override;
 
     void updateTalkGuide();
     void loadArrow();

@@ -2,6 +2,7 @@
 
 #include "app/LoadingScene.h"
 #include "app/PopupLayer.h"
+#include "app/SettingLayer.h"
 #include "town/MainFrame.h"
 #include "battle/CardUse.h"
 #include "battle/GameOverLayer.h"
@@ -391,6 +392,43 @@ TEST_F(BattleRaces, TheAdventurerLeavesItsBattlePanelWithTheScene) {
     EXPECT_NE(player->getTexture()->getPath(), panel);
     EXPECT_FALSE(player->getChildByTag(CHARACTER_TAG_TOP_AREA_1));
     EXPECT_FALSE(player->getChildByTag(CHARACTER_TAG_LABEL_HP));
+}
+
+// While the revival offer or the end of the run is up, the back key and the
+// settings button act on that layer only: nothing opens under it.
+TEST_F(BattleRaces, OverTheRevivalAndTheEndTheBackKeyAndTheSettingsActOnThemOnly) {
+    GameScene* g = openStage(kMorenoCave, 0);
+    ASSERT_TRUE(g);
+    eng::Button* settings = nullptr;
+    for (const eng::RefPtr<eng::Node>& child : g->getChildren())
+        if (auto* button = dynamic_cast<eng::Button*>(child.get()))
+            if (button->getAnchorPoint() == eng::Vec2(1, 1)) settings = button;
+    ASSERT_TRUE(settings);
+    setDiamonds(5);
+    dieInRoom(g);
+    ASSERT_TRUE(revival(g));
+    step(0.4);
+    tapNode(settings);
+    back();
+    stepFrames(2);
+    EXPECT_FALSE(g->getChildByTag(SettingLayer::TAG));
+    EXPECT_FALSE(g->getChildByTag(GAMESCENE_TAG_POPUP));
+    step(0.5);
+    // The back key refused the offer, as "NO" does.
+    EXPECT_FALSE(revival(g));
+    ASSERT_TRUE(endLayer(g));
+    EXPECT_EQ(diamonds(), 5);
+    step(0.4);
+    tapNode(settings);
+    stepFrames(2);
+    EXPECT_FALSE(g->getChildByTag(SettingLayer::TAG));
+    // Over the end the back key is the way home.
+    back();
+    stepFrames(2);
+    EXPECT_FALSE(battle());
+    auto* loading = findByTagPath({LoadingScene::TAG_LOADING_LAYER});
+    ASSERT_TRUE(loading);
+    EXPECT_EQ(static_cast<LoadingScene*>(loading)->getMode(), LOADING_MAINFRAME);
 }
 
 // The back key asks first; yes leaves the run for the town.

@@ -222,6 +222,27 @@ TEST_F(InfinityTowerTest, TheEndLayersButtonsLeadToTownOrIntoTheNextRun) {
     EXPECT_EQ(loading->getMode(), LOADING_INFINITY);
 }
 
+// Over the end of a run the back key is the way to town, once the layer is
+// in place; it opens no question under the layer.
+TEST_F(InfinityTowerTest, TheBackKeyOverTheEndLeadsToTown) {
+    InfinityTower* t = openTower(0);
+    ASSERT_NE(t, nullptr);
+    t->setFloor(3);
+    t->gameOver(GAMEOVER_DEATH);
+    back();  // while it fades in
+    stepFrames(2);
+    ASSERT_EQ(tower(), t);
+    EXPECT_EQ(t->getChildByTag(GAMESCENE_TAG_POPUP), nullptr);
+    step(0.5);
+    back();
+    stepFrames(2);
+    EXPECT_EQ(tower(), nullptr);
+    eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+    auto* loading = running ? running->getChildByTag<LoadingScene>(LoadingScene::TAG_LOADING_LAYER) : nullptr;
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getMode(), LOADING_MAINFRAME);
+}
+
 // The end of a run takes the deck cards and the worn gear off the scene:
 // nothing of the run shows under the end layer.
 TEST_F(InfinityTowerTest, TheEndLayerStandsOverNoCardOrGearOfTheRun) {

@@ -386,9 +386,11 @@ TEST_F(BattleTutorialTest, TheWholeRunPlaysByTouchesToTheClearAndWritesNothing) 
     ASSERT_NE(talk(), nullptr);
     step(0.5);
     tapNode(t->getClearButton());
+    back();  // nor the back key, which leaves as the button does
     stepFrames(2);
     EXPECT_FALSE(eng::SettingsStore::getInstance().getBoolForKey("GAME_TUTORIAL", false));
     EXPECT_EQ(tutorial(), t);
+    EXPECT_EQ(t->getChildByTag(GAMESCENE_TAG_POPUP), nullptr);
     skipTalk();
     screenshot("tutorial_battle_clear");
     tapNode(t->getClearButton());
