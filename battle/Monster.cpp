@@ -17,9 +17,6 @@
 
 namespace {
 
-const float kStunTime = 0.95f;
-const float kAttackTime = 1.15f;
-
 float screenHeight() {
     return eng::Director::getInstance()->getWinSize().height;
 }
@@ -78,7 +75,7 @@ int Monster::rewardCount() {
 }
 
 float Monster::getActionTime() const {
-    return TurnTicks::turnTime(this, kStunTime, kAttackTime);
+    return TurnTicks::turnTime(this, TurnTicks::kMonsterStunTime, TurnTicks::kMonsterAttackTime);
 }
 
 eng::Vec2 Monster::getAttackTarget() {

@@ -21,9 +21,6 @@
 
 namespace {
 
-const float kStunTime = 0.55f;
-const float kAttackTime = 0.45f;
-
 float screenHeight() {
     return eng::Director::getInstance()->getWinSize().height;
 }
@@ -247,7 +244,7 @@ void RegionClass::Action(DungeonClass* dc) {
 
 float RegionClass::getActionTime(DungeonClass* dc) const {
     if (dc && dc->getType() == 1) return 0.0f;
-    return TurnTicks::turnTime(this, kStunTime, kAttackTime);
+    return TurnTicks::turnTime(this, TurnTicks::kPlayerStunTime, TurnTicks::kPlayerAttackTime);
 }
 
 // ---- Labels -----------------------------------------------------------------------

@@ -42,11 +42,17 @@ void TurnTicks::applyTicks(Character* c, std::vector<eng::RefPtr<eng::FiniteTime
 }
 
 float TurnTicks::turnTime(const Character* c, float stunTime, float attackTime) {
+    std::vector<EffectType> types;
+    for (const eng::RefPtr<StatusEffect>& effect : c->getStatusEffects())
+        if (effect) types.push_back(effect->getType());
+    return turnTimeFor(types, stunTime, attackTime);
+}
+
+float TurnTicks::turnTimeFor(const std::vector<EffectType>& types, float stunTime, float attackTime) {
     float t = 0.0f;
     bool stunned = false;
-    for (const eng::RefPtr<StatusEffect>& effect : c->getStatusEffects()) {
-        if (!effect) continue;
-        switch (effect->getType()) {
+    for (EffectType type : types) {
+        switch (type) {
             case EFFECT_STUN:
                 t += stunTime;
                 stunned = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cards/Throwable.h"
+
 #include "engine/ActionInterval.h"
 #include "engine/RefPtr.h"
 
@@ -17,6 +19,11 @@ class StatusEffect;
 class TurnTicks {
 public:
     static constexpr float kTickTime = 0.2f;
+    // The pacing of the two kinds of fighter: a stun's wobble and a blow.
+    static constexpr float kMonsterStunTime = 0.95f;
+    static constexpr float kMonsterAttackTime = 1.15f;
+    static constexpr float kPlayerStunTime = 0.55f;
+    static constexpr float kPlayerAttackTime = 0.45f;
 
     // The first stun effect of c, or none.
     static StatusEffect* findStun(const Character* c);
@@ -26,6 +33,8 @@ public:
     // stunTime for each stun, kTickTime for each poison, bleeding or
     // healing, plus attackTime when no stun is active.
     static float turnTime(const Character* c, float stunTime, float attackTime);
+    // The same from the fighter's effect types, in their order.
+    static float turnTimeFor(const std::vector<EffectType>& types, float stunTime, float attackTime);
     // The stunned wobble: rotations to each angle in turn, 0.1 s each, eased out.
     static void appendWobble(std::vector<eng::RefPtr<eng::FiniteTimeAction>>& sequence,
                              const std::vector<float>& angles);

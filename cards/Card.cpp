@@ -97,9 +97,8 @@ float Card::getLevelledTurn() const {
 
 float Card::getResultStat(const Character* c) const {
     if (!throwable_) return 0.0f;
-    float s = getLevelledStat();
     float x = c ? static_cast<float>(c->getSampleStat(throwable_->getSample())) : 0.0f;
-    return throwable_->getStatType() ? s * x : s + x;
+    return throwable_->getResultStat(level_, x);
 }
 
 bool Card::isTouchableAgainst(int cardType, int refID, bool hasOccupant, int occupantType, int toolKey) {
@@ -131,13 +130,17 @@ void Card::showTouchable(bool touchable) {
 }
 
 bool Card::isDestoryCheck() const {
-    switch (cardType_) {
+    return isDestroyedFor(cardType_, count_, handable_.get());
+}
+
+bool Card::isDestroyedFor(int cardType, int count, const Handable* hand) {
+    switch (cardType) {
         case CARD_TOOL:
         case CARD_FOOD:
-            return count_ == 0;
+            return count == 0;
         case CARD_GEAR: {
-            int durability = handable_ ? handable_->getPhy() + handable_->getMgc() : 0;
-            return count_ >= durability;
+            int durability = hand ? hand->getPhy() + hand->getMgc() : 0;
+            return count >= durability;
         }
         default:
             return false;

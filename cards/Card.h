@@ -119,6 +119,8 @@ public:
     void showTouchable(bool touchable);
     // Used up (tools and food with no charge left) or broken (gear whose damage reached its durability).
     bool isDestoryCheck() const;
+    // The same for a card of the type with the count and hand part given.
+    static bool isDestroyedFor(int cardType, int count, const Handable* hand);
     // Seconds the battle waits after the card is used.
     float getActionTime(DungeonClass* dc) const;
     static float getActionTimeFor(int cardType, bool occupantIsEvent);

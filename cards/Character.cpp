@@ -138,33 +138,42 @@ int Character::getStatusStat(EffectType up, EffectType down) const {
 
 // ---- Totals -----------------------------------------------------------------
 
+Character::HandStats Character::handStatsOf(const Handable* hand, int damage) {
+    HandStats stats;
+    if (!hand) return stats;
+    int p = hand->getPhy();
+    int m = hand->getMgc();
+    // Damage wears phy first and then magic.
+    int wornPhy = p - std::min(damage, p);
+    int wornMgc = m - std::max(0, damage - p);
+    switch (hand->getType()) {
+        case HAND_WEAPON:
+            stats.atk = wornPhy;
+            stats.mgc = wornMgc;
+            break;
+        case HAND_SHIELD:
+            stats.def = wornPhy;
+            stats.mrg = wornMgc;
+            break;
+        case HAND_TOOL:
+            stats.atk = p;
+            stats.mgc = m;
+            break;
+        default:
+            break;
+    }
+    return stats;
+}
+
 Character::HandStats Character::getHandStats() const {
     HandStats stats;
     for (Card* card : {leftHand_.get(), rightHand_.get()}) {
-        if (!card || !card->getHandable()) continue;
-        const Handable* hand = card->getHandable();
-        int p = hand->getPhy();
-        int m = hand->getMgc();
-        int d = card->getCount();
-        // Damage wears phy first and then magic.
-        int wornPhy = p - std::min(d, p);
-        int wornMgc = m - std::max(0, d - p);
-        switch (hand->getType()) {
-            case HAND_WEAPON:
-                stats.atk += wornPhy;
-                stats.mgc += wornMgc;
-                break;
-            case HAND_SHIELD:
-                stats.def += wornPhy;
-                stats.mrg += wornMgc;
-                break;
-            case HAND_TOOL:
-                stats.atk += p;
-                stats.mgc += m;
-                break;
-            default:
-                break;
-        }
+        if (!card) continue;
+        HandStats one = handStatsOf(card->getHandable(), card->getCount());
+        stats.atk += one.atk;
+        stats.mgc += one.mgc;
+        stats.def += one.def;
+        stats.mrg += one.mrg;
     }
     return stats;
 }
@@ -230,15 +239,21 @@ int Character::getSampleStat(int sample) const {
 
 // ---- Hit points ---------------------------------------------------------------
 
+int Character::lossFrom(int phy, int mgc, int totalDef, int totalMrg) {
+    return std::max(0, phy - totalDef) + std::max(0, mgc - totalMrg);
+}
+
+int Character::healedHp(int hp, int n, int totalHp) {
+    return hp + n < totalHp ? hp + n : totalHp;
+}
+
 int Character::subHp(int phy, int mgc) {
-    int loss = std::max(0, phy - getTotalDef()) + std::max(0, mgc - getTotalMrg());
-    hp_ = std::max(0, hp_ - loss);
+    hp_ = std::max(0, hp_ - lossFrom(phy, mgc, getTotalDef(), getTotalMrg()));
     return hp_;
 }
 
 int Character::addHp(int n) {
-    int total = getTotalHp();
-    hp_ = hp_ + n < total ? hp_ + n : total;
+    hp_ = healedHp(hp_, n, getTotalHp());
     return hp_;
 }
 
@@ -252,6 +267,12 @@ Card* Character::pickWornHand(Card* left, Card* right, bool shield, int coin) {
     if (!candidate(right)) right = nullptr;
     if (left && right) return coin == 0 ? right : left;
     return left ? left : right;
+}
+
+int Character::pickWornSide(bool leftHolds, bool rightHolds, int coin) {
+    if (leftHolds && rightHolds) return coin == 0 ? 1 : 0;
+    if (leftHolds) return 0;
+    return rightHolds ? 1 : -1;
 }
 
 Card* Character::gearBreak(int amount, bool shield) {

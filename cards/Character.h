@@ -160,6 +160,21 @@ public:
     // Which hand gearBreak wears: the hand holding gear of the kind; with
     // both, the coin (0 or 1) picks: 0 the right hand, 1 the left.
     static Card* pickWornHand(Card* left, Card* right, bool shield, int coin);
+    // The same by hands: 0 the left, 1 the right, -1 neither holds one of the kind.
+    static int pickWornSide(bool leftHolds, bool rightHolds, int coin);
+
+    // ---- The arithmetic, shared with the run's own fighters ---------------
+    // What a hand card gives: its hand part worn by its damage points
+    // (phy first, then magic) for weapons and shields, unworn for tools,
+    // nothing for food.
+    struct HandStats {
+        int atk = 0, mgc = 0, def = 0, mrg = 0;
+    };
+    static HandStats handStatsOf(const Handable* hand, int damage);
+    // The hit points a blow of (phy, mgc) takes against the defences.
+    static int lossFrom(int phy, int mgc, int totalDef, int totalMrg);
+    // The hit points after healing n, never beyond the total.
+    static int healedHp(int hp, int n, int totalHp);
 
     // ---- Hooks the adventurer and the monsters fill in -------------------
     // A hand card was worn down by gearBreak: the base redraws its slot face;
@@ -178,9 +193,6 @@ public:
     void runPassiveTrigger(Character* other, int condition);
 
 private:
-    struct HandStats {
-        int atk = 0, mgc = 0, def = 0, mrg = 0;
-    };
     HandStats getHandStats() const;
     int getStatusStat(EffectType up, EffectType down) const;
 

@@ -54,6 +54,11 @@ float Throwable::getLevelledStat(int level) const {
     return normalStat_ + statPerLevel_ * static_cast<float>(level - 1);
 }
 
+float Throwable::getResultStat(int level, float sampled) const {
+    float s = getLevelledStat(level);
+    return statType_ ? s * sampled : s + sampled;
+}
+
 float Throwable::getLevelledEffectStat(int level) const {
     return static_cast<float>(effectStat_) + statusPerLevel_ * static_cast<float>(level - 1);
 }

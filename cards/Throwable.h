@@ -74,6 +74,9 @@ public:
     float getLevelledStat(int level) const;
     float getLevelledEffectStat(int level) const;
     float getLevelledTurn(int level) const;
+    // The levelled amount at a card level combined with a sampled stat value:
+    // multiplied when the stat type says so, else added.
+    float getResultStat(int level, float sampled) const;
 
     ThrowableType getType() const { return type_; }
     void setType(ThrowableType type) { type_ = type; }

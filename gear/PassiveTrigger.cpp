@@ -55,23 +55,22 @@ PassiveTrigger::PassiveTrigger(const PassiveTrigger& other)
       effectSampleSelector_(other.effectSampleSelector_),
       effectStatType_(other.effectStatType_) {}
 
+TargetStat PassiveTrigger::getSampleOf(int which) const {
+    if (which == 0) return sampleStat_;
+    if (which == 1) return effectSample_;
+    return STAT_NONE;
+}
+
+float PassiveTrigger::getResultStatFor(float sampled, int which) const {
+    if (which == 0) return statType_ ? normalStat_ * sampled : normalStat_ + sampled;
+    if (which == 1) return effectStatType_ ? effectStat_ * sampled : effectStat_ + sampled;
+    return 0.0f;
+}
+
 float PassiveTrigger::getResultStat(const Character* c, int which) const {
-    float base = 0.0f;
-    TargetStat sample = STAT_NONE;
-    bool multiply = false;
-    if (which == 0) {
-        base = normalStat_;
-        sample = sampleStat_;
-        multiply = statType_;
-    } else if (which == 1) {
-        base = effectStat_;
-        sample = effectSample_;
-        multiply = effectStatType_;
-    } else {
-        return 0.0f;
-    }
-    float v = c ? static_cast<float>(c->getSampleStat(sample)) : 0.0f;
-    return multiply ? base * v : base + v;
+    if (which != 0 && which != 1) return 0.0f;
+    float v = c ? static_cast<float>(c->getSampleStat(getSampleOf(which))) : 0.0f;
+    return getResultStatFor(v, which);
 }
 
 void PassiveTrigger::activationTrigger(Character* owner, Character* opponent) {

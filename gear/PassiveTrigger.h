@@ -42,6 +42,10 @@ public:
 
     // The stat part (which 0) or the effect part (which 1) sampled on c; 0 for other values.
     float getResultStat(const Character* c, int which) const;
+    // The stat a part samples (STAT_NONE for other values of which), and the
+    // part's value for the sampled stat's value.
+    TargetStat getSampleOf(int which) const;
+    float getResultStatFor(float sampled, int which) const;
     // Applies the trigger for its owner against the opponent (which may be missing).
     void activationTrigger(Character* owner, Character* opponent);
 

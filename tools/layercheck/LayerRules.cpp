@@ -14,10 +14,27 @@ namespace {
 // here; a new screen needs nothing.
 const std::set<std::string> kQuestAndStockObjects = {"quests/Quest", "quests/Talk", "quests/QuestSlot",
                                                      "shop/Slot"};
-const std::set<std::string> kBattleObjects = {
-    "battle/BattleEffectHost", "battle/DungeonClass", "battle/DungeonEvent", "battle/Gold",
-    "battle/Monster",          "battle/RegionClass",  "battle/Shake",        "battle/StatDisplay",
-    "battle/TurnTicks"};
+const std::set<std::string> kBattleObjects = {"battle/BattleEffectHost",
+                                              "battle/DungeonClass",
+                                              "battle/DungeonEvent",
+                                              "battle/Gold",
+                                              "battle/Monster",
+                                              "battle/RegionClass",
+                                              "battle/Shake",
+                                              "battle/StatDisplay",
+                                              "battle/TurnTicks",
+                                              "battle/TowerLadder",
+                                              "battle/RunRandom",
+                                              "battle/RunCard",
+                                              "battle/RunGear",
+                                              "battle/RunFighter",
+                                              "battle/RunOccupant",
+                                              "battle/RunEvent",
+                                              "battle/RunCatalog",
+                                              "battle/RunState",
+                                              "battle/ExchangeResolver",
+                                              "battle/DungeonRun",
+                                              "battle/RunSnapshot"};
 const std::set<std::string> kWorldObjects = {"world/FieldMap", "world/Dungeon", "world/DungeonStageHost",
                                              "world/Stage", "world/DailyDungeon"};
 
