@@ -253,6 +253,30 @@ void UiPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit) 
         Draw::color(cr, s.accent, 0.7);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
+    } else if (kind == "appicon") {
+        // The desktop's icon of the game: the logo's emblem in gold on a
+        // night tile with a brass rim, kept plain at the small sizes where
+        // a trim or a shadow would only blur.
+        Palette::Scheme tile = Palette::get(e.get("pal", "night"));
+        Palette::Scheme g = Palette::get("gold");
+        const double S = std::min(W, H);
+        const double margin = S * 0.06;
+        const double rim = std::max(1.0, S / 22);
+        Draw::roundRect(cr, margin, margin, S - 2 * margin, S - 2 * margin, S * 0.2);
+        Draw::verticalGradient(cr, margin, S - margin, tile.light, tile.dark);
+        cairo_fill_preserve(cr);
+        Draw::color(cr, tile.accent);
+        cairo_set_line_width(cr, rim);
+        cairo_stroke(cr);
+        if (S >= 48) {
+            double in = margin + rim * 2;
+            Draw::roundRect(cr, in, in, S - 2 * in, S - 2 * in, S * 0.15);
+            Draw::color(cr, tile.accent, 0.45);
+            cairo_set_line_width(cr, std::max(1.0, rim * 0.35));
+            cairo_stroke(cr);
+        }
+        Draw::icon(cr, kit.icons, e.get("icon", "eagle-emblem"), S / 2, S / 2, S * (S >= 32 ? 0.62 : 0.7),
+                   g.light, g.dark, g.ink, std::max(0.8, S / 60), S >= 32);
     } else if (kind == "logo") {
         Palette::Scheme g = Palette::get("gold");
         Draw::icon(cr, kit.icons, e.get("icon", "eagle-emblem"), W / 2, H * 0.36, H * 0.62, g.light, g.dark,
