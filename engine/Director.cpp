@@ -127,6 +127,7 @@ void Director::removeDeferred(Node* node) {
 
 void Director::finishTransition() {
     if (!outgoing_) return;
+    redrawRequested_ = true;
     RefPtr<Scene> old = std::move(outgoing_);
     old->onExit();
     old->cleanup();
@@ -142,6 +143,7 @@ void Director::applyPendingScene() {
     float fade = nextFade_;
     RefPtr<Scene> old = std::move(running_);
     running_ = incoming;
+    redrawRequested_ = true;
     if (old) ++sceneChanges_;
     if (old && fade > 0.0f) {
         old->onExitTransitionDidStart();
@@ -166,6 +168,13 @@ void Director::drawFrame(float dt) {
     if (!animating_ || ending_) return;
     updateFrame(dt);
     if (renderEveryFrame_) render();
+}
+
+bool Director::needsDrawing() const {
+    if (!view_ || !renderer_ || redrawRequested_ || outgoing_ || next_) return true;
+    if (renderer_->getFrameSize() != getRenderSize() || renderer_->getGpuCanvas() != gpu_) return true;
+    if (renderer_->getPicturesNotReady() > 0) return true;
+    return Node::getVisualChangeCount() != drawnChanges_ || events_->getInputCount() != drawnInputs_;
 }
 
 void Director::ensureRendered() {
@@ -201,6 +210,7 @@ void Director::updateFrame(float dt) {
 }
 
 void Director::setRenderScale(float scale) {
+    if ((scale > 0.0f ? scale : 1.0f) != renderScale_) redrawRequested_ = true;
     renderScale_ = scale > 0.0f ? scale : 1.0f;
     if (view_) textures_->setPictureScale(std::min(view_->getScaleX(), view_->getScaleY()) * renderScale_);
 }
@@ -239,6 +249,12 @@ void Director::render() {
         running_->visit(*renderer_, identity, 255, Color3B::WHITE);
     }
     renderer_->endFrame();
+    // Drawing itself may note changes (a label laid out at its first draw):
+    // what counts is the state the frame was drawn from, with them.
+    drawnChanges_ = Node::getVisualChangeCount();
+    drawnInputs_ = events_->getInputCount();
+    redrawRequested_ = false;
+    ++drawnFrames_;
 }
 
 }  // namespace eng

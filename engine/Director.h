@@ -108,6 +108,16 @@ public:
     void setRenderEveryFrame(bool every) { renderEveryFrame_ = every; }
     bool isRenderEveryFrame() const { return renderEveryFrame_; }
     void ensureRendered();  // draws the current frame unless it already is
+    // Whether the frame now differs from the one drawn last: a node moved,
+    // turned, scaled, faded, tinted, was shown, hidden, added or removed,
+    // a picture, text or bar changed, input arrived, a scene changed or is
+    // cross-fading, the frame's size or path changed, a picture left out of
+    // the last frame is still to come, or a redraw was asked for. When it
+    // does not, the pixels of the last frame are this frame's, and a
+    // window need neither draw nor show it again.
+    bool needsDrawing() const;
+    void requestRedraw() { redrawRequested_ = true; }  // the shown frame was lost (a window uncovered)
+    uint64_t getDrawnFrameCount() const { return drawnFrames_; }  // render() calls
 
     ~Director();
 
@@ -144,6 +154,11 @@ private:
     bool waitForPictures_ = true;
     uint64_t sceneChanges_ = 0;
     uint64_t renderedFrame_ = UINT64_MAX;
+    // What the last drawn frame showed: the change and input counts then.
+    uint64_t drawnChanges_ = UINT64_MAX;
+    uint64_t drawnInputs_ = UINT64_MAX;
+    bool redrawRequested_ = true;
+    uint64_t drawnFrames_ = 0;
 };
 
 }  // namespace eng

@@ -140,15 +140,19 @@ bool EventDispatcher::isTouchDown(int id) const {
 }
 
 void EventDispatcher::touchBegan(int id, const Vec2& location) {
+    ++inputs_;
     dispatchTouch(BEGAN, id, location);
 }
 void EventDispatcher::touchMoved(int id, const Vec2& location) {
+    ++inputs_;
     dispatchTouch(MOVED, id, location);
 }
 void EventDispatcher::touchEnded(int id, const Vec2& location) {
+    ++inputs_;
     dispatchTouch(ENDED, id, location);
 }
 void EventDispatcher::touchCancelled(int id, const Vec2& location) {
+    ++inputs_;
     dispatchTouch(CANCELLED, id, location);
 }
 
@@ -208,6 +212,7 @@ void EventDispatcher::dispatchTouch(int phase, int id, const Vec2& location) {
 }
 
 void EventDispatcher::keyPressed(KeyCode key) {
+    ++inputs_;
     if (!enabled_) return;
     std::vector<RefPtr<EventListener>> held;
     for (EventListener* l : orderedListeners(EventListener::Kind::KEYBOARD)) held.push_back(refOf(l));
@@ -222,6 +227,7 @@ void EventDispatcher::keyPressed(KeyCode key) {
 }
 
 void EventDispatcher::keyReleased(KeyCode key) {
+    ++inputs_;
     if (!enabled_) return;
     std::vector<RefPtr<EventListener>> held;
     for (EventListener* l : orderedListeners(EventListener::Kind::KEYBOARD)) held.push_back(refOf(l));

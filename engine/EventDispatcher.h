@@ -5,6 +5,7 @@
 #include "engine/RefPtr.h"
 #include "engine/Touch.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace eng {
@@ -43,8 +44,12 @@ public:
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
     bool isTouchDown(int id) const;
+    // Input events delivered so far (a frame with none, where nothing else
+    // changed either, need not be drawn again).
+    uint64_t getInputCount() const { return inputs_; }
 
 private:
+    uint64_t inputs_ = 0;
     struct Registration {
         RefPtr<EventListener> listener;
     };

@@ -274,6 +274,7 @@ std::vector<std::string> Label::wrapText(const std::string& text, float maxWidth
 }
 
 void Label::refresh() {
+    noteVisualChange();
     pending_.reset();
     if (!ready_) return;
     int size = static_cast<int>(std::lround(fontSize_));

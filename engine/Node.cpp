@@ -60,6 +60,7 @@ void Node::addChild(const RefPtr<Node>& child, int localZOrder, int tag) {
     child->parent_ = this;
     children_.push_back(child);
     childrenSorted_ = false;
+    noteVisualChange();
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -74,6 +75,7 @@ void Node::addChild(const RefPtr<Node>& child, int localZOrder, const std::strin
 
 void Node::detachChild(size_t index, bool cleanup) {
     RefPtr<Node> child = children_[index];
+    noteVisualChange();
     if (running_) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -106,6 +108,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<RefPtr<Node>> old;
     old.swap(children_);
+    if (!old.empty()) noteVisualChange();
     for (auto& child : old) {
         if (running_) {
             child->onExitTransitionDidStart();
@@ -161,6 +164,7 @@ std::vector<Node*> Node::getChildrenInDrawOrder() {
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->parent_ != this) return;
+    noteVisualChange();
     child->localZ_ = localZOrder;
     child->arrival_ = nextArrival_++;
     childrenSorted_ = false;
@@ -182,16 +186,19 @@ Scene* Node::getScene() const {
 // ---- Geometry --------------------------------------------------------------
 
 void Node::setPosition(const Vec2& p) {
+    if (p.x == position_.x && p.y == position_.y) return;
     position_ = p;
     markTransformDirty();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
+    if (anchor.x == anchor_.x && anchor.y == anchor_.y) return;
     anchor_ = anchor;
     markTransformDirty();
 }
 
 void Node::setContentSize(const Size& size) {
+    if (size.width == contentSize_.width && size.height == contentSize_.height) return;
     contentSize_ = size;
     markTransformDirty();
 }
@@ -201,6 +208,7 @@ void Node::setScale(float s) {
 }
 
 void Node::setScale(float sx, float sy) {
+    if (sx == scaleX_ && sy == scaleY_) return;
     scaleX_ = sx;
     scaleY_ = sy;
     markTransformDirty();
@@ -215,16 +223,19 @@ void Node::setScaleY(float sy) {
 }
 
 void Node::setRotation(float degrees) {
+    if (degrees == rotation_) return;
     rotation_ = degrees;
     markTransformDirty();
 }
 
 void Node::setRotationY(float degrees) {
+    if (degrees == rotationY_) return;
     rotationY_ = degrees;
     markTransformDirty();
 }
 
 void Node::setRotationX(float degrees) {
+    if (degrees == rotationX_) return;
     rotationX_ = degrees;
     markTransformDirty();
 }

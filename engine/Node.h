@@ -121,20 +121,35 @@ public:
 
     // ---- Appearance -----------------------------------------------------
     bool isVisible() const { return visible_; }
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible) {
+        if (visible != visible_) noteVisualChange();
+        visible_ = visible;
+    }
     bool isVisibleInTree() const;  // this node and every ancestor visible
 
     uint8_t getOpacity() const { return opacity_; }
-    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(uint8_t opacity) {
+        if (opacity != opacity_) noteVisualChange();
+        opacity_ = opacity;
+    }
     uint8_t getDisplayedOpacity() const;  // after the cascade of the ancestors
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
-    void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
+    void setCascadeOpacityEnabled(bool enabled) {
+        if (enabled != cascadeOpacity_) noteVisualChange();
+        cascadeOpacity_ = enabled;
+    }
 
     const Color3B& getColor() const { return color_; }
-    virtual void setColor(const Color3B& color) { color_ = color; }
+    virtual void setColor(const Color3B& color) {
+        if (!(color == color_)) noteVisualChange();
+        color_ = color;
+    }
     Color3B getDisplayedColor() const;
     bool isCascadeColorEnabled() const { return cascadeColor_; }
-    void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
+    void setCascadeColorEnabled(bool enabled) {
+        if (enabled != cascadeColor_) noteVisualChange();
+        cascadeColor_ = enabled;
+    }
 
     // ---- Actions --------------------------------------------------------
     Action* runAction(const RefPtr<Action>& action);
@@ -183,6 +198,16 @@ public:
     virtual void draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity,
                       const Color3B& color);
 
+    // ---- What the frame shows ---------------------------------------------
+    // Every change that can alter a drawn frame (a node moved, turned,
+    // scaled, shown, hidden, faded or tinted, a child added, removed or
+    // reordered, a picture, text or bar changed) counts here, in any node,
+    // so that the frame loop can tell a frame that would look as the last
+    // one did and skip drawing it. Classes that draw something of their own
+    // call noteVisualChange() whenever what they draw changes.
+    static void noteVisualChange() { ++visualChanges_; }
+    static uint64_t getVisualChangeCount() { return visualChanges_; }
+
     // ---- The mouse wheel ------------------------------------------------
     // A node that scrolls or pages under a drag says which touch gesture one
     // notch of the wheel over it stands for, so the notch reaches the game as
@@ -197,9 +222,13 @@ public:
 protected:
     void sortChildrenIfNeeded();
     void detachChild(size_t index, bool cleanup);
-    void markTransformDirty() { transformDirty_ = true; }
+    void markTransformDirty() {
+        transformDirty_ = true;
+        noteVisualChange();
+    }
 
 private:
+    static inline uint64_t visualChanges_ = 0;
     WheelGesture wheelGesture_;
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;

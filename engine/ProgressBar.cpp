@@ -32,7 +32,9 @@ void ProgressBar::onEnter() {
 }
 
 void ProgressBar::setPercentage(float percent) {
-    percent_ = std::clamp(percent, 0.0f, 100.0f);
+    float clamped = std::clamp(percent, 0.0f, 100.0f);
+    if (clamped != percent_) noteVisualChange();
+    percent_ = clamped;
 }
 
 Rect ProgressBar::getVisibleRect() const {

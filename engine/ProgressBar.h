@@ -16,11 +16,20 @@ public:
     static RefPtr<ProgressBar> create(const RefPtr<Sprite>& sprite);
     bool initWithSprite(const RefPtr<Sprite>& sprite);
 
-    void setType(Type type) { type_ = type; }
+    void setType(Type type) {
+        noteVisualChange();
+        type_ = type;
+    }
     Type getType() const { return type_; }
-    void setMidpoint(const Vec2& midpoint) { midpoint_ = midpoint; }
+    void setMidpoint(const Vec2& midpoint) {
+        noteVisualChange();
+        midpoint_ = midpoint;
+    }
     const Vec2& getMidpoint() const { return midpoint_; }
-    void setBarChangeRate(const Vec2& rate) { rate_ = rate; }
+    void setBarChangeRate(const Vec2& rate) {
+        noteVisualChange();
+        rate_ = rate;
+    }
     const Vec2& getBarChangeRate() const { return rate_; }
     void setPercentage(float percent);
     float getPercentage() const { return percent_; }

@@ -227,6 +227,107 @@ void verticalLerpRow(uint32_t* out, const uint32_t* top, const uint32_t* bottom,
                  (lerpLanes((top[i] >> 8) & kLanes, (bottom[i] >> 8) & kLanes, fy) << 8);
 }
 
+#if defined(__SSE2__)
+// Each pixel's weight (the low 16 bits of four 32-bit lanes) in the four
+// 16-bit lanes of its channels: pixels 0 and 1, or 2 and 3 when `high`.
+inline __m128i spreadWeights(__m128i w32, bool high) {
+    __m128i w16 = _mm_packs_epi32(w32, w32);
+    __m128i pairs = _mm_unpacklo_epi16(w16, w16);
+    return high ? _mm_unpackhi_epi32(pairs, pairs) : _mm_unpacklo_epi32(pairs, pairs);
+}
+// (p * (256 - w) + q * w) >> 8 in each 16-bit lane.
+inline __m128i lerp16(__m128i p, __m128i q, __m128i w) {
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(p, _mm_sub_epi16(_mm_set1_epi16(256), w)), _mm_mullo_epi16(q, w)), 8);
+}
+#endif
+
+// The bilinear samples of n pixels stepping (u, v) by (du, dv) in 16.16
+// fixed point from texel centres: exactly bilinear() of each, four at a time
+// where the processor allows.
+void sampleSpan(const CanvasImage& image, uint32_t* out, int n, int32_t u, int32_t du, int32_t v, int32_t dv,
+                int maxU, int maxV) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        alignas(16) uint32_t p00[4], p10[4], p01[4], p11[4], wx[4], wy[4];
+        for (int k = 0; k < 4; ++k, u += du, v += dv) {
+            int cu = std::clamp(u, 0, maxU), cv = std::clamp(v, 0, maxV);
+            uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xff,
+                     fy = (static_cast<uint32_t>(cv) >> 8) & 0xff;
+            const uint32_t* r0 = image.pixels + static_cast<ptrdiff_t>(cv >> 16) * image.pitch + (cu >> 16);
+            const uint32_t* r1 = fy ? r0 + image.pitch : r0;
+            int right = fx ? 1 : 0;
+            p00[k] = r0[0];
+            p10[k] = r0[right];
+            p01[k] = r1[0];
+            p11[k] = r1[right];
+            wx[k] = fx;
+            wy[k] = fy;
+        }
+        __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(p00));
+        __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(p10));
+        __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(p01));
+        __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(p11));
+        __m128i fx = _mm_load_si128(reinterpret_cast<const __m128i*>(wx));
+        __m128i fy = _mm_load_si128(reinterpret_cast<const __m128i*>(wy));
+        __m128i half[2];
+        for (int h = 0; h < 2; ++h) {
+            auto widen = [&](__m128i px) {
+                return h ? _mm_unpackhi_epi8(px, zero) : _mm_unpacklo_epi8(px, zero);
+            };
+            __m128i wyh = spreadWeights(fy, h != 0);
+            __m128i left = lerp16(widen(a), widen(c), wyh);
+            __m128i rightColumn = lerp16(widen(b), widen(d), wyh);
+            half[h] = lerp16(left, rightColumn, spreadWeights(fx, h != 0));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(half[0], half[1]));
+    }
+#endif
+    for (; i < n; ++i, u += du, v += dv) {
+        int cu = std::clamp(u, 0, maxU), cv = std::clamp(v, 0, maxV);
+        uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xff, fy = (static_cast<uint32_t>(cv) >> 8) & 0xff;
+        const uint32_t* r0 = image.pixels + static_cast<ptrdiff_t>(cv >> 16) * image.pitch + (cu >> 16);
+        const uint32_t* r1 = fy ? r0 + image.pitch : r0;
+        int right = fx ? 1 : 0;
+        out[i] = bilinear(r0[0], r0[right], r1[0], r1[right], fx, fy);
+    }
+}
+
+// The samples across one picture row (its two rows already blended) at n
+// pixels from u by du: horizontalLerp() of each, four at a time where the
+// processor allows.
+void sampleRowSpan(const uint32_t* row, int c0, uint32_t* out, int n, int32_t u, int32_t du, int maxU) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        alignas(16) uint32_t left[4], right[4], wx[4];
+        for (int k = 0; k < 4; ++k, u += du) {
+            int cu = std::clamp(u, 0, maxU);
+            uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xff;
+            const uint32_t* at = row + ((cu >> 16) - c0);
+            left[k] = at[0];
+            right[k] = at[fx ? 1 : 0];
+            wx[k] = fx;
+        }
+        __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(left));
+        __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(right));
+        __m128i fx = _mm_load_si128(reinterpret_cast<const __m128i*>(wx));
+        __m128i lo = lerp16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), spreadWeights(fx, false));
+        __m128i hi = lerp16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), spreadWeights(fx, true));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i, u += du) {
+        int cu = std::clamp(u, 0, maxU);
+        uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xff;
+        const uint32_t* at = row + ((cu >> 16) - c0);
+        out[i] = fx ? horizontalLerp(at[0], at[1], fx) : at[0];
+    }
+}
+
 inline void putSample(uint32_t& dst, uint32_t s, uint32_t opacity, const Color3B& color, bool white,
                       bool blend) {
     if (!white) s = tint(s, color);
@@ -237,6 +338,18 @@ inline void putSample(uint32_t& dst, uint32_t s, uint32_t opacity, const Color3B
     uint32_t a = s >> 24;
     if (a == 0) return;
     dst = a == 255 && opacity == 255 ? s : blendModulated(dst, s, opacity);
+}
+
+// A row of samples onto the target, as putSample() puts each of them.
+void putSamples(uint32_t* dst, uint32_t* samples, int n, uint32_t opacity, const Color3B& color, bool white,
+                bool blend) {
+    if (!white)
+        for (int i = 0; i < n; ++i) samples[i] = tint(samples[i], color);
+    if (!blend) {
+        std::memcpy(dst, samples, static_cast<size_t>(n) * 4);
+        return;
+    }
+    blendModulatedRow(dst, samples, n, opacity);
 }
 
 // The span [x0, x1) of columns whose pixel centres fall inside [0, length)
@@ -340,14 +453,17 @@ void SoftwareCanvas::drawScaledRow(const CanvasImage& image, uint32_t* dst, int 
         verticalLerpRow(rowBuffer_.data(), r0 + c0, r0 + image.pitch + c0, c1 - c0 + 1, fy);
         row = rowBuffer_.data();
     }
-    for (int x = x0; x < x1; ++x, u += du) {
-        int cu = std::clamp(u, 0, maxU);
-        int ix = (cu >> 16) - c0;
-        uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xff;
-        uint32_t a = row[ix], b = fx ? row[ix + 1] : a;
-        uint32_t s = a == b ? a : horizontalLerp(a, b, fx);
-        putSample(dst[x], s, opacity, color, white, blend);
-    }
+    int n = x1 - x0;
+    samples_.resize(static_cast<size_t>(n));
+    sampleRowSpan(row, c0, samples_.data(), n, u, du, maxU);
+    putSamples(dst + x0, samples_.data(), n, opacity, color, white, blend);
+}
+
+void SoftwareCanvas::drawTransformedReference(const CanvasImage& image, const Transform& imageToTarget,
+                                              uint8_t opacity, const Color3B& color, bool blend) {
+    reference_ = true;
+    drawTransformed(image, imageToTarget, opacity, color, blend);
+    reference_ = false;
 }
 
 void SoftwareCanvas::drawTransformed(const CanvasImage& image, const Transform& imageToTarget,
@@ -385,9 +501,9 @@ void SoftwareCanvas::drawTransformed(const CanvasImage& image, const Transform& 
         double v0 = inv.b * 0.5 + inv.d * (y + 0.5) + inv.ty;
         if (axisAligned && spanX1 >= 0) {
             if (v0 < 0 || v0 >= H || spanX0 >= spanX1) continue;
-            drawScaledRow(image, pixels_ + static_cast<ptrdiff_t>(y) * pitch_, spanX0, spanX1, spanU, du,
-                          static_cast<int32_t>(std::lround((v0 - 0.5) * 65536.0)), maxU, maxV, opacity, color,
-                          white, blend);
+            walkRow(image, pixels_ + static_cast<ptrdiff_t>(y) * pitch_, spanX0, spanX1, spanU, du,
+                    static_cast<int32_t>(std::lround((v0 - 0.5) * 65536.0)), 0, maxU, maxV, opacity, color,
+                    white, blend);
             continue;
         }
         double fx0 = bx0, fx1 = bx1;
@@ -409,22 +525,33 @@ void SoftwareCanvas::drawTransformed(const CanvasImage& image, const Transform& 
         int32_t u = static_cast<int32_t>(std::lround((u0 + inv.a * x0 - 0.5) * 65536.0));
         int32_t v = static_cast<int32_t>(std::lround((v0 + inv.b * x0 - 0.5) * 65536.0));
         uint32_t* dst = pixels_ + static_cast<ptrdiff_t>(y) * pitch_;
-        if (dv == 0) {
-            drawScaledRow(image, dst, x0, x1, u, du, v, maxU, maxV, opacity, color, white, blend);
-            continue;
-        }
-        for (int x = x0; x < x1; ++x, u += du, v += dv) {
-            int cu = std::clamp(u, 0, maxU), cv = std::clamp(v, 0, maxV);
-            int ix = cu >> 16, iy = cv >> 16;
-            uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xff,
-                     fy = (static_cast<uint32_t>(cv) >> 8) & 0xff;
-            const uint32_t* r0 = image.pixels + static_cast<ptrdiff_t>(iy) * image.pitch;
-            const uint32_t* r1 = fy ? r0 + image.pitch : r0;
-            int ix1 = fx ? ix + 1 : ix;
-            uint32_t p00 = r0[ix], p10 = r0[ix1], p01 = r1[ix], p11 = r1[ix1];
-            uint32_t s = p00 == p10 && p00 == p01 && p00 == p11 ? p00 : bilinear(p00, p10, p01, p11, fx, fy);
-            putSample(dst[x], s, opacity, color, white, blend);
-        }
+        walkRow(image, dst, x0, x1, u, du, v, dv, maxU, maxV, opacity, color, white, blend);
+    }
+}
+
+void SoftwareCanvas::walkRow(const CanvasImage& image, uint32_t* dst, int x0, int x1, int32_t u, int32_t du,
+                             int32_t v, int32_t dv, int maxU, int maxV, uint8_t opacity, const Color3B& color,
+                             bool white, bool blend) {
+    if (!reference_ && dv == 0) {
+        drawScaledRow(image, dst, x0, x1, u, du, v, maxU, maxV, opacity, color, white, blend);
+        return;
+    }
+    if (!reference_) {
+        samples_.resize(static_cast<size_t>(x1 - x0));
+        sampleSpan(image, samples_.data(), x1 - x0, u, du, v, dv, maxU, maxV);
+        putSamples(dst + x0, samples_.data(), x1 - x0, opacity, color, white, blend);
+        return;
+    }
+    for (int x = x0; x < x1; ++x, u += du, v += dv) {
+        int cu = std::clamp(u, 0, maxU), cv = std::clamp(v, 0, maxV);
+        int ix = cu >> 16, iy = cv >> 16;
+        uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xff, fy = (static_cast<uint32_t>(cv) >> 8) & 0xff;
+        const uint32_t* r0 = image.pixels + static_cast<ptrdiff_t>(iy) * image.pitch;
+        const uint32_t* r1 = fy ? r0 + image.pitch : r0;
+        int ix1 = fx ? ix + 1 : ix;
+        uint32_t p00 = r0[ix], p10 = r0[ix1], p01 = r1[ix], p11 = r1[ix1];
+        uint32_t s = p00 == p10 && p00 == p01 && p00 == p11 ? p00 : bilinear(p00, p10, p01, p11, fx, fy);
+        putSample(dst[x], s, opacity, color, white, blend);
     }
 }
 

@@ -22,7 +22,8 @@ struct CanvasImage {
 // boxes into a 32-bit ARGB pixel buffer it does not own, inside a clip
 // rectangle. Unit-scale draws are row copies or blends; scaled, rotated and
 // skewed draws walk only the covered span of each row and sample the picture
-// bilinearly; opacity and tint cost one multiply per channel. Layers drawn
+// bilinearly, four pixels at a time, then put the row's samples as blends do;
+// opacity and tint cost one multiply per channel. Layers drawn
 // into a transparent buffer come out premultiplied and are blended back with
 // composite(). The arithmetic of unit-scale draws and colour boxes is the
 // same as SDL's software blitters, so frames look as they always have.
@@ -49,6 +50,11 @@ public:
     // top-left of the source rectangle) to target pixels.
     void drawTransformed(const CanvasImage& image, const Transform& imageToTarget, uint8_t opacity,
                          const Color3B& color, bool blend);
+    // The same draw one pixel at a time: each sample taken and put on its
+    // own. It is what drawTransformed is held to, bit for bit, whichever
+    // four-pixel steps the processor gives it (the tests compare the two).
+    void drawTransformedReference(const CanvasImage& image, const Transform& imageToTarget, uint8_t opacity,
+                                  const Color3B& color, bool blend);
 
     void fillRect(int x, int y, int w, int h, const Color4B& color);
     void fillTransformed(const Transform& boxToTarget, float w, float h, const Color4B& color);
@@ -62,6 +68,10 @@ public:
                                    uint32_t bottomRight, uint32_t fx, uint32_t fy);
 
 private:
+    // One target row of a transformed draw, from (u, v) by (du, dv) a column.
+    void walkRow(const CanvasImage& image, uint32_t* dst, int x0, int x1, int32_t u, int32_t du, int32_t v,
+                 int32_t dv, int maxU, int maxV, uint8_t opacity, const Color3B& color, bool white,
+                 bool blend);
     void drawScaledRow(const CanvasImage& image, uint32_t* dst, int x0, int x1, int32_t u, int32_t du,
                        int32_t v, int maxU, int maxV, uint8_t opacity, const Color3B& color, bool white,
                        bool blend);
@@ -70,6 +80,8 @@ private:
     int width_ = 0, height_ = 0, pitch_ = 0;
     bool premultiplied_ = false;
     std::vector<uint32_t> rowBuffer_;                        // two picture rows blended, for scaled draws
+    std::vector<uint32_t> samples_;                          // a row's samples before they are put
+    bool reference_ = false;                                 // in drawTransformedReference
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // half-open
 };
 

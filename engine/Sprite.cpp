@@ -76,12 +76,14 @@ void Sprite::onEnter() {
 }
 
 void Sprite::setTexture(const RefPtr<Texture>& texture) {
+    if (texture.get() != texture_.get()) noteVisualChange();
     texture_ = texture;
     if (texture_) setTextureRect(Rect(Vec2(), texture_->getContentSize()));
     if (texture_ && isRunning()) texture_->requestPixels();
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
+    noteVisualChange();
     rect_ = rect;
     setContentSize(rect.size);
 }

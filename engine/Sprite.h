@@ -32,9 +32,15 @@ public:
     void setTextureRect(const Rect& rect);  // picture pixels, top-left origin
     const Rect& getTextureRect() const { return rect_; }
 
-    void setFlippedX(bool flipped) { flipX_ = flipped; }
+    void setFlippedX(bool flipped) {
+        if (flipped != flipX_) noteVisualChange();
+        flipX_ = flipped;
+    }
     bool isFlippedX() const { return flipX_; }
-    void setFlippedY(bool flipped) { flipY_ = flipped; }
+    void setFlippedY(bool flipped) {
+        if (flipped != flipY_) noteVisualChange();
+        flipY_ = flipped;
+    }
     bool isFlippedY() const { return flipY_; }
 
     void draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity,

@@ -156,6 +156,7 @@ void WindowBackend::fallBackToSoftware() {
     SDL_RenderSetViewport(presenter_, nullptr);
     SDL_RenderSetClipRect(presenter_, nullptr);
     updateRenderScale();
+    director->requestRedraw();
     director->render();  // this frame again, in software; presenter_ shows it from now on
 }
 
@@ -454,6 +455,10 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateRenderScale();
+            // What the window showed may be gone: the next frame is drawn and shown.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                director->requestRedraw();
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) director->end();
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && app_) app_->applicationDidEnterBackground();
             if (e.window.event == SDL_WINDOWEVENT_RESTORED && app_) app_->applicationWillEnterForeground();
@@ -545,8 +550,16 @@ int WindowBackend::run(Application& app, ScriptPlayer* script, const std::string
         } while (steps < 4 && SDL_GetPerformanceCounter() >= nextFrame && !director->isEnding() &&
                  !(script && script->isQuitRequested()));
         notice_->elapse(steps * interval);
-        director->ensureRendered();
-        present();
+        // A frame that would look as the one shown is neither drawn nor
+        // shown: the window keeps showing it (the simulation has stepped).
+        // The notice and the frame-time overlay draw over the frame, so
+        // while one shows (and once after the notice goes) it is drawn anew.
+        bool noticeShowing = notice_->isShowing();
+        if (director->needsDrawing() || overlay_ || noticeShowing || noticeShown_) {
+            director->render();
+            present();
+        }
+        noticeShown_ = noticeShowing;
         LaunchTimeline& timeline = LaunchTimeline::instance();
         if (timeline.isActive())
             timeline.frameShown(static_cast<double>(SDL_GetPerformanceCounter() - began) * 1000.0 /

@@ -41,7 +41,9 @@ class ScriptPlayer;
 // (see WindowPlace). The simulation runs in fixed steps of the frame interval
 // whatever the machine's speed (a slow frame is caught up by several steps
 // before the next drawing), so a session recorded with startRecording()
-// plays back headless to the same frames.
+// plays back headless to the same frames. A pass of the loop in which nothing
+// changed (see Director::needsDrawing) draws and shows nothing: the window
+// keeps the frame it shows, and sitting still costs next to nothing.
 class WindowBackend {
 public:
     WindowBackend(const Size& frameSize, float scale, const std::string& title,
@@ -118,6 +120,7 @@ private:
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* refused_ = nullptr;
     bool pointerOverGame_ = true;
+    bool noticeShown_ = false;  // the last frame shown had the notice on it
     struct {
         int x, y, w, h;
     } windowed_{0, 0, 0, 0};  // the last place shown windowed

@@ -330,3 +330,25 @@ TEST_F(TownFrame, ADataResetStopsThePagesTimersBeforeTheWorkerStarts) {
     EXPECT_FALSE(quests->isScheduled("questTimer"));
     step(3.0);  // the reset runs to its end before the test tears down
 }
+
+// A page nobody touches does not change from frame to frame (the shop's and
+// the quest board's clocks tick once a second), so the window draws and shows
+// it only when it does: two seconds of rest are two frames at most.
+TEST_F(TownFrame, APageAtRestIsNotDrawnAgain) {
+    eng::Director* director = eng::Director::getInstance();
+    for (int menu : {MainFrame::TAG_MENU_PUB, MainFrame::TAG_MENU_SHOP, MainFrame::TAG_MENU_SETTING,
+                     MainFrame::TAG_MENU_QUEST, MainFrame::TAG_MENU_MAP}) {
+        SCOPED_TRACE(menu);
+        ASSERT_NE(openTown(menu), nullptr);
+        step(3.0);
+        director->render();
+        int drawn = 0;
+        for (int f = 0; f < 120; ++f) {
+            stepFrames(1);
+            if (!director->needsDrawing()) continue;
+            ++drawn;
+            director->render();
+        }
+        EXPECT_LE(drawn, 2);
+    }
+}
