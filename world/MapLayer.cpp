@@ -96,13 +96,13 @@ void MapLayer::keepNameOnScreen(Dungeon* dungeon) {
 }
 
 void MapLayer::createInfinityTower() {
-    eng::RefPtr<eng::Button> tower = eng::Button::create("dungeon/tower_infinity/default.png");
+    eng::RefPtr<eng::Button> tower = eng::Button::create(TOWER_PICTURE);
     if (!tower) {
         eng::log("why empty infinity tower..?");
         return;
     }
     tower->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    tower->setPosition(920, 540);
+    tower->setPosition(TOWER_X, TOWER_Y);
     tower->setCascadeOpacityEnabled(true);
     tower->addTouchEventListener([this](eng::Ref*, eng::Button::TouchEventType type) {
         if (type == eng::Button::TouchEventType::ENDED) settingInfinityTower();

@@ -56,6 +56,11 @@ public:
     static constexpr int DEFAULT_DECK_MINIMUM = 12;
     static constexpr int MAIN_TUTORIAL_DUNGEON = 19721121;
 
+    // The infinity tower's button on every map.
+    static constexpr float TOWER_X = 920.0f;
+    static constexpr float TOWER_Y = 540.0f;
+    static constexpr const char* TOWER_PICTURE = "dungeon/tower_infinity/default.png";
+
     static constexpr int BLUR_Z = 98;
     static constexpr int PANEL_Z = 100;
 

@@ -43,7 +43,7 @@ const SeedTable& seed::TB_DUNGEON() {
             // main-quest dungeons
             {1000, "Iron-tooth Fortress", "dungeon/tower_iron/", 721, 508, 0, 0},
             {1001, "Grouta Cave", "dungeon/cave_grouta/", 587, 626, 0, 0},
-            {1002, "Keystone hill", "dungeon/hill_west/", 206, 1054, 0, 0},
+            {1002, "Keystone hill", "dungeon/hill_west/", 420, 1150, 0, 0},  // clear of Western Foothill (11)
             {1003, "Blue-cairn City", "dungeon/city_blue/", 429, 724, 0, 0},
             {1004, "Crash Hold", "dungeon/city_crash/", 430, 1049, 0, 0},
             {1005, "West Port", "dungeon/port_west/", 182, 1638, 0, 0},
