@@ -50,17 +50,28 @@ bool Stage::initStage() {
     }
     eng::RefPtr<eng::Label> name = eng::Label::createWithTTF(stageName_, "fonts/bold.otf", 55);
     if (name) {
-        name->setPosition(147, 63);
+        name->setPosition(kNameX, 63);
         name->setAnchorPoint(eng::Vec2(0.0f, 0.5f));
         name->setTextColor(eng::Color4B(90, 90, 90, 255));
-        // A long name ("TRICKSTER GOBLIN DUNGEON 1") is narrowed to stay on the plate.
-        float room = getContentSize().width - 147 - 30;
-        float width = name->getContentSize().width;
-        if (width > room && width > 0) name->setScaleX(room / width);
         addChild(name, 0, STAGE_TAG_NAME_LABEL);
     }
     updateContainer();
+    fitName();
     return true;
+}
+
+float Stage::nameRoom(float plateWidth, bool stamped) {
+    return (stamped ? kStampX - kStampGap : plateWidth - kPlateMargin) - kNameX;
+}
+
+void Stage::fitName() {
+    // A long name ("TRICKSTER GOBLIN DUNGEON 1") is narrowed to stay on the
+    // plate, and to end before the clear stamp once there is one.
+    auto* name = getChildByTag<eng::Label>(STAGE_TAG_NAME_LABEL);
+    if (!name) return;
+    const float room = nameRoom(getContentSize().width, getChildByTag(STAGE_TAG_CLEAR_STAMP) != nullptr);
+    const float width = name->getContentSize().width;
+    name->setScaleX(width > room && width > 0 ? room / width : 1.0f);
 }
 
 void Stage::updateContainer() {
@@ -68,9 +79,10 @@ void Stage::updateContainer() {
     eng::RefPtr<eng::Sprite> stamp = eng::Sprite::create("map/map_stage_clear.png");
     if (!stamp) return;
     stamp->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
-    stamp->setPosition(666, 30);
+    stamp->setPosition(kStampX, 30);
     addChild(stamp, 0, STAGE_TAG_CLEAR_STAMP);
     stamp->runAction(eng::RotateTo::create(0.1f, static_cast<float>(eng::Random::randomInt(-3, 3))));
+    fitName();
 }
 
 std::string Stage::getIndexPrefix(int dungeonID) {

@@ -38,6 +38,13 @@ public:
     bool initStage();
     // Adds the clear stamp once the stage is cleared (only once).
     void updateContainer();
+    // The plate's layout: the name from kNameX, the stamp from kStampX.
+    static constexpr float kNameX = 147.0f;
+    static constexpr float kStampX = 666.0f;
+    static constexpr float kStampGap = 12.0f;     // the stamp's frame, tilted, starts a little before it
+    static constexpr float kPlateMargin = 30.0f;  // the plate's own rim
+    // How wide the name may be drawn: to the plate's rim, or to the stamp.
+    static float nameRoom(float plateWidth, bool stamped);
     // Writes the index label: the prefix of the first unfinished quest of the
     // dungeon ("M-" main, "S-" sub, "W-" wanted, none without one) and index.
     void loadIndexKey(int dungeonID, int index);
@@ -72,6 +79,7 @@ public:
 
 private:
     Stage() = default;
+    void fitName();
 
     int id_ = -1;
     int refID_ = -1;

@@ -80,4 +80,37 @@ TEST_F(StageTest, AStageWithoutItsIndexLabelIsLeftAlone) {
     EXPECT_TRUE(logContains("What the !!!!"));
 }
 
+// A name on a plate stays within it, and ends before the clear stamp once the
+// stage is cleared (also when it is cleared after the plate was built).
+TEST_F(StageTest, TheNameEndsBeforeTheStampAndWithinThePlate) {
+    auto nameEnd = [](Stage* stage) {
+        auto* name = stage->getChildByTag<eng::Label>(STAGE_TAG_NAME_LABEL);
+        EXPECT_NE(name, nullptr);
+        if (!name) return 0.0f;
+        return name->getPositionX() + name->getContentSize().width * name->getScaleX();
+    };
+    const std::string names[] = {"PRESISTENT SLIME DUNGEON 1", "TRICKSTER GOBLIN DUNGEON 5", "Moreno Cave 4"};
+    for (const std::string& text : names) {
+        for (bool clearLater : {false, true}) {
+            eng::RefPtr<Stage> stage =
+                Stage::createStage(5, 3, 3, nullptr, nullptr, text, 0, true, !clearLater);
+            ASSERT_TRUE(stage);
+            if (clearLater) {
+                EXPECT_LE(nameEnd(stage.get()), stage->getContentSize().width - Stage::kPlateMargin) << text;
+                stage->setClear(true);
+                stage->updateContainer();
+            }
+            eng::Node* stamp = stage->getChildByTag(STAGE_TAG_CLEAR_STAMP);
+            ASSERT_NE(stamp, nullptr);
+            EXPECT_LE(nameEnd(stage.get()), stamp->getPositionX() - Stage::kStampGap + 0.5f) << text;
+        }
+    }
+    // A short name keeps its width.
+    eng::RefPtr<Stage> cleared = plainStage(true);
+    ASSERT_TRUE(cleared);
+    auto* shortName = cleared->getChildByTag<eng::Label>(STAGE_TAG_NAME_LABEL);
+    ASSERT_NE(shortName, nullptr);
+    EXPECT_EQ(shortName->getScaleX(), 1.0f);
+}
+
 }  // namespace
