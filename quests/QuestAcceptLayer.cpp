@@ -11,13 +11,22 @@
 #include "engine/Sprite.h"
 #include "quests/QuestManager.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const kBold = "fonts/bold.otf";
 const char* const kThin = "fonts/thin.otf";
 const eng::Color4B kInk(70, 45, 25, 255);
 const eng::Color3B kButtonText(230, 230, 230);
+// Our figures stand in the middle of a tall canvas: drawn a little smaller,
+// and smaller still when a long summary leaves less room above them.
 constexpr float kPortraitScale = 0.78f;
+constexpr float kPortraitGap = 8.0f;  // between the summary's last line and the portrait
+constexpr float kTextX = 165.0f;
+constexpr float kSummaryTop = 505.0f;  // below the screen's top
+// From kTextX to the inside of the panel's frame (x 935), less a margin.
+constexpr float kSummaryWidth = 750.0f;
 const char* const kGiveUpQuestion = "Give up this quest?\nIts dungeon's progress\nwill be lost.";
 
 }  // namespace
@@ -36,6 +45,12 @@ const char* QuestAcceptLayer::shortTitleFor(int state) {
 
 const char* QuestAcceptLayer::longTitleFor(int state) {
     return state == Quest::kComplete ? "reward" : "go to dungeon";
+}
+
+float QuestAcceptLayer::portraitScale(float summaryBottom, float portraitBase, float portraitHeight) {
+    if (portraitHeight <= 0) return kPortraitScale;
+    const float room = summaryBottom - kPortraitGap - portraitBase;
+    return std::max(0.0f, std::min(kPortraitScale, room / portraitHeight));
 }
 
 eng::RefPtr<QuestAcceptLayer> QuestAcceptLayer::create(Quest* quest) {
@@ -62,36 +77,42 @@ bool QuestAcceptLayer::buildContent(eng::Node* layer, Quest* quest, eng::RefPtr<
     layer->addChild(panel, 1);
 
     if (!poster) {
+        // The summary wraps within the panel's frame; the portrait stands
+        // under its last line.
+        float summaryBottom = H - kSummaryTop - r;
+        if (auto summary = eng::Label::createWithTTF(quest->getSummary(), kThin, 40)) {
+            summary->setLineSpacing(8);
+            summary->setAlignment(eng::TextHAlignment::LEFT);
+            summary->setMaxLineWidth(kSummaryWidth);
+            summary->setTextColor(kInk);
+            summary->setAnchorPoint(eng::Vec2(0, 1));
+            summary->setPosition(kTextX, H - kSummaryTop - r);
+            layer->addChild(summary, 3, TAG_SUMMARY);
+            summaryBottom -= summary->getContentSize().height;
+        }
         const std::string portraitFile =
             quest->getType() == QUEST_SUB ? quest->getImagePath() + "0.png" : quest->getImagePath();
         if (eng::RefPtr<eng::Sprite> portrait = eng::Sprite::create(portraitFile)) {
             eng::Size size = portrait->getContentSize();
-            portrait->setTextureRect(eng::Rect(0, 0, size.width, std::max(0.0f, size.height - 130)));
+            const float height = std::max(0.0f, size.height - 130);
+            portrait->setTextureRect(eng::Rect(0, 0, size.width, height));
             portrait->setAnchorPoint(eng::Vec2(1, 0));
-            portrait->setPosition(930, H - 1193 - r);
-            // Our figures stand in the middle of their canvas: a little smaller,
-            // the face stays clear of the summary above it.
-            portrait->setScale(kPortraitScale);
-            layer->addChild(portrait, 2);
+            const float base = H - 1193 - r;
+            portrait->setPosition(930, base);
+            portrait->setScale(portraitScale(summaryBottom, base, height));
+            layer->addChild(portrait, 2, TAG_PORTRAIT);
         }
         if (auto title = eng::Label::createWithTTF(quest->getTitle(), kBold, 55)) {
             title->setTextColor(kInk);
             title->setAnchorPoint(eng::Vec2(0, 0.5f));
-            title->setPosition(165, H - 460 - r);
-            layer->addChild(title, 3);
-        }
-        if (auto summary = eng::Label::createWithTTF(quest->getSummary(), kThin, 40)) {
-            summary->setLineSpacing(8);
-            summary->setAlignment(eng::TextHAlignment::LEFT);
-            summary->setTextColor(kInk);
-            summary->setAnchorPoint(eng::Vec2(0, 1));
-            summary->setPosition(165, H - 505 - r);
-            layer->addChild(summary, 3);
+            title->setPosition(kTextX, H - 460 - r);
+            title->fitWidth(kSummaryWidth);
+            layer->addChild(title, 3, TAG_TITLE);
         }
         if (auto reward = eng::Label::createWithTTF("Reward", kBold, 55)) {
             reward->setTextColor(kInk);
             reward->setAnchorPoint(eng::Vec2(0, 0.5f));
-            reward->setPosition(165, H - 1300 - r);
+            reward->setPosition(kTextX, H - 1300 - r);
             layer->addChild(reward, 3);
         }
     }

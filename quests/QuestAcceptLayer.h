@@ -26,6 +26,10 @@ public:
     static constexpr int TAG_SHORT = 1;
     static constexpr int TAG_LONG = 2;
     static constexpr int TAG_GIVE_UP = 3;
+    // The content's own nodes (a poster has none of them).
+    static constexpr int TAG_TITLE = 10;
+    static constexpr int TAG_SUMMARY = 11;
+    static constexpr int TAG_PORTRAIT = 12;
     static constexpr float kFadeIn = 0.5f;
     static constexpr float kFadeOut = 1.0f;
     static constexpr float kButtonRowFromTop = 1600.0f;  // the buttons stand below the panel
@@ -74,6 +78,9 @@ public:
     // dimmed background, the panel or poster, portrait, title, summary, the
     // reward, and the "clear" stamp of a complete quest (returned in stamp).
     static bool buildContent(eng::Node* layer, Quest* quest, eng::RefPtr<eng::Sprite>* stamp);
+    // The portrait's scale: its usual size, or smaller so that its top stays
+    // under the summary's last line (all heights in screen pixels).
+    static float portraitScale(float summaryBottom, float portraitBase, float portraitHeight);
 
 private:
     QuestAcceptLayer() = default;
