@@ -437,6 +437,8 @@ void LoadingScene::runDatabaseWorker(eng::Scheduler* mainThread) {
 
 void LoadingScene::runDatabaseSteps(eng::Scheduler* mainThread) {
     eng::SettingsStore& store = eng::SettingsStore::getInstance();
+    // What a run cut short left of a backup or a restore goes first.
+    if (!DatabaseManager::hasInstance()) SaveBackup::tidyAtLaunch();
     DatabaseManager* db = DatabaseManager::getInstance();
     std::string where = eng::FileUtils::getWritablePath();
     if (!db->isOpen()) {

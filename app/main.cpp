@@ -65,8 +65,19 @@ int main(int argc, char** argv) {
         return -1;  // play the game
     };
     hooks.checkDataDirectory = [](std::string& error) {
-        std::string save = eng::FileUtils::getWritablePath() + "db.sqltie";
+        std::string dir = eng::FileUtils::getWritablePath();
+        std::string save = dir + "db.sqltie";
         std::error_code ec;
+        // The game's files are opened where they are, never through a link
+        // (which would have it write into another program's files).
+        for (const char* name :
+             {"db.sqltie", "db.sqltie-wal", "db.sqltie-shm", "db.sqltie-journal", "settings.kv"}) {
+            if (std::filesystem::is_symlink(std::filesystem::symlink_status(dir + name, ec))) {
+                error =
+                    dir + name + " is a symbolic link; the game keeps its files in its data directory itself";
+                return false;
+            }
+        }
         if (std::filesystem::exists(save, ec) && !std::filesystem::is_regular_file(save, ec)) {
             error = "the save " + save + " is not a file";
             return false;

@@ -151,6 +151,15 @@ bool DatabaseManager::openDB() {
     unavailable_ = false;
     unavailableReason_.clear();
     std::error_code ec;
+    // Never through a link: the save, its journal files or its WAL index
+    // elsewhere would have the game write into another program's files.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path + suffix, ec))) continue;
+        lastResultCode_ = SQLITE_CANTOPEN;
+        eng::log("The save's file %s%s is a symbolic link; it is not opened", path.c_str(), suffix);
+        eng::log("failed to create db");
+        return false;
+    }
     if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
         lastResultCode_ = SQLITE_CANTOPEN;
         eng::log("The save %s is not a file; it cannot be opened", path.c_str());
@@ -412,7 +421,8 @@ bool DatabaseManager::openConnection() {
     std::string path = getDatabasePath();
     sqlite3* connection = nullptr;
     lastResultCode_ =
-        sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(path.c_str(), &connection,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (lastResultCode_ != SQLITE_OK) {
         lastErrorMessage_ = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(lastResultCode_);
         std::string reason = SaveFailure::describe(connection, lastResultCode_);
@@ -717,7 +727,8 @@ bool DatabaseManager::buildFreshSave(bool withUserTables, bool removeBackups) {
         }
     };
     sqlite3* fresh = nullptr;
-    int rc = sqlite3_open_v2(temp.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(temp.c_str(), &fresh,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         lastResultCode_ = rc;
         eng::log("Save reset stopped: %s could not be created (error code : %d); the previous save stays",

@@ -25,37 +25,84 @@ namespace {
 const char* const kPrefix = "save-";
 const char* const kSuffix = ".sqltie";
 const char* const kPeriodicKey = "saveBackupPeriodic";
+// The table a copy holds its own time in; dropped again when it is restored.
+const char* const kInfoTable = "TB_BACKUP_INFO";
 
-// The sequence number of a backup's file name, or -1 for any other file.
-long sequenceOf(const std::string& name) {
+std::string immutableUri(const std::string& path);
+
+// The sequence number of a name the game writes: "save-" and at least six
+// digits (zero-padded to six, no leading zero beyond them) and ".sqltie";
+// -1 for any other name.
+int64_t sequenceOf(const std::string& name) {
     std::string prefix = kPrefix;
     std::string suffix = kSuffix;
     if (name.size() <= prefix.size() + suffix.size()) return -1;
     if (name.compare(0, prefix.size(), prefix) != 0) return -1;
     if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return -1;
     std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    if (digits.empty() || digits.size() > 9) return -1;
+    if (digits.size() < 6 || digits.size() > 18) return -1;
+    if (digits.size() > 6 && digits[0] == '0') return -1;
     for (char c : digits)
         if (c < '0' || c > '9') return -1;
-    return std::stol(digits);
+    return std::stoll(digits);
+}
+
+// The name of a copy the game is writing: a copy's name with the temporary
+// ending (see FileUtils::uniqueTempPath), and its journal files.
+bool isTemporaryCopy(const std::string& name) {
+    size_t tmp = name.find(".tmp-");
+    return tmp != std::string::npos && sequenceOf(name.substr(0, tmp)) >= 0;
+}
+
+// When the copy was taken, as it holds it: the local time as the number
+// YYYYMMDDHHMMSS, 0 for a copy that does not say (one from before copies
+// held their time).
+int64_t takenTime(const std::string& path) {
+    sqlite3* connection = nullptr;
+    int64_t taken = 0;
+    if (sqlite3_open_v2(immutableUri(path).c_str(), &connection,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) == SQLITE_OK) {
+        Statement info(connection, std::string("select TAKEN from ") + kInfoTable);
+        if (info.step()) taken = info.row().getInt64(0);
+    }
+    sqlite3_close(connection);
+    return taken;
 }
 
 struct Copy {
-    long sequence;
+    int64_t sequence;
+    int64_t taken;
     std::string path;
 };
 
-std::vector<Copy> copiesNewestFirst() {
-    std::vector<Copy> copies;
+// backups/ as the game can use it: absent (made when the first copy is) or
+// a real directory; never a link, never a file.
+bool directoryUsable(const std::string& directory) {
     std::error_code ec;
-    std::filesystem::directory_iterator it(SaveBackup::getDirectory(), ec);
+    std::string bare = directory;
+    while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
+    auto status = std::filesystem::symlink_status(bare, ec);
+    if (ec || status.type() == std::filesystem::file_type::not_found) return true;
+    return status.type() == std::filesystem::file_type::directory;
+}
+
+// The game's copies in the directory, newest first by the time they hold
+// (the sequence number breaks ties); links and other names are left out.
+std::vector<Copy> copiesNewestFirst(const std::string& directory) {
+    std::vector<Copy> copies;
+    if (!directoryUsable(directory)) return copies;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(directory, ec);
     if (ec) return copies;
     for (const auto& entry : it) {
-        long sequence = sequenceOf(entry.path().filename().string());
-        if (sequence >= 0 && entry.is_regular_file(ec)) copies.push_back({sequence, entry.path().string()});
+        int64_t sequence = sequenceOf(entry.path().filename().string());
+        if (sequence < 0 || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        copies.push_back({sequence, takenTime(entry.path().string()), entry.path().string()});
     }
-    std::sort(copies.begin(), copies.end(),
-              [](const Copy& a, const Copy& b) { return a.sequence > b.sequence; });
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return a.taken != b.taken ? a.taken > b.taken : a.sequence > b.sequence;
+    });
     return copies;
 }
 
@@ -164,7 +211,7 @@ std::string SaveBackup::getDirectory() {
 
 std::vector<std::string> SaveBackup::listBackups() {
     std::vector<std::string> paths;
-    for (const Copy& copy : copiesNewestFirst()) paths.push_back(copy.path);
+    for (const Copy& copy : copiesNewestFirst(getDirectory())) paths.push_back(copy.path);
     return paths;
 }
 
@@ -203,7 +250,7 @@ SaveCheck::Result SaveBackup::checkCopy(const std::string& path) {
 
 SaveBackup::Restore SaveBackup::restoreNewest(const std::string& dbPath) {
     Restore restore;
-    for (const Copy& copy : copiesNewestFirst()) {
+    for (const Copy& copy : copiesNewestFirst(getDirectory())) {
         SaveCheck::Result check = checkCopy(copy.path);
         if (check.verdict == SaveCheck::UNREADABLE) {
             eng::log("Backup %s cannot be read now (%s); no backup is restored until it can be",
@@ -225,6 +272,18 @@ SaveBackup::Restore SaveBackup::restoreNewest(const std::string& dbPath) {
             if (restore.reason.empty()) restore.reason = "the backup could not be copied";
             return restore;
         }
+        // The copy's own record of its time is no part of the save.
+        {
+            sqlite3* connection = nullptr;
+            std::string drop = std::string("drop table if exists ") + kInfoTable;
+            if (sqlite3_open_v2(temp.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                                nullptr) != SQLITE_OK ||
+                sqlite3_exec(connection, drop.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                eng::log("The restored copy keeps its %s (%s)", kInfoTable, sqlite3_errmsg(connection));
+            sqlite3_close(connection);
+            eng::FileUtils::syncPath(temp);
+        }
+        eng::log("Backup %s copied for the restore; putting it in place", copy.path.c_str());
         // The damaged file's journal and WAL went aside with it; none may
         // remain to be applied to the copy.
         for (const char* suffix : {"-wal", "-shm", "-journal"}) eng::FileUtils::removeFile(dbPath + suffix);
@@ -249,16 +308,22 @@ SaveBackup::Restore SaveBackup::restoreNewest(const std::string& dbPath) {
 void SaveBackup::removeAll() {
     SaveBackup& backup = getInstance();
     backup.wait();
-    for (const Copy& copy : copiesNewestFirst()) removeWithCompanions(copy.path);
+    for (const Copy& copy : copiesNewestFirst(getDirectory())) removeWithCompanions(copy.path);
     backup.forgetLastCopy();
 }
 
-bool SaveBackup::takeBackup(const std::string& dbPath, const std::string& directory) {
+bool SaveBackup::takeBackup(const std::string& dbPath, const std::string& directory, int64_t taken) {
+    if (!directoryUsable(directory)) {
+        eng::log("Backup of the save skipped: %s is not a directory", directory.c_str());
+        return false;
+    }
     if (!eng::FileUtils::createDirectories(directory)) return false;
-    std::vector<Copy> copies = copiesNewestFirst();
-    long sequence = copies.empty() ? 1 : copies.front().sequence + 1;
+    if (taken <= 0) taken = timeStamp(eng::Clock::now());
+    std::vector<Copy> copies = copiesNewestFirst(directory);
+    int64_t sequence = 1;
+    for (const Copy& copy : copies) sequence = std::max(sequence, copy.sequence + 1);
     char name[48];
-    std::snprintf(name, sizeof name, "%s%06ld%s", kPrefix, sequence, kSuffix);
+    std::snprintf(name, sizeof name, "%s%06lld%s", kPrefix, static_cast<long long>(sequence), kSuffix);
     std::string finalPath = directory + name;
     std::string temp = eng::FileUtils::uniqueTempPath(finalPath);
 
@@ -277,14 +342,22 @@ bool SaveBackup::takeBackup(const std::string& dbPath, const std::string& direct
         ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
         if (backup) ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
         // The copy keeps its journal inside while it is a copy: read back or
-        // restored, it needs no file beside it.
-        ok = ok && sqlite3_exec(target, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        // restored, it needs no file beside it. It holds its own time, by
+        // which the newest copy is found, whatever its name.
+        std::string info = std::string("create table if not exists ") + kInfoTable +
+                           "(TAKEN integer, SEQUENCE integer); delete from " + kInfoTable + "; insert into " +
+                           kInfoTable + " values (" + std::to_string(taken) + ", " +
+                           std::to_string(sequence) + ")";
+        ok = ok &&
+             sqlite3_exec(target, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+             sqlite3_exec(target, info.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!ok) eng::log("Backup of the save failed: %s", sqlite3_errmsg(target));
     }
     sqlite3_close(source);
     sqlite3_close(target);
     // A copy counts only once it passes the check.
     if (ok) {
+        eng::log("Backup copy made, checking %s", temp.c_str());
         SaveCheck::Result check = checkCopy(temp);
         if (check.verdict != SaveCheck::SOUND) {
             eng::log("Backup of the save does not pass the check (%s); it is not kept", check.detail.c_str());
@@ -294,13 +367,57 @@ bool SaveBackup::takeBackup(const std::string& dbPath, const std::string& direct
     // Not flushed to disk: a copy torn by a power cut fails the check at
     // restore and the one before it is used.
     ok = ok && eng::FileUtils::renameFile(temp, finalPath);
-    if (!ok) {
-        removeWithCompanions(temp);
-        return false;
-    }
-    for (size_t i = kMaxBackups - 1; i < copies.size(); ++i) removeWithCompanions(copies[i].path);
+    removeWithCompanions(temp);
+    if (!ok) return false;
     eng::log("Backup of the save kept as %s", finalPath.c_str());
+    for (size_t i = kMaxBackups - 1; i < copies.size(); ++i) removeWithCompanions(copies[i].path);
     return true;
+}
+
+int64_t SaveBackup::timeStamp(const std::tm& local) {
+    return (((((static_cast<int64_t>(local.tm_year) + 1900) * 100 + local.tm_mon + 1) * 100 + local.tm_mday) *
+                 100 +
+             local.tm_hour) *
+                100 +
+            local.tm_min) *
+               100 +
+           local.tm_sec;
+}
+
+void SaveBackup::tidyAtLaunch() {
+    std::string directory = getDirectory();
+    std::error_code ec;
+    if (!directoryUsable(directory)) {
+        eng::log("%s is not a directory: no backups of the save are made until it is one", directory.c_str());
+    } else {
+        for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+            std::string name = entry.path().filename().string();
+            std::string base = name;
+            for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+                std::string s = suffix;
+                if (base.size() > s.size() && base.compare(base.size() - s.size(), s.size(), s) == 0)
+                    base = base.substr(0, base.size() - s.size());
+            }
+            if (isTemporaryCopy(name)) {
+                eng::log("Backup cut short removed: %s", name.c_str());
+                std::filesystem::remove(entry.path(), ec);
+            } else if (base != name && sequenceOf(base) >= 0) {
+                // A kept copy is never written: nothing beside it is its own.
+                std::filesystem::remove(entry.path(), ec);
+            } else if (sequenceOf(name) < 0 || entry.is_symlink(ec)) {
+                eng::log("%s%s is not a copy the game made; it is left alone", directory.c_str(),
+                         name.c_str());
+            }
+        }
+    }
+    // A restore or a reset cut short: its new file never reached its place.
+    std::string temporary = std::string("db.sqltie") + ".tmp-";
+    for (const auto& entry : std::filesystem::directory_iterator(eng::FileUtils::getWritablePath(), ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.compare(0, temporary.size(), temporary) != 0) continue;
+        eng::log("A new save file that a run cut short left behind is removed: %s", name.c_str());
+        std::filesystem::remove(entry.path(), ec);
+    }
 }
 
 bool SaveBackup::requestBackup(const char* reason) {
@@ -321,10 +438,12 @@ bool SaveBackup::requestBackup(const char* reason) {
     busy_ = true;
     std::string dbPath = db->getDatabasePath();
     std::string directory = getDirectory();
+    if (!directoryUsable(directory)) return false;  // said once at launch
+    int64_t taken = timeStamp(eng::Clock::now());
     eng::log("Backup of the save (%s) started", reason);
-    thread_ = std::thread([this, dbPath, directory] {
+    thread_ = std::thread([this, dbPath, directory, taken] {
         try {
-            takeBackup(dbPath, directory);
+            takeBackup(dbPath, directory, taken);
         } catch (const std::exception& e) {
             eng::log("Backup of the save failed: %s", e.what());
         }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,7 +22,8 @@ class Scheduler;
 // copy sees one committed state); the main thread only starts it. Each copy
 // is written under a temporary name, checked with the integrity check, and
 // only then renamed to its numbered name "save-NNNNNN.sqltie"; the oldest
-// are removed beyond kMaxBackups. Copies are asked for when a run ends back
+// are removed beyond kMaxBackups. Each copy holds the time it was taken,
+// and the newest is the one that says so, whatever its number. Copies are asked for when a run ends back
 // in town and every kIntervalSeconds of play, each only when the save has
 // changed since the last copy.
 class SaveBackup {
@@ -68,8 +70,18 @@ public:
     void startPeriodic(eng::Scheduler* scheduler);
 
     // Makes a copy now on the calling thread; false when it failed or did
-    // not pass the check (nothing is kept then). The background copies run it.
-    static bool takeBackup(const std::string& dbPath, const std::string& directory);
+    // not pass the check (nothing is kept then, not even a journal file).
+    // The background copies run it. taken is the time the copy holds
+    // (timeStamp), 0 for now.
+    static bool takeBackup(const std::string& dbPath, const std::string& directory, int64_t taken = 0);
+    // A local time as the number YYYYMMDDHHMMSS.
+    static int64_t timeStamp(const std::tm& local);
+    // At launch, before the save is opened: the pieces of a copy or a
+    // restore that a run cut short left behind are removed, a name in
+    // backups/ the game does not write is left alone with a log line, and a
+    // backups/ that is not a directory (a file, a link) is said once: play
+    // goes on without backups until it is one.
+    static void tidyAtLaunch();
 
     // While the database worker runs (main thread only), requests are
     // refused without touching the database.

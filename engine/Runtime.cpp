@@ -114,6 +114,11 @@ bool Runtime::useDataDirectory(const LaunchOptions& options, std::string& error)
         error = "cannot write in the data directory " + dir + ": " + std::strerror(errno);
         return false;
     }
+    // A data directory that is a link is used where it leads: every file
+    // the game keeps there is then named by a path without links, and the
+    // lock is the same whichever way the directory is named.
+    std::filesystem::path resolved = std::filesystem::canonical(dir, ec);
+    if (!ec) dir = resolved.string();
     FileUtils::setWritablePath(dir);
     return lockDataDirectory(FileUtils::getWritablePath(), error);
 }
@@ -123,7 +128,7 @@ bool Runtime::lockDataDirectory(const std::string& dir, std::string& error) {
     static int lockFile = -1;
     if (lockFile >= 0) ::close(lockFile);
     std::string path = dir + kLockFileName;
-    lockFile = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    lockFile = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (lockFile < 0) {
         error = "cannot lock the data directory " + dir + ": " + std::strerror(errno);
         return false;

@@ -249,10 +249,17 @@ std::string WindowBackend::takeScreenshot() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::string path = folder + name + ".png";
-    for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n)
-        path = folder + name + "-" + std::to_string(n) + ".png";
+    // A name that is taken, a dangling link included, is never written over.
+    auto taken = [&ec](const std::string& p) {
+        return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found;
+    };
+    for (int n = 2; taken(path) && n < 1000; ++n) path = folder + name + "-" + std::to_string(n) + ".png";
     std::string shown = path.substr(FileUtils::getWritablePath().size());
-    if (!std::filesystem::is_directory(folder, ec) || !saveFullFrame(path)) {
+    // Never through a link: screenshots/ leading elsewhere is not written into.
+    std::string bare = folder.substr(0, folder.size() - 1);
+    bool linked = std::filesystem::is_symlink(std::filesystem::symlink_status(bare, ec));
+    if (linked) log("Screenshot: %s is a symbolic link; nothing is written through it", bare.c_str());
+    if (linked || taken(path) || !std::filesystem::is_directory(folder, ec) || !saveFullFrame(path)) {
         log("Screenshot: could not write %s", path.c_str());
         notice_->show("Screenshot failed: could not write " + shown);
         return "";

@@ -615,3 +615,166 @@ TEST_F(SaveSafety, TheWalOfASaveSetAsideIsNeverAppliedToWhatTakesItsPlace) {
         EXPECT_TRUE(kept);
     }
 }
+
+namespace {
+
+// Every name in backups/ is one the game writes, and each copy passes the check.
+void expectOnlyTheGamesCopies(const std::string& data) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(data + "/backups", ec)) {
+        std::string name = entry.path().filename().string();
+        bool form = startsWith(name, "save-") && name.size() >= 18 &&
+                    name.compare(name.size() - 7, 7, ".sqltie") == 0 &&
+                    name.find_first_not_of("0123456789", 5) == name.size() - 7;
+        EXPECT_TRUE(form) << "backups/" << name;
+        if (form) {
+            EXPECT_TRUE(SaveBackup::checkFile(entry.path().string())) << name;
+        }
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(data, ec))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+}  // namespace
+
+// Killed while a copy is made or while one is put in place of a damaged
+// save: the next launch opens a save, and backups/ holds only whole copies
+// the game wrote (nothing half made, no journal files).
+TEST_F(SaveSafety, AKillDuringABackupOrARestoreLeavesOnlyTheGamesCopies) {
+    std::string kept = dir("copies-kept");
+    makeKeptSave(kept);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(SaveBackup::takeBackup(kept + "/db.sqltie", kept + "/backups/"));
+    struct Case {
+        const char* line;
+        bool damaged;  // the save is damaged first: the kill comes during its restore
+    } cases[] = {
+        {"Backup of the save (", false},
+        {"Backup copy made, checking", false},
+        {"Backup of the save kept as", false},
+        {"Damaged database (error code", true},
+        {"Backup ", true},  // (copied for the restore)
+        {"Save restored from the backup", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string data = dir("copies");
+        copyDirectory(kept, data);
+        if (c.damaged)
+            std::ofstream(data + "/db.sqltie", std::ios::binary | std::ios::trunc) << std::string(8192, 'k');
+        // --open town goes to the town through a loading scene of its own:
+        // the moment a copy is asked for.
+        GameRun killed = runGame("--headless --seconds 2 --open town --data-dir " + quote(data),
+                                 out("copy-kill"), std::string("KESTRELGATE_KILL_AT_LINE=") + quote(c.line));
+        ASSERT_EQ(killed.signal, SIGKILL) << killed.output.substr(0, 3000);
+        GameRun next =
+            runGame("--headless --seconds 2 --open town --data-dir " + quote(data), out("copy-next"));
+        EXPECT_EQ(next.status, 0);
+        SaveFile save(data + "/db.sqltie");
+        EXPECT_EQ(save.text("select GOLD || '|' || PAYMENT from TB_ACCOUNT where ID='guest'"), "4321|42");
+        expectOnlyTheGamesCopies(data);
+    }
+}
+
+// What is left of copies cut short goes at the next launch; a name the game
+// does not write is left alone (and said); backups/ as a file stops the
+// copies, not the game.
+TEST_F(SaveSafety, LeftoversOfBackupsGoAtLaunchAndABackupsFileOnlyStopsTheCopies) {
+    std::string data = dir("leftovers");
+    makeKeptSave(data);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(SaveBackup::takeBackup(data + "/db.sqltie", data + "/backups/"));
+    for (const char* name :
+         {"backups/save-000002.sqltie.tmp-77-1", "backups/save-000002.sqltie.tmp-77-1-journal",
+          "backups/save-000001.sqltie-shm", "db.sqltie.tmp-77-2"})
+        std::ofstream(data + "/" + name) << std::string(3000, 'x');
+    std::ofstream(data + "/backups/my notes.txt") << "mine";
+    GameRun run = runGame("--headless --seconds 1 --data-dir " + quote(data), out("leftovers"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("my notes.txt is not a copy the game made; it is left alone"),
+              std::string::npos);
+    std::map<std::string, uintmax_t> files = savedFiles(data);
+    EXPECT_EQ(files.count("backups/save-000001.sqltie"), 1u);
+    EXPECT_EQ(files.count("backups/my notes.txt"), 1u);
+    for (const auto& [name, size] : files) {
+        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+        EXPECT_EQ(name.find(".sqltie-"), std::string::npos) << name;
+    }
+
+    std::filesystem::remove_all(data + "/backups");
+    std::ofstream(data + "/backups") << "a file";
+    run = runGame("--headless --seconds 2 --open town --data-dir " + quote(data), out("backups-file"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("backups/ is not a directory: no backups of the save are made until it is one"),
+              std::string::npos);
+    EXPECT_EQ(readAll(data + "/backups"), "a file");
+}
+
+// The save, its journal files, the settings and backups/ are never opened
+// through a link: a data directory whose save is one is refused with one
+// line (status 2) and the link's target is left as it was. A data directory
+// that is itself a link is used where it leads.
+TEST_F(SaveSafety, NothingIsOpenedThroughALinkButTheDataDirectoryMayBeOne) {
+    std::string kept = dir("links-kept");
+    makeKeptSave(kept);
+    if (HasFatalFailure()) return;
+    std::string elsewhere = dir("elsewhere");
+    std::filesystem::create_directories(elsewhere);
+    {
+        // Another program's database, in rollback-journal mode.
+        SaveFile other(elsewhere + "/other.db");
+        other.exec("create table T(x); insert into T values (1)");
+    }
+    std::ofstream(elsewhere + "/empty");
+    struct Case {
+        const char* what;
+        const char* name;    // the link in the data directory
+        std::string target;  // where it leads
+    } cases[] = {
+        {"the save to an empty file", "db.sqltie", elsewhere + "/empty"},
+        {"the save dangling", "db.sqltie", elsewhere + "/nothing-here"},
+        {"the save to another program's database", "db.sqltie", elsewhere + "/other.db"},
+        {"the WAL", "db.sqltie-wal", elsewhere + "/nothing-here"},
+        {"the settings", "settings.kv", elsewhere + "/empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string data = dir("links");
+        copyDirectory(kept, data);
+        std::filesystem::remove(data + "/" + c.name);
+        std::filesystem::create_symlink(c.target, data + "/" + c.name);
+        GameRun run = runGame("--headless --seconds 1 --data-dir " + quote(data), out("link"));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(linesOf(run.output).size(), 1u) << run.output;
+        EXPECT_NE(run.output.find("is a symbolic link"), std::string::npos) << run.output;
+        EXPECT_EQ(std::filesystem::file_size(elsewhere + "/empty"), 0u);
+        EXPECT_FALSE(std::filesystem::exists(elsewhere + "/nothing-here"));
+        EXPECT_FALSE(std::filesystem::exists(elsewhere + "/other.db-wal"));
+        SaveFile other(elsewhere + "/other.db");
+        EXPECT_EQ(other.text("PRAGMA journal_mode"), "delete");
+    }
+
+    // backups/ leading elsewhere: nothing is restored from it or written to it.
+    {
+        std::string data = dir("links-backups");
+        copyDirectory(kept, data);
+        std::string copies = elsewhere + "/copies";
+        ASSERT_TRUE(SaveBackup::takeBackup(kept + "/db.sqltie", copies + "/"));
+        std::map<std::string, uintmax_t> before = savedFiles(copies);
+        std::filesystem::create_symlink(copies, data + "/backups");
+        std::filesystem::remove(data + "/db.sqltie");  // a restore would be asked for
+        GameRun run =
+            runGame("--headless --seconds 2 --open town --data-dir " + quote(data), out("link-backups"));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output.find("Save restored"), std::string::npos);
+        EXPECT_EQ(savedFiles(copies), before);
+    }
+
+    // The data directory itself a link: played, and locked where it leads.
+    std::string link = dir("data-link");
+    std::filesystem::create_directory_symlink(kept, link);
+    GameRun run = runGame("--headless --seconds 1 --data-dir " + quote(link), out("link-dir"));
+    EXPECT_EQ(run.status, 0);
+    SaveFile save(kept + "/db.sqltie");
+    EXPECT_EQ(save.text("select GOLD from TB_ACCOUNT where ID='guest'"), "4321");
+}

@@ -178,7 +178,8 @@ TEST_F(SaveDamage, ADamagedBackupIsSkippedForTheOneBeforeIt) {
         writeBytes(backups[0], randomBytes(std::filesystem::file_size(backups[0]), 5));  // the newest
     });
     EXPECT_EQ(gold(), 1111);
-    EXPECT_TRUE(logContains("Backup " + backups[0] + " does not pass the check; trying the one before it"));
+    // (A copy whose own time cannot be read any more comes last.)
+    EXPECT_EQ(logLinesStartingWith("Save restored from the backup " + backups[1]).size(), 1u);
 
     // With every backup bad the game starts over, as without backups.
     damageAndReopen([&](const std::string& path) {
@@ -382,4 +383,35 @@ TEST_F(SaveDamage, AnUpdateThatChangesNoRowIsAFailedWrite) {
     db()->update(account->getInventoryCards().front().get(), CARD, 999999);
     EXPECT_EQ(db()->getWriteFailures(), failures + 2);
     EXPECT_FALSE(logContains("Successed update type : 4"));
+}
+
+// A copy leaves nothing but itself in backups/; the newest copy is the one
+// whose own record of its time says so, and the next one is numbered past
+// every copy there, however long the number grows.
+TEST_F(SaveDamage, TheNewestCopyIsFoundByItsTimeAndNothingButCopiesIsLeft) {
+    play(1111);
+    ASSERT_TRUE(SaveBackup::takeBackup(savePath(), SaveBackup::getDirectory(), 20261222100000));
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(SaveBackup::getDirectory(), ec))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"save-000001.sqltie"});
+
+    // A stray copy with the largest number there is, from long before.
+    play(2222);
+    ASSERT_TRUE(SaveBackup::takeBackup(savePath(), SaveBackup::getDirectory(), 20200101000000));
+    std::filesystem::rename(SaveBackup::getDirectory() + "save-000002.sqltie",
+                            SaveBackup::getDirectory() + "save-999999999.sqltie");
+    play(3333);
+    ASSERT_TRUE(SaveBackup::takeBackup(savePath(), SaveBackup::getDirectory(), 20261222110000));
+    std::vector<std::string> backups = SaveBackup::listBackups();
+    ASSERT_EQ(backups.size(), 3u);
+    EXPECT_EQ(std::filesystem::path(backups[0]).filename(), "save-1000000000.sqltie");
+    EXPECT_EQ(std::filesystem::path(backups[1]).filename(), "save-000001.sqltie");
+    EXPECT_EQ(std::filesystem::path(backups[2]).filename(), "save-999999999.sqltie");
+
+    damageAndReopen([](const std::string& path) { writeBytes(path, randomBytes(8192, 11)); });
+    EXPECT_EQ(gold(), 3333);
+    // The copy's record of its time stays with the copy.
+    EXPECT_EQ(queryInt("select count(*) from sqlite_master where name='TB_BACKUP_INFO'"), 0);
 }
