@@ -3,6 +3,7 @@
 #include "app/GameManager.h"
 #include "app/SettingOption.h"
 #include "battle/RunSettlement.h"
+#include "battle/UnsavedEndPanel.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
 #include "quests/Quest.h"
@@ -47,16 +48,52 @@ void GameOverLayer::initData() {
     if (stagePath_.empty()) stagePath_ = "dungeon/type/cave/";
     // Without a stage nothing was played for the save: nothing is settled.
     if (selector_ != GAMEOVER_CLEAR || !stage_) return;
+    toSettle_ = true;
+    settle();
+}
+
+bool GameOverLayer::settle() {
     RunSettlement::Clear clear =
         RunSettlement::settleClear(DatabaseManager::getInstance(), Account::getInstance(), dungeon_.get(),
                                    stage_.get(), quest_.get(), gold_, clearPack_.get());
     saved_ = clear.saved;
-    if (!clear.saved) return;
+    if (!clear.saved) return false;
     stage_ = eng::refOf(clear.nextStage);
     dungeon_ = eng::refOf(clear.dungeon);
+    return true;
+}
+
+bool GameOverLayer::isUnsaved() const {
+    return toSettle_ && !saved_;
+}
+
+bool GameOverLayer::initUnsavedPicture() {
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    if (auto back = eng::Sprite::create("popup/bg_none.png")) {
+        back->setPosition(win.width / 2, win.height / 2);
+        addChild(back, 0);
+    }
+    unsavedPanel_ = UnsavedEndPanel::create(
+        [this] {
+            if (!settle()) return false;
+            // Stored now: the clear is shown as it is.
+            removeAllChildren();
+            unsavedPanel_ = nullptr;
+            if (!initPicture()) {
+                eng::log("The end layer could not be built; back to town");
+                goHome();
+            }
+            return true;
+        },
+        [this] { goHome(); }, 283);
+    if (!unsavedPanel_) return false;
+    addChild(unsavedPanel_, 1, UnsavedEndPanel::TAG);
+    return true;
 }
 
 bool GameOverLayer::initPicture() {
+    // A clear the save refused is never shown as one.
+    if (isUnsaved()) return initUnsavedPicture();
     eng::Size win = eng::Director::getInstance()->getWinSize();
     float r = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
     bool clear = selector_ == GAMEOVER_CLEAR;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/GameScene.h"
+#include "battle/UnsavedEndPanel.h"
 #include "gear/CardPack.h"
 
 #include "engine/Button.h"
@@ -19,7 +20,8 @@ class Stage;
 // nothing. It shows the clear or the game-over picture with its music and
 // offers the way home and, while a stage remains (the next one after a
 // clear, the same one after a death), a button straight into it; both go
-// through a loading scene.
+// through a loading scene. A clear the save refused is not shown as one: the
+// layer says so and offers to try the save again or to go home without it.
 class GameOverLayer : public eng::Layer {
 public:
     static constexpr int TAG_HOME = 1;
@@ -40,6 +42,10 @@ public:
     Quest* getQuest() const { return quest_.get(); }
     int getGold() const { return gold_; }
     bool isSaved() const { return saved_; }
+    // A clear whose writes the save refused: the layer says so and offers
+    // to try again or to go home, and shows the clear once a try holds.
+    bool isUnsaved() const;
+    UnsavedEndPanel* getUnsavedPanel() const { return unsavedPanel_.get(); }
     const std::string& getStagePath() const { return stagePath_; }
     eng::Button* getHomeButton() const { return homeButton_.get(); }
     eng::Button* getNextButton() const { return nextButton_.get(); }
@@ -51,7 +57,10 @@ private:
     bool initWithResult(GameOverSelector selector, Dungeon* dungeon, Stage* stage, Quest* quest, int gold,
                         const std::string& stageFolder);
     void initData();
+    // Settles the clear; true when it was stored.
+    bool settle();
     bool initPicture();
+    bool initUnsavedPicture();
     void goOn();
     GameScene* getBattle() const;
 
@@ -63,6 +72,8 @@ private:
     eng::RefPtr<CardPack> clearPack_;
     std::string stagePath_;
     bool saved_ = false;
+    bool toSettle_ = false;  // a clear of a stage: its result is for the save
+    eng::RefPtr<UnsavedEndPanel> unsavedPanel_;
     eng::RefPtr<eng::Button> homeButton_;
     eng::RefPtr<eng::Button> nextButton_;
 };

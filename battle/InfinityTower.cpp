@@ -10,6 +10,7 @@
 #include "battle/Monster.h"
 #include "battle/RegionClass.h"
 #include "battle/TowerRecord.h"
+#include "battle/UnsavedEndPanel.h"
 #include "cards/CustomSprite.h"
 #include "db/Account.h"
 #include "db/DatabaseBridge.h"
@@ -163,13 +164,64 @@ void InfinityTower::gameOver(GameOverSelector selector) {
     endRunOnScene(selector);
     // Nothing of the run stays under the end layer.
     putAwayCardsAndGear();
+    if (settleEnd(selector)) {
+        showEndLayer(selector);
+    } else {
+        showUnsavedLayer(selector);
+    }
+}
+
+bool InfinityTower::settleEnd(GameOverSelector selector) {
     Account* account = Account::getInstance();
     bool cleared = selector == GAMEOVER_CLEAR;
     int record = TowerRecord::recordAfter(cleared, account->getInfinityRecord(), getFloor());
     // The block's gold and the record move together; a death pays nothing.
-    TowerRecord::settle(DatabaseManager::getInstance(), account, cleared ? getTakeGold() : 0, record,
-                        cleared ? getHeldRewards() : std::vector<eng::RefPtr<CustomSprite>>{});
-    showEndLayer(selector);
+    return TowerRecord::settle(DatabaseManager::getInstance(), account, cleared ? getTakeGold() : 0, record,
+                               cleared ? getHeldRewards() : std::vector<eng::RefPtr<CustomSprite>>{});
+}
+
+void InfinityTower::showUnsavedLayer(GameOverSelector selector) {
+    float h = screenHeight();
+    float r = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+    eng::AudioEngine::stopBackgroundMusic(false);
+    eng::RefPtr<eng::Layer> layer = newEndLayer();
+    eng::Layer* held = layer.get();
+    eng::RefPtr<UnsavedEndPanel> panel = UnsavedEndPanel::create(
+        [this, held, selector] {
+            if (!settleEnd(selector)) return false;
+            // Stored now: the end of the run is shown as it is.
+            held->removeFromParent();
+            showEndLayer(selector);
+            return true;
+        },
+        [this] {
+            eng::AudioEngine::stopBackgroundMusic(false);
+            leaveToTown();
+        },
+        h - 1920 + 283 - r);
+    if (!panel) {
+        eng::log("The end layer could not be built; back to town");
+        leaveToTown();
+        return;
+    }
+    layer->addChild(panel, 1, UnsavedEndPanel::TAG);
+    presentEndLayer(layer);
+}
+
+eng::RefPtr<eng::Layer> InfinityTower::newEndLayer() const {
+    eng::RefPtr<eng::Layer> layer = eng::Layer::create();
+    layer->setCascadeOpacityEnabled(true);
+    if (auto back = eng::Sprite::create("popup/bg_none.png")) {
+        back->setPosition(screenWidth() / 2, screenHeight() / 2);
+        layer->addChild(back);
+    }
+    return layer;
+}
+
+void InfinityTower::presentEndLayer(const eng::RefPtr<eng::Layer>& layer) {
+    layer->setOpacity(0);
+    addChild(layer, 50, GAMESCENE_TAG_GAMEOVER);
+    layer->runAction(eng::FadeIn::create(0.3f));
 }
 
 void InfinityTower::showEndLayer(GameOverSelector selector) {
@@ -178,12 +230,7 @@ void InfinityTower::showEndLayer(GameOverSelector selector) {
     float r = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
     eng::AudioEngine::stopBackgroundMusic(false);
 
-    eng::RefPtr<eng::Layer> layer = eng::Layer::create();
-    layer->setCascadeOpacityEnabled(true);
-    if (auto back = eng::Sprite::create("popup/bg_none.png")) {
-        back->setPosition(screenWidth() / 2, h / 2);
-        layer->addChild(back);
-    }
+    eng::RefPtr<eng::Layer> layer = newEndLayer();
     if (auto title = eng::Sprite::create(cleared ? "ui/game_clear.png" : "ui/game_over.png")) {
         title->setPosition(540, h - 300 - r);
         layer->addChild(title);
@@ -215,7 +262,5 @@ void InfinityTower::showEndLayer(GameOverSelector selector) {
         });
         layer->addChild(again, 1, 2);
     }
-    layer->setOpacity(0);
-    addChild(layer, 50, GAMESCENE_TAG_GAMEOVER);
-    layer->runAction(eng::FadeIn::create(0.3f));
+    presentEndLayer(layer);
 }

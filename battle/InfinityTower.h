@@ -9,7 +9,8 @@
 // occupants (the tower level's monsters, or an event, half and half; room 25
 // always a monster), its own walk (no boss), the block's rewards in room 25,
 // and its own end: the record moves on, the gold of a cleared block is paid
-// with it in one unit, and the end layer leads to town or into the next run.
+// with it in one unit, and the end layer leads to town or into the next run
+// (or, when the save refused that unit, says so and offers a new try).
 class InfinityTower : public GameScene {
 public:
     static constexpr const char* STAGE_FOLDER = "dungeon/type/dungeon/";
@@ -38,6 +39,15 @@ protected:
 private:
     InfinityTower() = default;
     void showEndLayer(GameOverSelector selector);
+    // Moves the record and pays a cleared block in one unit; false when the
+    // save refused it (the account is as it was).
+    bool settleEnd(GameOverSelector selector);
+    // The end the save refused: said so, with a new try or the way home.
+    void showUnsavedLayer(GameOverSelector selector);
+    // An end layer over the dimmed run, and its entrance (tag 30001, z 50,
+    // faded in over 0.3 s).
+    eng::RefPtr<eng::Layer> newEndLayer() const;
+    void presentEndLayer(const eng::RefPtr<eng::Layer>& layer);
 
     int startFloor_ = 1;
     int blockEndFloor_ = 5;

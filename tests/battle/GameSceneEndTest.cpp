@@ -8,6 +8,7 @@
 #include "battle/GameOverLayer.h"
 #include "battle/RevivalLayer.h"
 #include "battle/RunSettlement.h"
+#include "battle/UnsavedEndPanel.h"
 #include "gear/CardPack.h"
 #include "gear/Gear.h"
 #include "gear/PassiveTrigger.h"
@@ -15,6 +16,8 @@
 #include "world/FieldMap.h"
 
 #include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "engine/SettingsStore.h"
 
 #include <algorithm>
@@ -64,6 +67,14 @@ protected:
         g->getCurrentCharacter()->setHp(1);
         tap(kRoomX, kRoomY);
         step(2.0);
+    }
+    // Whether a sprite of the picture is drawn in the node's tree.
+    static bool shows(const eng::Node* node, const std::string& picture) {
+        if (auto* sprite = dynamic_cast<const eng::Sprite*>(node))
+            if (sprite->getTexture() && sprite->getTexture()->getPath() == picture) return true;
+        for (const eng::RefPtr<eng::Node>& child : node->getChildren())
+            if (shows(child.get(), picture)) return true;
+        return false;
     }
     int questRow(int questRefID, int state) {
         exec("insert into TB_QUESTLIST(ID, QUEST_ID, ACCOUNT_ID, STATE) values (77, " +
@@ -278,6 +289,64 @@ TEST_F(BattlePayments, AClearWhoseGoldCannotBeWrittenKeepsNoneOfTheGroup) {
     EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), packRowsBefore + 1);
     EXPECT_EQ(Account::getInstance()->getCardPacks().size(), packsBefore + 1);
     EXPECT_EQ(result.nextStage, next);
+}
+
+// A clear the save refuses is not shown as one: the end layer says so and
+// offers to try again (which then shows the clear, stored) or to go home
+// with nothing of it kept.
+TEST_F(BattlePayments, AClearTheSaveRefusesIsNotShownAndCanBeTriedAgain) {
+    for (bool tryAgain : {true, false}) {
+        SCOPED_TRACE(tryAgain ? "try again" : "home");
+        TearDown();
+        SetUp();
+        GameScene* g = openStage(kMorenoCave, 0);
+        ASSERT_TRUE(g);
+        Stage* stage = d_->getStage(0);
+        const int goldBefore = gold();
+        g->setTakeGold(9);
+        exec(
+            "create trigger no_gold before update on TB_ACCOUNT begin select raise(abort, 'disk full'); end");
+        g->gameOver(GAMEOVER_CLEAR);
+        step(0.5);
+        GameOverLayer* end = endLayer(g);
+        ASSERT_TRUE(end);
+        EXPECT_TRUE(end->isUnsaved());
+        EXPECT_FALSE(shows(end, "ui/game_clear.png"));
+        EXPECT_EQ(end->getNextButton(), nullptr);
+        UnsavedEndPanel* panel = end->getUnsavedPanel();
+        ASSERT_TRUE(panel);
+        screenshot("battle_end_not_saved");
+        // A try the save refuses again changes nothing but the words.
+        tapNode(panel->getRetryButton());
+        stepFrames(2);
+        EXPECT_EQ(panel->getFailedTries(), 1);
+        EXPECT_EQ(endLayer(g), end);
+        EXPECT_TRUE(end->isUnsaved());
+        EXPECT_EQ(queryInt("select CLEAR from TB_STAGE_INFO where ID=" + std::to_string(stage->getID())), 0);
+        EXPECT_EQ(gold(), goldBefore);
+        exec("drop trigger no_gold");
+        if (!tryAgain) {
+            tapNode(panel->getHomeButton());
+            stepFrames(2);
+            EXPECT_FALSE(battle());
+            EXPECT_TRUE(findByTagPath({LoadingScene::TAG_LOADING_LAYER}));
+            EXPECT_EQ(queryInt("select CLEAR from TB_STAGE_INFO where ID=" + std::to_string(stage->getID())),
+                      0);
+            EXPECT_EQ(gold(), goldBefore);
+            continue;
+        }
+        tapNode(panel->getRetryButton());
+        stepFrames(2);
+        EXPECT_FALSE(end->isUnsaved());
+        EXPECT_TRUE(end->isSaved());
+        EXPECT_FALSE(end->getUnsavedPanel());
+        EXPECT_TRUE(shows(end, "ui/game_clear.png"));
+        ASSERT_TRUE(end->getNextButton());
+        EXPECT_EQ(end->getStage(), d_->getStage(1));
+        EXPECT_EQ(queryInt("select CLEAR from TB_STAGE_INFO where ID=" + std::to_string(stage->getID())), 1);
+        EXPECT_EQ(gold(), goldBefore + 9);
+        screenshot("battle_end_saved_on_a_second_try");
+    }
 }
 
 TEST_F(BattlePayments, APackJoinsTheAccountOnlyOnceItsRowIsIn) {

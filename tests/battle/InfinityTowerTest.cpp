@@ -6,6 +6,7 @@
 #include "battle/RegionClass.h"
 #include "gear/Gear.h"
 #include "battle/TowerRecord.h"
+#include "battle/UnsavedEndPanel.h"
 #include "app/LoadingScene.h"
 #include "gear/GearPack.h"
 #include "town/MainFrame.h"
@@ -14,6 +15,8 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/ResourceStats.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "engine/SettingsStore.h"
 
 #include <vector>
@@ -220,6 +223,58 @@ TEST_F(InfinityTowerTest, TheEndLayersButtonsLeadToTownOrIntoTheNextRun) {
     auto* loading = running->getChildByTag<LoadingScene>(LoadingScene::TAG_LOADING_LAYER);
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getMode(), LOADING_INFINITY);
+}
+
+// An end of a run whose record the save refuses is not shown: the layer says
+// so and offers a new try, which then shows the end with the record stored.
+TEST_F(InfinityTowerTest, AnEndTheSaveRefusesIsNotShownAndCanBeTriedAgain) {
+    struct Case {
+        GameOverSelector selector;
+        int record, floor, gold;
+        const char* picture;
+        std::string after;  // gold and record once stored
+    };
+    for (const Case& c : {Case{GAMEOVER_CLEAR, 0, 5, 4, "ui/game_clear.png", "1004|5"},
+                          Case{GAMEOVER_DEATH, 5, 8, 4, "ui/game_over.png", "1000|7"}}) {
+        SCOPED_TRACE(c.selector);
+        TearDown();
+        SetUp();
+        InfinityTower* t = openTower(c.record);
+        ASSERT_NE(t, nullptr);
+        const std::string before = accountRow();
+        t->setFloor(c.floor);
+        t->setTakeGold(c.gold);
+        exec(
+            "create trigger refuse_record before update of INFINITY_RECORD on TB_ACCOUNT "
+            "begin select raise(abort, 'refused'); end");
+        t->gameOver(c.selector);
+        step(0.5);
+        eng::Node* layer = t->getChildByTag(GAMESCENE_TAG_GAMEOVER);
+        ASSERT_NE(layer, nullptr);
+        auto* panel = layer->getChildByTag<UnsavedEndPanel>(UnsavedEndPanel::TAG);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(layer->getChildByTag(2), nullptr);  // no way on into a run not stored
+        EXPECT_EQ(accountRow(), before);
+        EXPECT_EQ(account()->getInfinityRecord(), c.record);
+        if (c.selector == GAMEOVER_CLEAR) screenshot("tower_end_not_saved");
+        tapNode(panel->getRetryButton());
+        stepFrames(2);
+        EXPECT_EQ(panel->getFailedTries(), 1);
+        EXPECT_EQ(t->getChildByTag(GAMESCENE_TAG_GAMEOVER), layer);
+        exec("drop trigger refuse_record");
+        tapNode(panel->getRetryButton());
+        stepFrames(2);
+        eng::Node* end = t->getChildByTag(GAMESCENE_TAG_GAMEOVER);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->getChildByTag(UnsavedEndPanel::TAG), nullptr);
+        EXPECT_NE(end->getChildByTag(2), nullptr);
+        bool titled = false;
+        for (const auto& child : end->getChildren())
+            if (auto* sprite = dynamic_cast<eng::Sprite*>(child.get()))
+                titled = titled || (sprite->getTexture() && sprite->getTexture()->getPath() == c.picture);
+        EXPECT_TRUE(titled);
+        EXPECT_EQ(accountRow(), c.after);
+    }
 }
 
 // Over the end of a run the back key is the way to town, once the layer is
