@@ -77,6 +77,10 @@ public:
     static constexpr int TAG_CHARACTER_PUB = 22300;
     static constexpr int TAG_PACK_TABLE = 22400;
     static constexpr int TAG_PACK_TABLE_BACK = 22401;
+    static constexpr int TAG_PACK_COUNT = 22402;  // how many packs wait under those on the table
+    // The packs that lie on the table at most: the top of the pile, the
+    // rest under them (see updateInventoryCardPack).
+    static constexpr int PACKS_SHOWN = 8;
     static constexpr int TAG_GEAR_SCREEN = 22500;
     static constexpr int TAG_FIGURE = 638994;
 

@@ -17,11 +17,13 @@
 
 #include "engine/Actions.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -75,6 +77,13 @@ eng::RefPtr<eng::Node> MainFrame::createPackTable() {
     table->addChild(board, -1);
     back->setPosition(927, 286);
     table->addChild(back, 2, TAG_PACK_TABLE_BACK);
+    // How many packs wait under the pile, below it; shown while some do.
+    if (eng::RefPtr<eng::Label> count = eng::Label::createWithTTF("", "fonts/num.otf", 55)) {
+        count->enableOutline(eng::Color4B(60, 30, 10, 255), 3);
+        count->setPosition(540, 410);
+        count->setVisible(false);
+        table->addChild(count, 2, TAG_PACK_COUNT);
+    }
     table->setVisible(false);
     return table;
 }
@@ -87,16 +96,36 @@ eng::Node* MainFrame::getPackTable() const {
 void MainFrame::updateInventoryCardPack() {
     eng::Node* table = getPackTable();
     if (!table) return;
-    auto lay = [table](CustomSprite* pack) {
-        if (pack->getParent() == table) return;
+    // The table shows the top of the pile: the packs of the account's lists
+    // (card packs, then gear packs) from the last one down, at most
+    // PACKS_SHOWN of them, laid in list order so that the last is drawn on
+    // top; the others wait under them, counted on the table, and one opened
+    // makes room for the next. A table costs the same to draw and to touch
+    // whatever the number of packs held.
+    std::vector<CustomSprite*> pile;
+    for (const eng::RefPtr<CardPack>& pack : account_->getCardPacks()) pile.push_back(pack.get());
+    for (const eng::RefPtr<GearPack>& pack : account_->getGearPacks()) pile.push_back(pack.get());
+    size_t onTable = 0;
+    for (CustomSprite* pack : pile)
+        if (pack->getParent() == table) ++onTable;
+    std::vector<CustomSprite*> coming;
+    for (auto it = pile.rbegin(); it != pile.rend() && onTable + coming.size() < PACKS_SHOWN; ++it)
+        if ((*it)->getParent() != table) coming.push_back(*it);
+    for (auto it = coming.rbegin(); it != coming.rend(); ++it) {
+        CustomSprite* pack = *it;
         if (pack->getParent()) pack->removeFromParentAndCleanup(true);
         pack->setPosition(static_cast<float>(eng::Random::randomInt(270, 840)),
                           static_cast<float>(eng::Random::randomInt(620, 660)));
         pack->setRotation(static_cast<float>(eng::Random::randomInt(-5, 5)));
         table->addChild(eng::refOf(pack), 0);
-    };
-    for (const eng::RefPtr<CardPack>& pack : account_->getCardPacks()) lay(pack.get());
-    for (const eng::RefPtr<GearPack>& pack : account_->getGearPacks()) lay(pack.get());
+    }
+    if (auto* count = dynamic_cast<eng::Label*>(table->getChildByTag(TAG_PACK_COUNT))) {
+        size_t waiting = pile.size() - onTable - coming.size();
+        count->setVisible(waiting > 0);
+        char text[24];
+        std::snprintf(text, sizeof text, "+%zu", waiting);
+        if (waiting > 0) count->setString(text);
+    }
 }
 
 int MainFrame::getCardPackNumberOfAction() const {
@@ -161,6 +190,7 @@ void MainFrame::touchEndedGiftLayer(const eng::Vec2& point) {
         }
         std::vector<eng::RefPtr<CustomSprite>> items;
         if (openPack(pack.get(), items)) {
+            updateInventoryCardPack();  // the next pack of the pile comes up
             SettingOption::getInstance()->playEffect("sound/drop.wav", false, 1.0f, 0.0f, 1.0f);
             ++flyingItems_;
             pack->stopAllActions();

@@ -8,6 +8,7 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Label.h"
 #include "engine/ResourceStats.h"
 
 #include <algorithm>
@@ -175,6 +176,52 @@ TEST_F(PackTable, ATouchTakesThePackDrawnOnTop) {
     step(0.3);
     EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), 1);
     EXPECT_EQ(queryInt("select count(*) from TB_INVEN_GEARPACK"), 1);
+}
+
+// However many packs the player holds, the table lays the top of the pile
+// (the last packs of the lists, the very last drawn on top) and counts the
+// rest under it; opening the top pack brings the next one up.
+TEST_F(PackTable, TheTableLaysTheTopOfThePileAndCountsTheRest) {
+    for (int i = 0; i < 20; ++i) ownCardPack(950 + i, 5000 + i % 3);
+    for (int i = 0; i < 5; ++i) ownGearPack(980 + i, i % 3);
+    reload();
+    MainFrame* town = openTable();
+    ASSERT_NE(town, nullptr);
+    eng::Node* table = town->getPackTable();
+    auto laid = [&] {
+        std::vector<CustomSprite*> out;
+        for (eng::Node* child : table->getChildrenInDrawOrder())
+            if (auto* pack = dynamic_cast<CustomSprite*>(child))
+                if (pack->getDetailType() == 1 || pack->getDetailType() == 3) out.push_back(pack);
+        return out;
+    };
+    auto countShown = [&] {
+        auto* count = dynamic_cast<eng::Label*>(table->getChildByTag(MainFrame::TAG_PACK_COUNT));
+        return count && count->isVisible() ? count->getString() : std::string();
+    };
+    std::vector<CustomSprite*> expected;
+    auto& cards = account()->getCardPacks();
+    auto& gears = account()->getGearPacks();
+    for (size_t i = cards.size() - (MainFrame::PACKS_SHOWN - gears.size()); i < cards.size(); ++i)
+        expected.push_back(cards[i].get());
+    for (auto& pack : gears) expected.push_back(pack.get());
+    EXPECT_EQ(laid(), expected);
+    EXPECT_EQ(countShown(), "+" + std::to_string(25 - MainFrame::PACKS_SHOWN));
+
+    // The top pack is the one a touch takes; opened, the next card pack comes up.
+    GearPack* top = gears.back().get();
+    CardPack* next = cards[cards.size() - (MainFrame::PACKS_SHOWN - gears.size()) - 1].get();
+    eng::Vec2 at = placeOf(top);
+    town->touchBeganGiftLayer(at);
+    ASSERT_EQ(town->getSelected(), top);
+    town->touchEndedGiftLayer(eng::Vec2(540, 1500));
+    EXPECT_EQ(next->getParent(), table);
+    EXPECT_EQ(laid().back(), next);
+    EXPECT_EQ(countShown(), "+" + std::to_string(24 - MainFrame::PACKS_SHOWN));
+    step(3.0);
+    EXPECT_EQ(laid().size(), static_cast<size_t>(MainFrame::PACKS_SHOWN));
+    EXPECT_EQ(queryInt("select count(*) from TB_INVEN_GEARPACK"), 4);
+    EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), 20);
 }
 
 TEST_F(PackTable, AGearPackStoresWhatItShows) {
