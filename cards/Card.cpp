@@ -178,14 +178,22 @@ eng::RefPtr<eng::Sprite> Card::getCardDetail() const {
 }
 
 void Card::selfConstruct() {
+    facePending_ = false;
     CardFace::buildFull(this);
 }
 
+void Card::onEnter() {
+    if (facePending_) selfConstruct();  // before the children enter with the card
+    CustomSprite::onEnter();
+}
+
 void Card::selfConstructForSkill() {
+    facePending_ = false;
     CardFace::buildSkill(this);
 }
 
 void Card::selfConvertSlotSprite() {
+    facePending_ = false;
     CardFace::buildSlot(this);
 }
 

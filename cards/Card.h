@@ -129,6 +129,12 @@ public:
     bool initCardPanel();
     eng::RefPtr<eng::Sprite> getCardDetail() const;
     void selfConstruct();
+    // The full face, built when the card is first shown (it enters the
+    // running scene) unless another face is built before: a card held among
+    // thousands costs its face only once someone looks at it.
+    void selfConstructWhenShown() { facePending_ = true; }
+    bool isFacePending() const { return facePending_; }
+    void onEnter() override;
     void selfConstructForSkill();
     void selfConvertSlotSprite();
     // Writes the real amount under a sampled skill's target icon, sampled on
@@ -155,4 +161,5 @@ private:
     eng::RefPtr<Handable> handable_;
     eng::RefPtr<Throwable> throwable_;
     PanelSelector selector_ = PANEL_CARD;
+    bool facePending_ = false;
 };

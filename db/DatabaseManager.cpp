@@ -1,5 +1,7 @@
 #include "db/DatabaseManager.h"
 
+#include "db/AccountLoadCache.h"
+
 #include "db/IntegrityCheck.h"
 #include "db/QueryCreate.h"
 #include "db/QueryDrop.h"
@@ -215,6 +217,7 @@ bool DatabaseManager::openDB() {
     } else {
         needsFreshSave_ = false;
         recreateMissingUserTables();
+        createUserIndexes();
     }
     return true;
 }
@@ -638,7 +641,23 @@ bool DatabaseManager::dropUserTable() {
 
 bool DatabaseManager::createUserTable() {
     QueryCreate builder;
-    return runLifecycle(builder, kFirstUserTable, kLastUserTable, " create");
+    bool created = runLifecycle(builder, kFirstUserTable, kLastUserTable, " create");
+    return createUserIndexes() && created;
+}
+
+bool DatabaseManager::createUserIndexes() {
+    // An owned gear's turn skill is found by the gear it belongs to: without
+    // these every gear of a load would read the whole table. Made when
+    // missing (the rows themselves stay as they are).
+    bool ok = databaseExcute(
+        "create index if not exists IX_GEAR_INVENTORY_PASSIVE_PASS_GEAR_ID "
+        "on TB_GEAR_INVENTORY_PASSIVE_PASS(GEAR_ID)",
+        "TB_GEAR_INVENTORY_PASSIVE_PASS index");
+    return databaseExcute(
+               "create index if not exists IX_GEAR_INVENTORY_ACTIVE_GEAR_ID "
+               "on TB_GEAR_INVENTORY_ACTIVE(GEAR_ID)",
+               "TB_GEAR_INVENTORY_ACTIVE index") &&
+           ok;
 }
 
 bool DatabaseManager::insertUserTable() {

@@ -61,6 +61,8 @@ class Shop;
 //
 // Main thread only, except while the database worker has it to itself during
 // a loading scene.
+class AccountLoadCache;
+
 class DatabaseManager : public SaveWriter, public ObjectLoader {
 public:
     // The first call creates the manager and opens the file; a failed open
@@ -293,6 +295,8 @@ public:
 
     std::string getDatabasePath() const;  // writable directory + "db.sqltie"
     sqlite3* getConnection() const { return connection_; }
+    // What the account load reads once for all its objects; none outside it.
+    AccountLoadCache* getLoadCache() const { return loadCache_.get(); }
     int getLastResultCode() const { return lastResultCode_; }
     // How many write statements have failed on this connection so far; a
     // SaveTransaction compares it to tell whether every write inside it held.
@@ -305,6 +309,7 @@ public:
     void setInsertBuilderFactory(BuilderFactory factory) { insertFactory_ = std::move(factory); }
 
 private:
+    std::unique_ptr<AccountLoadCache> loadCache_;
     DatabaseManager();
     ~DatabaseManager() override;
     DatabaseManager(const DatabaseManager&) = delete;
@@ -326,6 +331,7 @@ private:
     // or is removed.
     void setOrphanCompanionsAside();
     void recreateMissingUserTables();
+    bool createUserIndexes();  // the indexes of the user tables, where missing
     bool hasTable(const char* name);
     std::unique_ptr<QueryManager> createInsertBuilder() const;
     bool runLifecycle(QueryManager& builder, int first, int last, const char* suffix);

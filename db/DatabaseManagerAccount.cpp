@@ -5,6 +5,7 @@
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
 #include "db/Account.h"
+#include "db/AccountLoadCache.h"
 #include "db/SaveRange.h"
 #include "db/Statement.h"
 #include "engine/Log.h"
@@ -17,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -51,6 +53,10 @@ eng::RefPtr<Dungeon> buildDungeon(const RowReader& r) {
 }  // namespace
 
 void DatabaseManager::selectAccount(Account* account) {
+    // The parts every object shares are read once for the whole load; the
+    // rows are summed up in one line at the end.
+    auto started = std::chrono::steady_clock::now();
+    loadCache_ = std::make_unique<AccountLoadCache>();
     {
         Statement row(connection_, "select * from TB_ACCOUNT where ID='guest'");
         lastResultCode_ = row.getResultCode();
@@ -84,6 +90,15 @@ void DatabaseManager::selectAccount(Account* account) {
                       escaped(account->getAccountName()) + "' and i.GEAR_ID=g.ID";
     for (const eng::RefPtr<Gear>& gear : selectAllOf<Gear>(bag, GEAR))
         account->getInventoryGears().push_back(gear);
+
+    eng::log(
+        "Account loaded: %zu characters, %zu cards (%zu in the inventory), %zu card packs, %zu gear packs, "
+        "%zu gear (%zu in the bag), %zu quests, in %.1f ms",
+        account->getRegions().size(), loadCache_->cardsBuilt, account->getInventoryCards().size(),
+        account->getCardPacks().size(), account->getGearPacks().size(), loadCache_->gearBuilt,
+        account->getInventoryGears().size(), account->getQuests().size(),
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    loadCache_.reset();
 }
 
 void DatabaseManager::loadingRegion(Account* account) {
@@ -165,7 +180,7 @@ void DatabaseManager::loadingInventoryCard(Account* account) {
              std::string("select a.ID, a.COUNT, a.LEVEL, b.ID, b.NAME, b.PATH_IMG, b.TYPE, b.USING_CLASS ") +
                  "from TB_INVENTORY a, TB_CARD b " + "where a.ACCOUNT_ID='guest' and a.CARD_ID=b.ID",
              CARD)) {
-        card->selfConstruct();
+        card->selfConstructWhenShown();  // the deck page shows eight at a time
         account->getInventoryCards().push_back(card);
     }
     for (const eng::RefPtr<CardPack>& pack :
@@ -201,7 +216,6 @@ void DatabaseManager::loadingQuest(Account* account) {
             r.getInt(7), r.getInt(8), r.getInt(9), static_cast<QuestType>(r.getInt(10)));
         if (!quest) continue;
         account->getQuests().push_back(quest);
-        eng::log("Quest loading success!!!");
     }
 }
 

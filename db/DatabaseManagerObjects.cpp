@@ -8,6 +8,7 @@
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
 #include "db/Account.h"
+#include "db/AccountLoadCache.h"
 #include "db/SaveRange.h"
 #include "db/Statement.h"
 #include "engine/Log.h"
@@ -73,9 +74,34 @@ struct CardPartQueries {
 const CardPartQueries kSelectCardParts = {"select PHY, MGC, TYPE from TB_HANDABLE where ID=", 0, nullptr,
                                           nullptr};
 
+void loadCardPartRows(DatabaseManager* db, Card* card, const CardPartQueries& queries, bool logRows);
+
 // The hand part and the throw part of a card, by its dictionary id; a card
 // without a row of either keeps none.
 void loadCardParts(DatabaseManager* db, Card* card, const CardPartQueries& queries) {
+    // While the account loads, each dictionary card's parts are read once
+    // and every card of it takes copies.
+    AccountLoadCache* cache = &queries == &kSelectCardParts ? db->getLoadCache() : nullptr;
+    if (cache) {
+        ++cache->cardsBuilt;
+        if (const AccountLoadCache::CardParts* parts = cache->findCard(card->getRefID())) {
+            if (parts->handable) card->setHandable(eng::makeRef<Handable>(*parts->handable));
+            if (parts->throwable) card->setThrowable(eng::makeRef<Throwable>(*parts->throwable));
+            ++cache->partsHanded;
+            return;
+        }
+    }
+    loadCardPartRows(db, card, queries, cache == nullptr);
+    if (cache) {
+        AccountLoadCache::CardParts& parts = cache->addCard(card->getRefID());
+        if (card->getHandable()) parts.handable = eng::makeRef<Handable>(*card->getHandable());
+        if (card->getThrowable()) parts.throwable = eng::makeRef<Throwable>(*card->getThrowable());
+    }
+}
+
+// The parts' rows of one card; `logRows` logs each part found (the account
+// load sums them up in one line instead).
+void loadCardPartRows(DatabaseManager* db, Card* card, const CardPartQueries& queries, bool logRows) {
     std::string id = str(card->getRefID());
     {
         Statement handable(db->getConnection(), queries.handableHead + id);
@@ -90,7 +116,7 @@ void loadCardParts(DatabaseManager* db, Card* card, const CardPartQueries& queri
             int c = queries.handableFirst;
             card->setHandable(
                 Handable::create(r.getInt(c), r.getInt(c + 1), static_cast<HandableType>(r.getInt(c + 2))));
-            eng::log("Handable loading success!!!");
+            if (logRows) eng::log("Handable loading success!!!");
         }
     }
     {
@@ -108,7 +134,7 @@ void loadCardParts(DatabaseManager* db, Card* card, const CardPartQueries& queri
                 r.getFlag(4), static_cast<TargetStat>(r.getInt(5)), r.getFlag(6), r.getFlag(7), r.getFlag(8),
                 static_cast<EffectType>(r.getInt(9)), r.getInt(10), r.getInt(11), r.getFlag(12),
                 static_cast<SkillType>(r.getInt(13)), r.getFloat(14), r.getFloat(15), r.getFloat(16)));
-            eng::log("Throwable loading success!!!");
+            if (logRows) eng::log("Throwable loading success!!!");
         }
     }
 }
@@ -132,7 +158,29 @@ eng::RefPtr<Monster> loadStageBoss(DatabaseManager* db, int bossId, int bossLeve
 }
 
 // The fixed passive stat, the skill-up and the trigger of a gear definition.
+void loadGearPassiveRows(DatabaseManager* db, Gear* gear, const std::string& gearId);
+
 void loadGearPassives(DatabaseManager* db, Gear* gear, const std::string& gearId) {
+    // While the account loads, each dictionary gear's passives are read once.
+    AccountLoadCache* cache = db->getLoadCache();
+    if (cache) {
+        if (const AccountLoadCache::GearPassives* known = cache->findGear(gear->getRefID())) {
+            if (known->stat) gear->setPassiveStat(PassiveStatStatic::create(known->stat.get()));
+            if (known->skill) gear->setPassiveSkill(PassiveSkill::create(known->skill.get()));
+            if (known->trigger) gear->setPassiveTrigger(PassiveTrigger::create(known->trigger.get()));
+            return;
+        }
+    }
+    loadGearPassiveRows(db, gear, gearId);
+    if (cache) {
+        AccountLoadCache::GearPassives& known = cache->addGear(gear->getRefID());
+        if (gear->getPassiveStat()) known.stat = PassiveStatStatic::create(gear->getPassiveStat());
+        if (gear->getPassiveSkill()) known.skill = PassiveSkill::create(gear->getPassiveSkill());
+        if (gear->getPassiveTrigger()) known.trigger = PassiveTrigger::create(gear->getPassiveTrigger());
+    }
+}
+
+void loadGearPassiveRows(DatabaseManager* db, Gear* gear, const std::string& gearId) {
     gear->setPassiveStat(selectFirst<PassiveStatStatic>(db,
                                                         std::string("select ID, NAME, STAT, SELECTOR ") +
                                                             "from TB_GEAR_PASSIVE_STATIC_STAT " +
@@ -173,7 +221,56 @@ void loadDefinitionSkills(DatabaseManager* db, Gear* gear) {
 
 // An owned gear's rolled stats and turn skill with its own counter, then the
 // passives of its definition.
+eng::RefPtr<eng::Ref> buildObject(DatabaseManager* db, Request kind, const RowReader& r);
+
+// The rows of one kind of owned gear part for all gear at once, by the
+// owning gear's inventory id (the statement's column `owner`), in the order
+// the statement of one gear gives them.
+void loadOwnedRows(DatabaseManager* db, AccountLoadCache& cache, Request kind, const std::string& sql,
+                   int owner) {
+    AccountLoadCache::Owned& rows = cache.owned(kind);
+    db->forEachRow(sql, getRequestLabel(kind), [&](const RowReader& row) {
+        if (eng::RefPtr<eng::Ref> object = buildObject(db, kind, row))
+            rows[row.getInt(owner)].push_back(object);
+    });
+}
+
+// An owned gear's rolled stats and turn skill from the account load's rows
+// of all owned gear, then the passives of its definition.
+void loadOwnedSkillsFromCache(DatabaseManager* db, AccountLoadCache& cache, Gear* gear) {
+    if (!cache.hasOwned(GEARSKILL_PASSIVE_STAT)) {
+        loadOwnedRows(db, cache, GEARSKILL_PASSIVE_STAT,
+                      "select i.GEAR_INVENTORY_ID, p.ID, p.TIER, p.SELECTOR, i.STAT, p.STAT_MIN, p.STAT_MAX "
+                      "from TB_GEAR_INVENTORY_PASSIVE_STAT i, TB_GEAR_PASSIVE_STAT p "
+                      "where i.PASSIVE_ID=p.ID order by i.GEAR_INVENTORY_ID, i.PASSIVE_ID",
+                      0);
+        loadOwnedRows(db, cache, GEARSKILL_PASSIVE_PASS,
+                      "select i.ID, p.ID, p.NAME, p.TARGET_ID, i.TURN, p.TURN, i.GEAR_ID "
+                      "from TB_GEAR_INVENTORY_PASSIVE_PASS i, TB_GEAR_PASSIVE_PASS p "
+                      "where i.PASSIVE_ID=p.ID order by i.GEAR_ID, i.ID",
+                      6);
+        loadOwnedRows(db, cache, GEARSKILL_ACTIVE,
+                      "select i.ID, a.ID, a.NAME, a.STAT, i.TURN, a.TURN, a.TYPE, i.GEAR_ID "
+                      "from TB_GEAR_INVENTORY_ACTIVE i, TB_GEAR_ACTIVE a "
+                      "where i.ACTIVE_ID=a.ID order by i.GEAR_ID, i.ID",
+                      7);
+    }
+    ++cache.gearBuilt;
+    for (const eng::RefPtr<eng::Ref>& object : cache.ownedOf(GEARSKILL_PASSIVE_STAT, gear->getID()))
+        if (auto stat = object.cast<PassiveStat>()) gear->addPassiveStat(stat);
+    for (Request kind : {GEARSKILL_PASSIVE_PASS, GEARSKILL_ACTIVE}) {
+        const std::vector<eng::RefPtr<eng::Ref>>& rows = cache.ownedOf(kind, gear->getID());
+        if (!rows.empty())
+            if (auto skill = rows.front().cast<SkillTurnBase>()) gear->setTurnSkill(skill);
+    }
+    loadGearPassives(db, gear, str(gear->getRefID()));
+}
+
 void loadOwnedSkills(DatabaseManager* db, Gear* gear) {
+    if (AccountLoadCache* cache = db->getLoadCache()) {
+        loadOwnedSkillsFromCache(db, *cache, gear);
+        return;
+    }
     std::string inventoryId = str(gear->getID());
     std::string statsQuery =
         std::string("select i.GEAR_INVENTORY_ID, p.ID, p.TIER, p.SELECTOR, i.STAT, p.STAT_MIN, p.STAT_MAX ") +

@@ -8,6 +8,10 @@
 #include "quests/Quest.h"
 #include "world/Dungeon.h"
 #include "world/FieldMap.h"
+#include "support/SeasonedSave.h"
+
+#include "engine/Director.h"
+#include "engine/Scene.h"
 
 class AccountLoad : public SaveTest {
 protected:
@@ -276,4 +280,112 @@ TEST_F(AccountWrite, DestroyingTheAccountStartsAFreshOne) {
     EXPECT_TRUE(fresh->getInventoryCards().empty());
     Account::destroyInstance();
     Account::destroyInstance();  // twice is harmless
+}
+
+namespace {
+
+std::string describeCards(const std::vector<eng::RefPtr<Card>>& cards) {
+    std::string out;
+    for (const eng::RefPtr<Card>& c : cards) {
+        out += std::to_string(c->getID()) + ":" + std::to_string(c->getRefID()) + "x" +
+               std::to_string(c->getCount());
+        if (const Handable* h = c->getHandable())
+            out += " hand " + std::to_string(h->getPhy()) + "/" + std::to_string(h->getMgc()) + "/" +
+                   std::to_string(h->getType());
+        if (const Throwable* t = c->getThrowable())
+            out += " throw " + std::to_string(t->getType()) + "/" + std::to_string(t->getNormalStat()) + "/" +
+                   std::to_string(t->getEffectType()) + "/" + std::to_string(t->getTurn()) + "/" +
+                   std::to_string(t->getStatPerLevel());
+        out += "\n";
+    }
+    return out;
+}
+
+std::string describeGear(const std::vector<eng::RefPtr<Gear>>& gears) {
+    std::string out;
+    for (const eng::RefPtr<Gear>& g : gears) {
+        out += std::to_string(g->getID()) + ":" + std::to_string(g->getRefID());
+        for (const eng::RefPtr<PassiveStat>& s : g->getPassiveStats())
+            out += " stat " + std::to_string(s->getPassiveID()) + "=" + std::to_string(s->getStat());
+        if (const SkillTurnBase* t = g->getTurnSkill())
+            out += " turn " + std::to_string(t->getSkillType()) + "/" + std::to_string(t->getID()) + "/" +
+                   std::to_string(t->getRefID()) + "/" + std::to_string(t->getTurn());
+        if (g->getPassiveStat()) out += " static " + std::to_string(g->getPassiveStat()->getID());
+        if (g->getPassiveSkill()) out += " skill " + std::to_string(g->getPassiveSkill()->getID());
+        if (g->getPassiveTrigger()) out += " trigger " + std::to_string(g->getPassiveTrigger()->getID());
+        out += "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+// A save played long (every card, pack and bag gear ten times over, with
+// rolled stats and turn skills) loads through a few statements a kind of row:
+// what it builds is what the select of one row at a time builds, each object
+// with parts of its own, in one summary line instead of a line a row.
+TEST_F(AccountLoad, ALongPlayedSaveLoadsAsTheRowsOneByOneWouldBuildIt) {
+    std::string error;
+    ASSERT_TRUE(seasonedSave::season(db()->getConnection(), error, 10)) << error;
+    clearLog();
+    Account* account = loadAccount();
+    EXPECT_FALSE(logContains("Handable loading success!!!"));
+    EXPECT_FALSE(logContains("Throwable loading success!!!"));
+    EXPECT_EQ(logLinesStartingWith("Account loaded: 3 characters").size(), 1u);
+    ASSERT_GT(account->getInventoryCards().size(), 250u);
+    ASSERT_GE(account->getInventoryGears().size(), 50u);
+    auto cards = db()->selectAllOf<Card>(
+        "select a.ID, a.COUNT, a.LEVEL, b.ID, b.NAME, b.PATH_IMG, b.TYPE, b.USING_CLASS "
+        "from TB_INVENTORY a, TB_CARD b where a.ACCOUNT_ID='guest' and a.CARD_ID=b.ID",
+        CARD);
+    EXPECT_EQ(describeCards(account->getInventoryCards()), describeCards(cards));
+    auto gears = db()->selectAllOf<Gear>(
+        "select i.ID, i.GEAR_ID, g.NAME, g.STAT, g.TYPE, g.TIER, g.USABLE, g.PATH, g.ZORDER, g.ERASE_DEFAULT "
+        "from TB_GEAR g, TB_GEAR_INVENTORY i where i.EQUIP_CHARACTER is null and i.ACCOUNT_ID='guest' and "
+        "i.GEAR_ID=g.ID",
+        GEAR);
+    std::string loaded = describeGear(account->getInventoryGears());
+    EXPECT_EQ(loaded, describeGear(gears));
+    EXPECT_NE(loaded.find(" stat "), std::string::npos);  // the copies' rolled stats are there
+
+    // Parts are copies: two cards of one dictionary card share none.
+    const std::vector<eng::RefPtr<Card>>& inventory = account->getInventoryCards();
+    for (size_t i = 0; i < inventory.size(); ++i)
+        for (size_t j = i + 1; j < inventory.size() && j < i + 40; ++j) {
+            if (inventory[i]->getRefID() == inventory[j]->getRefID() && inventory[i]->getHandable()) {
+                EXPECT_NE(inventory[i]->getHandable(), inventory[j]->getHandable());
+            }
+        }
+}
+
+// The inventory's cards build their faces when they are first shown; until
+// then they cost none.
+TEST_F(AccountLoad, InventoryCardsBuildTheirFacesWhenFirstShown) {
+    Account* account = loadAccount();
+    ASSERT_FALSE(account->getInventoryCards().empty());
+    Card* card = account->getInventoryCards().front().get();
+    EXPECT_TRUE(card->isFacePending());
+    EXPECT_TRUE(card->getChildren().empty());
+    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
+    scene->addChild(eng::refOf(card));
+    eng::Director::getInstance()->runWithScene(scene);
+    EXPECT_FALSE(card->isFacePending());
+    EXPECT_FALSE(card->getChildren().empty());
+}
+
+// The owned gear's turn skills are found through an index by gear; a save
+// made before it gets it at open, its rows as they were.
+TEST_F(AccountLoad, TheGearSkillIndexesAreMadeAtOpenWhereMissing) {
+    const std::string indexes =
+        "select count(*) from sqlite_master where type='index' and name in "
+        "('IX_GEAR_INVENTORY_PASSIVE_PASS_GEAR_ID', 'IX_GEAR_INVENTORY_ACTIVE_GEAR_ID')";
+    EXPECT_EQ(queryInt(indexes), 2);
+    exec("insert into TB_GEAR_INVENTORY_ACTIVE(ID, ACTIVE_ID, TURN, GEAR_ID) values (77, 0, 3, 5)");
+    exec("drop index IX_GEAR_INVENTORY_PASSIVE_PASS_GEAR_ID");
+    exec("drop index IX_GEAR_INVENTORY_ACTIVE_GEAR_ID");
+    std::vector<std::string> before = rows("select * from TB_GEAR_INVENTORY_ACTIVE");
+    DatabaseManager::destroyInstance();
+    ASSERT_TRUE(db()->isOpen());
+    EXPECT_EQ(queryInt(indexes), 2);
+    EXPECT_EQ(rows("select * from TB_GEAR_INVENTORY_ACTIVE"), before);
 }
