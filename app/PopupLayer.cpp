@@ -5,6 +5,8 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const kFont = "fonts/bold.otf";
@@ -28,9 +30,17 @@ PopupLayer* PopupLayer::showOn(eng::Node* parent, Callback first, Callback secon
     popup->setPosition(0, 0);
     popup->setTag(TAG);
     popup->setOpacity(0);
-    parent->addChild(popup, Z_ORDER, TAG);
+    parent->addChild(popup, zOrderOn(parent), TAG);
     popup->runAction(eng::FadeIn::create(FADE_SECONDS));
     return popup.get();
+}
+
+int PopupLayer::zOrderOn(const eng::Node* parent) {
+    int z = Z_ORDER;
+    if (parent)
+        for (const eng::RefPtr<eng::Node>& child : parent->getChildren())
+            z = std::max(z, child->getLocalZOrder() + 1);
+    return z;
 }
 
 PopupLayer::~PopupLayer() {
@@ -39,7 +49,7 @@ PopupLayer::~PopupLayer() {
 
 bool PopupLayer::initWithMessage(Callback first, Callback second, Type_Popup type,
                                  const std::string& message) {
-    if (!Layer::init()) return false;
+    if (!ModalLayer::init()) return false;
     first_ = std::move(first);
     second_ = std::move(second);
     type_ = type;
@@ -107,7 +117,7 @@ void PopupLayer::press(const Callback& action) {
 void PopupLayer::cleanup() {
     first_ = nullptr;
     second_ = nullptr;
-    eng::Layer::cleanup();
+    eng::ModalLayer::cleanup();
 }
 
 void PopupLayer::closeLayer() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Button.h"
-#include "engine/Layer.h"
+#include "engine/ModalLayer.h"
 #include "engine/Sprite.h"
 
 #include <functional>
@@ -15,11 +15,12 @@ enum Type_Popup {
 };
 
 // The game's modal message box: a dimmed screen, a panel with the message and
-// one or two buttons. A button acts on release and only while the pop-up runs
+// one or two buttons. While it is open it takes every touch: only its buttons
+// hear one. A button acts on release and only while the pop-up runs
 // no action, so nothing happens while it fades in or out; it runs its
 // callback, if there is one, and closes the pop-up. Callers show it with
 // showOn() (tag 55000, z 30, faded in over 0.3 s) and keep no reference.
-class PopupLayer : public eng::Layer {
+class PopupLayer : public eng::ModalLayer {
 public:
     using Callback = std::function<void()>;
 
@@ -31,9 +32,14 @@ public:
                                           const std::string& message);
     // Creates the pop-up and opens it on the parent the usual way: at (0, 0),
     // tag 55000, opacity 0, z 30, fading in. Null when a picture is missing.
+    // Whatever stands higher on the parent (a lesson's guide talk, a
+    // highlight, the settings) it stands above: a pop-up takes every touch
+    // until it closes, so it is the front-most thing.
     static PopupLayer* showOn(eng::Node* parent, Callback first, Callback second, Type_Popup type,
                               const std::string& message);
 
+    // The z a pop-up opened on the parent takes: 30, or above its highest child.
+    static int zOrderOn(const eng::Node* parent);
     ~PopupLayer() override;
 
     // Fades out over 0.3 s and removes itself; a second call while closing does nothing.

@@ -63,7 +63,7 @@ std::string SettingLayer::sceneActionTitle(CurrentState state) {
 }
 
 bool SettingLayer::initWithState(CurrentState state) {
-    if (!Layer::init()) return false;
+    if (!ModalLayer::init()) return false;
     state_ = state;
     setCascadeOpacityEnabled(true);
 

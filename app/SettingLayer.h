@@ -3,7 +3,7 @@
 #include "db/Account.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
-#include "engine/Layer.h"
+#include "engine/ModalLayer.h"
 #include "engine/Sprite.h"
 
 #include <string>
@@ -15,7 +15,7 @@
 // for the town) and close. Every button acts on release and only while the
 // panel is touchable: not while it fades, and not while its scene shows the
 // battle guide (30004) or a guide or pop-up opened over it (55000).
-class SettingLayer : public eng::Layer {
+class SettingLayer : public eng::ModalLayer {
 public:
     static constexpr int TAG = 53000;
     static constexpr int Z_ORDER = 30;

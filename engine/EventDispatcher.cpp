@@ -23,6 +23,12 @@ void collectDrawOrder(Node* node, std::unordered_map<const Node*, int>& order, i
     for (; i < children.size(); ++i) collectDrawOrder(children[i], order, counter);
 }
 
+bool isWithin(const Node* node, const Node* root) {
+    for (const Node* up = node; up; up = up->getParent())
+        if (up == root) return true;
+    return false;
+}
+
 }  // namespace
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(const RefPtr<EventListener>& listener,
@@ -135,6 +141,20 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Kin
     return out;
 }
 
+Node* EventDispatcher::modalNodeOf(const std::vector<EventListener*>& ordered) const {
+    // Scene-graph listeners come front-most first: the first shown modal one wins.
+    for (EventListener* l : ordered) {
+        if (!l->node_ || l->kind_ != EventListener::Kind::TOUCH_ONE_BY_ONE) continue;
+        if (!static_cast<TouchListener*>(l)->isModal() || !isActive(l)) continue;
+        if (l->node_->isVisibleInTree()) return l->node_;
+    }
+    return nullptr;
+}
+
+Node* EventDispatcher::getModalNode() {
+    return modalNodeOf(orderedListeners(EventListener::Kind::TOUCH_ONE_BY_ONE));
+}
+
 bool EventDispatcher::isTouchDown(int id) const {
     return std::any_of(touches_.begin(), touches_.end(), [id](const ActiveTouch& t) { return t.id == id; });
 }
@@ -170,8 +190,15 @@ void EventDispatcher::dispatchTouch(int phase, int id, const Vec2& location) {
         }
         if (!enabled_) return;
         touches_.push_back({id, Touch(id, location), {}});
-        for (EventListener* l : orderedListeners(EventListener::Kind::TOUCH_ONE_BY_ONE))
+        std::vector<EventListener*> ordered = orderedListeners(EventListener::Kind::TOUCH_ONE_BY_ONE);
+        const Node* modal = modalNodeOf(ordered);
+        for (EventListener* l : ordered) {
+            if (modal) {
+                bool platform = !l->node_ && l->fixedPriority_ < 0;
+                if (!platform && !(l->node_ && isWithin(l->node_, modal))) continue;
+            }
             listeners.push_back(refOf(l));
+        }
     } else {
         if (found == touches_.end()) return;  // never began (or began while input was off)
         found->touch.moveTo(location);

@@ -17,6 +17,11 @@ class TouchListener;
 // then listeners attached to nodes (front-most node first, as drawn), then
 // fixed priorities above zero; ties go to the earlier registration. A
 // scene-graph listener hears only while its node runs and is not paused.
+// While a node with a modal touch listener is shown (visible, running, not
+// paused), a touch that begins is heard only by the listeners attached to that
+// node or to nodes below it, and by the fixed priorities below zero (the
+// platform's own overlays); the front-most such node wins. A pop-up thus takes
+// every touch until it closes, whatever is drawn around it.
 // Listeners added or removed during a dispatch take effect with the next event.
 class EventDispatcher {
 public:
@@ -47,6 +52,8 @@ public:
     // Input events delivered so far (a frame with none, where nothing else
     // changed either, need not be drawn again).
     uint64_t getInputCount() const { return inputs_; }
+    // The node of the front-most shown modal listener, or null.
+    Node* getModalNode();
 
 private:
     uint64_t inputs_ = 0;
@@ -55,6 +62,7 @@ private:
     };
     std::vector<EventListener*> orderedListeners(EventListener::Kind kind);
     bool isActive(const EventListener* listener) const;
+    Node* modalNodeOf(const std::vector<EventListener*>& ordered) const;
     void dispatchTouch(int phase, int id, const Vec2& location);
 
     std::vector<Registration> listeners_;

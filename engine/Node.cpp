@@ -339,6 +339,12 @@ int Node::getNumberOfRunningActions() const {
     return liveDirector()->getActionManager()->getNumberOfRunningActionsInTarget(this);
 }
 
+bool Node::isSettled() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n->getNumberOfRunningActions() > 0) return false;
+    return true;
+}
+
 int Node::getNumberOfRunningActionsByTag(int tag) const {
     return liveDirector()->getActionManager()->getNumberOfRunningActionsInTargetByTag(this, tag);
 }

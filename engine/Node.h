@@ -160,6 +160,9 @@ public:
     Action* getActionByTag(int tag) const;
     int getNumberOfRunningActions() const;
     int getNumberOfRunningActionsByTag(int tag) const;
+    // Neither this node nor any ancestor runs an action: a screen that is
+    // opening, closing or sliding into view is not settled, and takes no touch.
+    bool isSettled() const;
 
     // ---- Timers ---------------------------------------------------------
     using TimerCallback = std::function<void(float)>;

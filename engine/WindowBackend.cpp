@@ -486,8 +486,11 @@ void WindowBackend::showPointer(bool overGame) {
 
 void WindowBackend::deliverWheel(double frameTime) {
     if (mouseDown_) return;
-    std::vector<MouseWheel::Touch> touches = wheel_->nextFrame(Director::getInstance()->getRunningScene());
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    // Under an open pop-up only the pop-up scrolls: nothing behind it hears a touch.
+    Node* modal = events->getModalNode();
+    std::vector<MouseWheel::Touch> touches =
+        wheel_->nextFrame(modal ? modal : Director::getInstance()->getRunningScene());
     for (const MouseWheel::Touch& t : touches) {
         switch (t.phase) {
             case MouseWheel::Phase::PRESS:

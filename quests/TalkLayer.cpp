@@ -88,7 +88,7 @@ eng::RefPtr<TalkLayer> TalkLayer::create(Quest* quest, int timing) {
 }
 
 bool TalkLayer::initWithQuest(Quest* quest, int timing) {
-    if (!eng::Layer::init()) return false;
+    if (!eng::ModalLayer::init()) return false;
     quest_ = eng::RefPtr<Quest>(quest);
     timing_ = timing;
     for (Talk* talk : linesFor(quest, timing)) talks_.emplace_back(talk);
@@ -203,6 +203,10 @@ void TalkLayer::showPortrait(Talk* talk) {
     portraitHolder_->setVisible(true);
     nameLabel_->setVisible(true);
     textColor_ = kSpeakerText;
+}
+
+void TalkLayer::onModalTouchBegan(eng::Touch* /*touch*/) {
+    onTouchBegan();
 }
 
 void TalkLayer::onTouchBegan() {

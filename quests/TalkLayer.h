@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Color.h"
-#include "engine/Layer.h"
+#include "engine/ModalLayer.h"
 #include "engine/RefPtr.h"
 #include "quests/Quest.h"
 
@@ -21,9 +21,10 @@ class RegionClass;
 // letters a second. A touch completes the typing and the next one moves on;
 // after the last line the scene fades out, gives the owner its music back and,
 // for a quest that waits for the player's decision, opens the accept panel on
-// the owner's quest page. The quest page and the battle scene create it and
-// forward their touches to it.
-class TalkLayer : public eng::Layer {
+// the owner's quest page. The quest page and the battle scene create it; while
+// it is shown it takes every touch itself, so nothing under it (the settings
+// button, the page behind) hears one.
+class TalkLayer : public eng::ModalLayer {
 public:
     static constexpr int TAG_TEXT = 0;
     static constexpr int TAG_NAME = 1;
@@ -65,6 +66,9 @@ public:
     eng::Sprite* getBackgroundHolder() const { return backgroundHolder_.get(); }
     const std::string& getCurrentBackground() const { return currentBackground_; }
     float getTypingDelay() const { return typingDelay_; }
+
+protected:
+    void onModalTouchBegan(eng::Touch* touch) override;
 
 private:
     TalkLayer() = default;

@@ -44,11 +44,11 @@ DetailLayer::~DetailLayer() {
 void DetailLayer::cleanup() {
     if (closeButton_) closeButton_->addTouchEventListener(nullptr);
     if (actionButton_) actionButton_->addTouchEventListener(nullptr);
-    eng::Layer::cleanup();
+    eng::ModalLayer::cleanup();
 }
 
 bool DetailLayer::initWithItem(CustomSprite* item, int kind) {
-    if (!eng::Layer::init()) return false;
+    if (!eng::ModalLayer::init()) return false;
     setCascadeOpacityEnabled(true);
     item_ = eng::refOf(item);
     kind_ = kind;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Button.h"
-#include "engine/Layer.h"
+#include "engine/ModalLayer.h"
 #include "engine/RefPtr.h"
 
 #include <string>
@@ -16,7 +16,7 @@ class DetailSprite;
 // "Disassembling" for an owned gear (the disassembly confirmation). Town
 // callers open it with tag 21007 at z 30; the battle opens it as its own
 // overlay. Its buttons act on release and only while it runs no action.
-class DetailLayer : public eng::Layer {
+class DetailLayer : public eng::ModalLayer {
 public:
     static constexpr int TOWN_TAG = 21007;
     static constexpr int Z_ORDER = 30;

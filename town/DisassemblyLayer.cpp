@@ -90,7 +90,7 @@ DisassemblyLayer::~DisassemblyLayer() {
 void DisassemblyLayer::cleanup() {
     if (cancel_) cancel_->addTouchEventListener(nullptr);
     if (confirm_) confirm_->addTouchEventListener(nullptr);
-    eng::Layer::cleanup();
+    eng::ModalLayer::cleanup();
 }
 
 float DisassemblyLayer::dustY() const {
@@ -100,7 +100,7 @@ float DisassemblyLayer::dustY() const {
 
 bool DisassemblyLayer::initWithItem(Gear* item, int kind) {
     if (kind != 1 || !item) return false;
-    if (!eng::Layer::init()) return false;
+    if (!eng::ModalLayer::init()) return false;
     setCascadeOpacityEnabled(true);
     kind_ = kind;
     gearID_ = item->getID();

@@ -2,7 +2,7 @@
 
 #include "engine/Button.h"
 #include "engine/Label.h"
-#include "engine/Layer.h"
+#include "engine/ModalLayer.h"
 #include "engine/RefPtr.h"
 
 class Gear;
@@ -13,7 +13,7 @@ class Gear;
 // an adventurer's slot) and pays 10 dust with the deletion, both in one
 // transaction, then flies a dust token to the dust display and removes
 // itself. It opens from the gear's detail view with tag 54000.
-class DisassemblyLayer : public eng::Layer {
+class DisassemblyLayer : public eng::ModalLayer {
 public:
     static constexpr int TAG = 54000;
     static constexpr int DUST_PER_GEAR = 10;

@@ -193,8 +193,10 @@ bool GearLayer::initUI() {
     listener_ = eng::TouchListener::create();
     listener_->setSwallowTouches(true);
     listener_->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
-        // Closed, the screen hears nothing of the town's touches.
+        // Closed, the screen hears nothing of the town's touches; opening or
+        // closing, it takes them and does nothing with them.
         if (!isVisible() || !region_) return false;
+        if (!isSettled()) return true;
         return onTouchBegan(touch->getLocation());
     };
     listener_->onTouchMoved = [this](eng::Touch* touch, eng::Event*) { onTouchMoved(touch->getLocation()); };

@@ -86,7 +86,7 @@ LevelUpLayer::~LevelUpLayer() {
 void LevelUpLayer::cleanup() {
     if (close_) close_->addTouchEventListener(nullptr);
     if (upgrade_) upgrade_->addTouchEventListener(nullptr);
-    eng::Layer::cleanup();
+    eng::ModalLayer::cleanup();
 }
 
 bool LevelUpLayer::initUI() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Button.h"
-#include "engine/Layer.h"
+#include "engine/ModalLayer.h"
 #include "engine/RefPtr.h"
 
 class Card;
@@ -13,7 +13,7 @@ class DetailSprite;
 // copies the next level costs from the owned card (in the account's
 // inventory or in the selected adventurer's skill deck), raises its level
 // and saves it; the skill screen's copy and its button follow.
-class LevelUpLayer : public eng::Layer {
+class LevelUpLayer : public eng::ModalLayer {
 public:
     static constexpr int TAG = 31234;
 

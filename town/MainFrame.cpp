@@ -410,8 +410,11 @@ eng::RefPtr<eng::Node> MainFrame::createMapPage() {
     return EmptyPage::create(pageTitle(TAG_MENU_MAP));
 }
 
-void MainFrame::touchBeganShopLayer(const eng::Vec2& point) {
-    if (auto* shop = dynamic_cast<ShopLayer*>(getChildByTag(TAG_SHOP_PAGE))) shop->touchBegan(point);
+bool MainFrame::touchBeganShopLayer(const eng::Vec2& point) {
+    auto* shop = dynamic_cast<ShopLayer*>(getChildByTag(TAG_SHOP_PAGE));
+    if (!shop) return false;
+    shop->touchBegan(point);
+    return shop->getSelected() != nullptr;
 }
 
 void MainFrame::touchBeganMapLayer(const eng::Vec2& point) {
@@ -516,48 +519,90 @@ bool MainFrame::isOpen(int tag) const {
     return parent && parent->getChildByTag(tag);
 }
 
-void MainFrame::touchBeganPubLayer(const eng::Vec2& point) {
+bool MainFrame::touchBeganPubLayer(const eng::Vec2& point) {
     eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
-    if (!pub) return;
+    if (!pub) return false;
     eng::Node* table = pub->getChildByTag(TAG_PACK_TABLE);
     if (table && table->isVisible()) {
         touchBeganGiftLayer(point);
-        return;
+        return selected_ != nullptr;
     }
+    // The gear screen and the skill screen hear their touches through their
+    // own listeners; one they refused is nobody's.
     GearLayer* gear = getGearScreen();
-    if (gear && gear->isVisible()) {
-        if (gear->getNumberOfRunningActions() == 0) gear->onTouchBegan(point);
-        return;
-    }
+    if (gear && gear->isVisible()) return false;
     CharacterLayer* characters = getCharacterPub();
-    if (characters && characters->isVisible()) {
-        characters->onTouchBegan(point);
-        return;
+    if (characters && characters->isVisible()) return characters->onTouchBegan(point);
+    if (pub->getChildByTag(TAG_SKILL_SCREEN)) return false;
+    if (blurred_) return false;
+    // The entrances in the order they are drawn, front first: where two
+    // overlap, the one on top takes the touch.
+    for (eng::Node* entrance : entrancesFrontFirst()) {
+        if (!hits(entrance, point)) continue;
+        openEntrance(entrance->getTag());
+        return false;
     }
-    // An open skill screen hears its touches through its own listener.
-    if (pub->getChildByTag(TAG_SKILL_SCREEN)) return;
-    if (blurred_) return;
-    if (hits(pub->getChildByTag(TAG_PUB_CARDPACK), point) && table) {
-        updateInventoryCardPack();
-        table->setVisible(true);
-        table->setOpacity(0);
-        table->runAction(eng::FadeIn::create(FADE_SECONDS));
-        pubLayerBlur(pub, false);
-    } else if (hits(pub->getChildByTag(TAG_PUB_GEAR), point) && gear) {
-        RegionClass* region = selectedRegion();
-        if (!region) return;
-        if (eng::Node* figure = pub->getChildByTag(TAG_FIGURE)) figure->removeFromParent();
-        gear->setVisible(true);
-        gear->setRegionClass(region);
-        pubLayerBlur(pub, false);
-    } else if (hits(pub->getChildByTag(TAG_PUB_CHARACTER), point) && characters) {
-        characters->initCharacter();
-        characters->setVisible(true);
-        characters->setOpacity(0);
-        characters->runAction(eng::FadeIn::create(FADE_SECONDS));
-        pubLayerBlur(pub, false);
-    } else if (hits(pub->getChildByTag(TAG_PUB_SKILL), point)) {
-        openSkillScreen();
+    return false;
+}
+
+std::vector<eng::Node*> MainFrame::entrancesFrontFirst() const {
+    std::vector<eng::Node*> out;
+    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
+    if (!pub) return out;
+    const std::vector<eng::Node*> drawn = pub->getChildrenInDrawOrder();
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) switch ((*it)->getTag()) {
+            case TAG_PUB_GEAR:
+            case TAG_PUB_SKILL:
+            case TAG_PUB_CHARACTER:
+            case TAG_PUB_CARDPACK:
+                out.push_back(*it);
+                break;
+            default:
+                break;
+        }
+    return out;
+}
+
+void MainFrame::openEntrance(int entranceTag) {
+    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
+    if (!pub) return;
+    eng::Node* table = pub->getChildByTag(TAG_PACK_TABLE);
+    GearLayer* gear = getGearScreen();
+    CharacterLayer* characters = getCharacterPub();
+    switch (entranceTag) {
+        case TAG_PUB_CARDPACK:
+            if (!table) return;
+            updateInventoryCardPack();
+            table->setVisible(true);
+            table->setOpacity(0);
+            table->runAction(eng::FadeIn::create(FADE_SECONDS));
+            pubLayerBlur(pub, false);
+            break;
+        case TAG_PUB_GEAR: {
+            RegionClass* region = selectedRegion();
+            if (!gear || !region) return;
+            if (eng::Node* figure = pub->getChildByTag(TAG_FIGURE)) figure->removeFromParent();
+            gear->setVisible(true);
+            gear->setRegionClass(region);
+            // It fades in as the other screens do, and takes no touch until it stands.
+            gear->setOpacity(0);
+            gear->runAction(eng::FadeIn::create(FADE_SECONDS));
+            pubLayerBlur(pub, false);
+            break;
+        }
+        case TAG_PUB_CHARACTER:
+            if (!characters) return;
+            characters->initCharacter();
+            characters->setVisible(true);
+            characters->setOpacity(0);
+            characters->runAction(eng::FadeIn::create(FADE_SECONDS));
+            pubLayerBlur(pub, false);
+            break;
+        case TAG_PUB_SKILL:
+            openSkillScreen();
+            break;
+        default:
+            break;
     }
 }
 
@@ -598,11 +643,6 @@ void MainFrame::changeCharacter() {
 }
 
 // ---- Menu and page sliding ---------------------------------------------------------
-
-bool MainFrame::isPubAnimating() const {
-    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
-    return pub && pub->getNumberOfRunningActions() > 0;
-}
 
 bool MainFrame::isAnyPageAnimating() const {
     for (int menu : menuOrder()) {
@@ -677,14 +717,12 @@ bool MainFrame::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
     // One finger at a time: a second one is ignored while the first is down.
     if (touchId_ != -1) return false;
     if (getNumberOfRunningActions() > 0) return false;
-    if (auto* guide = getChildByTag<TalkGuide>(TAG_TALK_GUIDE)) {
-        guide->onTouchBegan();
-        return false;
-    }
-    if (auto* talk = getChildByTag<TalkLayer>(TAG_STORY_TALK)) {
-        talk->onTouchBegan();
-        return true;
-    }
+    // An overlay over the town (a talk, the settings, a detail view, a
+    // pop-up) takes its touches itself: the frame hears none while one is
+    // open, and neither does a lesson running under it.
+    for (int overlay : {TAG_TALK_GUIDE, TAG_STORY_TALK, TAG_SETTINGS, TAG_DETAIL_VIEW, TAG_DETAIL_POPUP,
+                        TAG_QUEST_POPUP, TAG_QUESTION})
+        if (isOpen(overlay)) return false;
     // While a lesson runs, it decides what a touch may do.
     if (phase_ != PHASE_NONE) {
         if (!onTouchBeganForTutorial(point)) return false;
@@ -692,30 +730,30 @@ bool MainFrame::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
         touchBeganAt_ = point;
         return true;
     }
-    if (isOpen(TAG_SETTINGS) || isOpen(TAG_DETAIL_VIEW)) return false;
-    if (isOpen(TAG_DETAIL_POPUP)) return true;
-    if (isPubAnimating() || getChildByTag(TAG_QUEST_POPUP) || getChildByTag(TAG_QUESTION)) return false;
+    // Pages that slide and screens that open or close take no touch.
+    if (isAnyPageAnimating()) return false;
     if (touchMenu(point)) {
         eng::log("Menu Touched!");
         return false;
     }
     if (eng::Node* pub = getChildByTag(TAG_PUB_PAGE))
         if (eng::Node* back = pub->getChildByTag(TAG_PUB_BACKGROUND))
-            if (back->getNumberOfRunningActions() > 0) return true;
-    touchId_ = touch->getId();
-    touchBeganAt_ = point;
+            if (back->getNumberOfRunningActions() > 0) return false;
+    // The touch is the frame's only when the page took it: the end of a
+    // touch whose beginning was refused reaches no one.
+    bool taken = false;
     switch (currentPage_) {
         case TAG_SHOP_PAGE:
             eng::log("SHOP LAYER TOUCHED!");
-            touchBeganShopLayer(point);
+            taken = touchBeganShopLayer(point);
             break;
         case TAG_SETTING_PAGE:
             eng::log("SETTING LAYER TOUCHED!");
-            touchBeganSettingLayer(point);
+            taken = touchBeganSettingLayer(point);
             break;
         case TAG_PUB_PAGE:
             eng::log("PUB LAYER TOUCHED!");
-            touchBeganPubLayer(point);
+            taken = touchBeganPubLayer(point);
             break;
         case TAG_MAP_PAGE:
             eng::log("MAP LAYER TOUCHED!");
@@ -729,6 +767,9 @@ bool MainFrame::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
             eng::log("Touched a page that is none of the five : %d", currentPage_);
             break;
     }
+    if (!taken) return false;
+    touchId_ = touch->getId();
+    touchBeganAt_ = point;
     return true;
 }
 
@@ -853,9 +894,9 @@ void MainFrame::onKeyReleased(eng::KeyCode key, eng::Event* /*event*/) {
 }
 
 void MainFrame::askExit() {
-    PopupLayer* popup = PopupLayer::showOn(
+    // Above whatever stands open, a lesson's guide talk too (see PopupLayer::showOn).
+    PopupLayer::showOn(
         this, [] { eng::Director::getInstance()->end(); }, nullptr, POPUP_CONFIRM, "Do you want to exit?");
-    if (popup) popup->setLocalZOrder(PopupLayer::Z_ORDER);
 }
 
 void MainFrame::openSettings() {

@@ -183,8 +183,10 @@ public:
     // once-a-second timer may write while the database worker has the file.
     void stopForReset();
 
-    void touchBeganShopLayer(const eng::Vec2& point);
-    void touchBeganPubLayer(const eng::Vec2& point);
+    // The page handlers answer whether the page took the touch (it holds
+    // something the touch's moves and end act on).
+    bool touchBeganShopLayer(const eng::Vec2& point);
+    bool touchBeganPubLayer(const eng::Vec2& point);
     void touchMovedPubLayer(const eng::Vec2& point);
     void touchEndedPubLayer(const eng::Vec2& point);
     void touchBeganMapLayer(const eng::Vec2& point);
@@ -209,7 +211,7 @@ public:
     // The deck-setting page.
     void updateInventoryCard();
     void settingTabControll(int tab);
-    void touchBeganSettingLayer(const eng::Vec2& point);
+    bool touchBeganSettingLayer(const eng::Vec2& point);
     void touchMovedSettingLayer(const eng::Vec2& point);
     void touchEndedSettingLayer(const eng::Vec2& point);
     void touchEndedDeckSetting(const eng::Vec2& point);
@@ -316,7 +318,10 @@ private:
     eng::RefPtr<eng::Node> createMapPage();
 
     static void prepareLabelCopies(eng::Node* node, float scale);
-    bool isPubAnimating() const;
+    // The pub's entrances, the one drawn on top first.
+    std::vector<eng::Node*> entrancesFrontFirst() const;
+    // Opens the screen behind a pub entrance (gear, skill, character, card packs).
+    void openEntrance(int entranceTag);
     bool isAnyPageAnimating() const;
     eng::RefPtr<eng::Node> createPackTable();
     RegionClass* selectedRegion() const;

@@ -609,12 +609,12 @@ void MainFrame::showMessage(const std::string& text) {
 
 // ---- Touches -------------------------------------------------------------------------------
 
-void MainFrame::touchBeganSettingLayer(const eng::Vec2& point) {
+bool MainFrame::touchBeganSettingLayer(const eng::Vec2& point) {
     eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
-    if (!page) return;
+    if (!page) return false;
     if (hits(page->getChildByTag(TAG_AUTO), point)) {
         autoSetting();
-        return;
+        return false;
     }
     eng::Vec2 local = page->convertToNodeSpace(point);
     auto take = [&](CustomSprite* sprite, int source) {
@@ -643,27 +643,28 @@ void MainFrame::touchBeganSettingLayer(const eng::Vec2& point) {
             take(slot, SOURCE_GRID);
             toolFlag_ = true;
             toolSlotTag_ = slot->getTag();
-            return;
+            return true;
         }
-        if (fromDeck()) return;
+        if (fromDeck()) return true;
     } else {
         std::vector<eng::RefPtr<Card>>* list = listOf(currentTab_);
         for (const eng::RefPtr<Card>& card : list ? *list : std::vector<eng::RefPtr<Card>>{}) {
             if (!hits(card.get(), point) || card->getNumberOfRunningActions() > 0) continue;
             take(card.get(), SOURCE_GRID);
             eng::log("인벤토리 카드 선택");
-            return;
+            return true;
         }
-        if (fromDeck()) return;
+        if (fromDeck()) return true;
     }
     for (int tab : kTabs) {
         if (tab == currentTab_ || !hits(page->getChildByTag(tab), point)) continue;
         for (auto& child : page->getChildren())
-            if (child->getNumberOfRunningActions() > 0) return;
+            if (child->getNumberOfRunningActions() > 0) return false;
         settingTabControll(tab);
-        return;
+        return false;
     }
     (void)local;
+    return false;
 }
 
 void MainFrame::touchMovedSettingLayer(const eng::Vec2& point) {

@@ -137,9 +137,9 @@ int MainFrame::getCardPackNumberOfAction() const {
 
 void MainFrame::touchBeganGiftLayer(const eng::Vec2& point) {
     eng::Node* table = getPackTable();
-    if (!table) return;
+    // Opening or closing, the table takes no touch.
+    if (!table || !table->isSettled()) return;
     if (hits(table->getChildByTag(TAG_PACK_TABLE_BACK), point)) {
-        if (table->getNumberOfRunningActions() > 0) return;
         table->runAction(eng::Sequence::create(eng::FadeOut::create(FADE_SECONDS), eng::Hide::create()));
         pubLayerBlur(getChildByTag(TAG_PUB_PAGE), true);
         return;

@@ -401,11 +401,7 @@ bool MainFrame::onTouchBeganForTutorial(const eng::Vec2& point) {
         switch (step_) {
             case 0:
                 if (!hitsNode(pub->getChildByTag(TAG_PUB_CARDPACK), point)) return false;
-                updateInventoryCardPack();
-                table->setVisible(true);
-                table->setOpacity(0);
-                table->runAction(eng::FadeIn::create(FADE_SECONDS));
-                pubLayerBlur(pub, false);
+                openEntrance(TAG_PUB_CARDPACK);
                 nextTutorialStep();
                 return true;
             case 1:

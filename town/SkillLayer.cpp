@@ -86,6 +86,8 @@ bool SkillLayer::initUI() {
     listener_ = eng::TouchListener::create();
     listener_->setSwallowTouches(true);
     listener_->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
+        // Opening or closing, the screen takes the touch and does nothing with it.
+        if (isVisible() && !isSettled()) return true;
         return onTouchBegan(touch->getLocation());
     };
     listener_->onTouchMoved = [this](eng::Touch* touch, eng::Event*) { onTouchMoved(touch->getLocation()); };

@@ -25,7 +25,7 @@ std::string BattleGuide::pagePicture(bool cardPictures, int page) {
 }
 
 bool BattleGuide::initWith(bool sixPages, bool cardPictures) {
-    if (!eng::Layer::init()) return false;
+    if (!eng::ModalLayer::init()) return false;
     lastPage_ = sixPages ? 5 : 4;
     cardPictures_ = cardPictures;
     setCascadeOpacityEnabled(true);
@@ -115,5 +115,5 @@ void BattleGuide::close() {
 void BattleGuide::cleanup() {
     for (eng::Button* button : {prev_.get(), next_.get(), back_.get()})
         if (button) button->addTouchEventListener(nullptr);
-    eng::Layer::cleanup();
+    eng::ModalLayer::cleanup();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Layer.h"
+#include "engine/ModalLayer.h"
 #include "engine/RefPtr.h"
 
 #include <string>
@@ -14,7 +14,7 @@ class Sprite;
 // from the last page, which marks the battle tutorial as seen), or the five
 // pages of battle or card help the settings open (closable on any page). Two
 // arrows page back and forth; the back button closes.
-class BattleGuide : public eng::Layer {
+class BattleGuide : public eng::ModalLayer {
 public:
     static constexpr int TAG_PREV = 100;
     static constexpr int TAG_NEXT = 101;

@@ -502,10 +502,8 @@ bool BattleTutorial::onNode(eng::Node* node, const eng::Vec2& at) const {
 }
 
 bool BattleTutorial::onTouchBegan(eng::Touch* touch) {
-    if (auto* talk = getChildByTag<TalkGuide>(GAMESCENE_TAG_GUIDE_TALK)) {
-        talk->onTouchBegan();
-        return true;
-    }
+    // The guide talk takes its touches itself while it is shown.
+    if (getChildByTag(GAMESCENE_TAG_GUIDE_TALK)) return false;
     if (!checkTouchEnabled()) return false;
     if (gearLayerTakes(touch)) return true;
     bool notch = GameManager::getInstance()->getNotchDesign();

@@ -22,7 +22,7 @@ std::string TalkGuide::portraitFile(TutorialMode mode, const TutorialTalk& line)
 }
 
 bool TalkGuide::initWithLines(TutorialMode mode, std::vector<eng::RefPtr<TutorialTalk>> lines) {
-    if (!eng::Layer::init()) return false;
+    if (!eng::ModalLayer::init()) return false;
     mode_ = mode;
     lines_ = std::move(lines);
     character_ = !lines_.front()->getCharacter();  // the first line always loads its portrait
@@ -143,6 +143,10 @@ void TalkGuide::setArrowRequest(std::function<void()> request) {
     arrowRequest_();
 }
 
+void TalkGuide::onModalTouchBegan(eng::Touch* /*touch*/) {
+    onTouchBegan();
+}
+
 void TalkGuide::onTouchBegan() {
     if (ending_ || getNumberOfRunningActions() > 0) return;
     if (text_->getNumberOfRunningActions() == 0) {
@@ -170,5 +174,5 @@ void TalkGuide::nextTalk() {
 void TalkGuide::cleanup() {
     arrowRequest_ = nullptr;
     finished_ = nullptr;
-    eng::Layer::cleanup();
+    eng::ModalLayer::cleanup();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Color.h"
-#include "engine/Layer.h"
+#include "engine/ModalLayer.h"
 #include "engine/RefPtr.h"
 #include "tutorial/TutorialTalk.h"
 
@@ -23,9 +23,10 @@ enum TutorialMode {
 // dimmed screen, with the guide's or the barbarians' portraits; a line may ask
 // the owner for the next highlight (and lift the dimming). A touch completes
 // the typing, the next moves on; after the last line the talk fades out and
-// leaves. The town shows it under tag 60000, the battle tutorial under
+// leaves. While it is shown it takes every touch itself: nothing under it
+// hears one. The town shows it under tag 60000, the battle tutorial under
 // 69697474.
-class TalkGuide : public eng::Layer {
+class TalkGuide : public eng::ModalLayer {
 public:
     static constexpr int TAG_DIM = 58;
     static constexpr int TAG_PORTRAIT = 69;
@@ -61,6 +62,9 @@ public:
     static std::string portraitFile(TutorialMode mode, const TutorialTalk& line);
 
     void cleanup() override;
+
+protected:
+    void onModalTouchBegan(eng::Touch* touch) override;
 
 private:
     TalkGuide() = default;

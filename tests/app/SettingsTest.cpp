@@ -258,6 +258,13 @@ TEST_F(SettingPanel, DataResetInTownRecreatesTheSaveAndKeepsTheSwitches) {
     ASSERT_TRUE(
         DatabaseManager::getInstance()->executeWrite("update TB_ACCOUNT set GOLD=5 where ID='guest'"));
     eng::SettingsStore::getInstance().setBoolForKey("MAIN_TUTORIAL", true);
+    // The tour's first talk holds every touch: tapped through first.
+    MainFrame* frame = town();
+    ASSERT_NE(frame, nullptr);
+    for (int i = 0; i < 300 && frame->getChildByTag(MainFrame::TAG_TALK_GUIDE); ++i) {
+        tap(540, 1500);
+        stepFrames(3);
+    }
 
     SettingLayer* layer = openPanel();
     ASSERT_NE(layer, nullptr);

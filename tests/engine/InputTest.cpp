@@ -7,6 +7,7 @@
 #include "engine/KeyListener.h"
 #include "engine/InputScript.h"
 #include "engine/Layer.h"
+#include "engine/ModalLayer.h"
 #include "engine/ScriptPlayer.h"
 #include "engine/Sprite.h"
 #include "engine/TouchListener.h"
@@ -125,6 +126,63 @@ TEST_F(Input, APressIsRefusedWhileItsLayerRunsAnAction) {
     step(0.3);
     tap(540, 960);
     EXPECT_EQ(accepted, 1);
+}
+
+// An open modal layer takes every touch: its own buttons hear them, nothing
+// behind it or drawn around it does, nor the screens' fixed listeners; the
+// platform's own (negative) ones still hear first. The front-most of two wins.
+TEST_F(Input, AModalLayerTakesEveryTouchUntilItCloses) {
+    auto behind = Button::create("red.png");
+    behind->setPosition(540, 960);
+    scene->addChild(behind, 1);
+    auto modal = ModalLayer::create();
+    scene->addChild(modal, 5);
+    auto inside = Button::create("blue.png");
+    inside->setPosition(200, 300);
+    modal->addChild(inside);
+    auto around = Button::create("blue.png");  // drawn over the modal layer, but not part of it
+    around->setPosition(900, 300);
+    scene->addChild(around, 9);
+    int behindClicks = 0, insideClicks = 0, aroundClicks = 0;
+    behind->addClickEventListener([&](Ref*) { ++behindClicks; });
+    inside->addClickEventListener([&](Ref*) { ++insideClicks; });
+    around->addClickEventListener([&](Ref*) { ++aroundClicks; });
+    events->addEventListenerWithFixedPriority(recorder("screen", true, false), 1);
+    events->addEventListenerWithFixedPriority(recorder("platform", false, false), -5);
+    EXPECT_EQ(events->getModalNode(), modal.get());
+
+    tap(540, 960);
+    tap(900, 300);
+    tap(200, 300);
+    EXPECT_EQ(behindClicks, 0);
+    EXPECT_EQ(aroundClicks, 0);
+    EXPECT_EQ(insideClicks, 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"platform", "platform", "platform"}));
+
+    // A second modal layer in front takes them from the first.
+    auto front = ModalLayer::create();
+    scene->addChild(front, 6);
+    tap(200, 300);
+    EXPECT_EQ(insideClicks, 1);
+    front->removeFromParent();
+
+    // Hidden or gone, it takes nothing.
+    modal->setVisible(false);
+    EXPECT_EQ(events->getModalNode(), nullptr);
+    tap(540, 960);
+    EXPECT_EQ(behindClicks, 1);
+    modal->setVisible(true);
+    tap(540, 960);
+    EXPECT_EQ(behindClicks, 1);
+    modal->removeFromParent();
+    heard.clear();
+    tap(540, 960);
+    tap(900, 300);
+    tap(100, 1800);  // on nothing: the screen's own listener hears it again
+    EXPECT_EQ(behindClicks, 2);
+    EXPECT_EQ(aroundClicks, 1);
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"platform", "platform", "platform", "screen", "screen ended"}));
 }
 
 TEST_F(Input, ButtonUnderAnotherButtonDoesNotHearTheTouch) {

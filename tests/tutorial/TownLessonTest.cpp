@@ -17,6 +17,8 @@
 #include "world/MapLayer.h"
 
 #include "app/LoadingScene.h"
+#include "app/PopupLayer.h"
+#include "app/SettingLayer.h"
 #include "engine/ResourceStats.h"
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
@@ -265,6 +267,46 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     screenshot("town_lesson_stage_panel");
     EXPECT_FALSE(eng::SettingsStore::getInstance().getBoolForKey("MAIN_TUTORIAL", false));
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(TownLesson, AnOverlayHoldsTheLessonAndTheExitQuestionStandsAboveTheGuide) {
+    MainFrame* town = openLesson();
+    ASSERT_NE(town, nullptr);
+    step(1.0);
+    ASSERT_NE(talk(), nullptr);
+    const int line = talk()->getCount();
+
+    // The back key during the guide's talk: the question stands above it and
+    // takes the touches, the talk waits.
+    back();
+    step(0.4);
+    auto* question = town->getChildByTag<PopupLayer>(MainFrame::TAG_QUESTION);
+    ASSERT_NE(question, nullptr);
+    EXPECT_GT(question->getLocalZOrder(), talk()->getLocalZOrder());
+    screenshot("town_lesson_exit_question");
+    tap(540, 1500);
+    step(0.2);
+    EXPECT_EQ(talk()->getCount(), line);
+    tapNode(question->getCancelButton());
+    step(0.5);
+    EXPECT_EQ(town->getChildByTag(MainFrame::TAG_QUESTION), nullptr);
+    skipTalk();
+    ASSERT_EQ(highlight(), "tutorial/pub/bg_none_deck.png");
+
+    // The settings open over the lesson: the deck menu under them does nothing.
+    tapNode(town->getSettingButton());
+    step(0.4);
+    auto* settings = town->getChildByTag<SettingLayer>(MainFrame::TAG_SETTINGS);
+    ASSERT_NE(settings, nullptr);
+    tapMenu(MainFrame::TAG_MENU_SETTING);
+    EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_PUB_PAGE);
+    EXPECT_EQ(town->getTutorialStep(), 0);
+    tapNode(settings->getCloseButton());
+    step(0.5);
+    ASSERT_FALSE(town->isOpen(MainFrame::TAG_SETTINGS));
+    tapMenu(MainFrame::TAG_MENU_SETTING);
+    EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_SETTING_PAGE);
+    EXPECT_EQ(town->getTutorialStep(), 1);
 }
 
 TEST_F(TownLesson, AfterTheGuideDungeonThePackLessonThenTheRewardLessonEndWithTheirKeys) {
