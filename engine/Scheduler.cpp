@@ -150,9 +150,18 @@ void Scheduler::runMainThreadFunctions() {
 
 void Scheduler::compactTimers() {
     if (inTimers_) return;
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                 [](const std::unique_ptr<Timer>& t) { return t->removed; }),
-                  timers_.end());
+    if (std::none_of(timers_.begin(), timers_.end(),
+                     [](const std::unique_ptr<Timer>& t) { return t->removed; }))
+        return;
+    // The list is made whole before any removed timer is destroyed: a callback
+    // can hold the last reference to a node, whose destructor unschedules its
+    // own timers and so comes back here.
+    std::vector<std::unique_ptr<Timer>> kept;
+    std::vector<std::unique_ptr<Timer>> gone;
+    kept.reserve(timers_.size());
+    for (auto& t : timers_) (t->removed ? gone : kept).push_back(std::move(t));
+    timers_.swap(kept);
+    gone.clear();
 }
 
 }  // namespace eng

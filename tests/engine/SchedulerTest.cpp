@@ -165,3 +165,25 @@ TEST_F(Timing, StoppedFrameLoopRunsNothingUntilStarted) {
     step(0.5);
     EXPECT_FLOAT_EQ(node->getPositionX(), 30.0f);
 }
+
+TEST_F(Timing, ATimerWhoseCallbackHoldsTheLastReferenceToANodeWithTimersIsRemovedSafely) {
+    // Unscheduling the outer timer destroys its callback, which lets go of the
+    // inner node; that node's destructor unschedules its own timers while the
+    // outer one is being taken off the list.
+    int innerFired = 0;
+    {
+        RefPtr<Node> inner = Node::create();
+        Node* raw = inner.get();
+        raw->schedule([&](float) { ++innerFired; }, 0.5f, "inner a");
+        raw->schedule([&](float) { ++innerFired; }, 0.5f, "inner b");
+        node->schedule([held = inner](float) {}, 1.0f, "outer");
+    }
+    step(0.6);
+    EXPECT_EQ(innerFired, 0);  // a node outside the scene is not running
+    node->unschedule("outer");
+    int laterFired = 0;
+    node->schedule([&](float) { ++laterFired; }, 0.1f, "later");
+    step(0.5);
+    EXPECT_EQ(innerFired, 0);
+    EXPECT_GT(laterFired, 0);  // the scheduler still works after the nested removal
+}
