@@ -49,6 +49,14 @@ int main(int argc, char** argv) {
         "--open WHERE                   after the launch steps, go straight to a place (below)",
     };
     hooks.check = [](const eng::LaunchOptions& options, std::string& error) {
+        auto sheet = options.extras.find("--contact-sheet");
+        if (sheet != options.extras.end() &&
+            !eng::LaunchOptions::checkOutputFile("--contact-sheet", sheet->second, error))
+            return false;
+        auto gallery = options.extras.find("--gallery");
+        if (gallery != options.extras.end() &&
+            !eng::LaunchOptions::checkOutputDirectory("--gallery", gallery->second, error))
+            return false;
         auto open = options.extras.find("--open");
         if (open == options.extras.end()) return true;
         OpenPlace place;

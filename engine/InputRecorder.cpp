@@ -1,5 +1,6 @@
 #include "engine/InputRecorder.h"
 
+#include "engine/ExitStatus.h"
 #include "engine/Log.h"
 
 #include <cerrno>
@@ -21,8 +22,11 @@ bool InputRecorder::open(const std::string& path, const std::string& header) {
     }
     path_ = path;
     std::istringstream lines(header);
+    // A header that cannot be written refuses the recording at its start.
+    opening_ = true;
     for (std::string l; std::getline(lines, l);) line("# " + l);
-    return true;
+    opening_ = false;
+    return file_ != nullptr;
 }
 
 std::string InputRecorder::format(double value) {
@@ -45,16 +49,22 @@ void InputRecorder::back(double time) {
 void InputRecorder::finish(double time) {
     if (!file_) return;
     line("at " + format(time) + " quit");
-    if (std::fclose(file_) != 0) log("Recording: %s was not written completely", path_.c_str());
+    if (std::fclose(file_) != 0) {
+        log("Recording: %s was not written completely", path_.c_str());
+        ExitStatus::setFailure(1);
+    }
     file_ = nullptr;
 }
 
 void InputRecorder::line(const std::string& text) {
     if (!file_) return;
     if (std::fputs((text + "\n").c_str(), file_) < 0 || std::fflush(file_) != 0) {
-        log("Recording: writing %s failed (%s); the recording stops", path_.c_str(), std::strerror(errno));
+        log("Recording: writing %s failed (%s); the recording stops, and so does the run", path_.c_str(),
+            std::strerror(errno));
         std::fclose(file_);
         file_ = nullptr;
+        // A recording with a gap would replay another session: the run ends as failed.
+        if (!opening_) ExitStatus::fail(1);
     }
 }
 

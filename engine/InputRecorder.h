@@ -39,6 +39,7 @@ private:
 
     std::FILE* file_ = nullptr;
     std::string path_;
+    bool opening_ = false;
 };
 
 }  // namespace eng

@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
 
 namespace eng {
 namespace {
@@ -42,7 +45,77 @@ bool parseNumber(const std::string& text, double& out) {
     return true;
 }
 
+// The directory a file named on the command line goes into ("." for a bare name).
+std::string directoryOf(const std::string& path) {
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    return dir.empty() ? std::string(".") : dir;
+}
+
+bool writableDirectory(const std::string& option, const std::string& dir, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        error = option + ": the directory " + dir + " does not exist";
+        return false;
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        error = option + ": cannot write in " + dir + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool LaunchOptions::checkOutputFile(const std::string& option, const std::string& path, std::string& error) {
+    if (path.empty()) {
+        error = option + " needs a file";
+        return false;
+    }
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) {
+        error = option + ": " + path + " is a directory";
+        return false;
+    }
+    // A device or a pipe is written where it is; a file is made beside its
+    // name first and renamed into place, so its directory must take it.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        if (::access(path.c_str(), W_OK) == 0) return true;
+        error = option + ": cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!writableDirectory(option, directoryOf(path), error)) return false;
+    if (std::filesystem::exists(path, ec) && ::access(path.c_str(), W_OK) != 0) {
+        error = option + ": cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool LaunchOptions::checkOutputDirectory(const std::string& option, const std::string& dir,
+                                         std::string& error) {
+    if (dir.empty()) {
+        error = option + " needs a directory";
+        return false;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec)) {
+        if (!std::filesystem::is_directory(dir, ec)) {
+            error = option + ": " + dir + " is not a directory";
+            return false;
+        }
+        return writableDirectory(option, dir, error);
+    }
+    std::string bare = dir;
+    while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
+    return writableDirectory(option, directoryOf(bare), error);
+}
+
+bool LaunchOptions::checkOutputs(std::string& error) const {
+    if (!screenshotFile.empty() && !checkOutputFile("--screenshot", screenshotFile, error)) return false;
+    if (!recordFile.empty() && !checkOutputFile("--record", recordFile, error)) return false;
+    return true;
+}
 
 const std::vector<std::string>& LaunchOptions::optionLines() {
     static const std::vector<std::string> lines = {
@@ -127,8 +200,11 @@ bool LaunchOptions::parse(int argc, char** argv, const std::vector<std::string>&
             uint64_t w = 0, h = 0;
             size_t x = v.find('x');
             if (x == std::string::npos || !parseUnsigned(v.substr(0, x), w) ||
-                !parseUnsigned(v.substr(x + 1), h) || w > 8192 || h > 8192) {
-                error = "--frame-size wants WIDTHxHEIGHT in pixels (up to 8192), not '" + v + "'";
+                !parseUnsigned(v.substr(x + 1), h) || w < kMinFrameSide || h < kMinFrameSide ||
+                w > kMaxFrameSide || h > kMaxFrameSide) {
+                error = "--frame-size wants WIDTHxHEIGHT in pixels, each from " +
+                        std::to_string(kMinFrameSide) + " to " + std::to_string(kMaxFrameSide) + ", not '" +
+                        v + "'";
                 return false;
             }
             o.frameSize = Size(static_cast<float>(w), static_cast<float>(h));

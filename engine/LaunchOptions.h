@@ -36,8 +36,20 @@ struct LaunchOptions {
     RenderPath::Mode renderer = RenderPath::Mode::AUTO;  // --renderer: how the window draws
     std::map<std::string, std::string> extras;           // the game's own options
 
+    // The frame sizes --frame-size accepts, on either side.
+    static constexpr uint64_t kMinFrameSide = 320;
+    static constexpr uint64_t kMaxFrameSide = 8192;
+
     static bool parse(int argc, char** argv, const std::vector<std::string>& extraOptions, LaunchOptions& out,
                       std::string& error);
+    // An output named on the command line, checked before anything runs: a
+    // file whose directory exists and can be written in (and that is not a
+    // directory itself), or a directory that exists writable or can be made
+    // in one. False with a one-line reason.
+    static bool checkOutputFile(const std::string& option, const std::string& path, std::string& error);
+    static bool checkOutputDirectory(const std::string& option, const std::string& dir, std::string& error);
+    // --screenshot and --record.
+    bool checkOutputs(std::string& error) const;
     static std::string usage(const std::vector<std::string>& extraOptions);
     // One line per option of the engine, as the README lists them.
     static const std::vector<std::string>& optionLines();

@@ -201,7 +201,7 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
         std::printf("%s", LaunchOptions::helpText(hooks.extraOptions, hooks.extraOptionLines).c_str());
         return 0;
     }
-    if (hooks.check && !hooks.check(options, error)) {
+    if (!options.checkOutputs(error) || (hooks.check && !hooks.check(options, error))) {
         std::fprintf(stderr, "kestrelgate: %s\n", error.c_str());
         return 2;
     }

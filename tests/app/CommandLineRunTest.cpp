@@ -90,6 +90,8 @@ TEST_F(CommandLineRun, AScreenshotThatCannotBeWrittenEndsTheRunWithStatusOne) {
     std::string data = dataDir() + "D";
     std::string script = dataDir() + "shot.txt";
     std::filesystem::create_directories(dataDir() + "a-dir");
+    // (A --screenshot into a missing folder or onto a directory is refused
+    // before the run: see OutputsThatCannotBeWrittenAreRefusedBeforePlay.)
     struct Case {
         const char* what;
         std::string target;
@@ -97,9 +99,8 @@ TEST_F(CommandLineRun, AScreenshotThatCannotBeWrittenEndsTheRunWithStatusOne) {
     } cases[] = {
         {"a full device", "/dev/full", false},
         {"a full device, from the script", "/dev/full", true},
-        {"a missing folder", dataDir() + "missing/out.png", false},
         {"a missing folder, from the script", dataDir() + "missing/out.png", true},
-        {"a directory", dataDir() + "a-dir", false},
+        {"a directory, from the script", dataDir() + "a-dir", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,6 +117,43 @@ TEST_F(CommandLineRun, AScreenshotThatCannotBeWrittenEndsTheRunWithStatusOne) {
     EXPECT_FALSE(std::filesystem::exists(dataDir() + "missing"));
     for (const auto& entry : std::filesystem::directory_iterator(dataDir() + "a-dir"))
         ADD_FAILURE() << "left behind: " << entry.path();
+}
+
+// Every output named on the command line is checked at the start: one line,
+// status 2, and nothing played, read or written (no save is made).
+TEST_F(CommandLineRun, OutputsThatCannotBeWrittenAreRefusedBeforePlay) {
+    std::string data = dataDir() + "never";
+    std::ofstream(dataDir() + "a-file") << "x";
+    std::filesystem::create_directories(dataDir() + "a-dir");
+    struct Case {
+        const char* what;
+        std::string arguments;
+        const char* says;
+    } cases[] = {
+        {"a screenshot into a missing folder", "--screenshot '" + dataDir() + "missing/out.png'",
+         "does not exist"},
+        {"a screenshot onto a directory", "--screenshot '" + dataDir() + "a-dir'", "is a directory"},
+        {"a recording into a missing folder", "--record '" + dataDir() + "missing/rec.txt'",
+         "does not exist"},
+        {"a contact sheet below a file", "--contact-sheet '" + dataDir() + "a-file/sheet'", "does not exist"},
+        {"a gallery below a file", "--gallery '" + dataDir() + "a-file/gallery'", "does not exist"},
+        {"a gallery that is a file", "--gallery '" + dataDir() + "a-file'", "is not a directory"},
+        {"a frame of nothing", "--frame-size 0x0", "each from 320 to 8192"},
+        {"a frame too large", "--frame-size 1080x9000", "each from 320 to 8192"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string out = dataDir() + "refused.out";
+        EXPECT_EQ(gameProcess::runCommandLine(
+                      "--headless --seconds 30 --data-dir '" + data + "' " + c.arguments, out),
+                  2);
+        std::string text;
+        eng::FileUtils::readFile(out, text);
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_EQ(text.find("path : "), std::string::npos) << text;  // the save was never opened
+    }
+    EXPECT_FALSE(std::filesystem::exists(data));
+    EXPECT_FALSE(std::filesystem::exists(dataDir() + "missing"));
 }
 
 // --help answers with every option, and the README's list of options is the

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <cstdlib>
+#include <unistd.h>
 
+#include "engine/ExitStatus.h"
 #include "engine/InputRecorder.h"
 #include "engine/InputScript.h"
 #include "engine/LaunchOptions.h"
@@ -139,11 +141,36 @@ TEST(LaunchOptions, TheEdgesOfEachRangeAndHelpAreAccepted) {
     }
 }
 
-TEST(LaunchOptions, ZeroFrameDimensionIsAllowedForTheGameToHandle) {
-    LaunchOptions o;
-    std::string error;
-    ASSERT_TRUE(parse({"--frame-size", "0x1920"}, o, error));
-    EXPECT_EQ(o.frameSize, Size(0, 1920));
+// A frame the game cannot lay out is refused on the command line (the game
+// still copes with a zero frame handed by a platform, see LaunchTest).
+TEST(LaunchOptions, FrameSizesOutsideASaneRangeAreRefused) {
+    for (const char* size : {"0x0", "0x1920", "319x1920", "1080x319", "8193x1920", "1080x8193"}) {
+        LaunchOptions o;
+        std::string error;
+        EXPECT_FALSE(parse({"--frame-size", size}, o, error)) << size;
+        EXPECT_NE(error.find("each from 320 to 8192"), std::string::npos) << error;
+    }
+    for (const char* size : {"320x320", "8192x8192", "1080x2340"}) {
+        LaunchOptions o;
+        std::string error;
+        EXPECT_TRUE(parse({"--frame-size", size}, o, error)) << size << ": " << error;
+    }
+}
+
+// A recording that cannot go on ends the run as failed; one whose first
+// lines cannot be written is refused at its start.
+TEST(InputRecorder, ARecordingThatCannotGoOnEndsTheRunAsFailed) {
+    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to write into on this machine";
+    ExitStatus::reset();
+    InputRecorder refused;
+    EXPECT_FALSE(refused.open("/dev/full", "a header"));
+    EXPECT_EQ(ExitStatus::get(), 0);
+    InputRecorder recorder;
+    ASSERT_TRUE(recorder.open("/dev/full", ""));  // nothing written yet: buffered until the first line
+    recorder.press(1.0, Vec2(10, 10));
+    EXPECT_EQ(ExitStatus::get(), 1);
+    EXPECT_TRUE(ExitStatus::isStopRequested());
+    ExitStatus::reset();
 }
 
 TEST(InputScript, ParsesCommandsInTimeOrder) {
