@@ -2,6 +2,7 @@
 #include "app/Gallery.h"
 #include "app/GameApplication.h"
 #include "app/OpenPlace.h"
+#include "app/Simulator.h"
 #include "db/DatabaseManager.h"
 #include "db/SaveBackup.h"
 #include "engine/FileUtils.h"
@@ -38,6 +39,8 @@ void installStepHook(const char* variable, int signal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A simulation needs no window, pictures, data directory lock or sound.
+    if (Simulator::isRequested(argc, argv)) return Simulator::main(argc, argv);
     installStepHook("KESTRELGATE_KILL_AT_LINE", SIGKILL);
     installStepHook("KESTRELGATE_PAUSE_AT_LINE", SIGSTOP);
     eng::Runtime::Hooks hooks;
@@ -48,6 +51,7 @@ int main(int argc, char** argv) {
         "--gallery DIR                  headless: every card face and gear panel, and an index picture",
         "--open WHERE                   after the launch steps, go straight to a place (below)",
     };
+    for (const std::string& line : Simulator::helpLines()) hooks.extraOptionLines.push_back(line);
     hooks.check = [](const eng::LaunchOptions& options, std::string& error) {
         auto sheet = options.extras.find("--contact-sheet");
         if (sheet != options.extras.end() &&

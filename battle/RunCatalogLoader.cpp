@@ -501,6 +501,33 @@ bool RunCatalogLoader::loadAdventurer(int playableID, Adventurer& out, int& next
     return true;
 }
 
+std::vector<RunCard> RunCatalogLoader::loadInventory(int& nextCardKey) {
+    std::vector<RunCard> cards;
+    eachRow(db_,
+            "select a.ID, a.COUNT, a.LEVEL, b.ID, b.TYPE, b.USING_CLASS from TB_INVENTORY a, TB_CARD b "
+            "where a.ACCOUNT_ID='guest' and a.CARD_ID=b.ID",
+            [&](const RowReader& r) {
+                RunCard card;
+                card.key = nextCardKey++;
+                card.id = r.getInt(0);
+                card.count = r.getInt(1);
+                card.level = r.getInt(2);
+                card.refID = r.getInt(3);
+                card.type = static_cast<CardType>(r.getInt(4));
+                card.usingClass = r.getInt(5);
+                cards.push_back(std::move(card));
+            });
+    for (RunCard& card : cards) loadCardParts(card);
+    return cards;
+}
+
+int RunCatalogLoader::loadSelectedIndex() {
+    int selected = 0;
+    eachRow(db_, "select SELECTOR from TB_ACCOUNT where ID='guest'",
+            [&selected](const RowReader& r) { selected = r.getInt(0); });
+    return selected;
+}
+
 int RunCatalogLoader::loadDiamonds() {
     int diamonds = 0;
     eachRow(db_, "select DIAMOND from TB_ACCOUNT where ID='guest'",

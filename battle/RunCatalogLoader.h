@@ -72,6 +72,11 @@ public:
     std::vector<std::pair<int, int>> loadAdventurerClasses();
     // A card of the dictionary with its parts (id -1), as a pack would give it.
     bool loadCard(int refID, RunCard& out);
+    // The cards of the account's inventory (outside the decks) in the order
+    // the account loads them, with their parts and the keys given.
+    std::vector<RunCard> loadInventory(int& nextCardKey);
+    // The index of the account's selected adventurer in the list by base row.
+    int loadSelectedIndex();
     // The account's diamonds, 0 without an account.
     int loadDiamonds();
     // The infinity record, 0 without an account.

@@ -53,6 +53,8 @@ public:
         eng::Director::reset();
     }
     const std::filesystem::path& scratch() const { return scratch_; }
+    // The headless backend, for benchmarks that play by touches.
+    eng::HeadlessBackend* backend() const { return backend_.get(); }
 
 private:
     std::filesystem::path scratch_;

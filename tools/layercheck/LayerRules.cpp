@@ -34,7 +34,8 @@ const std::set<std::string> kBattleObjects = {"battle/BattleEffectHost",
                                               "battle/RunState",
                                               "battle/ExchangeResolver",
                                               "battle/DungeonRun",
-                                              "battle/RunSnapshot"};
+                                              "battle/RunSnapshot",
+                                              "battle/RunPolicy"};
 const std::set<std::string> kWorldObjects = {"world/FieldMap", "world/Dungeon", "world/DungeonStageHost",
                                              "world/Stage", "world/DailyDungeon"};
 
