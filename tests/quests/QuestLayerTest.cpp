@@ -34,6 +34,15 @@ protected:
     eng::Node* story(QuestLayer* page, int tag) {
         return page->getChildByTag(QuestLayer::TAG_STORY_PANEL)->getChildByTag(tag);
     }
+    // The guide quest accepted and cleared, as its run leaves it: its reward waits.
+    Quest* completeTheGuideQuest() {
+        Quest* guide = QuestManager::getInstance()->getSlot(0).getQuest();
+        EXPECT_NE(guide, nullptr);
+        if (!guide || !QuestManager::getInstance()->acceptQuest(guide, account())) return nullptr;
+        guide->setState(Quest::kComplete);
+        db()->update(guide, QUEST, guide->getID());
+        return guide;
+    }
 };
 
 TEST_F(QuestPage, TheGuideQuestPlaysItsTalkThenOpensItsPanel) {
@@ -162,10 +171,8 @@ TEST_F(QuestPage, TheFirstTickOfTheDayDrawsTheDailyDungeonIntoItsTab) {
 // dungeon off the map page.
 TEST_F(QuestPage, APosterOnItsWayIsGivenUpOnlyAfterTheQuestion) {
     QuestManager* board = QuestManager::getInstance();
-    Quest* guide = board->getSlot(0).getQuest();
-    ASSERT_TRUE(board->acceptQuest(guide, account()));
-    guide->setState(Quest::kComplete);
-    db()->update(guide, QUEST, guide->getID());
+    Quest* guide = completeTheGuideQuest();
+    ASSERT_NE(guide, nullptr);
     board->checkReloadAllQuest(QuestManager::now());
     eng::RefPtr<Quest> poster(board->getSlot(2).getQuest());
     ASSERT_TRUE(poster);
@@ -271,11 +278,8 @@ TEST_F(QuestPage, ADueSlotReadsZeroAWaitingOneWhatIsLeft) {
 
 // The reward's gold shows in the town's top bar as soon as it is paid.
 TEST_F(QuestPage, ARewardCollectedOnTheAcceptPanelShowsInTheGold) {
-    QuestManager* board = QuestManager::getInstance();
-    Quest* guide = board->getSlot(0).getQuest();
-    ASSERT_TRUE(board->acceptQuest(guide, account()));
-    guide->setState(Quest::kComplete);
-    db()->update(guide, QUEST, guide->getID());
+    Quest* guide = completeTheGuideQuest();
+    ASSERT_NE(guide, nullptr);
     QuestLayer* page = openPage();
     ASSERT_NE(page, nullptr);
     MainFrame* town = frame();

@@ -1,5 +1,6 @@
 // Story scenes: which lines play, the typing and its delays, touches, the
-// narration and the player's own adventurer, and what follows the last line.
+// narration and the player's own adventurer, and what follows the last line;
+// the accept panel it opens.
 #include "db/SaveFixture.h"
 
 #include "battle/RegionClass.h"
@@ -18,6 +19,10 @@ eng::RefPtr<Talk> line(int talker, const std::string& text, const std::string& f
                        const std::string& background, int timing = TALK_OFFER, int position = TALK_LEFT) {
     return Talk::createTalk(1, talker, "Speaker", text, folder, position, background, face, timing);
 }
+
+// The inside of the frame printed on "ui/accept_panel.png", in design pixels.
+constexpr float kFrameLeft = 142.0f;
+constexpr float kFrameRight = 935.0f;
 
 eng::RefPtr<Quest> quest(QuestType type, int prev, int state) {
     return Quest::createQuest(-1, 77, "t", "s",
@@ -178,4 +183,38 @@ TEST_F(TalkScene, GoToDungeonAcceptsFirstThenOpensTheMap) {
     EXPECT_EQ(mapOpened, 1);
     EXPECT_EQ(scene_->getChildByTag(QuestAcceptLayer::TAG), nullptr);
     EXPECT_EQ(queryInt("select count(*) from TB_QUESTLIST"), 1);
+}
+
+// The accept panel's layout for every quest of the seed data that shows its
+// story on it (main and side quests): the title and the summary stay within
+// the panel's frame, and the portrait stands below the summary's last line.
+TEST_F(TalkScene, TheStoryStaysInTheFrameAndThePortraitUnderIt) {
+    auto quests = db()->selectAs<Quest>("select * from TB_QUEST where TYPE in (0, 1)", QUEST_DEFINE);
+    ASSERT_TRUE(quests);
+    ASSERT_FALSE(quests->empty());
+    for (const eng::RefPtr<Quest>& quest : *quests) {
+        SCOPED_TRACE(quest->getRefID());
+        eng::RefPtr<QuestAcceptLayer> panel = QuestAcceptLayer::create(quest.get());
+        ASSERT_TRUE(panel);
+        scene_->addChild(panel, 1);
+        auto* title = panel->getChildByTag<eng::Label>(QuestAcceptLayer::TAG_TITLE);
+        auto* summary = panel->getChildByTag<eng::Label>(QuestAcceptLayer::TAG_SUMMARY);
+        eng::Node* portrait = panel->getChildByTag(QuestAcceptLayer::TAG_PORTRAIT);
+        ASSERT_TRUE(title && summary && portrait);
+        for (eng::Node* text : {static_cast<eng::Node*>(title), static_cast<eng::Node*>(summary)}) {
+            eng::Rect box = text->getWorldBoundingBox();
+            EXPECT_GE(box.getMinX(), kFrameLeft);
+            EXPECT_LE(box.getMaxX(), kFrameRight);
+        }
+        EXPECT_LE(portrait->getWorldBoundingBox().getMaxY(), summary->getWorldBoundingBox().getMinY());
+        EXPECT_GT(portrait->getScale(), 0.4f);  // still a figure, not a speck
+        scene_->removeChild(panel.get());
+    }
+}
+
+TEST(QuestAcceptPortrait, KeepsItsSizeWhenThereIsRoomAndShrinksWhenThereIsNot) {
+    EXPECT_FLOAT_EQ(QuestAcceptLayer::portraitScale(1500, 700, 870), 0.78f);
+    EXPECT_FLOAT_EQ(QuestAcceptLayer::portraitScale(1243, 700, 870), (1243.0f - 8 - 700) / 870);
+    EXPECT_FLOAT_EQ(QuestAcceptLayer::portraitScale(650, 700, 870), 0.0f);
+    EXPECT_FLOAT_EQ(QuestAcceptLayer::portraitScale(1000, 700, 0), 0.78f);
 }
