@@ -16,7 +16,12 @@
 #include "engine/Director.h"
 #include "engine/TextureCache.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -159,11 +164,19 @@ void townOnSave(const benchSaves::Kind& kind, const std::string& dir, FrameTimes
         eng::RefPtr<eng::Scene> scene = MainFrame::createScene();
         director->runWithScene(scene);
         director->setRenderEveryFrame(true);
+        // As the window draws: a picture still being decoded is left out of a
+        // frame or two instead of the frame waiting for it.
+        director->setWaitForPictures(false);
         auto* frame = scene->getChildByTag<MainFrame>(MainFrame::TAG);
+        // Paced as the window paces its frames: the rest of each 1/60 s is
+        // idle (the picture loaders run then, as they do for a player).
         auto frameOnce = [&]() {
             auto t0 = BenchClock::Clock::now();
             director->drawFrame(1.0f / 60);
-            return BenchClock::msSince(t0);
+            double ms = BenchClock::msSince(t0);
+            if (ms < 1000.0 / 60)
+                std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(1000.0 / 60 - ms));
+            return ms;
         };
         // The second of the cross-fade that brings the town in, before a touch can reach it.
         for (int i = 0; i < 60; ++i) frameOnce();
@@ -171,16 +184,30 @@ void townOnSave(const benchSaves::Kind& kind, const std::string& dir, FrameTimes
         // every later visit.
         double slideTotal[2] = {0, 0}, slideWorst[2] = {0, 0};
         int slideFrames[2] = {0, 0};
+        std::string firstVisits;  // the worst frame of each slide of the first round
         for (int round = 0; round < 2; ++round) {
             for (int menu : {MainFrame::TAG_MENU_SHOP, MainFrame::TAG_MENU_PUB, MainFrame::TAG_MENU_SETTING,
                              MainFrame::TAG_MENU_QUEST, MainFrame::TAG_MENU_MAP, MainFrame::TAG_MENU_PUB}) {
                 eng::Node* icon = frame->getChildByTag(menu);
                 frame->touchMenu(icon->getPosition());
+                double worst = 0;
                 for (int f = 0; f < 20; ++f) {
                     double ms = frameOnce();
                     slideTotal[round] += ms;
                     slideWorst[round] = std::max(slideWorst[round], ms);
+                    worst = std::max(worst, ms);
                     ++slideFrames[round];
+                }
+                if (round == 0) {
+                    char part[48];
+                    std::snprintf(part, sizeof part, "%s%s %.1f", firstVisits.empty() ? "" : ", ",
+                                  menu == MainFrame::TAG_MENU_SHOP      ? "shop"
+                                  : menu == MainFrame::TAG_MENU_PUB     ? "pub"
+                                  : menu == MainFrame::TAG_MENU_SETTING ? "deck"
+                                  : menu == MainFrame::TAG_MENU_QUEST   ? "quest"
+                                                                        : "map",
+                                  worst);
+                    firstVisits += part;
                 }
             }
         }
@@ -251,6 +278,7 @@ void townOnSave(const benchSaves::Kind& kind, const std::string& dir, FrameTimes
                 "(target < 8)\n",
                 windowScale * 100, round == 0 ? "each page shown for the first time" : "later visits",
                 slideTotal[round] / slideFrames[round], slideWorst[round], slideFrames[round]);
+        std::printf("  first visits, the worst frame of each slide (ms): %s\n", firstVisits.c_str());
         std::printf(
             "  pack table with its %zu packs: %.2f ms a frame, p99 %.2f, worst %.2f, %d draws (target < 6)\n",
             packs, table.mean(), table.p99(), table.worst(), table.draws);
@@ -271,16 +299,27 @@ KG_BENCHMARK(town,
     eng::FileUtils::setResourceRoot(KG_BENCH_RES_DIR);
     eng::Log::setEchoToStderr(false);
     const std::string base = (std::filesystem::temp_directory_path() / "kestrelgate-bench-town").string();
-    FrameTimes five, twoHundred;
-    for (const benchSaves::Kind& kind : benchSaves::kinds())
-        townOnSave(kind, base + "/" + std::to_string(kind.scale), &five, &twoHundred);
-    if (!five.ms.empty() && !twoHundred.ms.empty())
-        std::printf(
-            "town: pack table, seasoned account: 5 packs %.2f ms a frame (worst %.2f), 200 packs %.2f ms "
-            "(worst "
-            "%.2f): %.2fx (target: worst under 6 ms, within 1.5x of 5 packs)\n",
-            five.mean(), five.worst(), twoHundred.mean(), twoHundred.worst(),
-            twoHundred.worst() / five.worst());
+    // Each save in a process of its own, so that each town starts as cold
+    // as a launch's (no picture, glyph or text of another run cached).
+    for (const benchSaves::Kind& kind : benchSaves::kinds()) {
+        std::fflush(stdout);
+        pid_t child = fork();
+        if (child == 0) {
+            FrameTimes five, twoHundred;
+            townOnSave(kind, base + "/" + std::to_string(kind.scale), &five, &twoHundred);
+            if (!five.ms.empty() && !twoHundred.ms.empty())
+                std::printf(
+                    "  pack table: 5 packs %.2f ms a frame (worst %.2f), 200 packs %.2f ms (worst %.2f): "
+                    "%.2fx "
+                    "(target: worst under 6 ms, within 1.5x of 5 packs)\n",
+                    five.mean(), five.worst(), twoHundred.mean(), twoHundred.worst(),
+                    twoHundred.worst() / five.worst());
+            std::fflush(stdout);
+            _exit(0);
+        }
+        int status = 0;
+        if (child > 0) waitpid(child, &status, 0);
+    }
     std::error_code ec;
     std::filesystem::remove_all(base, ec);
     eng::Runtime::stopLibraries();
