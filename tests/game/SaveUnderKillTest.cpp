@@ -65,22 +65,26 @@ const std::vector<Session>& sessions() {
           {11.0, "tap 894 288"},                 // Auto fills the deck again
           {13.0, "drag 181 1604 540 900 0.4"}},  // and one more out
          15.0},
-        {"pub",
+        {"pub_packs",
          "town:pub",
          "3",
          {{3.0, "tap 222 410"},                // the pack table
           {4.5, "drag 308 649 540 1500 0.3"},  // a card pack opened
           {7.5, "drag 465 621 540 1500 0.3"},  // another
-          {10.5, "tap 923 288"},               // the table's back button
-          {11.5, "tap 432 415"},               // the gear screen
-          {13.0, "tap 615 1236"},              // the worn helm's detail view
-          {14.0, "tap 658 720"},               // disassemble
-          {15.0, "tap 648 761"},               // confirmed
-          {18.5, "tap 927 286"},               // back to the pub
-          {19.5, "tap 830 415"},               // the skill screen
-          {21.0, "tap 201 1290"},              // Powerful Blow's level-up
-          {22.0, "tap 638 613"}},              // upgrade
-         23.5},
+          {10.5, "tap 923 288"}},              // the table's back button
+         12.0},
+        {"pub_gear",
+         "town:pub",
+         "3",
+         {{3.0, "tap 432 415"},    // the gear screen
+          {4.5, "tap 615 1236"},   // the worn helm's detail view
+          {5.5, "tap 658 720"},    // disassemble
+          {6.5, "tap 648 761"},    // confirmed
+          {10.0, "tap 927 286"},   // back to the pub
+          {11.0, "tap 830 415"},   // the skill screen
+          {12.5, "tap 201 1290"},  // Powerful Blow's level-up
+          {13.5, "tap 638 613"}},  // upgrade
+         15.0},
         {"shop",
          "town:shop",
          "5",
@@ -329,10 +333,15 @@ protected:
 
 }  // namespace
 
-// Town sessions: the killed save equals the save before the launch or the
-// one after some number of the script's actions.
-TEST_F(SaveUnderKill, TownActionsAreWholeOrNotThere) {
-    for (const Session& session : sessions()) {
+// Each town session a test of its own (they run side by side): the killed
+// save equals the save before the launch or the one after some number of the
+// script's actions.
+class SaveUnderKillInTown : public SaveUnderKill, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(SaveUnderKillInTown, ActionsAreWholeOrNotThere) {
+    ASSERT_LT(GetParam(), sessions().size());
+    {
+        const Session& session = sessions()[GetParam()];
         SCOPED_TRACE(session.name);
         // The states the save may hold: before the launch, and after 0, 1, ... actions.
         std::vector<std::string> states{readSave(dataDir() + "db.sqltie").state};
@@ -377,6 +386,11 @@ TEST_F(SaveUnderKill, TownActionsAreWholeOrNotThere) {
         relaunch(killed);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, SaveUnderKillInTown, ::testing::Range<size_t>(0, 4),
+                         [](const ::testing::TestParamInfo<size_t>& which) {
+                             return std::string(sessions()[which.param].name);
+                         });
 
 // A dungeon run killed anywhere: the deck's cards all there once, and the
 // clear whole (the stage, its pack and the run's gold) or not there at all.
