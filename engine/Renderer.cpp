@@ -4,6 +4,7 @@
 #include "engine/FrameView.h"
 #include "engine/GpuCanvas.h"
 #include "engine/Log.h"
+#include "engine/PngWriter.h"
 #include "engine/Texture.h"
 
 #include <SDL.h>
@@ -367,15 +368,21 @@ bool Renderer::saveFrame(const std::string& path) {
     SDL_Surface* frame = gpu_ ? readBack() : frame_;
     if (!frame) return false;
     flushNative();
-    // Store without the alpha channel: the frame is opaque.
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGB24, 0);
-    if (!rgb) return false;
     // The picture is made whole in memory, then written so that a failed
     // write (a full disk) leaves no partial file behind.
     std::string png;
-    SDL_RWops* stream = openMemoryStream(png);
-    bool ok = stream && IMG_SavePNG_RW(rgb, stream, 1) == 0;
-    SDL_FreeSurface(rgb);
+    bool ok = frame->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+              PngWriter::encode(static_cast<const uint32_t*>(frame->pixels), frame->w, frame->h,
+                                frame->pitch / 4, png);
+    if (!ok) {
+        png.clear();
+        // Store without the alpha channel: the frame is opaque.
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGB24, 0);
+        if (!rgb) return false;
+        SDL_RWops* stream = openMemoryStream(png);
+        ok = stream && IMG_SavePNG_RW(rgb, stream, 1) == 0;
+        SDL_FreeSurface(rgb);
+    }
     if (!ok) {
         log("Renderer: cannot encode %s: %s", path.c_str(), SDL_GetError());
         return false;

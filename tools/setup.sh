@@ -9,7 +9,7 @@ shift || true
 
 packages=(build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libsqlite3-dev sqlite3 libgtest-dev libgmock-dev
+  libsqlite3-dev sqlite3 zlib1g-dev libgtest-dev libgmock-dev
   libcairo2-dev librsvg2-dev fonts-nanum fonts-dejavu-core clang-format xvfb
   lintian desktop-file-utils appstream man-db)
 
