@@ -127,7 +127,13 @@ void blendModulatedRow(uint32_t* dst, const uint32_t* src, int n, uint32_t opaci
     const __m128i ones = _mm_set1_epi16(255), op = _mm_set1_epi16(static_cast<short>(opacity));
     for (; i + 4 <= n; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xffff) continue;
+        __m128i alpha = _mm_srli_epi32(s, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) continue;
+        // Opaque pixels at full opacity are the source itself, as the blend would give.
+        if (opacity == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         __m128i s1 = _mm_or_si128(s, full);
         __m128i out[2];
@@ -251,7 +257,8 @@ void sampleSpan(const CanvasImage& image, uint32_t* out, int n, int32_t u, int32
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     for (; i + 4 <= n; i += 4) {
-        alignas(16) uint32_t p00[4], p10[4], p01[4], p11[4], wx[4], wy[4];
+        uint32_t p00[4], p10[4], p01[4], p11[4], wx[4], wy[4];
+        bool flat = true;  // each pixel's four texels alike: the sample is that texel
         for (int k = 0; k < 4; ++k, u += du, v += dv) {
             int cu = std::clamp(u, 0, maxU), cv = std::clamp(v, 0, maxV);
             uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xff,
@@ -263,15 +270,21 @@ void sampleSpan(const CanvasImage& image, uint32_t* out, int n, int32_t u, int32
             p10[k] = r0[right];
             p01[k] = r1[0];
             p11[k] = r1[right];
+            flat = flat && p00[k] == p10[k] && p00[k] == p01[k] && p00[k] == p11[k];
             wx[k] = fx;
             wy[k] = fy;
         }
-        __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(p00));
-        __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(p10));
-        __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(p01));
-        __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(p11));
-        __m128i fx = _mm_load_si128(reinterpret_cast<const __m128i*>(wx));
-        __m128i fy = _mm_load_si128(reinterpret_cast<const __m128i*>(wy));
+        if (flat) {
+            for (int k = 0; k < 4; ++k) out[i + k] = p00[k];
+            continue;
+        }
+        // Built from registers, not read back from memory just written.
+        auto vec = [](const uint32_t* q) {
+            return _mm_setr_epi32(static_cast<int>(q[0]), static_cast<int>(q[1]), static_cast<int>(q[2]),
+                                  static_cast<int>(q[3]));
+        };
+        __m128i a = vec(p00), b = vec(p10), c = vec(p01), d = vec(p11);
+        __m128i fx = vec(wx), fy = vec(wy);
         __m128i half[2];
         for (int h = 0; h < 2; ++h) {
             auto widen = [&](__m128i px) {

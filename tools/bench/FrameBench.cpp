@@ -31,6 +31,7 @@
 #include "engine/Renderer.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/SoftwareCanvas.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
@@ -359,6 +360,36 @@ void runCases(Director* director, const std::vector<RefPtr<Texture>>& pictures,
     print("pop-up fading in", measure(director, under.get(), frames, path));
 }
 
+// One picture turned as a pack lies, drawn by the canvas's row-at-a-time
+// path and by its one-pixel walk in turn (so that a busy machine slows both
+// alike): the time per covered pixel of each.
+void turnedDrawPerPixel(const RefPtr<Texture>& picture) {
+    SDL_Surface* surface = picture ? picture->getSurface() : nullptr;
+    if (!surface) return;
+    const int w = 600, h = 800;
+    std::vector<uint32_t> target(static_cast<size_t>(w * h), 0xff202020u);
+    SoftwareCanvas canvas;
+    canvas.setTarget(target.data(), w, h, w);
+    CanvasImage image{static_cast<const uint32_t*>(surface->pixels), surface->pitch / 4, surface->w,
+                      surface->h, picture->isOpaque()};
+    Transform t = Transform::translation(w / 2.0f, h / 2.0f) * Transform::rotationClockwise(4.0f) *
+                  Transform::translation(-surface->w / 2.0f, -surface->h / 2.0f);
+    double fast = 0, walk = 0;
+    const int rounds = 60;
+    for (int r = 0; r < rounds; ++r) {
+        auto t0 = Clock::now();
+        canvas.drawTransformed(image, t, 255, Color3B::WHITE, true);
+        fast += BenchClock::msSince(t0);
+        t0 = Clock::now();
+        canvas.drawTransformedReference(image, t, 255, Color3B::WHITE, true);
+        walk += BenchClock::msSince(t0);
+    }
+    double pixels = static_cast<double>(surface->w) * surface->h * rounds;
+    std::printf(
+        "  one %dx%d picture turned 4 degrees: %.2f ns a covered pixel, the one-pixel walk %.2f ns (%.2fx)\n",
+        surface->w, surface->h, fast * 1e6 / pixels, walk * 1e6 / pixels, walk / fast);
+}
+
 }  // namespace
 
 KG_BENCHMARK(
@@ -388,6 +419,7 @@ KG_BENCHMARK(
         Path software{[director] { return director->getRenderer()->getNative(); }, [] {},
                       [director] { SDL_RenderFlush(director->getRenderer()->getNative()); }};
         runCases(director, pictures, backdrop, frames, software);
+        if (renderScale == 1.0f) turnedDrawPerPixel(pictures.back());
         std::printf("  resampled copies held: %.1f MB\n",
                     static_cast<double>(Texture::getScaledBytes()) / 1048576.0);
         pictures.clear();
