@@ -627,6 +627,11 @@ void GearLayer::refreshInventory() {
         if (gear && gear->isUsableBy(classType)) bag_.push_back(gear);
     const int n = static_cast<int>(bag_.size());
     for (int i = 0; i < n; ++i) placeGear(bag_[i].get(), bagPosition(i), isOnPage(i, n, page_));
+    // Gear that starts a page of its own must be reachable: the page count,
+    // its label and the arrows follow the bag.
+    lastPage_ = lastPageFor(n);
+    pageLabel_->setString(pageText(page_, lastPage_));
+    setEnabledPageButton();
 }
 
 bool GearLayer::gearDisassembly(int gearID) {

@@ -90,7 +90,8 @@ public:
     void visibleInventory();
     void updatePage(bool next);
     void setEnabledPageButton();
-    // Rebuilds the bag after gear was acquired elsewhere (only while shown).
+    // Rebuilds the bag after gear was acquired elsewhere (only while shown),
+    // with its page count, label and arrows.
     void refreshInventory();
     // Destroys the gear with the id for dust (the disassembly confirmation's
     // call): from the bag, from a slot, or from wherever the account holds it.

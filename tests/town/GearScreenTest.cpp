@@ -423,4 +423,29 @@ TEST_F(GearScreenTest, GearAcquiredElsewhereJoinsTheOpenBagOnlyWhenItFits) {
     EXPECT_EQ(account()->getInventoryGears().size(), 3u);
 }
 
+TEST_F(GearScreenTest, GearBoughtWhileTheScreenIsOpenThatStartsAPageCanBePagedTo) {
+    giveBagGear({3, 4, 5, 6, 7, 8, 9, 10, 11});
+    reload();
+    auto& bag = account()->getInventoryGears();
+    ASSERT_EQ(bag.size(), 9u);
+    eng::RefPtr<Gear> ninth = bag.back();
+    bag.pop_back();
+    GearLayer* layer = openScreen();
+    ASSERT_EQ(layer->getBag().size(), 8u);
+    EXPECT_EQ(layer->getPageLabel()->getString(), "1 / 1");
+
+    bag.push_back(ninth);  // bought in the shop meanwhile
+    layer->refreshInventory();
+    EXPECT_EQ(layer->getPageLabel()->getString(), "1 / 2");
+    EXPECT_TRUE(layer->getNextButton()->isVisible());
+    EXPECT_TRUE(layer->getNextButton()->isEnabled());
+    EXPECT_FALSE(ninth->isVisible());
+    tapNode(layer->getNextButton());
+    stepFrames(2);
+    EXPECT_EQ(layer->getPage(), 2);
+    EXPECT_EQ(layer->getPageLabel()->getString(), "2 / 2");
+    EXPECT_TRUE(ninth->isVisible());
+    EXPECT_EQ(ninth->getPosition(), GearLayer::bagPosition(0));
+}
+
 }  // namespace
