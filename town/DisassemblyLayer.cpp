@@ -136,7 +136,7 @@ bool DisassemblyLayer::initWithItem(Gear* item, int kind) {
         addChild(button, z, tag);
         return button;
     };
-    cancel_ = makeButton("ui/cancel.png", "cancel", eng::Color3B(145, 145, 145), 380, CANCEL_TAG, 3);
+    cancel_ = makeButton("ui/cancel.png", "cancel", eng::Color3B(33, 33, 33), 380, CANCEL_TAG, 3);
     confirm_ =
         makeButton("ui/middle_button.png", "disassemble", eng::Color3B(56, 55, 54), 648, CONFIRM_TAG, 4);
     if (!cancel_ || !confirm_) return false;

@@ -133,7 +133,7 @@ bool LevelUpLayer::initUI() {
         addChild(button, z);
         return button;
     };
-    close_ = makeButton("ui/cancel.png", "close", eng::Color3B(145, 145, 145), 390, 4);
+    close_ = makeButton("ui/cancel.png", "close", eng::Color3B(33, 33, 33), 390, 4);
     upgrade_ = makeButton("ui/short_button.png", "Upgrade", eng::Color3B(56, 55, 54), 638, 5);
     if (!close_ || !upgrade_) return false;
     close_->addTouchEventListener([this](eng::Ref*, eng::Button::TouchEventType type) {

@@ -193,7 +193,18 @@ void SkillLayer::updateButton(const Card* card) {
     const bool ready = canLevelUp(card->getCount(), card->getLevel());
     button->setTitleText(buttonText(card->getCount(), card->getLevel()));
     button->setEnabled(ready);
-    if (eng::Node* arrow = button->getChildByTag(ARROW_TAG)) arrow->setVisible(ready);
+    eng::Node* arrow = button->getChildByTag(ARROW_TAG);
+    if (arrow) arrow->setVisible(ready);
+    // The count stands clear of the arrow: in the part of the button left
+    // of it while it shows, shrunk a little when it would not fit there.
+    eng::Label* title = button->getTitleLabel();
+    if (!title) return;
+    const float width = button->getContentSize().width;
+    const float right = arrow && ready ? arrow->getBoundingBox().getMinX() : width;
+    const float room = right - 2 * TITLE_MARGIN;
+    const float text = title->getContentSize().width;
+    title->setScale(text > room && text > 0 ? room / text : 1.0f);
+    title->setPositionX(TITLE_MARGIN + room / 2);
 }
 
 void SkillLayer::skillLevelUp(Card* card) {

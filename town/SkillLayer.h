@@ -27,6 +27,7 @@ public:
     static constexpr int BUTTON_TAG_OFFSET = 100000;
     static constexpr int ARROW_TAG = 175483;
     static constexpr float BUTTON_ZOOM = 0.1f;
+    static constexpr float TITLE_MARGIN = 10.0f;  // between a level-up button's count and its edge or arrow
 
     // Where card i of the list sits in the panel: x = 181 + 257 (i mod 3), y = 1129 - 354 floor(i / 3).
     static eng::Vec2 cardPosition(int index);

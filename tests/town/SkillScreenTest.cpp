@@ -204,3 +204,37 @@ TEST_F(SkillScreenTest, GearHasNoLevelUpView) {
 }
 
 }  // namespace
+
+TEST_F(SkillScreenTest, TheCountOfAButtonStandsClearOfItsArrow) {
+    // Counts that enable the button, from short to long; the count shrinks
+    // only as far as the room beside the arrow needs.
+    struct Case {
+        int count, level;
+        float smallest;
+    } cases[] = {{10, 1, 1.0f}, {45, 3, 1.0f}, {99, 4, 0.9f}, {160, 5, 0.7f}, {1280, 8, 0.5f}};
+    for (const Case& c : cases) {
+        Card* card = inventoryCard(2000);
+        card->setCount(c.count);
+        card->setLevel(c.level);
+        SkillLayer* layer = openScreen();
+        ASSERT_NE(layer, nullptr);
+        eng::Button* button = layer->getLevelUpButton(2000);
+        ASSERT_NE(button, nullptr);
+        eng::Node* arrow = button->getChildByTag(SkillLayer::ARROW_TAG);
+        ASSERT_TRUE(arrow && arrow->isVisible()) << c.count;
+        eng::Label* title = button->getTitleLabel();
+        ASSERT_NE(title, nullptr);
+        const std::string what = title->getString();
+        EXPECT_FALSE(title->getWorldBoundingBox().intersectsRect(arrow->getWorldBoundingBox())) << what;
+        EXPECT_TRUE(inside(title, button)) << what;
+        EXPECT_GE(title->getScale(), c.smallest) << what;
+        layer->removeFromParent();
+    }
+    // Without the arrow the count keeps the middle of the button.
+    inventoryCard(2000)->setCount(9);
+    inventoryCard(2000)->setLevel(1);
+    SkillLayer* layer = openScreen();
+    eng::Button* button = layer->getLevelUpButton(2000);
+    EXPECT_NEAR(button->getTitleLabel()->getWorldBoundingBox().getMidX(),
+                button->getWorldBoundingBox().getMidX(), 1.0f);
+}
