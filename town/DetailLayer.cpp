@@ -13,10 +13,14 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const kBold = "fonts/bold.otf";
 constexpr float kButtonY = 720.0f;
+constexpr float kButtonHalfHeight = 50.0f;
+constexpr float kFaceGap = 12.0f;  // between the face and the buttons under it
 
 }  // namespace
 
@@ -62,7 +66,9 @@ bool DetailLayer::initWithItem(CustomSprite* item, int kind) {
     const eng::Size size = getContentSize();
     face_ = DetailSprite::create(item, kind);
     if (face_) {
-        face_->setPosition(size.width / 2, size.height / 2);
+        // Centred, or higher when the face would reach down to the buttons.
+        const float lowest = kButtonY + kButtonHalfHeight + kFaceGap + face_->getContentSize().height / 2;
+        face_->setPosition(size.width / 2, std::max(size.height / 2, lowest));
         addChild(face_, 2);
     }
 

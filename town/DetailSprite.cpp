@@ -23,16 +23,25 @@ const char* const kThin = "fonts/thin.otf";
 constexpr float kCardWidth = 221.0f;
 constexpr float kCardHeight = 329.0f;
 
-eng::RefPtr<eng::Label> nameLabel(const std::string& text) {
+// The art window's side and its distance from the panel's right edge, as the
+// generator draws the detail panels.
+float artWindow(const eng::Size& panel) {
+    return std::min(panel.height * 0.78f, panel.width * 0.3f);
+}
+constexpr float kArtFromRight = 185.0f;
+
+eng::RefPtr<eng::Label> nameLabel(const std::string& text, const eng::Size& panel) {
     auto label = eng::Label::createWithTTF(text, kBold, 41, eng::Size(), eng::TextHAlignment::LEFT);
     if (!label) return nullptr;
     label->setTextColor(eng::Color4B(255, 255, 255, 255));
     label->setAnchorPoint(eng::Vec2(0, 0.5f));
-    label->setPosition(33, 299);
+    label->setPosition(DetailSprite::namePlace(panel));
     return label;
 }
 
-eng::RefPtr<eng::Label> bodyLabel(const std::string& text, float size) {
+eng::RefPtr<eng::Label> bodyLabel(std::string text, float size) {
+    // The line break that ends the last line would only add an empty line below it.
+    while (!text.empty() && text.back() == '\n') text.pop_back();
     auto label = eng::Label::createWithTTF(text, kThin, size, eng::Size(), eng::TextHAlignment::LEFT);
     if (!label) return nullptr;
     label->setAlignment(eng::TextHAlignment::LEFT, eng::TextVAlignment::TOP);
@@ -122,13 +131,29 @@ eng::Rect DetailSprite::textField(const eng::Size& panel, float artX) {
     // art window (centred on the art position), from below the name plate to
     // near the bottom edge.
     const float margin = panel.width * 0.035f;
-    const float window = std::min(panel.height * 0.78f, panel.width * 0.3f);
+    const float window = artWindow(panel);
     const float right = artX - window / 2 - margin * 2;
     return eng::Rect(margin, panel.height * 0.1f, right - margin, panel.height * 0.7f);
 }
 
-eng::Vec2 DetailSprite::throwIconCorner(int handLines) {
-    return eng::Vec2(25.0f, 250.0f - 40.0f * static_cast<float>(handLines));
+eng::Vec2 DetailSprite::throwIconCorner(float bodyTop, int handLines) {
+    return eng::Vec2(25.0f, bodyTop - 40.0f * static_cast<float>(handLines));
+}
+
+eng::Vec2 DetailSprite::namePlace(const eng::Size& panel) {
+    return eng::Vec2(33.0f, panel.height * 0.885f);
+}
+
+float DetailSprite::bodyTop(const eng::Size& panel) {
+    // 22 below the top of the text field, which begins a fifth of the way down.
+    return panel.height * 0.8f - 22.0f;
+}
+
+eng::Vec2 DetailSprite::artPlace(const eng::Size& panel, int kind) {
+    const float x = panel.width - kArtFromRight;
+    if (kind != KIND_GEAR) return eng::Vec2(x, panel.height / 2);
+    const float side = artWindow(panel);
+    return eng::Vec2(x, panel.height - side / 2 - panel.height * 0.035f);
 }
 
 bool DetailSprite::initDetailCard() {
@@ -138,13 +163,15 @@ bool DetailSprite::initDetailCard() {
     if (type.empty()) return false;
     if (!setTexture(type + "/detail.png")) return false;
     setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    const float width = getContentSize().width;
+    const eng::Size panel = getContentSize();
+    const float width = panel.width;
+    const float top = bodyTop(panel);
 
     auto art = eng::Sprite::create(card->getImagePath());
     if (!art) return false;
-    art->setPosition(600, 171);
+    art->setPosition(artPlace(panel, KIND_CARD));
     addChild(art, 1);
-    name_ = nameLabel(card->getCardName());
+    name_ = nameLabel(card->getCardName(), panel);
     if (!name_) return false;
     addChild(name_, 2);
 
@@ -171,20 +198,20 @@ bool DetailSprite::initDetailCard() {
         handIcon_ = eng::Sprite::create("card/hand.png");
         if (!handIcon_) return false;
         handIcon_->setAnchorPoint(eng::Vec2(0, 1));
-        handIcon_->setPosition(25, 250);
+        handIcon_->setPosition(25, top);
         addChild(handIcon_, z++);
     }
     if (card->getThrowable()) {
         throwIcon_ = eng::Sprite::create("card/throw.png");
         if (!throwIcon_) return false;
         throwIcon_->setAnchorPoint(eng::Vec2(0, 1));
-        throwIcon_->setPosition(throwIconCorner(body.handLines));
+        throwIcon_->setPosition(throwIconCorner(top, body.handLines));
         addChild(throwIcon_, z++);
     }
     body_ = bodyLabel(body.text, 38);
     if (!body_) return false;
-    body_->setPosition(33, 250);
-    fitBody(600);
+    body_->setPosition(33, top);
+    fitBody();
     addChild(body_, z);
     return true;
 }
@@ -194,12 +221,13 @@ bool DetailSprite::initDetailGear() {
     if (!gear) return false;
     if (!setTexture("suit/ui/panel_detail_" + std::to_string(gear->getTier()) + ".png")) return false;
     setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    const eng::Size panel = getContentSize();
 
     auto art = eng::Sprite::create(gear->getImagePath() + "slot.png");
     if (!art) return false;
-    art->setPosition(624, 255);
+    art->setPosition(artPlace(panel, KIND_GEAR));
     addChild(art, 1);
-    name_ = nameLabel(gear->getGearName());
+    name_ = nameLabel(gear->getGearName(), panel);
     if (!name_) return false;
     addChild(name_, 2);
 
@@ -207,10 +235,10 @@ bool DetailSprite::initDetailGear() {
     if (!text.empty()) {
         body_ = bodyLabel(text, 40);
         if (!body_) return false;
-        body_->setPosition(40, 245);
+        body_->setPosition(40, bodyTop(panel) - 5);
         addChild(body_, 3);
     }
-    fitBody(624);
+    fitBody();
 
     const SkillTurnBase* skill = gear->getTurnSkill();
     if (!skill || skill->getSkillType() != SKILL_ACTIVE) return true;
@@ -220,11 +248,13 @@ bool DetailSprite::initDetailGear() {
     if (!useButton_) return false;
     useButton_->setTitleFontName(kBold);
     useButton_->setTitleFontSize(55);
-    useButton_->setTitleColor(eng::Color3B(145, 145, 145));
+    // Dark on the gold button, as the other gold buttons' titles.
+    useButton_->setTitleColor(eng::Color3B(56, 55, 54));
     useButton_->setTitleText(state == STATE_TUTORIAL ? "use" : "Use");
     useButton_->setPressedActionEnabled(true);
     useButton_->setZoomScale(0);
-    useButton_->setPosition(624, 92);
+    // Under the art window.
+    useButton_->setPosition(artPlace(panel, KIND_GEAR).x, 92);
     useButton_->addTouchEventListener([this](eng::Ref*, eng::Button::TouchEventType type) {
         if (type == eng::Button::TouchEventType::ENDED) useSkill();
     });
@@ -232,8 +262,8 @@ bool DetailSprite::initDetailGear() {
     return true;
 }
 
-void DetailSprite::fitBody(float artX) {
-    const eng::Rect field = textField(getContentSize(), artX);
+void DetailSprite::fitBody() {
+    const eng::Rect field = textField(getContentSize(), getContentSize().width - kArtFromRight);
     if (body_) {
         const eng::Vec2 at = body_->getPosition();
         fitInto(body_.get(), eng::Size(field.getMaxX() - at.x - 4, at.y - field.getMinY()));

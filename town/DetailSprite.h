@@ -41,9 +41,16 @@ public:
     eng::Sprite* getDamageIcon() const { return damageIcon_.get(); }
 
     // Layout of the card face: the damage badge for a panel W wide, and the
-    // top-left corner of the throw icon below f hand lines.
+    // top-left corner of the throw icon below f hand lines under a body top.
     static eng::Vec2 damageBadgePosition(float panelWidth);
-    static eng::Vec2 throwIconCorner(int handLines);
+    static eng::Vec2 throwIconCorner(float bodyTop, int handLines);
+    // Places on a detail panel of the size: the name's left middle on the
+    // plate along the top, the top of the body text in the field under it,
+    // and the middle of the art window at the right (a gear's window stands
+    // in the top corner, a card's halfway up).
+    static eng::Vec2 namePlace(const eng::Size& panel);
+    static float bodyTop(const eng::Size& panel);
+    static eng::Vec2 artPlace(const eng::Size& panel, int kind);
     // The scale that fits content into box (1 when it fits already).
     static float fitScale(const eng::Size& content, const eng::Size& box);
     // The text field of a detail panel of the size whose art sits at artX.
@@ -59,7 +66,7 @@ private:
     bool initWithItem(CustomSprite* item, int kind);
     Gear* findWornGear() const;
     // Shrinks the body and the name to the panel's text field when they would run out of it.
-    void fitBody(float artX);
+    void fitBody();
     // Hands the skill to the battle scene that runs it; false when there is
     // none to run it on (then nothing is spent).
     bool fireActiveSkill(SkillActive* skill, Gear* gear);

@@ -22,10 +22,14 @@
 namespace {
 
 const char* const kBold = "fonts/bold.otf";
-constexpr float kCentreX = 457.0f;
-constexpr float kPanelY = 1203.0f;
-constexpr float kBeforeY = 1426.0f;
-constexpr float kAfterY = 979.0f;
+// The view stands on the middle of the screen: the two faces one above the
+// other over the panel, the buttons under them, the title over them.
+constexpr float kCentreX = 540.0f;
+constexpr float kButtonY = 613.0f;
+constexpr float kButtonsApart = 248.0f;  // between the two buttons' middles
+constexpr float kFaceGap = 30.0f;        // between the faces, and above the buttons (with their half height)
+constexpr float kButtonHalfHeight = 50.0f;
+constexpr float kPanelMargin = 20.0f;
 
 // The owned card of the ref id and the kind of its row: the inventory first,
 // then the selected adventurer's skill deck.
@@ -95,9 +99,7 @@ bool LevelUpLayer::initUI() {
                                            55, eng::Size(), eng::TextHAlignment::CENTER);
     auto panel = eng::Sprite::create("mainframe/levelup_panel.png");
     if (!title || !panel) return false;
-    title->setPosition(kCentreX, 1669);
     addChild(title, 0);
-    panel->setPosition(kCentreX, kPanelY);
     addChild(panel, 1);
 
     before_ = DetailSprite::create(card_.get(), DetailSprite::KIND_CARD);
@@ -106,16 +108,21 @@ bool LevelUpLayer::initUI() {
     raised->setLevel(card_->getLevel() + 1);
     after_ = DetailSprite::create(raised.get(), DetailSprite::KIND_CARD);
     if (!after_) return false;
-    before_->setPosition(kCentreX, kBeforeY);
+    const eng::Size face = before_->getContentSize();
+    const float afterY = kButtonY + kButtonHalfHeight + kFaceGap + face.height / 2;
+    const float beforeY = afterY + face.height + kFaceGap;
+    before_->setPosition(kCentreX, beforeY);
     addChild(before_, 2);
-    after_->setPosition(kCentreX, kAfterY);
+    after_->setPosition(kCentreX, afterY);
     addChild(after_, 3);
+    title->setPosition(kCentreX,
+                       beforeY + face.height / 2 + kPanelMargin + title->getContentSize().height / 2);
 
     // The panel frames both faces: stretched to hold them with a margin when its picture is smaller.
+    panel->setPosition(kCentreX, (beforeY + afterY) / 2);
     const eng::Size art = panel->getContentSize();
-    const float needH = (kBeforeY + before_->getContentSize().height / 2) -
-                        (kAfterY - after_->getContentSize().height / 2) + 40.0f;
-    const float needW = before_->getContentSize().width + 40.0f;
+    const float needH = beforeY - afterY + face.height + 2 * kPanelMargin;
+    const float needW = face.width + 2 * kPanelMargin;
     if (art.height > 0 && art.height < needH) panel->setScaleY(needH / art.height);
     if (art.width > 0 && art.width < needW) panel->setScaleX(needW / art.width);
 
@@ -129,12 +136,13 @@ bool LevelUpLayer::initUI() {
         button->setTitleText(text);
         DetailLayer::fitButtonTitle(button.get());
         button->setPressedActionEnabled(true);
-        button->setPosition(x, 613);
+        button->setPosition(x, kButtonY);
         addChild(button, z);
         return button;
     };
-    close_ = makeButton("ui/cancel.png", "close", eng::Color3B(33, 33, 33), 390, 4);
-    upgrade_ = makeButton("ui/short_button.png", "Upgrade", eng::Color3B(56, 55, 54), 638, 5);
+    close_ = makeButton("ui/cancel.png", "close", eng::Color3B(33, 33, 33), kCentreX - kButtonsApart / 2, 4);
+    upgrade_ = makeButton("ui/short_button.png", "Upgrade", eng::Color3B(56, 55, 54),
+                          kCentreX + kButtonsApart / 2, 5);
     if (!close_ || !upgrade_) return false;
     close_->addTouchEventListener([this](eng::Ref*, eng::Button::TouchEventType type) {
         if (type == eng::Button::TouchEventType::ENDED && getNumberOfRunningActions() == 0) closeView();

@@ -3,8 +3,10 @@
 #include "town/DetailLayer.h"
 #include "town/DetailSprite.h"
 #include "town/DisassemblyLayer.h"
+#include "town/LevelUpLayer.h"
 
 #include "cards/Handable.h"
+#include "gear/PassiveStat.h"
 #include "gear/SkillActive.h"
 
 #include "engine/Label.h"
@@ -85,9 +87,11 @@ TEST_F(DetailViewTest, WeaponLinesShowTheirDamageAndTheBadgeOnlyWhenDamaged) {
     EXPECT_EQ(face->getBodyLabel()->getString().substr(0, 13 + 30),
               indented("Attack +5(-5)\nM.Attack +3(-1)\n"));
     ASSERT_NE(face->getDamageIcon(), nullptr);
-    EXPECT_EQ(face->getDamageIcon()->getPosition(), DetailSprite::damageBadgePosition(800));
-    EXPECT_EQ(face->getHandIcon()->getPosition(), eng::Vec2(25, 250));
-    EXPECT_EQ(face->getThrowIcon()->getPosition(), eng::Vec2(25, 170));  // below two hand lines
+    const float top = DetailSprite::bodyTop(face->getContentSize());
+    EXPECT_EQ(face->getDamageIcon()->getPosition(),
+              DetailSprite::damageBadgePosition(face->getContentSize().width));
+    EXPECT_EQ(face->getHandIcon()->getPosition(), eng::Vec2(25, top));
+    EXPECT_EQ(face->getThrowIcon()->getPosition(), eng::Vec2(25, top - 80));  // below two hand lines
     expectLaidOut(layer, "worn weapon");
     screenshot("town_detail_weapon");
     layer->removeFromParent();
@@ -105,7 +109,8 @@ TEST_F(DetailViewTest, ShieldAndFoodPlaceTheirIconsByTheirHandLines) {
     DetailLayer* layer = open(shield.get(), 0);
     DetailSprite* face = layer->getFace();
     ASSERT_NE(face->getThrowIcon(), nullptr);
-    EXPECT_EQ(face->getThrowIcon()->getPosition(), eng::Vec2(25, 210));
+    const float top = DetailSprite::bodyTop(face->getContentSize());
+    EXPECT_EQ(face->getThrowIcon()->getPosition(), eng::Vec2(25, top - 40));  // below one hand line
     EXPECT_EQ(face->getThrowIcon()->getAnchorPoint(), eng::Vec2(0, 1));
     EXPECT_EQ(face->getBodyLabel()->getString().find(indented("Defense +4\n")), 0u);
     expectLaidOut(layer, "shield");
@@ -118,7 +123,7 @@ TEST_F(DetailViewTest, ShieldAndFoodPlaceTheirIconsByTheirHandLines) {
     layer = open(food.get(), 0);
     face = layer->getFace();
     EXPECT_EQ(face->getHandIcon(), nullptr);
-    EXPECT_EQ(face->getThrowIcon()->getPosition(), eng::Vec2(25, 250));
+    EXPECT_EQ(face->getThrowIcon()->getPosition(), eng::Vec2(25, top));
     EXPECT_EQ(face->getBodyLabel()->getString().find("HP +"), std::string::npos);
     EXPECT_EQ(layer->getActionButton(), nullptr);  // only weapon cards are repaired
     expectLaidOut(layer, "food");
@@ -146,6 +151,66 @@ TEST_F(DetailViewTest, EverySeedCardAndGearHasAFaceInsideItsPanel) {
         layer->removeFromParent();
     }
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(DetailViewTest, EveryDetailIsReadAtFourFifthsOfItsSizeOrMore) {
+    // Every card at its first and a high level, every gear offered and owned
+    // with the longest bonuses it can roll (three of them).
+    auto legible = [this](DetailSprite* face, const std::string& what) {
+        ASSERT_NE(face, nullptr) << what;
+        EXPECT_GE(face->getNameLabel()->getScale() * face->getScale(), 0.8f) << what;
+        eng::Label* body = face->getBodyLabel();
+        if (!body) return;
+        EXPECT_GE(body->getScale() * face->getScale(), 0.8f) << what << ":\n" << body->getString();
+        EXPECT_TRUE(inside(body, face)) << what;
+    };
+    auto cards = db()->selectAllOf<Card>("select * from TB_CARD", CARD_DEFINE);
+    auto gear = db()->selectAllOf<Gear>("select * from TB_GEAR", GEAR_DEFINE);
+    ASSERT_GT(cards.size() + gear.size(), 100u);
+    for (auto& card : cards)
+        for (int level : {1, 10}) {
+            card->setLevel(level);
+            eng::RefPtr<DetailSprite> face = DetailSprite::create(card.get(), DetailSprite::KIND_CARD);
+            scene->addChild(face);
+            legible(face.get(),
+                    "card " + std::to_string(card->getRefID()) + " level " + std::to_string(level));
+            face->removeFromParent();
+        }
+    for (auto& item : gear) {
+        eng::RefPtr<DetailSprite> offered = DetailSprite::create(item.get(), DetailSprite::KIND_GEAR);
+        scene->addChild(offered);
+        legible(offered.get(), "gear " + std::to_string(item->getRefID()));
+        offered->removeFromParent();
+        eng::RefPtr<Gear> owned = Gear::createGear(item.get());
+        owned->setID(900);
+        for (int n = 0; n < 3; ++n)
+            owned->addPassiveStat(PassiveStat::create(900, n, 5, SELECT_ALL, 999, 1, 999));
+        eng::RefPtr<DetailSprite> face = DetailSprite::create(owned.get(), DetailSprite::KIND_GEAR);
+        scene->addChild(face);
+        legible(face.get(), "owned gear " + std::to_string(item->getRefID()));
+        face->removeFromParent();
+    }
+
+    // The level-up view shows its two faces whole, one above the other, over its buttons.
+    Card* skill = nullptr;
+    for (auto& card : account()->getInventoryCards())
+        if (card->getCardType() == CARD_SKILL) skill = card.get();
+    ASSERT_NE(skill, nullptr);
+    eng::RefPtr<LevelUpLayer> view = LevelUpLayer::create(skill, 0);
+    ASSERT_TRUE(view);
+    scene->addChild(view);
+    legible(view->getBeforeFace(), "level-up before");
+    legible(view->getAfterFace(), "level-up after");
+    EXPECT_FALSE(overlap(view->getBeforeFace(), view->getAfterFace()));
+    EXPECT_FALSE(overlap(view->getAfterFace(), view->getUpgradeButton()));
+    for (eng::Node* node :
+         {static_cast<eng::Node*>(view->getBeforeFace()), static_cast<eng::Node*>(view->getAfterFace())}) {
+        eng::Rect box = node->getWorldBoundingBox();
+        EXPECT_GE(box.getMinX(), 0.0f);
+        EXPECT_LE(box.getMaxX(), 1080.0f);
+        EXPECT_LE(box.getMaxY(), 1920.0f);
+    }
+    screenshot("town_level_up_faces");
 }
 
 TEST_F(DetailViewTest, ActionButtonsFollowOwnershipAndTheTown) {
@@ -216,7 +281,10 @@ TEST_F(DetailViewTest, UseOnASkillStillChargingChangesNothing) {
     eng::Button* use = layer->getFace()->getUseButton();
     ASSERT_NE(use, nullptr);
     EXPECT_EQ(use->getTitleText(), "Use");
-    EXPECT_EQ(use->getPosition(), eng::Vec2(624, 92));
+    // Under the art window of the gear's face.
+    EXPECT_EQ(
+        use->getPosition(),
+        eng::Vec2(DetailSprite::artPlace(layer->getFace()->getContentSize(), DetailSprite::KIND_GEAR).x, 92));
     screenshot("battle_detail_gear_use");
     tapNode(use);
     step(0.3);
