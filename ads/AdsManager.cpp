@@ -3,15 +3,14 @@
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
 #include "db/Account.h"
+#include "db/AccountNotice.h"
 #include "db/DatabaseManager.h"
 #include "db/SaveTransaction.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/SettingsStore.h"
-#include "town/MainFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -212,8 +211,7 @@ void AdsManager::grantRefill() {
         for (Card* tool : tools) tool->subCount(kRefillCharges);
         return;
     }
-    if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene())
-        if (auto* town = scene->getChildByTag<MainFrame>(MainFrame::TAG)) town->updateToolCardCount(0);
+    AccountNotice::post(AccountChange::CARD_COUNTS);
     --refillCount_;
     eng::SettingsStore::getInstance().setIntegerForKey(KEY_COUNT_REFILL, refillCount_);
 }

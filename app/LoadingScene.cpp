@@ -504,7 +504,8 @@ void LoadingScene::runDatabaseSteps(eng::Scheduler* mainThread) {
     mainThread->performFunctionInMainThread([mainThread] {
         eng::log("Loading the save into memory");
         DatabaseManager::getInstance()->selectAccount(Account::getInstance());
-        DatabaseManager::getInstance()->selectShop(Shop::getInstance());
+        // The stored stock first; then the shop decides on its restocks.
+        Shop::getInstance()->loadFromSave();
         SaveBackup::getInstance().startPeriodic(mainThread);
     });
     eng::log("Database worker finished");

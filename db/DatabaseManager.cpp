@@ -871,7 +871,12 @@ void DatabaseManager::delete_row(Request kind, int id) {
 
 bool DatabaseManager::forEachRow(const std::string& sql, const char* errorPoint,
                                  const std::function<void(const RowReader&)>& onRow) {
-    Statement statement(connection_, sql);
+    return forEachRow(sql, Statement::Values{}, errorPoint, onRow);
+}
+
+bool DatabaseManager::forEachRow(const std::string& sql, const Statement::Values& values,
+                                 const char* errorPoint, const std::function<void(const RowReader&)>& onRow) {
+    Statement statement(connection_, sql, values);
     lastResultCode_ = statement.getResultCode();
     if (!statement.isPrepared()) {
         eng::log("error code : %d, error point : %s", lastResultCode_, errorPoint);

@@ -6,6 +6,8 @@
 #include "db/SaveCheck.h"
 #include "db/RowReader.h"
 #include "db/SaveWriter.h"
+#include "db/ShopStock.h"
+#include "db/Statement.h"
 #include "engine/Ref.h"
 #include "engine/RefPtr.h"
 
@@ -22,12 +24,10 @@ class CustomSprite;
 class Card;
 class CardPack;
 class DailyDungeon;
-class DailyDungeonSlot;
 class Gear;
 class GearPack;
-class QuestManager;
 class QuestSlot;
-class Shop;
+class Slot;
 
 // The one gateway to the game's SQLite file "db.sqltie" in the writable
 // directory. It owns the single connection and runs every statement text with
@@ -134,12 +134,20 @@ public:
     // Objects built from the rows by the kind's layout (with the sub-loads of
     // cards, stages and gear); none when the query fails or builds nothing,
     // never an empty list. Rows whose object cannot be built are skipped.
+    // The values are bound to the text's `?` places in order.
     std::optional<std::vector<eng::RefPtr<eng::Ref>>> select(const std::string& sql, Request kind);
+    std::optional<std::vector<eng::RefPtr<eng::Ref>>> select(const std::string& sql,
+                                                             const Statement::Values& values, Request kind);
     // select, keeping the objects of class T: none when the query found none
     // of them. selectAllOf gives a plain list, empty for none.
     template <class T>
     std::optional<std::vector<eng::RefPtr<T>>> selectAs(const std::string& sql, Request kind) {
-        auto objects = select(sql, kind);
+        return selectAs<T>(sql, Statement::Values{}, kind);
+    }
+    template <class T>
+    std::optional<std::vector<eng::RefPtr<T>>> selectAs(const std::string& sql,
+                                                        const Statement::Values& values, Request kind) {
+        auto objects = select(sql, values, kind);
         if (!objects) return std::nullopt;
         std::vector<eng::RefPtr<T>> typed;
         for (const eng::RefPtr<eng::Ref>& object : *objects)
@@ -150,6 +158,11 @@ public:
     template <class T>
     std::vector<eng::RefPtr<T>> selectAllOf(const std::string& sql, Request kind) {
         return selectAs<T>(sql, kind).value_or(std::vector<eng::RefPtr<T>>{});
+    }
+    template <class T>
+    std::vector<eng::RefPtr<T>> selectAllOf(const std::string& sql, const Statement::Values& values,
+                                            Request kind) {
+        return selectAs<T>(sql, values, kind).value_or(std::vector<eng::RefPtr<T>>{});
     }
     // Writes the save row of a game object (Card, CardPack, RegionClass,
     // Stage, Quest, Gear, GearPack, PassiveStat); refused with a log line
@@ -241,43 +254,57 @@ public:
     int getDailyDungeonID() override;
     const std::vector<eng::RefPtr<Quest>>& getAcceptedQuests() override;
 
-    // The quest board (db/DatabaseManagerQuest.cpp). selectQuestManager fills
-    // the manager's four slots from TB_QUEST_SLOT with their quests and
-    // talks; updateQuestSlot stores a slot's quest and reload time.
-    void selectQuestManager(QuestManager* manager);
+    // The quest board (db/DatabaseManagerQuest.cpp). selectQuestManager reads
+    // the four slots of TB_QUEST_SLOT with their quests and talks, by index
+    // (none for a slot whose row cannot be read); the board takes them in.
+    // updateQuestSlot stores a slot's quest and reload time.
+    std::vector<std::optional<QuestSlot>> selectQuestManager(int slotCount);
     bool updateQuestSlot(QuestSlot* slot);
 
-    // The shop's stock (db/DatabaseManagerShop.cpp). selectShop loads the
-    // reload times and every slot from the save at start-up (emptying the
-    // slots first) and then lets both sides restock when due; updateShop
-    // stores the reload times (what 0), the card side (1) or the gear side
-    // (2). updateShop answers whether every statement succeeded.
-    void selectShop(Shop* shop);
-    bool updateShop(Shop* shop, int what);
+    // The shop's stock (db/DatabaseManagerShop.cpp). selectShop reads the
+    // reload times and every slot row with its offers; the shop fills its
+    // shelves from them and decides on restocks itself. updateShopTimes
+    // stores the reload times; updateShopSlots the card side (what 1) or the
+    // gear side (2): its pack slot and its item slots. Each answers whether
+    // every statement succeeded.
+    ShopStock selectShop();
+    bool updateShopTimes(int reloadTimeCard, int reloadTimeGear);
+    bool updateShopSlots(int what, const Slot* packSlot, const std::vector<const Slot*>& itemSlots);
 
     // The daily dungeon slot (db/DatabaseManagerDaily.cpp). selectDailyDungeonSlot
-    // fills the slot from row 0 (id 0, date 0/0/0 and no dungeon when the
-    // row cannot be read); loadDailyDungeon draws one of the weekday's daily
-    // dungeons (0 Sunday), none when it has none; updateDailyDungeonSlot
-    // writes the slot's dungeon and date back and says whether it held.
-    void selectDailyDungeonSlot(DailyDungeonSlot* slot);
+    // reads row 0 (id 0, date 0/0/0 and no dungeon when the row cannot be
+    // read); loadDailyDungeon draws one of the weekday's daily dungeons (0
+    // Sunday), none when it has none; updateDailyDungeonSlot writes the
+    // slot's dungeon (none: NULL) and date back and says whether it held.
+    struct DailySlotRow {
+        int id = 0;
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        std::unique_ptr<DailyDungeon> dungeon;
+    };
+    DailySlotRow selectDailyDungeonSlot();
     std::unique_ptr<DailyDungeon> loadDailyDungeon(int weekday);
-    bool updateDailyDungeonSlot(DailyDungeonSlot* slot);
+    bool updateDailyDungeonSlot(int id, const DailyDungeon* dungeon, int year, int month, int day);
 
     // One-shot execution for the writes that log in their own words (the
     // save rows, the account, the slots): runs the text, keeps its result
     // code and error message (getLastResultCode, getLastErrorMessage) and
     // logs nothing itself. Returns whether it succeeded.
     bool executeWrite(const std::string& sql);
+    // One statement with its values bound to the text's `?` places.
+    bool executeWrite(const std::string& sql, const Statement::Values& values);
     // executeWrite for an update of rows that must be there: one that
     // changes no row is a failed write too (counted, and the message says so).
-    bool executeUpdate(const std::string& sql);
+    bool executeUpdate(const std::string& sql, const Statement::Values& values = {});
 
     // The statement runner of select and the loaders: prepares the text,
     // calls onRow for every result row, finalizes. A failed prepare (or a
     // failed step) logs "error code : %d, error point : %s" with errorPoint
     // and returns false. Nested calls from inside onRow are allowed.
     bool forEachRow(const std::string& sql, const char* errorPoint,
+                    const std::function<void(const RowReader&)>& onRow);
+    bool forEachRow(const std::string& sql, const Statement::Values& values, const char* errorPoint,
                     const std::function<void(const RowReader&)>& onRow);
 
     // True when no save could be used at start-up: the file was missing, or
@@ -345,7 +372,7 @@ private:
     bool endStep(bool commitDespiteFailures);
     bool runControl(const char* sql);
     // The first daily dungeon row of the query, none without one.
-    std::unique_ptr<DailyDungeon> selectDailyDungeon(const std::string& sql);
+    std::unique_ptr<DailyDungeon> selectDailyDungeon(const std::string& sql, const Statement::Values& values);
 
     sqlite3* connection_ = nullptr;
     std::string lastErrorMessage_;

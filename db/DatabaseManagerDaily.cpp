@@ -1,12 +1,11 @@
 // The daily dungeon slot: reading the single TB_DAILY_SLOT row with its
 // daily dungeon, drawing a daily dungeon for a weekday, and writing the row
-// back. Every text is built from fixed pieces and decimal numbers.
+// back. Which dungeon the day gets is the slot's decision.
 #include "db/DatabaseManager.h"
 
 #include "db/SaveRange.h"
 #include "db/Statement.h"
 #include "world/DailyDungeon.h"
-#include "world/DailyDungeonSlot.h"
 
 #include "engine/Log.h"
 
@@ -24,8 +23,9 @@ std::unique_ptr<DailyDungeon> readDaily(const RowReader& row) {
 
 }  // namespace
 
-std::unique_ptr<DailyDungeon> DatabaseManager::selectDailyDungeon(const std::string& sql) {
-    Statement statement(connection_, sql);
+std::unique_ptr<DailyDungeon> DatabaseManager::selectDailyDungeon(const std::string& sql,
+                                                                  const Statement::Values& values) {
+    Statement statement(connection_, sql, values);
     lastResultCode_ = statement.getResultCode();
     if (!statement.isPrepared()) {
         eng::log("Daily Dungeon select failed...");
@@ -35,46 +35,42 @@ std::unique_ptr<DailyDungeon> DatabaseManager::selectDailyDungeon(const std::str
     return readDaily(statement.row());
 }
 
-void DatabaseManager::selectDailyDungeonSlot(DailyDungeonSlot* slot) {
-    int id = 0, dungeon = -1, year = 0, month = 0, day = 0;
+DatabaseManager::DailySlotRow DatabaseManager::selectDailyDungeonSlot() {
+    DailySlotRow slot;
+    int dungeon = -1;
     {
-        Statement statement(connection_, std::string("select ID, ifnull(DUNGEON_ID, -1), YEAR, MONTH, DAY ") +
-                                             "from TB_DAILY_SLOT " + "where ID=0");
+        Statement statement(
+            connection_, "select ID, ifnull(DUNGEON_ID, -1), YEAR, MONTH, DAY from TB_DAILY_SLOT where ID=?",
+            {0});
         lastResultCode_ = statement.getResultCode();
         if (!statement.isPrepared()) {
             eng::log("Daily Dungeon slot select error!!");
         } else if (statement.step()) {
             RowReader row = statement.row();
-            id = row.getInt(0);
+            slot.id = row.getInt(0);
             dungeon = row.getInt(1);
-            year = SaveRange::read(row, 2, SaveRange::Range{0, 9999}, "TB_DAILY_SLOT", "YEAR", id);
-            month = SaveRange::read(row, 3, SaveRange::Range{0, 12}, "TB_DAILY_SLOT", "MONTH", id);
-            day = SaveRange::read(row, 4, SaveRange::Range{0, 31}, "TB_DAILY_SLOT", "DAY", id);
+            slot.year = SaveRange::read(row, 2, SaveRange::Range{0, 9999}, "TB_DAILY_SLOT", "YEAR", slot.id);
+            slot.month = SaveRange::read(row, 3, SaveRange::Range{0, 12}, "TB_DAILY_SLOT", "MONTH", slot.id);
+            slot.day = SaveRange::read(row, 4, SaveRange::Range{0, 31}, "TB_DAILY_SLOT", "DAY", slot.id);
         }
     }
-    std::unique_ptr<DailyDungeon> daily;
     if (dungeon != -1)
-        daily = selectDailyDungeon(std::string(kDailyColumns) + kDailyTables +
-                                   "where a.ID=" + std::to_string(dungeon) + " and " + "a.DUNGEON_ID=b.ID");
-    slot->setID(id);
-    slot->setTime(year, month, day);
-    slot->setDungeon(std::move(daily));
+        slot.dungeon = selectDailyDungeon(
+            std::string(kDailyColumns) + kDailyTables + "where a.ID=? and a.DUNGEON_ID=b.ID", {dungeon});
+    return slot;
 }
 
 std::unique_ptr<DailyDungeon> DatabaseManager::loadDailyDungeon(int weekday) {
     return selectDailyDungeon(std::string(kDailyColumns) + kDailyTables +
-                              "where a.DAY=" + std::to_string(weekday) + " and " +
-                              "a.DUNGEON_ID=b.ID order by random() limit 1");
+                                  "where a.DAY=? and a.DUNGEON_ID=b.ID order by random() limit 1",
+                              {weekday});
 }
 
-bool DatabaseManager::updateDailyDungeonSlot(DailyDungeonSlot* slot) {
-    DailyDungeon* daily = slot->getDungeon();
-    std::string sql = std::string("update TB_DAILY_SLOT set ") +
-                      "DUNGEON_ID=" + (daily ? std::to_string(daily->getID()) : std::string("NULL")) + ", " +
-                      "YEAR=" + std::to_string(slot->getYear()) + ", " +
-                      "MONTH=" + std::to_string(slot->getMonth()) + ", " +
-                      "DAY=" + std::to_string(slot->getDay()) + " where ID=" + std::to_string(slot->getID());
-    if (executeUpdate(sql)) {
+bool DatabaseManager::updateDailyDungeonSlot(int id, const DailyDungeon* daily, int year, int month,
+                                             int day) {
+    if (executeUpdate(
+            "update TB_DAILY_SLOT set DUNGEON_ID=?, YEAR=?, MONTH=?, DAY=? where ID=?",
+            {daily ? Statement::Value(daily->getID()) : Statement::Value::null(), year, month, day, id})) {
         eng::log("Successed update to daily dungeon slot.");
         return true;
     }

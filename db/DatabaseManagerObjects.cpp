@@ -456,9 +456,15 @@ eng::RefPtr<eng::Ref> buildObject(DatabaseManager* db, Request kind, const RowRe
 
 std::optional<std::vector<eng::RefPtr<eng::Ref>>> DatabaseManager::select(const std::string& sql,
                                                                           Request kind) {
+    return select(sql, Statement::Values{}, kind);
+}
+
+std::optional<std::vector<eng::RefPtr<eng::Ref>>> DatabaseManager::select(const std::string& sql,
+                                                                          const Statement::Values& values,
+                                                                          Request kind) {
     Objects objects;
     bool known = kind >= 0 && kind < kRequestCount;
-    forEachRow(sql, getRequestLabel(kind), [&](const RowReader& row) {
+    forEachRow(sql, values, getRequestLabel(kind), [&](const RowReader& row) {
         if (!known) return;
         if (eng::RefPtr<eng::Ref> object = buildObject(this, kind, row)) objects.push_back(std::move(object));
     });
@@ -629,8 +635,24 @@ bool DatabaseManager::executeWrite(const std::string& sql) {
     return lastResultCode_ == SQLITE_OK;
 }
 
-bool DatabaseManager::executeUpdate(const std::string& sql) {
-    if (!executeWrite(sql)) return false;
+bool DatabaseManager::executeWrite(const std::string& sql, const Statement::Values& values) {
+    if (values.empty()) return executeWrite(sql);
+    Statement statement(connection_, sql, values);
+    if (statement.isPrepared()) statement.step();
+    lastResultCode_ = statement.getResultCode();
+    if (statement.isPrepared() && statement.isDone()) {
+        lastResultCode_ = SQLITE_OK;
+        lastErrorMessage_.clear();
+        return true;
+    }
+    lastErrorMessage_ = connection_ ? sqlite3_errmsg(connection_) : sqlite3_errstr(lastResultCode_);
+    if (lastResultCode_ == SQLITE_RANGE) lastErrorMessage_ = "a value is missing for the statement";
+    ++writeFailures_;
+    return false;
+}
+
+bool DatabaseManager::executeUpdate(const std::string& sql, const Statement::Values& values) {
+    if (!executeWrite(sql, values)) return false;
     if (sqlite3_changes(connection_) > 0) return true;
     lastResultCode_ = SQLITE_NOTFOUND;
     lastErrorMessage_ = "the row to update is not in the save";

@@ -1,21 +1,22 @@
-// The quest board's slots in the save: loading the four slots with their
-// quests and talks, and storing a slot's quest and reload time.
+// The quest board's slots in the save: reading the four slots with their
+// quests and talks, and storing a slot's quest and reload time. The board
+// takes the slots in and decides on its draws itself.
 #include "db/DatabaseManager.h"
 #include "db/SaveRange.h"
 #include "db/Statement.h"
 #include "engine/Log.h"
-#include "quests/QuestManager.h"
+#include "quests/QuestSlot.h"
 
 #include <algorithm>
 
-void DatabaseManager::selectQuestManager(QuestManager* manager) {
-    if (!manager) return;
-    for (int index = 0; index < QuestManager::kSlotCount; ++index) {
+std::vector<std::optional<QuestSlot>> DatabaseManager::selectQuestManager(int slotCount) {
+    std::vector<std::optional<QuestSlot>> slots(static_cast<size_t>(std::max(0, slotCount)));
+    for (int index = 0; index < slotCount; ++index) {
         const int slotType = std::min(index, 2);
-        std::string sql = std::string("select ID, ifnull(QUEST_ID, -1), RELOAD_TIME from TB_QUEST_SLOT ") +
-                          "where ACCOUNT_ID='guest' and SLOT_TYPE=" + std::to_string(slotType) +
-                          " and ID=" + std::to_string(index);
-        Statement slotRow(connection_, sql);
+        Statement slotRow(connection_,
+                          "select ID, ifnull(QUEST_ID, -1), RELOAD_TIME from TB_QUEST_SLOT "
+                          "where ACCOUNT_ID=? and SLOT_TYPE=? and ID=?",
+                          {"guest", slotType, index});
         if (!slotRow.isPrepared()) {
             eng::log("select error!");
             continue;
@@ -28,34 +29,32 @@ void DatabaseManager::selectQuestManager(QuestManager* manager) {
         eng::RefPtr<Quest> quest;
         if (questId >= 0) {
             auto quests = selectAs<Quest>(
-                std::string("select ID, TITLE, SUMMARY, QUEST_IMG, ifnull(PREV_ID, -1), GOLD, DUNGEON_ID, "
-                            "STAGE_ID, TYPE, PACKAGE_ID from TB_QUEST where ID=") +
-                    std::to_string(questId),
-                QUEST_DEFINE);
+                "select ID, TITLE, SUMMARY, QUEST_IMG, ifnull(PREV_ID, -1), GOLD, DUNGEON_ID, "
+                "STAGE_ID, TYPE, PACKAGE_ID from TB_QUEST where ID=?",
+                {questId}, QUEST_DEFINE);
             if (quests) {
                 quest = quests->front();
-                std::string talkSql = std::string(
-                                          "select t.ID, t.CHARACTER_Id, c.NAME, t.TALK, c.PATH_IMG, "
-                                          "t.SEL_POSITION, t.BACKGROUND, "
-                                          "t.SEL_FACE, t.TIMING ") +
-                                      "from TB_TALK t, TB_CHARACTER_BASE c " +
-                                      "where t.CHARACTER_ID=c.ID and t.PACKAGE_ID IN (" +
-                                      "select PACKAGE_ID from TB_QUEST " +
-                                      "where ID=" + std::to_string(quest->getRefID()) + ")";
-                for (const eng::RefPtr<Talk>& talk : selectAllOf<Talk>(talkSql, TALK)) quest->addTalk(talk);
+                const char* talkSql =
+                    "select t.ID, t.CHARACTER_Id, c.NAME, t.TALK, c.PATH_IMG, t.SEL_POSITION, t.BACKGROUND, "
+                    "t.SEL_FACE, t.TIMING "
+                    "from TB_TALK t, TB_CHARACTER_BASE c "
+                    "where t.CHARACTER_ID=c.ID and t.PACKAGE_ID IN (select PACKAGE_ID from TB_QUEST where "
+                    "ID=?)";
+                for (const eng::RefPtr<Talk>& talk : selectAllOf<Talk>(talkSql, {quest->getRefID()}, TALK))
+                    quest->addTalk(talk);
             }
         }
-        manager->replaceSlot(index, QuestSlot(id, quest, time, slotType));
+        slots[static_cast<size_t>(index)].emplace(id, quest, time, slotType);
     }
+    return slots;
 }
 
 bool DatabaseManager::updateQuestSlot(QuestSlot* slot) {
     if (!slot) return false;
-    std::string sql =
-        std::string("update TB_QUEST_SLOT set ") + "QUEST_ID=" +
-        (slot->getQuest() ? std::to_string(slot->getQuest()->getRefID()) : std::string("NULL")) + ", " +
-        "RELOAD_TIME=" + std::to_string(slot->getTime()) + " where ID=" + std::to_string(slot->getID());
-    if (executeUpdate(sql)) {
+    if (executeUpdate(
+            "update TB_QUEST_SLOT set QUEST_ID=?, RELOAD_TIME=? where ID=?",
+            {slot->getQuest() ? Statement::Value(slot->getQuest()->getRefID()) : Statement::Value::null(),
+             slot->getTime(), slot->getID()})) {
         eng::log("Successed update to quest_slot.");
         return true;
     }

@@ -408,7 +408,7 @@ void QuestLayer::tick(int now) {
             updateSubQuest(i);
     }
     // The dungeon of the day changes at the first tick of a new date.
-    if (DailyDungeonSlot::getInstance()->changeOnNewDay(mapPage())) updateDailyDungeon();
+    if (DailyDungeonSlot::getInstance()->changeOnNewDay()) updateDailyDungeon();
 }
 
 eng::Node* QuestLayer::hub() const {

@@ -1,6 +1,7 @@
 #include "quests/QuestManager.h"
 
 #include "db/Account.h"
+#include "db/AccountNotice.h"
 #include "db/DatabaseBridge.h"
 #include "db/DatabaseManager.h"
 #include "db/SaveTransaction.h"
@@ -18,7 +19,12 @@ QuestManager* QuestManager::instance_ = nullptr;
 QuestManager* QuestManager::getInstance() {
     if (!instance_) {
         instance_ = new QuestManager();
-        DatabaseManager::getInstance()->selectQuestManager(instance_);
+        // The stored slots as they are; draws come later, on the board's clock.
+        std::vector<std::optional<QuestSlot>> stored =
+            DatabaseManager::getInstance()->selectQuestManager(kSlotCount);
+        for (int index = 0; index < kSlotCount && index < static_cast<int>(stored.size()); ++index)
+            if (stored[static_cast<size_t>(index)])
+                instance_->replaceSlot(index, std::move(*stored[static_cast<size_t>(index)]));
     }
     return instance_;
 }
@@ -212,6 +218,7 @@ bool QuestManager::successReward(Quest* quest, Account* account, int now) {
         account->getFieldMaps().front()->deleteDungeon(quest->getDungeon());
     slot.setQuest(nullptr);
     slot.setTime(now + wait);
+    AccountNotice::post(AccountChange::CURRENCIES);
     // The guide quest's reward is the lesson the town waits for, whichever panel paid it.
     if (quest->getRefID() == kGuideQuest)
         eng::SettingsStore::getInstance().setBoolForKey("FIRST_CLEAR", false);

@@ -3,11 +3,13 @@
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
 #include "db/Account.h"
+#include "db/AccountNotice.h"
 #include "db/DatabaseBridge.h"
 #include "db/DatabaseManager.h"
 #include "db/SaveRange.h"
 #include "db/SaveTransaction.h"
 #include "db/SaveWriter.h"
+#include "db/ShopStock.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "gear/CardPack.h"
@@ -131,6 +133,38 @@ void Shop::clear() {
     for (Slot& slot : gearSlots_) slot.selfRemoveItem();
 }
 
+void Shop::loadStock(const ShopStock& stock) {
+    clear();
+    shopID_ = stock.shopID;
+    reloadTimeCard_ = stock.reloadTimeCard;
+    reloadTimeGear_ = stock.reloadTimeGear;
+    auto fill = [](Slot* slot, const ShopStock::SlotRow& row) {
+        if (!slot) return;
+        slot->setCost(row.cost);
+        for (const eng::RefPtr<CustomSprite>& item : row.items) slot->addItem(item);
+    };
+    if (stock.hasCardPack) fill(&cardPackSlot_, stock.cardPack);
+    for (const ShopStock::SlotRow& row : stock.cards) fill(getCardSlot(row.id), row);
+    if (stock.hasGearPack) fill(&gearPackSlot_, stock.gearPack);
+    for (const ShopStock::SlotRow& row : stock.gear) fill(getGearSlot(row.id), row);
+}
+
+void Shop::loadFromSave() {
+    loadStock(DatabaseManager::getInstance()->selectShop());
+    const int at = now();
+    checkReload(SHOP_CARD, at);
+    checkReload(SHOP_GEAR, at);
+}
+
+bool Shop::store(int what) {
+    DatabaseManager* db = DatabaseManager::getInstance();
+    if (what == 0) return db->updateShopTimes(reloadTimeCard_, reloadTimeGear_);
+    const ShopSelector side = what == 1 ? SHOP_CARD : SHOP_GEAR;
+    std::vector<const Slot*> items;
+    for (int n = 0; n < ITEM_SLOTS; ++n) items.push_back(getItemSlot(side, n));
+    return db->updateShopSlots(what, getPackSlot(side), items);
+}
+
 bool Shop::checkReload(ShopSelector side, int now) {
     int period = periodOf(side);
     if (!isDue(getReloadTime(side), now, period)) return false;
@@ -141,15 +175,14 @@ bool Shop::checkReload(ShopSelector side, int now) {
     }
     // The new time and the new offers reach the save together: a kill in
     // between must not keep yesterday's offers for another period.
-    DatabaseManager* db = DatabaseManager::getInstance();
     SaveTransaction restock(side == SHOP_CARD ? "Shop restock : card" : "Shop restock : gear");
-    db->updateShop(this, 0);
+    store(0);
     if (side == SHOP_CARD) {
         restockCards();
-        db->updateShop(this, 1);
+        store(1);
     } else {
         restockGear();
-        db->updateShop(this, 2);
+        store(2);
     }
     if (!restock.commit()) eng::log("Shop restock not saved; the new offers stay until the next restart");
     return true;
@@ -347,7 +380,7 @@ ShopOutcome Shop::purchase(ShopSelector side, const std::vector<eng::RefPtr<Cust
         taken.push_back({line.slot, static_cast<size_t>(index), eng::refOf(line.item)});
         line.slot->removeItem(line.item);
     }
-    db->updateShop(this, side == SHOP_CARD ? 1 : 2);
+    store(side == SHOP_CARD ? 1 : 2);
     int goldBefore = account->getGold();
     account->setGold(SaveRange::sum(goldBefore, -total, SaveRange::kCurrency));
     save->updateAccount(account);
@@ -363,6 +396,8 @@ ShopOutcome Shop::purchase(ShopSelector side, const std::vector<eng::RefPtr<Cust
     for (const Taken& t : taken)
         if (t.item->getParent()) t.item->removeFromParent();
     if (bought) bought->insert(bought->end(), owned.begin(), owned.end());
+    AccountNotice::post(AccountChange::CURRENCIES);
+    AccountNotice::post(AccountChange::INVENTORY);
     return SHOP_DONE;
 }
 
@@ -402,5 +437,7 @@ ShopOutcome Shop::tradeDiamonds(int offer, std::vector<eng::RefPtr<CustomSprite>
         account->getGearPacks().push_back(pack);
         if (bought) bought->push_back(pack);
     }
+    AccountNotice::post(AccountChange::CURRENCIES);
+    if (!packs.empty()) AccountNotice::post(AccountChange::INVENTORY);
     return SHOP_DONE;
 }

@@ -13,6 +13,7 @@
 class Account;
 class Card;
 class CustomSprite;
+struct ShopStock;
 
 // The two independent sides of the shop.
 enum ShopSelector : int {
@@ -50,7 +51,7 @@ struct DiamondOffer {
 // period (the clock went back: a new month, a clock set back). It also
 // carries out the shop's payments: a cart bought for gold, and the diamond
 // tab's trades, each written as one unit with the gold or diamonds it costs.
-// Created on first use; loaded by DatabaseManager::selectShop at start-up.
+// Created on first use; loaded from the save at start-up (loadFromSave).
 class Shop {
 public:
     static constexpr int CARD_PERIOD = 300;
@@ -102,6 +103,12 @@ public:
     // Empties every slot (their items leave the screen).
     void clear();
 
+    // Start-up: the stored stock onto the shelves (loadStock), then each
+    // side restocked when due, each restock a transaction of its own.
+    void loadFromSave();
+    // Empties the shelves and fills them from the stored rows; writes nothing.
+    void loadStock(const ShopStock& stock);
+
     // Restocks the side when it is due at now: the new reload time, a new
     // pack and three new items, stored together. True when it restocked.
     bool checkReload(ShopSelector side, int now);
@@ -129,6 +136,9 @@ private:
 
     void restockCards();
     void restockGear();
+    // The side's slots (1 the card side, 2 the gear side) or the reload
+    // times (0) to the save.
+    bool store(int what);
 
     int reloadTimeCard_ = 0;
     int reloadTimeGear_ = 0;

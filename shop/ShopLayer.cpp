@@ -19,7 +19,6 @@
 #include "gear/Gear.h"
 #include "gear/GearPack.h"
 #include "town/DetailLayer.h"
-#include "town/GearLayer.h"
 #include "town/MainFrame.h"
 
 #include <algorithm>
@@ -713,9 +712,9 @@ void ShopLayer::successBuyItems() {
     }
     switch (shop_->purchase(side, cart)) {
         case SHOP_DONE:
+            // The town's currencies and lists hear of it from the account's notice.
             cart.clear();
             refresh();
-            notifyTown(true);
             break;
         case SHOP_NEED_GOLD:
             createMorePopup("You need more gold.");
@@ -738,7 +737,6 @@ void ShopLayer::touchOffer(int offer) {
         [this, offer] {
             switch (shop_->tradeDiamonds(offer)) {
                 case SHOP_DONE:
-                    notifyTown(Shop::getDiamondOffers()[static_cast<size_t>(offer)].packCount > 0);
                     break;
                 case SHOP_NEED_DIAMOND:
                     createMorePopup("You need more diamond.");
@@ -760,16 +758,4 @@ void ShopLayer::createMorePopup(const std::string& text) {
     popup->setOpacity(0);
     addChild(popup, 10, TAG_POPUP);
     popup->runAction(eng::FadeIn::create(0.2f));
-}
-
-void ShopLayer::notifyTown(bool goods) {
-    auto* frame = dynamic_cast<MainFrame*>(getParent());
-    if (!frame) return;
-    frame->updateGold();
-    frame->updateDiamond();
-    if (!goods) return;
-    // What was bought shows in the deck lists, on the pack table and in the gear bag.
-    frame->updateInventoryCard();
-    frame->updateInventoryCardPack();
-    if (GearLayer* gear = frame->getGearScreen()) gear->refreshInventory();
 }

@@ -137,7 +137,6 @@ private:
     // Opens the town's detail view of a card or a gear.
     void openDetail(CustomSprite* item);
     // The town's currency displays; with goods, its lists of them too.
-    void notifyTown(bool goods);
 
     Shop* shop_ = nullptr;
     int currentTab_ = TAB_CARD;

@@ -8,7 +8,6 @@
 #include "db/SaveWriter.h"
 #include "town/DetailLayer.h"
 #include "town/DetailSprite.h"
-#include "town/SkillLayer.h"
 
 #include "engine/Actions.h"
 #include "engine/Label.h"
@@ -156,7 +155,7 @@ bool LevelUpLayer::initUI() {
 }
 
 void LevelUpLayer::closeView() {
-    if (auto* screen = dynamic_cast<SkillLayer*>(getParent())) screen->slotVisible(true);
+    if (onClose_) onClose_();
     stopAllActions();
     runAction(eng::Sequence::create(eng::FadeOut::create(0.3f), eng::RemoveSelf::create()));
 }
@@ -191,11 +190,6 @@ bool LevelUpLayer::levelUp() {
     card_->setCount(owned->getCount());
     card_->setLevel(owned->getLevel());
     card_->selfConvertSlotSprite();
-    auto* screen = dynamic_cast<SkillLayer*>(getParent());
-    if (!screen || !screen->getLevelUpButton(card_->getRefID())) {
-        eng::log("button is not found... check code");
-        return true;
-    }
-    screen->updateButton(card_.get());
+    if (onLevelUp_) onLevelUp_(card_.get());
     return true;
 }

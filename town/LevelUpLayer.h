@@ -4,6 +4,8 @@
 #include "engine/ModalLayer.h"
 #include "engine/RefPtr.h"
 
+#include <functional>
+
 class Card;
 class CustomSprite;
 class DetailSprite;
@@ -12,7 +14,8 @@ class DetailSprite;
 // as it would be one level up, with close and "Upgrade". Upgrading spends the
 // copies the next level costs from the owned card (in the account's
 // inventory or in the selected adventurer's skill deck), raises its level
-// and saves it; the skill screen's copy and its button follow.
+// and saves it; the screen that opened it hears of the level-up and of the
+// closing through the two hooks it sets.
 class LevelUpLayer : public eng::ModalLayer {
 public:
     static constexpr int TAG = 31234;
@@ -30,6 +33,10 @@ public:
     bool initUI();
     // Performs the level-up; false when the owned card was not found or the save refused it.
     bool levelUp();
+
+    // Called with the shown card after a stored level-up, and when the view closes.
+    void setOnLevelUp(std::function<void(Card*)> hook) { onLevelUp_ = std::move(hook); }
+    void setOnClose(std::function<void()> hook) { onClose_ = std::move(hook); }
 
     Card* getCard() const { return card_.get(); }
     DetailSprite* getBeforeFace() const { return before_.get(); }
@@ -49,4 +56,6 @@ private:
     eng::RefPtr<DetailSprite> after_;
     eng::RefPtr<eng::Button> close_;
     eng::RefPtr<eng::Button> upgrade_;
+    std::function<void(Card*)> onLevelUp_;
+    std::function<void()> onClose_;
 };

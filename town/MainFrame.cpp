@@ -242,7 +242,29 @@ bool MainFrame::init() {
     keyListener_->onKeyReleased = [this](eng::KeyCode key, eng::Event* e) { onKeyReleased(key, e); };
     float scale = eng::Director::getInstance()->getTextureCache()->getPictureScale();
     if (scale > 0.0f && scale < 0.95f) prepareLabelCopies(this, scale);
+    accountChanges_ = AccountNotice::subscribe([this](AccountChange change) { onAccountChange(change); });
     return true;
+}
+
+void MainFrame::onAccountChange(AccountChange change) {
+    switch (change) {
+        case AccountChange::CURRENCIES:
+            updateGold();
+            updateDiamond();
+            updateDust();
+            break;
+        case AccountChange::INVENTORY:
+            // New goods show in the deck lists, on the pack table and in the gear bag.
+            updateInventoryCard();
+            updateInventoryCardPack();
+            if (GearLayer* gear = getGearScreen()) gear->refreshInventory();
+            break;
+        case AccountChange::CARD_COUNTS:
+            updateToolCardCount(0);
+            break;
+        case AccountChange::FIELD_MAP:
+            break;  // the map page listens itself
+    }
 }
 
 // In a window smaller than the frame every picture is drawn from a copy at

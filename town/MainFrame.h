@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BackgroundMusicProtocol.h"
+#include "db/AccountNotice.h"
 #include "quests/TutorialHost.h"
 #include "tutorial/PathGuide.h"
 #include "tutorial/TutorialTalk.h"
@@ -292,6 +293,8 @@ public:
     const std::vector<PathGuide>& getGuides() const { return guides_; }
 
 private:
+    // What the frame redraws when the account's change notice comes.
+    void onAccountChange(AccountChange change);
     bool tutorialRewardDue() const;
     bool hitsMenu(int menuTag, const eng::Vec2& point) const;
     bool hitsMainQuestEntry(const eng::Vec2& point) const;
@@ -369,6 +372,7 @@ private:
     int flyingItems_ = 0;    // opened items still on their way
 
     eng::RefPtr<eng::TouchListener> touchListener_;
+    AccountNotice::Subscription accountChanges_;
     eng::RefPtr<eng::KeyListener> keyListener_;
     eng::RefPtr<eng::Node> settingButton_;
 

@@ -210,6 +210,14 @@ void SkillLayer::updateButton(const Card* card) {
 void SkillLayer::skillLevelUp(Card* card) {
     auto view = LevelUpLayer::create(card, 0);
     if (!view) return;
+    view->setOnClose([this] { slotVisible(true); });
+    view->setOnLevelUp([this](Card* levelled) {
+        if (!getLevelUpButton(levelled->getRefID())) {
+            eng::log("button is not found... check code");
+            return;
+        }
+        updateButton(levelled);
+    });
     view->setAnchorPoint(eng::Vec2(0, 0));
     view->setPosition(0, 0);
     view->setOpacity(0);

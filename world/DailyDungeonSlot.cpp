@@ -1,10 +1,10 @@
 #include "world/DailyDungeonSlot.h"
 
 #include "db/Account.h"
+#include "db/AccountNotice.h"
 #include "db/DatabaseManager.h"
 #include "db/SaveTransaction.h"
 #include "world/FieldMap.h"
-#include "world/MapLayer.h"
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -21,7 +21,10 @@ void DailyDungeonSlot::destroyInstance() {
 }
 
 DailyDungeonSlot::DailyDungeonSlot() {
-    DatabaseManager::getInstance()->selectDailyDungeonSlot(this);
+    DatabaseManager::DailySlotRow row = DatabaseManager::getInstance()->selectDailyDungeonSlot();
+    setID(row.id);
+    setTime(row.year, row.month, row.day);
+    setDungeon(std::move(row.dungeon));
 }
 
 DailyDungeonSlot::~DailyDungeonSlot() {
@@ -47,7 +50,7 @@ bool DailyDungeonSlot::loadingDailyDungeon(int weekday) {
     if (dungeon_) db->deleteStageInfo(dungeon_->getDungeonID());
     std::unique_ptr<DailyDungeon> previous = std::move(dungeon_);
     dungeon_ = db->loadDailyDungeon(weekday);
-    db->updateDailyDungeonSlot(this);
+    db->updateDailyDungeonSlot(id_, dungeon_.get(), year_, month_, day_);
     if (!change.commit()) {
         eng::log("Daily dungeon change not saved; the slot keeps its dungeon");
         dungeon_ = std::move(previous);
@@ -56,7 +59,7 @@ bool DailyDungeonSlot::loadingDailyDungeon(int weekday) {
     return true;
 }
 
-bool DailyDungeonSlot::changeDailyDungeon(int weekday, MapLayer* mapLayer) {
+bool DailyDungeonSlot::changeDailyDungeon(int weekday) {
     std::vector<eng::RefPtr<FieldMap>>& maps = Account::getInstance()->getFieldMaps();
     FieldMap* field = maps.empty() ? nullptr : maps.front().get();
     int oldDungeon = dungeon_ ? dungeon_->getDungeonID() : -1;
@@ -70,15 +73,15 @@ bool DailyDungeonSlot::changeDailyDungeon(int weekday, MapLayer* mapLayer) {
     } else {
         eng::log("Daily dungeon changed with no field map to place it on");
     }
-    if (mapLayer && field) mapLayer->changeFieldMap(field);
+    if (field) AccountNotice::post(AccountChange::FIELD_MAP);
     return true;
 }
 
-bool DailyDungeonSlot::changeOnNewDay(MapLayer* mapLayer) {
+bool DailyDungeonSlot::changeOnNewDay() {
     std::tm now = eng::Clock::now();
     int year = year_, month = month_, day = day_;
     if (!checkLoading(now)) return false;
-    if (!changeDailyDungeon(now.tm_wday, mapLayer)) {
+    if (!changeDailyDungeon(now.tm_wday)) {
         setTime(year, month, day);
         return false;
     }

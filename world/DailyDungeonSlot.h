@@ -5,15 +5,14 @@
 #include <ctime>
 #include <memory>
 
-class MapLayer;
-
 // The map's dungeon of the day: which daily dungeon the single TB_DAILY_SLOT
 // row holds and the calendar date on which it was drawn. The first check on
 // a new date (the quest board asks once a second while the town is shown)
 // draws a dungeon for the new weekday, takes yesterday's off field map 0,
 // erases its stage progress so that it starts again at stage 0 when it comes
-// back, and places the new one. Created on first use from the saved row; a
-// data reset destroys it so that the next use reads the fresh save.
+// back, and places the new one; the screens showing field map 0 hear of it
+// through the account's change notice. Created on first use from the saved
+// row; a data reset destroys it so that the next use reads the fresh save.
 class DailyDungeonSlot {
 public:
     static DailyDungeonSlot* getInstance();
@@ -29,14 +28,15 @@ public:
     bool loadingDailyDungeon(int weekday);
 
     // The change sequence on field map 0 for the weekday: draw, swap the
-    // map's daily dungeon and rebuild the map screen (when given). False
-    // when the draw could not be saved; nothing on the map has changed then.
-    bool changeDailyDungeon(int weekday, MapLayer* mapLayer);
+    // map's daily dungeon and post AccountChange::FIELD_MAP (the map screen
+    // rebuilds). False when the draw could not be saved; nothing on the map
+    // has changed then.
+    bool changeDailyDungeon(int weekday);
     // What the quest board's timer runs: checkLoading for the clock's local
     // time and, on a new date, the change sequence for its weekday. True when
     // the daily dungeon was changed. A failed save restores the stored date,
     // so the next check tries again.
-    bool changeOnNewDay(MapLayer* mapLayer);
+    bool changeOnNewDay();
 
     DailyDungeon* getDungeon() const { return dungeon_.get(); }
     // Takes the new one (or none); the previous one is destroyed.

@@ -42,6 +42,11 @@ bool MapLayer::initWithFieldMap(FieldMap* fieldMap) {
     if (!Layer::init() || !fieldMap) return false;
     fieldMap_ = eng::refOf(fieldMap);
     initUI();
+    accountChanges_ = AccountNotice::subscribe([this](AccountChange change) {
+        if (change != AccountChange::FIELD_MAP) return;
+        std::vector<eng::RefPtr<FieldMap>>& maps = Account::getInstance()->getFieldMaps();
+        if (!maps.empty() && maps.front()) changeFieldMap(maps.front().get());
+    });
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/AccountNotice.h"
 #include "town/MainFrame.h"
 #include "world/DungeonStageHost.h"
 
@@ -124,5 +125,7 @@ private:
     void keepNameOnScreen(Dungeon* dungeon);
 
     eng::RefPtr<FieldMap> fieldMap_;
+    // Rebuilds the page when the dungeons of field map 0 change.
+    AccountNotice::Subscription accountChanges_;
     eng::RefPtr<Dungeon> selectedDungeon_;
 };

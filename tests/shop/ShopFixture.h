@@ -44,7 +44,7 @@ protected:
     Shop* loadShop() {
         beforeShopReload();
         Shop::destroyInstance();
-        db()->selectShop(Shop::getInstance());
+        Shop::getInstance()->loadFromSave();
         return Shop::getInstance();
     }
 

@@ -38,7 +38,7 @@ protected:
 }  // namespace
 
 TEST_F(TouchOwner, APopUpOnTheMapTakesEveryTouchUntilItCloses) {
-    ASSERT_TRUE(DailyDungeonSlot::getInstance()->changeOnNewDay(nullptr));
+    ASSERT_TRUE(DailyDungeonSlot::getInstance()->changeOnNewDay());
     MainFrame* town = openTown(MainFrame::TAG_MENU_MAP);
     ASSERT_NE(town, nullptr);
     auto* map = dynamic_cast<MapLayer*>(town->getPage(MainFrame::TAG_MAP_PAGE));

@@ -13,7 +13,7 @@ namespace {
 class MapInTownTest : public MapFixture {
 protected:
     MainFrame* openTownMap() {
-        EXPECT_TRUE(DailyDungeonSlot::getInstance()->changeOnNewDay(nullptr));
+        EXPECT_TRUE(DailyDungeonSlot::getInstance()->changeOnNewDay());
         runScene(MainFrame::createScene(MainFrame::TAG_MENU_MAP));
         stepFrames(2);
         eng::Scene* scene = eng::Director::getInstance()->getRunningScene();

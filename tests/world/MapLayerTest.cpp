@@ -18,7 +18,7 @@ class MapLayerTest : public MapFixture {
 protected:
     // Today's daily dungeon (the slime dungeon 5001, a pin at (862, 1703)) on the map.
     MapLayer* showMapWithDaily() {
-        EXPECT_TRUE(DailyDungeonSlot::getInstance()->changeOnNewDay(nullptr));
+        EXPECT_TRUE(DailyDungeonSlot::getInstance()->changeOnNewDay());
         return showMap();
     }
     eng::Node* detail(MapLayer* map) { return map->getChildByTag(MAP_TAG_STAGE_DETAIL); }
@@ -177,7 +177,7 @@ TEST_F(MapLayerTest, TwelveDeckCardsStartBothRunsElevenShowThePopupAndKeepThePan
     for (const Case& c : {Case{12, false, true}, Case{11, false, false}, Case{12, true, true},
                           Case{11, true, false}, Case{0, true, false}}) {
         SCOPED_TRACE(std::to_string(c.cards) + (c.tower ? " tower" : " dungeon"));
-        DailyDungeonSlot::getInstance()->changeOnNewDay(nullptr);
+        DailyDungeonSlot::getInstance()->changeOnNewDay();
         MapLayer* map = showMap();
         giveDeck(c.cards);
         if (c.tower) {
@@ -254,7 +254,7 @@ TEST_F(MapLayerTest, ATalkGuideKeepsPanelsAsTheyAreButAMapChangeStillClosesThem)
 
     // The daily dungeon changes under the open panel.
     setClock("2026-12-24 09:00:00");
-    ASSERT_TRUE(DailyDungeonSlot::getInstance()->changeOnNewDay(map));
+    ASSERT_TRUE(DailyDungeonSlot::getInstance()->changeOnNewDay());
     EXPECT_EQ(map->getSelectedDungeon(), nullptr);
     for (int tag :
          {MAP_TAG_PANEL, MAP_TAG_TITLE, MAP_TAG_STAGE_PICTURE, MAP_TAG_STAGE_DETAIL, MAP_TAG_BACK_BUTTON})

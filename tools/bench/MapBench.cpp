@@ -34,7 +34,7 @@ KG_BENCHMARK(map, "the map page's stage panel, tower panel and the daily dungeon
         FieldMap* field = account->getFieldMaps().front().get();
         field->loadDungeon(0);
         DailyDungeonSlot* slot = DailyDungeonSlot::getInstance();
-        slot->changeDailyDungeon(2, nullptr);
+        slot->changeDailyDungeon(2);
 
         eng::RefPtr<eng::Scene> scene = eng::Scene::create();
         eng::RefPtr<MapLayer> map = MapLayer::create(field);
@@ -58,7 +58,7 @@ KG_BENCHMARK(map, "the map page's stage panel, tower panel and the daily dungeon
             map->removeDungeonStage();
         });
         int day = 0;
-        double change = BenchClock::perCall(50, [&] { slot->changeDailyDungeon(day++ % 7, map.get()); });
+        double change = BenchClock::perCall(50, [&] { slot->changeDailyDungeon(day++ % 7); });
 
         std::printf("stage panel opened (and closed)    %9.3f ms\n", open / 1000.0);
         std::printf("another stage chosen               %9.3f ms\n", choose / 1000.0);

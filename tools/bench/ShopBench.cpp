@@ -47,7 +47,7 @@ KG_BENCHMARK(shop, "restocks with their writes, the shop page, and a full cart b
         Account* account = Account::getInstance();
         db->selectAccount(account);
         Shop* shop = Shop::getInstance();
-        db->selectShop(shop);
+        shop->loadFromSave();
         int now = Shop::now();
 
         double cards = BenchClock::perCall(200, [&] {
