@@ -153,6 +153,7 @@ void TextureCache::addImageAsync(const std::string& name, Callback callback) {
 }
 
 void TextureCache::loaderLoop() {
+    bool yielding = false;
     for (;;) {
         std::shared_ptr<Request> request;
         {
@@ -167,6 +168,10 @@ void TextureCache::loaderLoop() {
             }
             request = toDecode_.front();
             toDecode_.pop_front();
+        }
+        if (loadersYield_ != yielding) {
+            yielding = loadersYield_;
+            SDL_SetThreadPriority(yielding ? SDL_THREAD_PRIORITY_LOW : SDL_THREAD_PRIORITY_NORMAL);
         }
         if (request->deferred) {
             request->deferred->produce(request->name, pictureScale_);

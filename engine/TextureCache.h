@@ -68,6 +68,11 @@ public:
     size_t getDecodedAsyncCount() const;  // pending requests the loader has finished
 
     void setDeterministicDelivery(bool deterministic) { deterministic_ = deterministic; }
+    // The loaders decode at a low priority, yielding to the frame loop: the
+    // window asks for it, so that on a machine of one core decoding fills the
+    // loop's idle time instead of stretching its frames. (Headless runs wait
+    // for their pictures and keep the loaders at the normal priority.)
+    void setLoadersYield(bool yield) { loadersYield_ = yield; }
     static constexpr double DELIVERY_BUDGET_MS = 4.0;  // per frame, without deterministic delivery
     // Frame pixels per picture pixel the renderer draws at (1: none smaller).
     void setPictureScale(float scale) { pictureScale_ = scale; }
@@ -105,6 +110,7 @@ private:
     bool deterministic_ = false;
     bool deferDecoding_ = true;
     std::atomic<float> pictureScale_{1.0f};
+    std::atomic<bool> loadersYield_{false};
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;                  // loader waits for work

@@ -124,6 +124,7 @@ WindowBackend::WindowBackend(const Size& frameSize, float scale, const std::stri
     if (fullscreen_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     updateRenderScale();
     director->setWaitForPictures(false);
+    director->getTextureCache()->setLoadersYield(true);
 }
 
 void WindowBackend::probeAccelerated(RenderPath::Probe& probe) {

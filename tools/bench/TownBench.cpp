@@ -167,6 +167,7 @@ void townOnSave(const benchSaves::Kind& kind, const std::string& dir, FrameTimes
         // As the window draws: a picture still being decoded is left out of a
         // frame or two instead of the frame waiting for it.
         director->setWaitForPictures(false);
+        director->getTextureCache()->setLoadersYield(true);
         auto* frame = scene->getChildByTag<MainFrame>(MainFrame::TAG);
         // Paced as the window paces its frames: the rest of each 1/60 s is
         // idle (the picture loaders run then, as they do for a player).
