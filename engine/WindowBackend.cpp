@@ -453,6 +453,7 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
             break;
         case SDL_RENDER_TARGETS_RESET:
             if (gpu_) gpu_->onTargetsReset();
+            director->requestRedraw();  // what the window showed is gone
             break;
         case SDL_RENDER_DEVICE_RESET:
             // Every texture of the renderer is gone: the canvas uploads again,
@@ -460,6 +461,7 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
             if (gpu_) gpu_->onDeviceReset();
             if (screen_) SDL_DestroyTexture(screen_);
             screen_ = nullptr;
+            director->requestRedraw();
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateRenderScale();
