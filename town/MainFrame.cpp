@@ -181,6 +181,7 @@ eng::RefPtr<eng::Scene> MainFrame::createScene(int menuTag) {
     if (!scene || !frame) return nullptr;
     scene->addChild(frame, 0, TAG);
     if (menuTag != TAG_MENU_PUB) frame->jumpToMenu(menuTag);
+    frame->bringLessonPage();
     return scene;
 }
 

@@ -282,6 +282,8 @@ public:
     void nextTutorialStep() override;
     void loadGuide();
     void removeGuide();
+    // Shows the page the running lesson is given on (the pub for the card-pack lesson).
+    void bringLessonPage();
     bool checkTutorialMode() const override;
     eng::RefPtr<eng::Node> createTutorialQuestPanel(Quest* quest) override;
     bool onTouchBeganForTutorial(const eng::Vec2& point);

@@ -236,6 +236,12 @@ void MainFrame::updateTalkGuide() {
     talk->setAnchorPoint(eng::Vec2(0, 0));
     talk->setPosition(0, 0);
     addChild(talk, 100, TAG_TALK_GUIDE);
+    bringLessonPage();
+}
+
+void MainFrame::bringLessonPage() {
+    // The card-pack lesson is given on the pub, whatever page the town opened on.
+    if (phase_ == PHASE_CARD_PACK && currentMenu_ != TAG_MENU_PUB) jumpToMenu(TAG_MENU_PUB);
 }
 
 void MainFrame::nextTutorialStep() {

@@ -375,6 +375,25 @@ TEST_F(TownLesson, AfterTheGuideDungeonThePackLessonThenTheRewardLessonEndWithTh
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
 
+TEST_F(TownLesson, TheCardPackLessonIsGivenOnThePubWhateverPageTheTownOpensOn) {
+    completeGuideQuest();
+    ownCardPack(902, 5000);
+    for (int menu : {MainFrame::TAG_MENU_SHOP, MainFrame::TAG_MENU_QUEST, MainFrame::TAG_MENU_MAP}) {
+        town_ = openTown(menu);
+        ASSERT_NE(town_, nullptr);
+        ASSERT_EQ(town_->getTutorialPhase(), MainFrame::PHASE_CARD_PACK);
+        EXPECT_EQ(town_->getCurrentPage(), MainFrame::TAG_PUB_PAGE) << menu;
+        EXPECT_EQ(town_->getCurrentMenu(), MainFrame::TAG_MENU_PUB) << menu;
+        EXPECT_FLOAT_EQ(town_->getPage(MainFrame::TAG_PUB_PAGE)->getPositionX(), 0.0f) << menu;
+    }
+    // The lit pack entrance answers.
+    skipTalk();
+    tapNode(town_->getPage(MainFrame::TAG_PUB_PAGE)->getChildByTag(MainFrame::TAG_PUB_CARDPACK));
+    step(0.4);
+    EXPECT_EQ(town_->getTutorialStep(), 1);
+    EXPECT_TRUE(town_->getPackTable()->isVisible());
+}
+
 TEST_F(TownLesson, WithoutAPackTheRewardLessonStartsAtOnceAndAStaleFlagStartsNothing) {
     completeGuideQuest();
     eng::SettingsStore::getInstance().setBoolForKey("FIRST_GIFT", true);
