@@ -450,11 +450,16 @@ void ShopLayer::updateQuantity() {
 void ShopLayer::updateCost() {
     if (currentTab_ == TAB_CASH) return;
     ShopSelector side = getCurrentSide();
-    if (eng::Label* price = label(TAG_PRICE))
-        price->setString(std::to_string(shop_->getPackSlot(side)->getCost()));
-    for (int n = 0; n < Shop::ITEM_SLOTS; ++n)
-        if (eng::Label* price = label(TAG_PRICE + 1 + n))
-            price->setString(std::to_string(shop_->getItemSlot(side, n)->getCost()));
+    // A sold-out slot shows no price: the save keeps none for it, and the
+    // page says the same before and after a restart.
+    auto show = [this](int tag, const Slot* slot) {
+        eng::Label* price = label(tag);
+        if (!price) return;
+        price->setVisible(!slot->isEmpty());
+        price->setString(slot->isEmpty() ? std::string() : std::to_string(slot->getCost()));
+    };
+    show(TAG_PRICE, shop_->getPackSlot(side));
+    for (int n = 0; n < Shop::ITEM_SLOTS; ++n) show(TAG_PRICE + 1 + n, shop_->getItemSlot(side, n));
 }
 
 void ShopLayer::updateSoldOut() {

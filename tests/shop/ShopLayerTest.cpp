@@ -257,6 +257,15 @@ TEST_F(ShopLayerTest, BuyingTheCartPaysItsTotalAndShowsSoldOutAlsoAfterARestart)
     EXPECT_TRUE(shown(page, ShopLayer::TAG_SOLD_OUT));
     EXPECT_TRUE(shown(page, ShopLayer::TAG_SOLD_OUT + 1));
     EXPECT_FALSE(shown(page, ShopLayer::TAG_SOLD_OUT + 2));
+    // The prices of the sold-out slots read the same now and after a restart: none.
+    auto prices = [this](ShopLayer* p) {
+        std::vector<std::string> out;
+        for (int n = 0; n <= 3; ++n)
+            out.push_back(shown(p, ShopLayer::TAG_PRICE + n) ? text(p, ShopLayer::TAG_PRICE + n) : "-");
+        return out;
+    };
+    const std::vector<std::string> afterBuying = {"-", "-", "10", "10"};
+    EXPECT_EQ(prices(page), afterBuying);
 
     loadShop();
     page = open();
@@ -264,8 +273,11 @@ TEST_F(ShopLayerTest, BuyingTheCartPaysItsTotalAndShowsSoldOutAlsoAfterARestart)
     EXPECT_TRUE(shown(page, ShopLayer::TAG_SOLD_OUT));
     EXPECT_TRUE(shown(page, ShopLayer::TAG_SOLD_OUT + 1));
     EXPECT_FALSE(shown(page, ShopLayer::TAG_SOLD_OUT + 3));
+    EXPECT_EQ(prices(page), afterBuying);
     step(200);  // the next restock fills them again
     EXPECT_FALSE(shown(page, ShopLayer::TAG_SOLD_OUT + 1));
+    EXPECT_TRUE(shown(page, ShopLayer::TAG_PRICE + 1));
+    EXPECT_NE(text(page, ShopLayer::TAG_PRICE + 1), "");
 }
 
 TEST_F(ShopLayerTest, TooLittleGoldShowsTheMessageAndChangesNothing) {
