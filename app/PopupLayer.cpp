@@ -12,6 +12,9 @@ namespace {
 const char* const kFont = "fonts/bold.otf";
 const eng::Color3B kTitleColor(230, 230, 230);
 constexpr float kButtonY = 103.0f;
+constexpr float kButtonHalfHeight = 48.0f;
+constexpr float kMessageY = 255.0f;
+constexpr float kMessageMargin = 40.0f;  // between the message and the panel's edges
 
 }  // namespace
 
@@ -67,11 +70,30 @@ bool PopupLayer::initWithMessage(Callback first, Callback second, Type_Popup typ
     addChild(panel_, 1);
 
     float half = panel_->getContentSize().width * 0.5f;
-    eng::RefPtr<eng::Label> text =
-        eng::Label::createWithTTF(message, kFont, 55, eng::Size(), eng::TextHAlignment::CENTER);
-    if (text) {
-        text->setPosition(half, 255);
-        panel_->addChild(text);
+    messageLabel_ = eng::Label::createWithTTF(message, kFont, 55, eng::Size(), eng::TextHAlignment::CENTER);
+    if (messageLabel_) {
+        // The message stays on the panel, between its edges and above the
+        // buttons: as written when that fits, else wrapped to the panel's
+        // width or shrunk, whichever keeps it the larger.
+        const eng::Size panel = panel_->getContentSize();
+        const eng::Size room(panel.width - 2 * kMessageMargin,
+                             2 * std::min(kMessageY - (kButtonY + kButtonHalfHeight + kMessageMargin / 2),
+                                          panel.height - kMessageMargin - kMessageY));
+        auto fit = [&room](const eng::Size& text) {
+            float scale = 1.0f;
+            if (text.width > room.width) scale = room.width / text.width;
+            if (text.height * scale > room.height) scale = room.height / text.height;
+            return scale;
+        };
+        const float asWritten = fit(messageLabel_->getContentSize());
+        if (asWritten < 1.0f) {
+            messageLabel_->setMaxLineWidth(room.width);
+            const float wrapped = fit(messageLabel_->getContentSize());
+            if (wrapped < asWritten) messageLabel_->setMaxLineWidth(0);
+            messageLabel_->setScale(std::max(wrapped, asWritten));
+        }
+        messageLabel_->setPosition(half, kMessageY);
+        panel_->addChild(messageLabel_);
     }
 
     if (type_ == POPUP_NOTICE) {

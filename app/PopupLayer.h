@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Button.h"
+#include "engine/Label.h"
 #include "engine/ModalLayer.h"
 #include "engine/Sprite.h"
 
@@ -50,6 +51,7 @@ public:
     Type_Popup getType() const { return type_; }
     const std::string& getMessage() const { return message_; }
     eng::Sprite* getPanel() const { return panel_.get(); }
+    eng::Label* getMessageLabel() const { return messageLabel_.get(); }
     // "Done" of a notice, "Ok" of a confirmation; "Cancel" is null on a notice.
     eng::Button* getOkButton() const { return okButton_.get(); }
     eng::Button* getCancelButton() const { return cancelButton_.get(); }
@@ -67,6 +69,7 @@ private:
     std::string message_;
 
     eng::RefPtr<eng::Sprite> panel_;
+    eng::RefPtr<eng::Label> messageLabel_;
     eng::RefPtr<eng::Button> okButton_;
     eng::RefPtr<eng::Button> cancelButton_;
 };

@@ -255,7 +255,7 @@ bool ShopLayer::init() {
     // A long line wraps inside the cart rather than running over its edge.
     bill->setMaxLineWidth(400);
     bill->setAnchorPoint(eng::Vec2(0, 1));
-    bill->setPosition(620, 665);
+    bill->setPosition(620, BILL_TOP);
     addChild(bill, 5, TAG_BILL);
 
     eng::RefPtr<eng::Sprite> dustPanel = eng::Sprite::create("shop/dust_panel.png");
@@ -473,10 +473,24 @@ void ShopLayer::updateSoldOut() {
 }
 
 void ShopLayer::updateBill() {
-    if (eng::Label* bill = label(TAG_BILL))
-        bill->setString(currentTab_ == TAB_CASH
-                            ? std::string()
-                            : billText(shop_, getCurrentSide(), getCart(getCurrentSide())));
+    eng::Label* bill = label(TAG_BILL);
+    if (!bill) return;
+    bill->setString(currentTab_ == TAB_CASH ? std::string()
+                                            : billText(shop_, getCurrentSide(), getCart(getCurrentSide())));
+    // A long bill stays on the cart above the Buy button: it rises towards
+    // the cart's top, and only a bill taller than all that room shrinks.
+    eng::Node* buy = getChildByTag(TAG_BUY);
+    eng::Node* cart = getChildByTag(TAG_CART);
+    bill->setScale(1.0f);
+    bill->setPositionY(BILL_TOP);
+    if (!buy || !cart) return;
+    const float lowest = buy->getBoundingBox().getMaxY() + BILL_MARGIN;
+    const float highest = cart->getBoundingBox().getMaxY() - CART_FRAME;
+    const float height = bill->getContentSize().height;
+    if (BILL_TOP - height >= lowest) return;
+    const float top = std::min(highest, lowest + height);
+    bill->setPositionY(top);
+    if (top - height < lowest && height > 0) bill->setScale((top - lowest) / height);
 }
 
 void ShopLayer::updateTotalCost() {

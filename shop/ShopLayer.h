@@ -57,6 +57,9 @@ public:
     static constexpr float LEAVE_CART = 800.0f;   // a cart item released above goes back
     static constexpr float HEIGHT_CAP = 1180.0f;  // a held item rises no higher
     static constexpr float SHAKE_LINE = 1240.0f;  // a finger above shakes a shelf item back
+    static constexpr float BILL_TOP = 665.0f;     // the bill's top, unless it is too long for the room
+    static constexpr float BILL_MARGIN = 12.0f;   // between the bill and the Buy button
+    static constexpr float CART_FRAME = 44.0f;    // the cart picture's frame, which the bill stays under
     static constexpr float PACK_WIDTH = 246.0f;
     static constexpr float PACK_HEIGHT = 402.0f;
 

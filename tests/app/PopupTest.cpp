@@ -116,3 +116,26 @@ TEST_F(PopupBox, ClosingTwiceFadesOutOnce) {
     closeFully();
     EXPECT_EQ(open(), nullptr);
 }
+
+TEST_F(PopupBox, EveryMessageStaysOnThePanelAboveTheButtons) {
+    // The game's longest messages, on one line and on two.
+    for (const char* message :
+         {"Do you want to start from the beginning?", "Do you want to buy five 5ea\npacks with 450 diamond?",
+          "Do you want to exit the battle?", "The deck must contain at\nleast 12 cards.", "Ok"}) {
+        PopupLayer* popup = PopupLayer::showOn(scene, nullptr, nullptr, POPUP_CONFIRM, message);
+        ASSERT_NE(popup, nullptr) << message;
+        step(0.3);
+        eng::Label* text = popup->getMessageLabel();
+        ASSERT_NE(text, nullptr) << message;
+        const eng::Rect box = text->getWorldBoundingBox();
+        const eng::Rect panel = popup->getPanel()->getWorldBoundingBox();
+        EXPECT_GE(box.getMinX(), panel.getMinX() + 20) << message;
+        EXPECT_LE(box.getMaxX(), panel.getMaxX() - 20) << message;
+        EXPECT_LE(box.getMaxY(), panel.getMaxY()) << message;
+        for (eng::Button* button : {popup->getOkButton(), popup->getCancelButton()})
+            EXPECT_GE(box.getMinY(), button->getWorldBoundingBox().getMaxY()) << message;
+        EXPECT_GE(text->getScale(), 0.8f) << message;
+        if (std::string(message).find("beginning") != std::string::npos) screenshot("app_popup_long_message");
+        popup->removeFromParent();
+    }
+}

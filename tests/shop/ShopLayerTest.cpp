@@ -9,6 +9,8 @@
 #include "engine/ResourceStats.h"
 #include "shop/ShopLayer.h"
 
+#include <algorithm>
+
 class ShopLayerTest : public ShopTest {
 protected:
     // A restart: the page goes with the old shop.
@@ -278,6 +280,27 @@ TEST_F(ShopLayerTest, BuyingTheCartPaysItsTotalAndShowsSoldOutAlsoAfterARestart)
     EXPECT_FALSE(shown(page, ShopLayer::TAG_SOLD_OUT + 1));
     EXPECT_TRUE(shown(page, ShopLayer::TAG_PRICE + 1));
     EXPECT_NE(text(page, ShopLayer::TAG_PRICE + 1), "");
+}
+
+TEST_F(ShopLayerTest, AFullBillStaysAboveTheBuyButtonInsideTheCart) {
+    stock();
+    ShopLayer* page = open();
+    ASSERT_TRUE(page);
+    page->changeTab(ShopLayer::TAB_GEAR);
+    stepFrames(2);
+    for (float x : {154.0f, 439.0f, 689.0f, 941.0f}) dragTo(eng::Vec2(x, 1095), kInCart);
+    ASSERT_EQ(page->getCart(SHOP_GEAR).size(), 4u);
+    auto* bill = page->getChildByTag<eng::Label>(ShopLayer::TAG_BILL);
+    ASSERT_NE(bill, nullptr);
+    EXPECT_EQ(std::count(bill->getString().begin(), bill->getString().end(), '\n'), 4);
+    screenshot("shop_gear_bill");
+    const eng::Rect text = bill->getWorldBoundingBox();
+    const eng::Rect buy = page->getChildByTag(ShopLayer::TAG_BUY)->getWorldBoundingBox();
+    const eng::Rect cart = page->getChildByTag(ShopLayer::TAG_CART)->getWorldBoundingBox();
+    EXPECT_GE(text.getMinY(), buy.getMaxY()) << "the bill runs under the Buy button";
+    EXPECT_LE(text.getMaxY(), cart.getMaxY());
+    EXPECT_LE(text.getMaxX(), cart.getMaxX());
+    EXPECT_GE(bill->getScale(), 0.75f);
 }
 
 TEST_F(ShopLayerTest, TooLittleGoldShowsTheMessageAndChangesNothing) {
