@@ -22,6 +22,9 @@
 #include "engine/ResourceStats.h"
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -67,6 +70,38 @@ protected:
         }
         ASSERT_EQ(f->getChildByTag(MainFrame::TAG_STORY_TALK), nullptr);
         step(0.5);
+    }
+    // The lit window of the highlight on screen (where its picture is fully
+    // clear), in screen coordinates; empty when none is shown.
+    eng::Rect litWindow() const {
+        MainFrame* f = frame();
+        auto* shown = f ? f->getChildByTag<eng::Sprite>(MainFrame::TAG_HIGHLIGHT) : nullptr;
+        eng::Texture* picture = shown ? shown->getTexture() : nullptr;
+        if (!picture) return eng::Rect();
+        int left = picture->getPixelsWide(), right = -1, top = picture->getPixelsHigh(), bottom = -1;
+        for (int y = 0; y < picture->getPixelsHigh(); y += 2)
+            for (int x = 0; x < picture->getPixelsWide(); x += 2)
+                if ((picture->getPixel(x, y) >> 24) == 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        if (right < 0) return eng::Rect();
+        const eng::Rect box = shown->getWorldBoundingBox();
+        return eng::Rect(box.getMinX() + static_cast<float>(left), box.getMaxY() - static_cast<float>(bottom),
+                         static_cast<float>(right - left), static_cast<float>(bottom - top));
+    }
+    // The step's control lies in the lit window: a player who follows the light gets an answer.
+    void expectLit(const eng::Node* control, const std::string& what) {
+        ASSERT_NE(control, nullptr) << what;
+        const eng::Rect window = litWindow();
+        const eng::Rect box = control->getWorldBoundingBox();
+        EXPECT_TRUE(window.containsPoint(eng::Vec2(box.getMinX() + 4, box.getMinY() + 4)) &&
+                    window.containsPoint(eng::Vec2(box.getMaxX() - 4, box.getMaxY() - 4)))
+            << what << ": " << highlight() << " lights " << window.getMinX() << "," << window.getMinY() << " "
+            << window.size.width << "x" << window.size.height << "; the control is at " << box.getMinX()
+            << "," << box.getMinY() << " " << box.size.width << "x" << box.size.height;
     }
     void tapMenu(int menuTag) {
         eng::Node* icon = town_->getChildByTag(menuTag);
@@ -161,6 +196,7 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     EXPECT_EQ(highlight(), "tutorial/pub/bg_none_deck.png");
     skipTalk();
     screenshot("town_lesson_deck_highlight");
+    expectLit(town->getChildByTag(MainFrame::TAG_MENU_SETTING), "tour 0: the deck menu");
 
     // Step 0: the quest menu does nothing; the deck menu opens the deck page.
     tapMenu(MainFrame::TAG_MENU_QUEST);
@@ -175,6 +211,8 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     std::vector<eng::RefPtr<Card>>* weapons = town->listOf(MainFrame::TAB_WEAPON);
     std::vector<eng::RefPtr<Card>>* deck = town->deckOf(MainFrame::TAB_WEAPON);
     ASSERT_TRUE(weapons && deck && !weapons->empty());
+    screenshot("town_lesson_grid_lit");
+    expectLit((*weapons)[0].get(), "tour 1: an inventory card");
     ASSERT_TRUE(deck->empty());
     Card* first = (*weapons)[0].get();
     eng::Vec2 home = placeOf(first);
@@ -194,12 +232,14 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
 
     // Step 2: Auto fills the deck.
     eng::Node* autoButton = town->getPage(MainFrame::TAG_SETTING_PAGE)->getChildByTag(MainFrame::TAG_AUTO);
+    expectLit(autoButton, "tour 2: the auto button");
     tapNode(autoButton);
     step(3.0);
     EXPECT_EQ(town->getTutorialStep(), 3);
     skipTalk();
 
     // Step 3: the quest menu.
+    expectLit(town->getChildByTag(MainFrame::TAG_MENU_QUEST), "tour 3: the quest menu");
     tapMenu(MainFrame::TAG_MENU_MAP);
     EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_SETTING_PAGE);
     tapMenu(MainFrame::TAG_MENU_QUEST);
@@ -209,6 +249,9 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     EXPECT_EQ(talk()->getLineCount(), 7);
     skipTalk();
     EXPECT_EQ(highlight(), "tutorial/pub/bg_none_quest3.png");
+    screenshot("town_lesson_quest_entry_lit");
+    expectLit(questPage()->getChildByTag(QuestLayer::TAG_STORY_PANEL)->getChildByTag(QuestLayer::TAG_ENTRY),
+              "tour 4: the main quest's entry");
 
     // Step 4: the main entry plays the guide quest's story, then its tutorial panel opens.
     tapMainEntry();
@@ -226,6 +269,7 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
 
     // Step 5: "Add to map" accepts the quest; the map's highlight follows without a talk.
     QuestAcceptLayerForTutorial* panel = tutorialPanel();
+    expectLit(panel->getShortButton(), "tour 5: Add to map");
     tapNode(panel->getShortButton());
     step(1.2);
     Quest* guide = QuestManager::getInstance()->getSlot(QuestManager::kMainSlot).getQuest();
@@ -235,6 +279,7 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     EXPECT_EQ(town->getTutorialStep(), 6);
     EXPECT_EQ(talk(), nullptr);
     EXPECT_EQ(highlight(), "tutorial/pub/bg_none_map.png");
+    expectLit(town->getChildByTag(MainFrame::TAG_MENU_MAP), "tour 6: the map menu");
 
     // Step 6: the map menu shows step 6's talk again, over the map.
     tapMenu(MainFrame::TAG_MENU_MAP);
@@ -248,6 +293,7 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     ASSERT_NE(map, nullptr);
     Dungeon* dungeon = map->getFieldMap()->findDungeon(MainFrame::TUTORIAL_QUEST);
     ASSERT_NE(dungeon, nullptr);
+    expectLit(dungeon, "tour 6: the guide quest's dungeon");
     // Another dungeon (the daily one, say) does not open under the tour's
     // highlight: its panel could not be closed again.
     eng::RefPtr<Dungeon> other =
@@ -265,6 +311,10 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     EXPECT_EQ(talk()->getLineCount(), 4);
     skipTalk();
     screenshot("town_lesson_stage_panel");
+    // The run starts from the enter button of the stage panel's first stage.
+    ASSERT_NE(map->getChildByTag(MAP_TAG_STAGE_DETAIL), nullptr);
+    expectLit(map->getChildByTag(MAP_TAG_STAGE_DETAIL)->getChildByTag(MAP_DETAIL_TAG_ENTER),
+              "tour 7: the stage's enter button");
     EXPECT_FALSE(eng::SettingsStore::getInstance().getBoolForKey("MAIN_TUTORIAL", false));
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
@@ -320,6 +370,7 @@ TEST_F(TownLesson, AfterTheGuideDungeonThePackLessonThenTheRewardLessonEndWithTh
 
     // Step 0: the pack entrance opens the table.
     eng::Node* pub = town->getPage(MainFrame::TAG_PUB_PAGE);
+    expectLit(pub->getChildByTag(MainFrame::TAG_PUB_CARDPACK), "pack 0: the pack entrance");
     tapNode(pub->getChildByTag(MainFrame::TAG_PUB_CARDPACK));
     step(0.4);
     eng::Node* table = town->getPackTable();
@@ -332,6 +383,7 @@ TEST_F(TownLesson, AfterTheGuideDungeonThePackLessonThenTheRewardLessonEndWithTh
     EXPECT_TRUE(table->isVisible());
     ASSERT_EQ(account()->getCardPacks().size(), 1u);
     CardPack* pack = account()->getCardPacks()[0].get();
+    expectLit(pack, "pack 1: the pack on the table");
     eng::Vec2 home = placeOf(pack);
     drag(home.x, home.y, 540, 900, 0.3);
     step(0.3);
@@ -352,9 +404,13 @@ TEST_F(TownLesson, AfterTheGuideDungeonThePackLessonThenTheRewardLessonEndWithTh
     step(3.0);
     skipTalk();
 
+    expectLit(town->getChildByTag(MainFrame::TAG_MENU_QUEST), "reward 0: the quest menu");
     tapMenu(MainFrame::TAG_MENU_QUEST);
     EXPECT_EQ(town->getTutorialStep(), 1);
     skipTalk();
+    screenshot("town_lesson_complete_entry_lit");
+    expectLit(questPage()->getChildByTag(QuestLayer::TAG_STORY_PANEL)->getChildByTag(QuestLayer::TAG_ENTRY),
+              "reward 1: the main quest's entry");
     tapMainEntry();
     step(0.5);
     skipStory();
@@ -362,6 +418,7 @@ TEST_F(TownLesson, AfterTheGuideDungeonThePackLessonThenTheRewardLessonEndWithTh
     EXPECT_EQ(town->getTutorialStep(), 2);
     skipTalk();
     screenshot("town_lesson_reward_panel");
+    expectLit(tutorialPanel()->getLongButton(), "reward 2: Get reward");
     int gold = account()->getGold();
     int reward = tutorialPanel()->getQuest()->getGold();
     tapNode(tutorialPanel()->getLongButton());
