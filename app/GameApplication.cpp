@@ -2,6 +2,7 @@
 
 #include "app/BuildInfo.h"
 #include "app/GameManager.h"
+#include "app/SaveNoticePresenter.h"
 #include "engine/AdsKit.h"
 #include "engine/Director.h"
 #include "engine/FrameView.h"
@@ -65,6 +66,8 @@ bool GameApplication::applicationDidFinishLaunching() {
         return false;
     }
     director->runWithScene(scene);
+    // A write the save refuses is shown by the running scene, whichever it is.
+    SaveNoticePresenter::install(director->getScheduler());
     if (auto* loading = scene->getChildByTag<LoadingScene>(LoadingScene::TAG_LOADING_LAYER))
         loading->callLoadingDatabaseThread();
     return true;

@@ -5,6 +5,7 @@
 #include "app/Simulator.h"
 #include "db/DatabaseManager.h"
 #include "db/SaveBackup.h"
+#include "db/SaveRefusals.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -52,7 +54,9 @@ int main(int argc, char** argv) {
         "--open WHERE                   after the launch steps, go straight to a place (below)",
     };
     for (const std::string& line : Simulator::helpLines()) hooks.extraOptionLines.push_back(line);
+    static bool headless = false;
     hooks.check = [](const eng::LaunchOptions& options, std::string& error) {
+        headless = options.headless;
         auto sheet = options.extras.find("--contact-sheet");
         if (sheet != options.extras.end() &&
             !eng::LaunchOptions::checkOutputFile("--contact-sheet", sheet->second, error))
@@ -101,5 +105,13 @@ int main(int argc, char** argv) {
     // db.sqltie, which is then the whole save on its own.
     SaveBackup::getInstance().wait();
     if (DatabaseManager::hasInstance()) DatabaseManager::destroyInstance();
+    // A headless run is a test or a tool: one whose writes the save refused
+    // failed, and its last line says how many.
+    int refused = SaveRefusals::getCount();
+    if (headless && refused > 0) {
+        std::fprintf(stderr, "kestrelgate: the save refused %d action%s in this run; each was undone\n",
+                     refused, refused == 1 ? "" : "s");
+        if (code == 0) code = 1;
+    }
     return code;
 }

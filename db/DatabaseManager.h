@@ -328,6 +328,9 @@ public:
     // How many write statements have failed on this connection so far; a
     // SaveTransaction compares it to tell whether every write inside it held.
     long getWriteFailures() const { return writeFailures_; }
+    // The reason of the last failed write in the player's words ("the disk
+    // is full"), empty when none is known.
+    const std::string& getLastFailureReason() const { return lastFailureReason_; }
     const std::string& getLastErrorMessage() const { return lastErrorMessage_; }
 
     // Tests and benchmarks replace the builder of the insert texts (the seed
@@ -353,6 +356,9 @@ private:
     SaveCheck::Verdict repairAccountRow();
     // The open ends with a save that cannot be used now; always false.
     bool markUnavailable(const std::string& reason);
+    // A write of the game's that did not reach the save: counted, and told
+    // to the player (db/SaveRefusals.h) unless an action's transaction does.
+    void writeRefused(const std::string& reason);
     void setUnreadable(int resultCode, const std::string& detail);
     // A journal or WAL whose save is gone goes to the newest damaged file,
     // or is removed.
@@ -378,6 +384,7 @@ private:
     std::string lastErrorMessage_;
     int lastResultCode_ = 0;
     long writeFailures_ = 0;
+    std::string lastFailureReason_;
 
     bool needsFreshSave_ = false;
     std::string damagedFilePath_;

@@ -9,7 +9,10 @@
 #include "cards/Card.h"
 #include "db/Account.h"
 #include "db/AccountLoadCache.h"
+#include "db/SaveFailure.h"
 #include "db/SaveRange.h"
+#include "db/SaveRefusals.h"
+#include "db/SaveTransaction.h"
 #include "db/Statement.h"
 #include "engine/Log.h"
 #include "gear/CardPack.h"
@@ -599,7 +602,7 @@ void DatabaseManager::insert(eng::Ref* object, Request kind) {
         insertStatement(object, kind, quoted(Account::getInstance()->getAccountName()));
     if (statement.sql.empty() || statement.id < 0) {
         eng::log("insert Error! Chack Request : %d", static_cast<int>(kind));
-        ++writeFailures_;  // a row that was meant to be written and is not
+        writeRefused("");  // a row that was meant to be written and is not
         return;
     }
     if (executeWrite(statement.sql)) {
@@ -629,7 +632,7 @@ bool DatabaseManager::executeWrite(const std::string& sql) {
         lastErrorMessage_.clear();
     } else {
         lastErrorMessage_ = message ? message : sqlite3_errstr(lastResultCode_);
-        ++writeFailures_;
+        writeRefused(SaveFailure::describe(connection_, lastResultCode_));
     }
     sqlite3_free(message);
     return lastResultCode_ == SQLITE_OK;
@@ -656,8 +659,16 @@ bool DatabaseManager::executeUpdate(const std::string& sql, const Statement::Val
     if (sqlite3_changes(connection_) > 0) return true;
     lastResultCode_ = SQLITE_NOTFOUND;
     lastErrorMessage_ = "the row to update is not in the save";
-    ++writeFailures_;
+    writeRefused("");
     return false;
+}
+
+void DatabaseManager::writeRefused(const std::string& reason) {
+    ++writeFailures_;
+    lastFailureReason_ = reason;
+    // Inside an action its transaction tells the player once, when it is
+    // undone; a write on its own, outside the launch steps, tells it now.
+    if (!SaveTransaction::isAnyOpen() && !stepName_) SaveRefusals::raise(reason);
 }
 
 // ---- infinity tower rewards -----------------------------------------------

@@ -6,7 +6,8 @@ class DatabaseManager;
 
 // One player action's writes to the save as one unit. Begun when constructed,
 // kept by commit(), and undone when the object goes out of scope without a
-// commit or when any write made inside it failed, so that a kill, a full disk
+// commit or when any write made inside it failed (the player is then told,
+// once, by the outermost action: db/SaveRefusals.h), so that a kill, a full disk
 // or a refused row can never leave half an action in the file (a card in the
 // deck and still in the inventory, gold paid without the goods). Built on
 // savepoints, so an action may run inside another one's transaction; only the
@@ -33,13 +34,20 @@ public:
     bool commit();
     // Undoes every write made since construction.
     void rollback();
+    // Whether an action's transaction is open (its writes tell the player
+    // through it, not one by one).
+    static bool isAnyOpen();
 
 private:
     bool run(const std::string& sql);
+    // The action could not be kept: undone, and the outermost action tells
+    // the player (db/SaveRefusals.h).
+    void refused(const std::string& reason);
 
     DatabaseManager* db_;
     std::string name_;
     std::string savepoint_;
     long failuresAtStart_ = 0;
     bool active_ = false;
+    int releaseCode_ = 0;
 };
