@@ -138,7 +138,8 @@ public:
     void selfConstructForSkill();
     void selfConvertSlotSprite();
     // Writes the real amount under a sampled skill's target icon, sampled on
-    // the opponent or the user as the card says; "?" when that one is missing.
+    // the opponent or the user as the card says; no number while that one is
+    // missing (an amount nobody knows yet is not shown).
     void updateSkillThrowStat(const Character* user, const Character* opponent);
 
     // ---- Battle ---------------------------------------------------------

@@ -108,11 +108,6 @@ eng::RefPtr<eng::Label> faceNumber(const std::string& text, float size, const en
     return label;
 }
 
-// Amounts that print as "?" until the battle knows them.
-std::string amountText(int value) {
-    return value < 1 ? std::string("?") : std::to_string(value);
-}
-
 // Rows of a throw area: row k sits kLineTop + kLineStep * k below its top.
 struct RowCursor {
     float top = 0.0f;
@@ -219,6 +214,7 @@ void CardFace::addHandArea(Card* card, const std::string& folder, const eng::Col
             eng::log("unknown type...");
         }
     }
+    if (icons.empty()) return;  // nothing to show: no empty box
     auto area = eng::Sprite::create("card/area_hand_" + std::to_string(icons.size()) + ".png");
     if (!area) return;
     area->setAnchorPoint(eng::Vec2(0, 0));
@@ -248,6 +244,7 @@ void CardFace::addThrowArea(Card* card, const std::string& folder, const eng::Co
     float effect = card->getLevelledEffectStat();
     int index = (card->getCardType() == CARD_TOOL ? 0 : -1) + (stat >= 1 ? 2 : 0) +
                 (turn >= 1 ? (effect > 0 ? 2 : 1) : 0);
+    if (index < 0) return;  // no row to show: no empty box
     auto area = eng::Sprite::create("card/area_throw_" + std::to_string(index) + ".png");
     if (!area) return;
     eng::Size size = card->getContentSize();
@@ -303,7 +300,10 @@ void CardFace::buildSkill(Card* card) {
         return;
     }
     addSamplePill(card);
-    addSkillRows(card);
+    // A sampled amount is only known in battle (updateSkillThrowStat).
+    const Throwable* throwable = card->getThrowable();
+    bool known = throwable->getSample() == STAT_NONE && !throwable->getStatType();
+    addSkillRows(card, known ? static_cast<int>(card->getLevelledStat()) : kAmountUnknown);
 }
 
 void CardFace::addSamplePill(Card* card) {
@@ -348,8 +348,9 @@ void CardFace::addSamplePill(Card* card) {
     }
 }
 
-void CardFace::addSkillRows(Card* card) {
-    // The rows: target and effect.
+void CardFace::addSkillRows(Card* card, int amount) {
+    // The rows: target and effect. The area holds one line for each icon
+    // and each number it shows.
     const Throwable* throwable = card->getThrowable();
     const char* targetIcon =
         iconFor(throwable->getMinus() ? FaceIcon::SkillTargetLoss : FaceIcon::SkillTargetGain,
@@ -357,8 +358,10 @@ void CardFace::addSkillRows(Card* card) {
             .file;
     Icon effectIcon = iconFor(FaceIcon::SkillEffect, throwable->getEffectType());
     float effect = card->getLevelledEffectStat();
-    int index = (targetIcon ? 1 : -1) + (effectIcon.file ? (effect >= 1 ? 2 : 1) : 0);
-    auto area = eng::Sprite::create("card/area_throw_" + std::to_string(index) + ".png");
+    const bool amountShown = targetIcon && amount != kAmountUnknown;
+    int lines = (targetIcon ? (amountShown ? 2 : 1) : 0) + (effectIcon.file ? (effect >= 1 ? 2 : 1) : 0);
+    if (lines == 0) return;  // nothing to show: no empty box
+    auto area = eng::Sprite::create("card/area_throw_" + std::to_string(lines - 1) + ".png");
     if (!area) return;
     eng::Size size = card->getContentSize();
     area->setAnchorPoint(eng::Vec2(1, 1));
@@ -366,29 +369,21 @@ void CardFace::addSkillRows(Card* card) {
     card->addChild(area, 2, CARD_TAG_SKILL_AREA);
     RowCursor rows{area->getContentSize().height, area->getContentSize().width / 2, 0};
     if (targetIcon) {
-        eng::Vec2 iconAt = rows.next();
-        eng::Vec2 numberAt = rows.next();
-        addSkillTarget(card, area.get(), targetIcon, iconAt, numberAt);
+        if (auto icon = eng::Sprite::create(std::string("card/skill/") + targetIcon)) {
+            icon->setPosition(rows.next());
+            area->addChild(icon, 1);
+        }
+        if (amountShown) {
+            eng::Vec2 numberAt = rows.next();
+            if (auto number = faceNumber(std::to_string(amount), 42, kSkillColour)) {
+                number->setPosition(numberAt);
+                area->addChild(number, 2, CARD_TAG_SKILL_NUMBER);
+            }
+        }
     }
     if (effectIcon.file) {
         eng::Vec2 at = rows.next();
         addSkillEffect(card, area.get(), effectIcon, at, effect >= 1 ? rows.next() : at);
-    }
-}
-
-void CardFace::addSkillTarget(Card* card, eng::Node* area, const char* file, const eng::Vec2& iconAt,
-                              const eng::Vec2& numberAt) {
-    const Throwable* throwable = card->getThrowable();
-    if (auto icon = eng::Sprite::create(std::string("card/skill/") + file)) {
-        icon->setPosition(iconAt);
-        area->addChild(icon, 1);
-    }
-    // A sampled amount is only known in battle (updateSkillThrowStat).
-    bool known = throwable->getSample() == STAT_NONE && !throwable->getStatType();
-    int amount = known ? static_cast<int>(card->getLevelledStat()) : 0;
-    if (auto number = faceNumber(amountText(amount), 42, kSkillColour)) {
-        number->setPosition(numberAt);
-        area->addChild(number, 2, CARD_TAG_SKILL_NUMBER);
     }
 }
 
@@ -495,13 +490,12 @@ void CardFace::buildSlot(Card* card) {
 
 void CardFace::showSkillAmount(Card* card, const Character* user, const Character* opponent) {
     if (!card->getThrowable() || card->getThrowable()->getSample() == STAT_NONE) return;
+    // Only the skill face has the rows; a card in a hand shows none.
     eng::Node* area = card->getChildByTag(CARD_TAG_SKILL_AREA);
-    auto* label = area ? dynamic_cast<eng::Label*>(area->getChildByTag(CARD_TAG_SKILL_NUMBER)) : nullptr;
-    if (!label) return;
+    if (!area) return;
     const Character* sampled = card->getThrowable()->getSampleSelector() ? opponent : user;
-    if (!sampled) {
-        label->setString("?");
-        return;
-    }
-    label->setString(std::to_string(static_cast<int>(card->getResultStat(sampled))));
+    int amount = sampled ? static_cast<int>(card->getResultStat(sampled)) : kAmountUnknown;
+    // The rows are laid out again: the number takes a line of its own.
+    card->removeChild(area, true);
+    addSkillRows(card, amount);
 }

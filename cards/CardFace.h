@@ -46,7 +46,8 @@ public:
     static void buildSkill(Card* card);
     // Card::selfConvertSlotSprite: the slot face.
     static void buildSlot(Card* card);
-    // Card::updateSkillThrowStat: the sampled amount under the target icon.
+    // Card::updateSkillThrowStat: the sampled amount under the target icon,
+    // or no number while the character it is sampled on is missing.
     static void showSkillAmount(Card* card, const Character* user, const Character* opponent);
 
 private:
@@ -58,9 +59,10 @@ private:
     static void addThrowArea(Card* card, const std::string& folder, const eng::Color4B& colour);
     // The skill face's parts.
     static void addSamplePill(Card* card);
-    static void addSkillRows(Card* card);
-    static void addSkillTarget(Card* card, eng::Node* area, const char* file, const eng::Vec2& iconAt,
-                               const eng::Vec2& numberAt);
+    // The target and effect rows; the amount under the target icon is left
+    // out while it is kAmountUnknown (a sampled amount outside a battle).
+    static constexpr int kAmountUnknown = -1000000;
+    static void addSkillRows(Card* card, int amount);
     static void addSkillEffect(Card* card, eng::Node* area, const Icon& effectIcon, const eng::Vec2& iconAt,
                                const eng::Vec2& numberAt);
 };

@@ -58,7 +58,7 @@ protected:
 TEST_F(CardFaceTest, FullFacesShowTheHandAndThrowNumbers) {
     struct Case {
         int card, count;
-        const char* handArea;
+        const char* handArea;  // none: no hand area at all
         const char* throwArea;
         Texts numbers;  // every label of the face, in building order
     } cases[] = {
@@ -67,7 +67,7 @@ TEST_F(CardFaceTest, FullFacesShowTheHandAndThrowNumbers) {
         {1100, 0, "card/area_hand_1.png", "card/area_throw_1.png", {"5", "1"}},  // a wand: mgc 5, throw 1
         {1104, 0, "card/area_hand_2.png", "card/area_throw_1.png", {"1", "6", "1"}},  // Grell wand 1/6
         {3000, 5, "card/area_hand_1.png", "card/area_throw_2.png", {"3", "5", "3"}},  // Digg: charges, throw
-        {3002, 5, "card/area_hand_0.png", "card/area_throw_2.png", {"5", "1"}},       // Key
+        {3002, 5, nullptr, "card/area_throw_2.png", {"5", "1"}},  // Key: no hand numbers, no hand area
         {4000,
          1,
          "card/area_hand_1.png",
@@ -79,7 +79,11 @@ TEST_F(CardFaceTest, FullFacesShowTheHandAndThrowNumbers) {
         auto card = full(c.card, 1, c.count);
         SCOPED_TRACE(c.card);
         EXPECT_EQ(card->getSelector(), PANEL_CARD);
-        EXPECT_NE(spriteOf(card.get(), c.handArea), nullptr);
+        if (c.handArea) {
+            EXPECT_NE(spriteOf(card.get(), c.handArea), nullptr);
+        } else {
+            EXPECT_EQ(spriteOf(card.get(), "card/area_hand_"), nullptr);
+        }
         EXPECT_NE(spriteOf(card.get(), c.throwArea), nullptr);
         EXPECT_EQ(texts(card.get()), c.numbers);
         EXPECT_EQ(card->getChildByTag(CARD_TAG_DAMAGE_BADGE) != nullptr, c.card < 2000 && c.count >= 1);
@@ -95,19 +99,20 @@ TEST_F(CardFaceTest, FullFacesShowTheHandAndThrowNumbers) {
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
 
-TEST_F(CardFaceTest, SkillFacesShowAQuestionMarkForSampledAmounts) {
+TEST_F(CardFaceTest, SkillFacesLeaveOutAmountsNobodyKnowsYet) {
     struct Case {
         int card, level;
         const char* area;
-        std::string amount;  // under the target icon, "" when there is no target row
+        std::string amount;  // under the target icon, "" when none is shown
         Texts numbers;
     } cases[] = {
-        {2003, 1, "card/area_throw_2.png", "?", {"+1", "?", "2"}},  // Bone break: attack + 1, stun 2
-        {2003, 3, "card/area_throw_2.png", "?", {"+3", "?", "3"}},  // at level 3: + 3, stun 3
-        {2051, 1, "card/area_throw_1.png", "15", {"15"}},         // Assassinate: no sample, the amount itself
-        {2050, 1, "card/area_throw_1.png", "?", {"x0.50", "?"}},  // First aid: a factor of the lost hp
-        {2002, 1, "card/area_throw_1.png", "", {"2", "5"}},       // Ironskin: defence up 5 for 2 turns
-        {2054, 3, "card/area_throw_3.png", "?", {"+3", "?", "3", "5"}},  // Poisoning
+        // Sampled amounts: the icon alone until the battle knows the amount.
+        {2003, 1, "card/area_throw_1.png", "", {"+1", "2"}},  // Bone break: attack + 1, stun 2
+        {2003, 3, "card/area_throw_1.png", "", {"+3", "3"}},  // at level 3: + 3, stun 3
+        {2051, 1, "card/area_throw_1.png", "15", {"15"}},     // Assassinate: no sample, the amount itself
+        {2050, 1, "card/area_throw_0.png", "", {"x0.50"}},    // First aid: a factor of the lost hp
+        {2002, 1, "card/area_throw_1.png", "", {"2", "5"}},   // Ironskin: defence up 5 for 2 turns
+        {2054, 3, "card/area_throw_2.png", "", {"+3", "3", "5"}},  // Poisoning
     };
     for (const Case& c : cases) {
         auto card = full(c.card, c.level, 1);
@@ -139,6 +144,45 @@ TEST_F(CardFaceTest, SkillFacesShowAQuestionMarkForSampledAmounts) {
     EXPECT_NE(spriteOf(thunder.get(), "card/skill/monster.png"), nullptr);
     EXPECT_FLOAT_EQ(spriteOf(thunder.get(), "card/area_hand_1.png")->getScaleX(), 1.4f + 0.4f);
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+TEST_F(CardFaceTest, NoFaceOfTheDictionaryShowsAnEmptyBoxOrAQuestionMark) {
+    // Every card at levels 1 and 3, fresh and used: each dark area of its
+    // full face holds an icon or a number, and no number reads "?".
+    std::vector<int> cards = ids("TB_CARD");
+    ASSERT_GT(cards.size(), 40u);
+    for (int id : cards)
+        for (int level : {1, 3})
+            for (int count : {0, 1}) {
+                auto card = full(id, level, count);
+                SCOPED_TRACE("card " + std::to_string(id) + " level " + std::to_string(level) + " count " +
+                             std::to_string(count));
+                std::vector<eng::Node*> areas, marks;
+                walk(card.get(), [&](eng::Node* n) {
+                    auto* sprite = dynamic_cast<eng::Sprite*>(n);
+                    const std::string path =
+                        sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : std::string();
+                    if (path.find("card/area_") != std::string::npos) {
+                        areas.push_back(n);
+                    } else if (dynamic_cast<eng::Label*>(n) ||
+                               (sprite && n->getTag() != CARD_TAG_FADE_PANEL &&
+                                path.find(card->getImagePath()) == std::string::npos)) {
+                        marks.push_back(n);
+                    }
+                    if (auto* label = dynamic_cast<eng::Label*>(n)) {
+                        EXPECT_NE(label->getString(), "?");
+                    }
+                });
+                for (eng::Node* area : areas) {
+                    eng::Rect box = area->getWorldBoundingBox();
+                    bool holds = std::any_of(marks.begin(), marks.end(), [&](eng::Node* mark) {
+                        eng::Rect m = mark->getWorldBoundingBox();
+                        return box.containsPoint(eng::Vec2(m.getMidX(), m.getMidY()));
+                    });
+                    EXPECT_TRUE(holds)
+                        << "an empty " << dynamic_cast<eng::Sprite*>(area)->getTexture()->getPath();
+                }
+            }
 }
 
 TEST_F(CardFaceTest, SlotFacesShowDurabilityChargesAndLevel) {
@@ -185,7 +229,7 @@ TEST_F(CardFaceTest, FacesOfIncompleteCardsLogAndStayBlank) {
     unknown->getHandable()->setMgc(2);
     unknown->selfConstruct();
     EXPECT_EQ(countLog("unknown type..."), 2);
-    EXPECT_NE(spriteOf(unknown.get(), "card/area_hand_0.png"), nullptr);
+    EXPECT_EQ(spriteOf(unknown.get(), "card/area_hand_"), nullptr);  // no icon, so no box
 }
 
 TEST_F(CardFaceTest, ARowOfFacesOnScreen) {
@@ -214,6 +258,20 @@ protected:
         auto* label = area ? dynamic_cast<eng::Label*>(area->getChildByTag(CARD_TAG_SKILL_NUMBER)) : nullptr;
         return label ? label->getString() : "<none>";
     }
+    // The picture of the skill area, from its folder on ("card/area_throw_1.png").
+    static std::string areaPicture(Card* card) {
+        auto* area = dynamic_cast<eng::Sprite*>(card->getChildByTag(CARD_TAG_SKILL_AREA));
+        if (!area || !area->getTexture()) return "<none>";
+        const std::string& path = area->getTexture()->getPath();
+        auto at = path.rfind("card/");
+        return at == std::string::npos ? path : path.substr(at);
+    }
+    static int skillAreas(Card* card) {
+        int areas = 0;
+        for (const auto& child : card->getOwnChildren())
+            if (child->getTag() == CARD_TAG_SKILL_AREA) ++areas;
+        return areas;
+    }
 };
 
 TEST_F(SkillNumberTest, TheBattleFillsInTheSampledAmount) {
@@ -221,9 +279,11 @@ TEST_F(SkillNumberTest, TheBattleFillsInTheSampledAmount) {
     player->setHp(10);
     auto blow = loadCard(2000, 1, 1);  // 5 + the user's attack
     blow->selfConstruct();
-    EXPECT_EQ(amount(blow.get()), "?");
+    EXPECT_EQ(amount(blow.get()), "<none>");
+    EXPECT_EQ(areaPicture(blow.get()), "card/area_throw_0.png");
     blow->updateSkillThrowStat(player.get(), nullptr);
     EXPECT_EQ(amount(blow.get()), "11");
+    EXPECT_EQ(areaPicture(blow.get()), "card/area_throw_1.png");  // a line more for the number
 
     auto aid = loadCard(2050, 1, 1);  // 0.5 x the user's lost hit points
     aid->selfConstruct();
@@ -234,10 +294,14 @@ TEST_F(SkillNumberTest, TheBattleFillsInTheSampledAmount) {
     auto thunder = loadCard(2103, 1, 1);
     thunder->selfConstruct();
     thunder->updateSkillThrowStat(player.get(), nullptr);
-    EXPECT_EQ(amount(thunder.get()), "?");
+    EXPECT_EQ(amount(thunder.get()), "<none>");
     auto monster = TestFighter::create(0, 0, 21, 0, 0);
     thunder->updateSkillThrowStat(player.get(), monster.get());
     EXPECT_EQ(amount(thunder.get()), "10");
+    // The opponent gone (between rooms): the number goes with it.
+    thunder->updateSkillThrowStat(player.get(), nullptr);
+    EXPECT_EQ(amount(thunder.get()), "<none>");
+    EXPECT_EQ(skillAreas(thunder.get()), 1);  // laid out again, not added to
 
     // A skill without a sample keeps its printed amount.
     auto assassinate = loadCard(2051, 1, 1);
