@@ -209,6 +209,11 @@ void SettingLayer::onSceneAction() {
     }
 }
 
+const char* SettingLayer::dataResetQuestion() {
+    // A question, asked before anything is touched: "Ok" resets, "Cancel" keeps.
+    return "Reset all data?\nThis cannot be undone.";
+}
+
 void SettingLayer::askDataReset() {
     // The pop-up is the scene's child, so the scene outlives its callbacks;
     // a plain pointer keeps the two from owning each other.
@@ -232,7 +237,7 @@ void SettingLayer::askDataReset() {
             if (auto* layer = loading->getChildByTag<LoadingScene>(LoadingScene::TAG_LOADING_LAYER))
                 layer->callLoadingDatabaseThread();
         },
-        nullptr, POPUP_CONFIRM, "Data is initialized.");
+        nullptr, POPUP_CONFIRM, dataResetQuestion());
 }
 
 void SettingLayer::askTutorialReset() {

@@ -34,6 +34,8 @@ public:
 
     // "Data reset" in town, "reset" in the tutorial, "go to pub" in a run.
     static std::string sceneActionTitle(CurrentState state);
+    // What the data reset asks before it resets anything.
+    static const char* dataResetQuestion();
     const std::string& stateWord(bool on) const { return on ? on_ : off_; }
 
     bool isTouchable() const;

@@ -272,7 +272,7 @@ TEST_F(SettingPanel, DataResetInTownRecreatesTheSaveAndKeepsTheSwitches) {
     tapNode(layer->getSceneActionButton());
     PopupLayer* confirm = popup();
     ASSERT_NE(confirm, nullptr);
-    EXPECT_EQ(confirm->getMessage(), "Data is initialized.");
+    EXPECT_EQ(confirm->getMessage(), "Reset all data?\nThis cannot be undone.");
     EXPECT_EQ(confirm->getType(), POPUP_CONFIRM);
     step(0.3);
     screenshot("app_data_reset_confirm");
@@ -296,18 +296,25 @@ TEST_F(SettingPanel, DataResetInTownRecreatesTheSaveAndKeepsTheSwitches) {
 
 TEST_F(SettingPanel, CancellingTheDataResetChangesNothing) {
     showDestination(LOADING_MAINFRAME);
+    ASSERT_TRUE(
+        DatabaseManager::getInstance()->executeWrite("update TB_ACCOUNT set GOLD=5 where ID='guest'"));
+    const int decks = queryInt("select count(*) from TB_DECK");
     SettingLayer* layer = openPanel();
     ASSERT_NE(layer, nullptr);
     tapNode(layer->getSceneActionButton());
     PopupLayer* confirm = popup();
     ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->getMessage(), "Reset all data?\nThis cannot be undone.");
     step(0.3);
     tapNode(confirm->getCancelButton());
     step(0.3);
     stepFrames(1);
     EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(loadingLayer(), nullptr);
     EXPECT_EQ(arrivedAt(), LOADING_MAINFRAME);
     EXPECT_FALSE(eng::SettingsStore::getInstance().getBoolForKey("INIT_DB", false));
+    EXPECT_EQ(queryInt("select GOLD from TB_ACCOUNT where ID='guest'"), 5);
+    EXPECT_EQ(queryInt("select count(*) from TB_DECK"), decks);
     EXPECT_TRUE(layer->isTouchable());
 }
 
