@@ -326,8 +326,29 @@ protected:
                 ASSERT_TRUE(again.opens);
                 for (const std::string& problem : again.problems)
                     ADD_FAILURE() << "after the relaunch: " << problem;
+                expectOnlyTheGamesCopies(killed[k].dir);
             }
         }
+    }
+
+    // The runs ask for copies of the save (their --open goes to the town
+    // through a loading scene), so a kill may fall while one is made: once
+    // launched again, backups/ holds whole copies of the game's own only.
+    static void expectOnlyTheGamesCopies(const std::string& dir) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(dir + "/backups", ec)) {
+            std::string name = entry.path().filename().string();
+            bool form = name.rfind("save-", 0) == 0 && name.size() >= 18 &&
+                        name.compare(name.size() - 7, 7, ".sqltie") == 0 &&
+                        name.find_first_not_of("0123456789", 5) == name.size() - 7;
+            EXPECT_TRUE(form) << "left in backups/: " << name;
+            if (form) {
+                SaveFile copy = readSave(entry.path().string());
+                EXPECT_TRUE(copy.opens && copy.problems.empty()) << "a copy that is not whole: " << name;
+            }
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
     }
 };
 

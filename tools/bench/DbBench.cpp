@@ -29,6 +29,7 @@
 #include "db/QueryDrop.h"
 #include "db/QueryInsert.h"
 #include "db/SaveBackup.h"
+#include "db/SaveCheck.h"
 #include "db/Statement.h"
 #include "db/Table.h"
 #include "engine/Director.h"
@@ -488,21 +489,62 @@ KG_BENCHMARK(db,
     std::printf("deck row update: game %.1f us | as written %.1f us | %.0fx faster\n", ours, before,
                 before / ours);
 
-    // The check every launch makes at open, on the save just used.
+    // The check every launch makes at open and every backup passes: SQLite's
+    // full integrity check (the quick one misses an index that no longer
+    // matches its table), on the seasoned save and on one a hundred times
+    // larger. Target: under 10 ms on the seasoned save.
     {
         DatabaseManager::destroyInstance();
-        std::vector<double> checks;
-        sqlite3* connection = nullptr;
-        sqlite3_open(path.c_str(), &connection);
-        for (int round = 0; round < kRounds; ++round) {
-            auto start = Clock::now();
-            Statement check(connection, "PRAGMA quick_check");
-            if (check.step()) sum += static_cast<long>(check.row().getText(0).size());
-            checks.push_back(BenchClock::msSince(start));
+        // The seasoned save, the one played a hundred times as long, and a
+        // seasoned file a hundred times the seasoned one's size (its
+        // inventory grown until it is).
+        uintmax_t seasonedBytes = 0;
+        for (int scale : {1, 100, -100}) {
+            std::string saveDir = dir + "/check-" + std::to_string(scale < 0 ? 0 : scale);
+            std::string error;
+            if (!benchSaves::makeIn(saveDir, scale < 0 ? 1 : scale, error)) {
+                std::printf("integrity check: %s\n", error.c_str());
+                continue;
+            }
+            std::string file = saveDir + "/db.sqltie";
+            if (scale == 1) seasonedBytes = std::filesystem::file_size(file);
+            if (scale < 0) {
+                sqlite3* grow = nullptr;
+                sqlite3_open(file.c_str(), &grow);
+                for (int64_t next = 10000000; std::filesystem::file_size(file) < 100 * seasonedBytes;
+                     next += 200000) {
+                    std::string rows =
+                        "with recursive n(i) as (select 0 union all select i + 1 from n limit 200000) insert "
+                        "into TB_INVENTORY(ID, COUNT, LEVEL, ACCOUNT_ID, CARD_ID) select " +
+                        std::to_string(next) + " + i, 1, 1, 'guest', 1000 from n";
+                    if (sqlite3_exec(grow, rows.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) break;
+                    sqlite3_exec(grow, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+                }
+                sqlite3_close(grow);
+            }
+            const char* name = scale == 1 ? "seasoned" : scale == 100 ? "seasoned 100x" : "100x the bytes";
+            sqlite3* connection = nullptr;
+            sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr);
+            std::vector<double> full, quick;
+            const int rounds = scale == 1 ? kRounds : 5;
+            for (int round = 0; round < rounds; ++round) {
+                auto start = Clock::now();
+                SaveCheck::Result result = SaveCheck::check(connection, false);
+                full.push_back(BenchClock::msSince(start));
+                sum += result.verdict == SaveCheck::SOUND ? 1 : 1000;
+                start = Clock::now();
+                Statement check(connection, "PRAGMA quick_check");
+                if (check.step()) sum += static_cast<long>(check.row().getText(0).size());
+                quick.push_back(BenchClock::msSince(start));
+            }
+            sqlite3_close(connection);
+            std::printf(
+                "integrity check at open and of each backup, %s save (%.0f KB): %.2f ms (the quick check "
+                "alone %.2f ms)%s\n",
+                name, static_cast<double>(std::filesystem::file_size(file)) / 1024.0, median(full),
+                median(quick), scale == 1 ? " (target: under 10 ms)" : "");
+            std::filesystem::remove_all(saveDir);
         }
-        sqlite3_close(connection);
-        std::printf("integrity check at open (quick check of a %.0f KB save): %.2f ms\n",
-                    static_cast<double>(std::filesystem::file_size(path)) / 1024.0, median(checks));
     }
 
     // A backup: what it takes on its own thread, and how long the main
