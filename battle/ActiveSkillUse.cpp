@@ -14,10 +14,6 @@
 #include <algorithm>
 #include <random>
 
-void SkillActive::usingActive(GameScene* scene) const {
-    ActiveSkillUse::use(this, scene);
-}
-
 bool ActiveSkillUse::use(const SkillActive* skill, GameScene* scene) {
     if (!skill || !scene || !scene->getCurrentCharacter()) return false;
     RegionClass* player = scene->getCurrentCharacter();

@@ -5,7 +5,6 @@
 #include <string>
 
 class Character;
-class GameScene;
 
 // What an active gear skill does (TB_GEAR_ACTIVE.TYPE).
 enum Active_type : int {
@@ -39,12 +38,9 @@ public:
     // The effect on the fighters alone: the damage types hit the monster
     // (none when the room holds no monster), the heal heals the adventurer.
     // Answers whether the skill had an effect on them; shuffling is the
-    // scene's part and answers false here.
+    // scene's part and answers false here. The skill in the running battle
+    // (its picture, the shuffle, the room's reward) is battle/ActiveSkillUse.
     bool applyToFighters(Character* player, Character* monster) const;
-    // The skill in the running battle: the effect on its fighters with its
-    // picture, the shuffle of the card row, and the room's reward when the
-    // skill finished the monster. The battle does the work (battle/ActiveSkillUse).
-    void usingActive(GameScene* scene) const;
 
     // The detail view's text ("Give physical damage to opponent by %d.\n"), empty for an unknown type.
     std::string getDetailText() const;

@@ -1,6 +1,7 @@
 #include "town/DetailSprite.h"
 
 #include "app/GameManager.h"
+#include "battle/ActiveSkillUse.h"
 #include "battle/GameScene.h"
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
@@ -316,6 +317,6 @@ bool DetailSprite::fireActiveSkill(SkillActive* skill, Gear* gear) {
         eng::log("active skill %d of gear %d: no battle scene to run it", skill->getRefID(), gear->getID());
         return false;
     }
-    skill->usingActive(battle);
+    ActiveSkillUse::use(skill, battle);
     return true;
 }

@@ -115,7 +115,7 @@ TEST_F(ActiveSkillUseTest, AKillingSkillPaysTheRoomAfterAPause) {
     eng::RefPtr<Monster> m = stageMonster(g, 1);
     walkInto(g, m);
     eng::RefPtr<SkillActive> skill = SkillActive::create(1, 1, "strike", 9999, 15, 15, ACTIVE_PIERCE);
-    skill->usingActive(g);
+    ActiveSkillUse::use(skill.get(), g);
     EXPECT_TRUE(m->isDead());
     stepFrames(20);
     EXPECT_EQ(g->getCurrentDungeonClass(), m.get());  // 0.4 s later, not before

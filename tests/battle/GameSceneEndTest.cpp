@@ -4,6 +4,7 @@
 #include "app/PopupLayer.h"
 #include "app/SettingLayer.h"
 #include "town/MainFrame.h"
+#include "battle/ActiveSkillUse.h"
 #include "battle/CardUse.h"
 #include "battle/GameOverLayer.h"
 #include "battle/RevivalLayer.h"
@@ -397,7 +398,7 @@ TEST_F(BattleRaces, AKillPaysOnceThoughTheRewardIsAskedTwice) {
     eng::RefPtr<Monster> m = stageMonster(g, 3);  // three to five pieces
     walkInto(g, m);
     eng::RefPtr<SkillActive> skill = SkillActive::create(1, 1, "strike", 9999, 15, 15, ACTIVE_PIERCE);
-    skill->usingActive(g);
+    ActiveSkillUse::use(skill.get(), g);
     EXPECT_TRUE(m->isDead());
     EXPECT_FALSE(g->checkTouchEnabled());
     tap(kRoomX, kRoomY);  // on the dead monster

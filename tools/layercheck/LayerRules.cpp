@@ -1,209 +1,235 @@
 #include "tools/layercheck/LayerRules.h"
 
-#include <algorithm>
-#include <cctype>
+#include <map>
 #include <set>
-#include <sstream>
 
 namespace layers {
 
 namespace {
 
-// Object classes of the folders that also hold screens and managers. cards/
-// and gear/ hold objects only. A new object class of these folders is added
-// here; a new screen needs nothing.
-const std::set<std::string> kQuestAndStockObjects = {"quests/Quest", "quests/Talk", "quests/QuestSlot",
-                                                     "shop/Slot"};
-const std::set<std::string> kBattleObjects = {"battle/BattleEffectHost",
-                                              "battle/DungeonClass",
-                                              "battle/DungeonEvent",
-                                              "battle/Gold",
-                                              "battle/Monster",
-                                              "battle/RegionClass",
-                                              "battle/Shake",
-                                              "battle/StatDisplay",
-                                              "battle/TurnTicks",
-                                              "battle/TowerLadder",
-                                              "battle/RunRandom",
-                                              "battle/RunCard",
-                                              "battle/RunGear",
-                                              "battle/RunFighter",
-                                              "battle/RunOccupant",
-                                              "battle/RunEvent",
-                                              "battle/RunCatalog",
-                                              "battle/RunState",
-                                              "battle/ExchangeResolver",
-                                              "battle/DungeonRun",
-                                              "battle/RunSnapshot",
-                                              "battle/RunPolicy"};
-const std::set<std::string> kWorldObjects = {"world/FieldMap", "world/Dungeon", "world/DungeonStageHost",
-                                             "world/Stage", "world/DailyDungeon"};
+// The files of the folders that hold more than one layer, by the name of
+// their file pair. A new file of these folders is added to the group it
+// belongs to; until then the check fails on it. engine/, db/, cards/ and
+// gear/ are placed whole (below).
+struct Group {
+    const char* folder;
+    Layer layer;
+    int rank;
+    std::vector<const char*> names;
+};
 
-// What an object may include although it sits in a layer or rank it may not
-// use: the storage layer's object-facing interfaces and value types, the
-// application's screen geometry and sound helpers, and the room occupant's
-// interface that the rules answer against.
-const std::set<std::string> kObjectFacing = {
-    "db/SaveWriter.h",   "db/ObjectLoader.h",   "db/Request.h",         "db/CurrentState.h",
-    "app/GameManager.h", "app/SettingOption.h", "battle/DungeonClass.h"};
+const std::vector<Group>& groups() {
+    static const std::vector<Group> kGroups = {
+        // app/: the screen geometry and the sound and vibration options are
+        // what objects may use of the application (they use only the engine).
+        {"app", Layer::Object, 0, {"GameManager", "SettingOption"}},
+        {"app", Layer::Manager, -1, {"BuildInfo"}},
+        {"app",
+         Layer::Screen,
+         -1,
+         {"BackgroundMusicProtocol", "ContactSheet", "Gallery", "GameApplication", "LoadingScene",
+          "OpenPlace", "PopupLayer", "SettingLayer", "main"}},
 
-// Singletons of the storage layer and the managers; objects never call them.
-const std::set<std::string> kSingletons = {"DatabaseManager", "Account",          "DatabaseBridge", "Shop",
-                                           "QuestManager",    "DailyDungeonSlot", "AdsManager"};
+        {"ads", Layer::Manager, -1, {"AdsManager"}},
 
-bool isWordChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+        // battle/: the occupants, the adventurer and the dungeon run's model
+        // are objects; the ends of a run in the save are player actions; the
+        // scene and what draws on it are screens.
+        {"battle", Layer::Object, 2, {"BattleEffectHost", "CardUse",          "DungeonClass", "DungeonEvent",
+                                      "DungeonRun",       "ExchangeResolver", "Gold",         "Monster",
+                                      "RegionClass",      "RunCard",          "RunCatalog",   "RunEvent",
+                                      "RunFighter",       "RunGear",          "RunOccupant",  "RunRandom",
+                                      "RunSnapshot",      "RunState",         "Shake",        "StatDisplay",
+                                      "TowerLadder",      "TurnTicks"}},
+        {"battle", Layer::Storage, -1, {"RunCatalogLoader"}},
+        {"battle", Layer::Manager, -1, {"RunSettlement", "TowerRecord"}},
+        {"battle",
+         Layer::Screen,
+         -1,
+         {"ActiveSkillUse", "GameOverLayer", "GameScene", "InfinityTower", "RevivalLayer", "RewardPickup"}},
+
+        {"world", Layer::Object, 3, {"DailyDungeon", "Dungeon", "DungeonStageHost", "FieldMap", "Stage"}},
+        {"world", Layer::Manager, -1, {"DailyDungeonSlot"}},
+        {"world", Layer::Screen, -1, {"InfinityLayer", "MapLayer"}},
+
+        {"quests", Layer::Object, 1, {"Quest", "QuestSlot", "Talk"}},
+        {"quests", Layer::Manager, -1, {"QuestManager"}},
+        {"quests",
+         Layer::Screen,
+         -1,
+         {"QuestAcceptLayer", "QuestLayer", "TalkLayer", "TutorialHost", "TypeWriting"}},
+
+        {"shop", Layer::Object, 1, {"Slot"}},
+        {"shop", Layer::Manager, -1, {"Shop"}},
+        {"shop", Layer::Screen, -1, {"ShopLayer"}},
+
+        {"town",
+         Layer::Screen,
+         -1,
+         {"CharacterLayer", "DetailLayer", "DetailSprite", "DetailText", "DisassemblyLayer", "EmptyPage",
+          "GearLayer", "LevelUpLayer", "MainFrame", "MainFrameDeck", "MainFramePack", "MainFrameTutorial",
+          "SkillLayer", "TextWrap"}},
+
+        {"tutorial", Layer::Object, 1, {"TutorialTalk"}},
+        {"tutorial",
+         Layer::Screen,
+         -1,
+         {"BattleGuide", "BattleTutorial", "PathGuide", "QuestAcceptLayerForTutorial", "TalkGuide"}},
+    };
+    return kGroups;
 }
 
-// The quoted file of an include line ("#include \"x/Y.h\"", spaces allowed
-// around the #); "" for any other line.
-std::string includedFile(const std::string& line) {
-    const size_t hash = line.find_first_not_of(" \t");
-    if (hash == std::string::npos || line[hash] != '#') return "";
-    const size_t word = line.find_first_not_of(" \t", hash + 1);
-    if (word == std::string::npos || line.compare(word, 7, "include") != 0) return "";
-    const size_t open = line.find_first_not_of(" \t", word + 7);
-    if (open == std::string::npos || line[open] != '"') return "";
-    const size_t close = line.find('"', open + 1);
-    if (close == std::string::npos || close == open + 1) return "";
-    return line.substr(open + 1, close - open - 1);
-}
+// Headers that objects of every rank may include although their folder sits
+// higher: the save's object-facing interfaces and value types, and the room
+// occupant's interface that the rules answer against. They are checked as
+// rules themselves, so nothing reaches an object through them.
+const std::set<std::string> kObjectFacing = {"db/SaveWriter.h", "db/ObjectLoader.h", "db/Request.h",
+                                             "db/CurrentState.h", "battle/DungeonClass.h"};
 
-// The singleton whose getInstance a line of code calls ("Name :: getInstance",
-// spaces allowed); "" when it calls none of them.
-std::string singletonCalled(const std::string& code) {
-    static const std::string kCall = "getInstance";
-    for (size_t at = code.find(kCall); at != std::string::npos; at = code.find(kCall, at + 1)) {
-        const size_t after = at + kCall.size();
-        if ((after < code.size() && isWordChar(code[after])) || (at > 0 && isWordChar(code[at - 1])))
-            continue;
-        size_t i = at;
-        while (i > 0 && std::isspace(static_cast<unsigned char>(code[i - 1]))) --i;
-        if (i < 2 || code.compare(i - 2, 2, "::") != 0) continue;
-        i -= 2;
-        while (i > 0 && std::isspace(static_cast<unsigned char>(code[i - 1]))) --i;
-        const size_t end = i;
-        while (i > 0 && isWordChar(code[i - 1])) --i;
-        const std::string name = code.substr(i, end - i);
-        if (kSingletons.count(name)) return name;
-    }
-    return "";
-}
+const char* const kRankNames[] = {"rules (cards/, gear/)", "quest and stock items", "battle objects",
+                                  "world objects"};
 
-const char* kRankNames[] = {"rules (cards/, gear/)", "quest and stock items", "battle objects",
-                            "world objects"};
-
-std::string stem(const std::string& path) {
-    size_t dot = path.rfind('.');
-    return dot == std::string::npos ? path : path.substr(0, dot);
-}
-
-std::string folder(const std::string& path) {
-    size_t slash = path.find('/');
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// The line without its // comment and string literals (a rough cut, enough
-// for singleton calls).
-std::string code(const std::string& line) {
-    std::string out;
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        char c = line[i];
-        if (quoted) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                quoted = false;
-            continue;
-        }
-        if (c == '"') {
-            quoted = true;
-            continue;
-        }
-        if (c == '/' && i + 1 < line.size() && line[i + 1] == '/') break;
-        out += c;
-    }
-    return out;
+std::string stemOf(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path
+                                                                                   : path.substr(0, dot);
+}
+
+const std::map<std::string, Place>& listed() {
+    static const std::map<std::string, Place> kListed = [] {
+        std::map<std::string, Place> out;
+        for (const Group& group : groups())
+            for (const char* name : group.names)
+                out[std::string(group.folder) + "/" + name] = Place{group.layer, group.rank};
+        return out;
+    }();
+    return kListed;
+}
+
+bool isMixedFolder(const std::string& folder) {
+    for (const Group& group : groups())
+        if (folder == group.folder) return true;
+    return false;
 }
 
 }  // namespace
 
-Place classify(const std::string& path) {
-    const std::string dir = folder(path);
-    const std::string name = stem(path);
-    if (dir == "engine") return {Layer::Engine, -1};
-    if (dir == "db") return {Layer::Storage, -1};
-    if (dir == "cards" || dir == "gear") return {Layer::Object, 0};
-    if (kQuestAndStockObjects.count(name)) return {Layer::Object, 1};
-    if (kBattleObjects.count(name)) return {Layer::Object, 2};
-    if (kWorldObjects.count(name)) return {Layer::Object, 3};
-    static const std::set<std::string> kGame = {"app",  "battle", "world",    "quests",
-                                                "town", "shop",   "tutorial", "ads"};
-    if (kGame.count(dir)) return {Layer::Top, -1};
-    return {Layer::Other, -1};
+Place LayerRules::classify(const std::string& path) {
+    if (kObjectFacing.count(path)) return {Layer::Object, 0};
+    return home(path);
 }
 
-std::vector<Violation> check(const std::vector<SourceFile>& files) {
-    std::vector<Violation> found;
-    for (const SourceFile& file : files) {
-        const Place from = classify(file.path);
-        if (from.layer != Layer::Engine && from.layer != Layer::Object) continue;
-        std::istringstream lines(file.text);
-        std::string line;
-        bool inBlockComment = false;
-        for (int number = 1; std::getline(lines, line); ++number) {
-            // Skip block comments (a line that opens one without closing it).
-            if (inBlockComment) {
-                if (line.find("*/") != std::string::npos) inBlockComment = false;
-                continue;
+Place LayerRules::home(const std::string& path) {
+    const std::string folder = folderOf(path);
+    if (folder == "tests" || folder == "tools") return {Layer::Outside, -1};
+    if (folder == "engine") return {Layer::Engine, -1};
+    if (folder == "db") return {Layer::Storage, -1};
+    if (folder == "cards" || folder == "gear") return {Layer::Object, 0};
+    const auto it = listed().find(stemOf(path));
+    return it == listed().end() ? Place{Layer::Unlisted, -1} : it->second;
+}
+
+std::string LayerRules::forbidden(const Place& from, const Place& to) {
+    if (from.layer == Layer::Outside || from.layer == Layer::Unlisted || to.layer == Layer::Unlisted)
+        return "";
+    if (to.layer == Layer::Outside) return "game code never uses tests or tools";
+    switch (from.layer) {
+        case Layer::Engine:
+            return to.layer == Layer::Engine ? "" : "the engine uses nothing of the game";
+        case Layer::Object:
+            switch (to.layer) {
+                case Layer::Engine:
+                    return "";
+                case Layer::Object:
+                    if (to.rank <= from.rank) return "";
+                    return std::string(kRankNames[from.rank]) + " never use " + kRankNames[to.rank] +
+                           " (that would close a loop between the folders)";
+                case Layer::Storage:
+                    return "game objects reach the save only through db/SaveWriter.h and db/ObjectLoader.h";
+                default:
+                    return "game objects never use screens or managers";
             }
-            if (line.find("/*") != std::string::npos && line.find("*/") == std::string::npos) {
-                inBlockComment = true;
-                continue;
-            }
-            auto report = [&](const std::string& message) { found.push_back({file.path, number, message}); };
-            const std::string target = includedFile(line);
-            if (!target.empty()) {
-                const Place to = classify(target);
-                if (from.layer == Layer::Engine) {
-                    if (folder(target) != "engine")
-                        report("includes \"" + target + "\": the engine uses nothing of the game");
-                    continue;
-                }
-                if (kObjectFacing.count(target)) continue;
-                if (to.layer == Layer::Storage) {
-                    report(
-                        "includes \"" + target +
-                        "\": game objects reach the save only through db/SaveWriter.h and db/ObjectLoader.h");
-                } else if (to.layer == Layer::Top) {
-                    report("includes \"" + target + "\": game objects never include screens or managers");
-                } else if (to.layer == Layer::Object && to.rank > from.rank) {
-                    report("includes \"" + target + "\": " + kRankNames[from.rank] + " never include " +
-                           kRankNames[to.rank] + " (that would close a loop between the folders)");
-                }
-                continue;
-            }
-            const std::string plain = code(line);
-            const std::string singleton = from.layer == Layer::Object ? singletonCalled(plain) : "";
-            if (!singleton.empty()) {
-                report("calls " + singleton +
-                       "::getInstance(): game objects are handed what they need (SaveWriter, ObjectLoader, "
-                       "arguments)");
-            }
-        }
+        case Layer::Storage:
+            if (to.layer == Layer::Manager) return "storage hands rows to the managers and never calls them";
+            if (to.layer == Layer::Screen) return "storage never reaches a screen";
+            return "";
+        case Layer::Manager:
+            if (to.layer == Layer::Screen)
+                return "managers and player actions sit below the screens: they return an outcome and never "
+                       "reach a screen";
+            return "";
+        default:
+            return "";
     }
-    std::stable_sort(found.begin(), found.end(), [](const Violation& a, const Violation& b) {
-        return a.path != b.path ? a.path < b.path : a.line < b.line;
-    });
-    return found;
 }
 
-std::string format(const std::vector<Violation>& violations) {
-    std::string out;
-    for (const Violation& v : violations)
-        out += v.path + ":" + std::to_string(v.line) + ": " + v.message + "\n";
-    return out;
+std::string LayerRules::forbiddenName(const Place& from, const Place& to) {
+    if (from.layer == Layer::Object && to.layer == Layer::Object) return "";
+    return forbidden(from, to);
+}
+
+std::string LayerRules::listAdvice(const std::string& path) {
+    const std::string folder = folderOf(path);
+    if (!isMixedFolder(folder))
+        return "is in a folder the layer rules do not know: add the folder to "
+               "tools/layercheck/LayerRules.cpp";
+    return "is not in the layer list: add \"" +
+           path.substr(folder.size() + 1, stemOf(path).size() - folder.size() - 1) + "\" to a " + folder +
+           "/ group of tools/layercheck/LayerRules.cpp (an object, storage, a manager or player action, or a "
+           "screen)";
+}
+
+const char* LayerRules::layerName(const Place& place) {
+    switch (place.layer) {
+        case Layer::Engine:
+            return "the engine";
+        case Layer::Storage:
+            return "storage";
+        case Layer::Object:
+            return place.rank >= 0 && place.rank < 4 ? kRankNames[place.rank] : "game objects";
+        case Layer::Manager:
+            return "managers and player actions";
+        case Layer::Screen:
+            return "screens";
+        case Layer::Outside:
+            return "tests and tools";
+        default:
+            return "unlisted files";
+    }
+}
+
+const std::vector<KnownBreak>& LayerRules::knownBreaks() {
+    // Storage that loads and restocks managers, and managers that reach a
+    // screen: each goes when storage hands rows to the manager that decides
+    // after the load, and screens learn of changes from a notice.
+    static const std::vector<KnownBreak> kBreaks = {
+        {"db/DatabaseManager.h", "shop/Shop.h",
+         "selectShop and updateShop take the shop manager and fill it; storage should hand back the rows"},
+        {"db/DatabaseManagerShop.cpp", "shop/Shop.h",
+         "selectShop runs Shop::checkReload inside the load, which opens its own transaction and calls back "
+         "into updateShop"},
+        {"db/DatabaseManager.h", "quests/QuestManager.h",
+         "selectQuestManager takes the quest board manager and fills its slots"},
+        {"db/DatabaseManagerQuest.cpp", "quests/QuestManager.h",
+         "selectQuestManager fills and refills the quest board from inside the load"},
+        {"db/DatabaseManager.h", "world/DailyDungeonSlot.h",
+         "selectDailyDungeonSlot and updateDailyDungeonSlot take the daily slot manager"},
+        {"db/DatabaseManagerDaily.cpp", "world/DailyDungeonSlot.h",
+         "selectDailyDungeonSlot sets the daily slot's date and dungeon from inside the load"},
+        {"ads/AdsManager.cpp", "town/MainFrame.h",
+         "the ad refill digs the town out of the running scene to update its tool count"},
+        {"world/DailyDungeonSlot.h", "world/MapLayer.h",
+         "changeDailyDungeon and changeOnNewDay take the map screen as an argument"},
+        {"world/DailyDungeonSlot.cpp", "world/MapLayer.h",
+         "changeDailyDungeon rebuilds the map screen it is handed"},
+    };
+    return kBreaks;
 }
 
 }  // namespace layers
