@@ -1,3 +1,4 @@
+#include "app/BuildInfo.h"
 #include "app/ContactSheet.h"
 #include "app/Gallery.h"
 #include "app/GameApplication.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     installStepHook("KESTRELGATE_KILL_AT_LINE", SIGKILL);
     installStepHook("KESTRELGATE_PAUSE_AT_LINE", SIGSTOP);
     eng::Runtime::Hooks hooks;
+    hooks.title = BuildInfo::kTitle;
+    hooks.name = BuildInfo::kShortName;
     hooks.extraOptions = {"--contact-sheet", "--gallery", "--open"};
     hooks.extraOptionLines = {
         "--contact-sheet FILE           headless: every generated picture with its name, 100 a sheet "

@@ -197,9 +197,10 @@ public:
     static std::string musicPathFor(int stageTypeID);
 
     // ---- Overlays --------------------------------------------------------------
-    // The battle guide of a new player (tag 30004) is the tutorial's screen:
-    // the tutorial sets how to build it; until then a new player's battle
-    // opens without it and plays as usual.
+    // The battle guide (tag 30004) is built by the scene itself: while the
+    // battle lesson is not marked as seen ("GAME_TUTORIAL") and the scene
+    // offers battle help (offersBattleHelp), its start opens the six help
+    // pages over the battle; their last page marks the lesson as seen.
     // Opens the detail view of a card or a gear (tag 30002); false when none opened.
     bool openDetailView(CustomSprite* item);
 

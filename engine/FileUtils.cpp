@@ -1,5 +1,6 @@
 #include "engine/FileUtils.h"
 
+#include "engine/GameName.h"
 #include "engine/Log.h"
 
 #include <atomic>
@@ -56,7 +57,7 @@ std::string FileUtils::defaultWritablePath() {
         const char* home = std::getenv("HOME");
         base = std::string(home && *home ? home : ".") + "/.local/share";
     }
-    return withSeparator(base) + "kestrelgate/";
+    return withSeparator(base) + GameName::shortName() + "/";
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {

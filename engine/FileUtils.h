@@ -17,7 +17,7 @@ public:
 
     static void setWritablePath(const std::string& dir);  // created if absent
     static std::string getWritablePath();                 // ends with '/'
-    static std::string defaultWritablePath();             // $XDG_DATA_HOME/kestrelgate/
+    static std::string defaultWritablePath();             // $XDG_DATA_HOME/NAME/ (GameName)
 
     // A resource name resolved against the root; absolute paths pass unchanged.
     static std::string fullPathForFilename(const std::string& name);

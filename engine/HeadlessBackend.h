@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/GameName.h"
 #include "engine/Size.h"
 #include "engine/Vec2.h"
 
@@ -20,7 +21,7 @@ class ScriptPlayer;
 // press back, minimise and restore, take screenshots.
 class HeadlessBackend {
 public:
-    explicit HeadlessBackend(const Size& frameSize, const std::string& title = "Kestrelgate");
+    explicit HeadlessBackend(const Size& frameSize, const std::string& title = GameName::title());
     ~HeadlessBackend();  // tears the director down
     HeadlessBackend(const HeadlessBackend&) = delete;
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;

@@ -1,6 +1,7 @@
 #include "engine/LaunchOptions.h"
 
 #include "engine/Clock.h"
+#include "engine/GameName.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -151,12 +152,13 @@ std::string LaunchOptions::helpText(const std::vector<std::string>& extraOptions
 }
 
 std::string LaunchOptions::usage(const std::vector<std::string>& extraOptions) {
-    std::string text =
-        "usage: kestrelgate [--headless] [--data-dir DIR] [--seed N] [--frame-size WxH]\n"
-        "                   [--clock \"YYYY-MM-DD HH:MM:SS\"] [--seconds S] [--script FILE]\n"
-        "                   [--screenshot FILE] [--record FILE] [--setting KEY=VALUE]... [--scale F] "
-        "[--show-fps]\n"
-        "                   [--renderer auto|gpu|software] [--help]";
+    const std::string name = GameName::shortName();
+    const std::string indent(name.size() + 8, ' ');
+    std::string text = "usage: " + name + " [--headless] [--data-dir DIR] [--seed N] [--frame-size WxH]\n";
+    text += indent + "[--clock \"YYYY-MM-DD HH:MM:SS\"] [--seconds S] [--script FILE]\n";
+    text +=
+        indent + "[--screenshot FILE] [--record FILE] [--setting KEY=VALUE]... [--scale F] [--show-fps]\n";
+    text += indent + "[--renderer auto|gpu|software] [--help]";
     for (auto& extra : extraOptions) text += " [" + extra + " VALUE]";
     return text;
 }

@@ -1,5 +1,7 @@
 #include "engine/ResourceSearch.h"
 
+#include "engine/GameName.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -14,7 +16,8 @@ const char* const kMarker = "manifest.txt";
 std::vector<std::string> ResourceSearch::candidates(const std::string& executableDirectory) {
     std::filesystem::path exe(executableDirectory.empty() ? "." : executableDirectory);
     std::vector<std::string> out;
-    for (const std::filesystem::path& dir : {exe / "res", exe / ".." / "share" / "games" / "kestrelgate"}) {
+    for (const std::filesystem::path& dir :
+         {exe / "res", exe / ".." / "share" / "games" / GameName::shortName()}) {
         std::string text = dir.lexically_normal().string();
         if (text.empty() || text.back() != '/') text.push_back('/');
         out.push_back(text);

@@ -8,9 +8,9 @@ namespace eng {
 // Where the game's generated resources (pictures, fonts, sounds, music) are
 // found from the folder of the running executable. Run from the build tree,
 // they sit beside it in res/; installed, the executable is in PREFIX/games
-// and they are in PREFIX/share/games/kestrelgate/ (/usr/games and
-// /usr/share/games/kestrelgate for the Debian package, or a staged copy of
-// that tree anywhere). The first candidate holding the generator's list of
+// and they are in PREFIX/share/games/NAME/, NAME the game's short name
+// (GameName): /usr/games and /usr/share/games/NAME for the Debian package,
+// or a staged copy of that tree anywhere. The first candidate holding the generator's list of
 // pictures, manifest.txt, is the one; when none does, the build tree's
 // folder is answered, so that the pictures that fail to load name the place
 // they were looked for.

@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
+#include "engine/GameName.h"
 #include "engine/Clock.h"
 #include "engine/ExitStatus.h"
 #include "engine/FileUtils.h"
@@ -38,8 +39,15 @@
 namespace eng {
 namespace {
 
-// The lock that keeps a second game out of a data directory in use.
-const char* const kLockFileName = "kestrelgate.lock";
+// The lock that keeps a second game out of a data directory in use: NAME.lock.
+std::string lockFileName() {
+    return GameName::shortName() + ".lock";
+}
+
+// "NAME: message" on the error stream.
+void complain(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", GameName::shortName().c_str(), message.c_str());
+}
 // The longest name the game keeps in the data directory, with a margin.
 constexpr size_t kLongestFileName = 96;
 
@@ -127,7 +135,7 @@ bool Runtime::lockDataDirectory(const std::string& dir, std::string& error) {
     // Held until the process ends; the system releases it if the process dies.
     static int lockFile = -1;
     if (lockFile >= 0) ::close(lockFile);
-    std::string path = dir + kLockFileName;
+    std::string path = dir + lockFileName();
     lockFile = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (lockFile < 0) {
         error = "cannot lock the data directory " + dir + ": " + std::strerror(errno);
@@ -161,13 +169,14 @@ void Runtime::pinForRecording(LaunchOptions& options) {
 }
 
 std::string Runtime::replayHeader(const LaunchOptions& options) {
-    std::string command = "kestrelgate --headless --seed " + std::to_string(options.seed) + " --clock \"" +
-                          Clock::format(options.clock) + "\" --frame-size " +
+    std::string command = GameName::shortName() + " --headless --seed " + std::to_string(options.seed) +
+                          " --clock \"" + Clock::format(options.clock) + "\" --frame-size " +
                           std::to_string(static_cast<int>(options.frameSize.width)) + "x" +
                           std::to_string(static_cast<int>(options.frameSize.height));
     for (auto& [key, value] : options.settings) command += " --setting '" + key + "=" + value + "'";
     for (auto& [name, value] : options.extras) command += " " + name + " '" + value + "'";
-    return "Kestrelgate: a window session's input, recorded with --record.\n"
+    return GameName::title() +
+           ": a window session's input, recorded with --record.\n"
            "Replay it headless on a copy of the data directory as it was when the session began:\n"
            "  " +
            command + " --data-dir COPY --script THIS_FILE --screenshot last.png";
@@ -189,12 +198,12 @@ void Runtime::applyOptions(const LaunchOptions& options) {
 }
 
 int Runtime::main(int argc, char** argv, const Hooks& hooks) {
+    GameName::set(hooks.title, hooks.name);
     LaunchOptions options;
     std::string error;
     ExitStatus::reset();
     if (!LaunchOptions::parse(argc, argv, hooks.extraOptions, options, error)) {
-        std::fprintf(stderr, "kestrelgate: %s\n%s\n", error.c_str(),
-                     LaunchOptions::usage(hooks.extraOptions).c_str());
+        complain(error + "\n" + LaunchOptions::usage(hooks.extraOptions));
         return 2;
     }
     if (options.help) {
@@ -202,32 +211,30 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
         return 0;
     }
     if (!options.checkOutputs(error) || (hooks.check && !hooks.check(options, error))) {
-        std::fprintf(stderr, "kestrelgate: %s\n", error.c_str());
+        complain(error);
         return 2;
     }
     std::unique_ptr<ScriptPlayer> player;
     if (!options.scriptFile.empty()) {
         InputScript script;
         if (!InputScript::parseFile(options.scriptFile, script, error)) {
-            std::fprintf(stderr, "kestrelgate: %s\n", error.c_str());
+            complain(error);
             return 2;
         }
         player = std::make_unique<ScriptPlayer>(std::move(script));
     }
     if (!options.headless && !WindowBackend::isDisplayAvailable()) {
-        std::fprintf(stderr,
-                     "kestrelgate: no display available; run with --headless to play without a window\n");
+        complain("no display available; run with --headless to play without a window");
         return 2;
     }
     FileUtils::setResourceRoot(ResourceSearch::find(executableDirectory()));
     if (!useDataDirectory(options, error) || (hooks.checkDataDirectory && !hooks.checkDataDirectory(error))) {
-        std::fprintf(stderr, "kestrelgate: %s\n", error.c_str());
+        complain(error);
         return 2;
     }
     if (!options.recordFile.empty()) {
         if (options.headless) {
-            std::fprintf(stderr,
-                         "kestrelgate: --record records a window session (headless input is its script)\n");
+            complain("--record records a window session (headless input is its script)");
             return 2;
         }
         pinForRecording(options);
@@ -252,24 +259,21 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
             return 1;
         }
         if (options.headless) {
-            HeadlessBackend backend(options.frameSize);
+            HeadlessBackend backend(options.frameSize, GameName::title());
             if (!backend.launch(*app)) {
                 code = 1;
             } else {
                 code = backend.run(player.get(), options.seconds, options.screenshotFile);
             }
         } else {
-            WindowBackend backend(options.frameSize, options.scale, "Kestrelgate", options.renderer);
+            WindowBackend backend(options.frameSize, options.scale, GameName::title(), options.renderer);
             backend.setShowFrameTime(options.showFps);
             if (backend.isOpen() && !options.recordFile.empty() &&
                 !backend.startRecording(options.recordFile, replayHeader(options))) {
-                std::fprintf(stderr, "kestrelgate: cannot write the recording %s\n",
-                             options.recordFile.c_str());
+                complain("cannot write the recording " + options.recordFile);
                 code = 2;
             } else if (!backend.isOpen()) {
-                std::fprintf(
-                    stderr,
-                    "kestrelgate: no display available; run with --headless to play without a window\n");
+                complain("no display available; run with --headless to play without a window");
                 code = 2;
             } else {
                 code = backend.run(*app, player.get(), options.screenshotFile);

@@ -21,6 +21,10 @@ class Application;
 class Runtime {
 public:
     struct Hooks {
+        // The game's name (GameName): the title and the short name the
+        // engine files things under.
+        std::string title;
+        std::string name;
         std::vector<std::string> extraOptions;      // each takes one value
         std::vector<std::string> extraOptionLines;  // their lines of the --help text
         std::function<std::unique_ptr<Application>()> createApplication;

@@ -1,6 +1,7 @@
 #include "engine/SettingsStore.h"
 
 #include "engine/FileUtils.h"
+#include "engine/GameName.h"
 #include "engine/Log.h"
 
 #include <cstdint>
@@ -11,9 +12,14 @@
 namespace eng {
 namespace {
 
-const char* kHeader = "kestrelgate-settings 2";
+// The file's first line: NAME-settings 2, NAME the game's short name.
+std::string header() {
+    return GameName::shortName() + "-settings 2";
+}
 // Files written before each line carried its own checksum.
-const char* kHeaderV1 = "kestrelgate-settings 1";
+std::string headerV1() {
+    return GameName::shortName() + "-settings 1";
+}
 // Far more than any game writes; a larger file is treated as damaged.
 constexpr size_t kMaxFileBytes = 1 << 20;
 
@@ -111,10 +117,10 @@ bool parseLine(const std::string& line, bool checked, std::string& key, Settings
 }
 
 bool headerOf(const std::string& text, bool& checked, size_t& bodyStart) {
-    for (const char* header : {kHeader, kHeaderV1}) {
-        std::string line = std::string(header) + "\n";
+    for (const std::string& first : {header(), headerV1()}) {
+        const std::string line = first + "\n";
         if (text.compare(0, line.size(), line) == 0) {
-            checked = header == kHeader;
+            checked = first == header();
             bodyStart = line.size();
             return true;
         }
@@ -140,7 +146,7 @@ std::string SettingsStore::serialize(const std::map<std::string, Entry>& entries
         body += content + "\t" + hex8(crc32(content)) + "\n";
     }
     std::ostringstream out;
-    out << kHeader << "\n" << body << "end " << entries.size() << " " << crc32(body) << "\n";
+    out << header() << "\n" << body << "end " << entries.size() << " " << crc32(body) << "\n";
     return out.str();
 }
 

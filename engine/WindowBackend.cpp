@@ -6,6 +6,7 @@
 #include "engine/ExitStatus.h"
 #include "engine/FrameTimeOverlay.h"
 #include "engine/FrameView.h"
+#include "engine/GameName.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/GpuCanvas.h"
@@ -246,7 +247,7 @@ std::string WindowBackend::takeScreenshot() {
     std::tm now = Clock::now();
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &now);
-    std::string name = std::string("kestrelgate-") + stamp;
+    std::string name = GameName::shortName() + "-" + stamp;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::string path = folder + name + ".png";

@@ -76,7 +76,7 @@ public:
     bool saveFullFrame(const std::string& path);
     // Where a design point shows in the window (window coordinates).
     bool designToWindow(const Vec2& design, int& x, int& y) const;
-    // F12: the current frame as screenshots/kestrelgate-DATE-TIME.png in the
+    // F12: the current frame as screenshots/NAME-DATE-TIME.png (GameName) in the
     // data directory, and a notice saying where (or that it failed: logged
     // too; play goes on). Returns the file written, "" on failure.
     std::string takeScreenshot();

@@ -2,11 +2,15 @@
 // its figures. "./bench list" names them.
 #include "tools/bench/BenchRegistry.h"
 
+#include "app/BuildInfo.h"
+#include "engine/GameName.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv) {
+    eng::GameName::set(BuildInfo::kTitle, BuildInfo::kShortName);
     auto entries = BenchRegistry::instance().entries();
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     if (argc > 1 && std::strcmp(argv[1], "list") == 0) {
