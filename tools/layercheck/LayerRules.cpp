@@ -46,7 +46,8 @@ const std::vector<Group>& groups() {
         {"battle",
          Layer::Screen,
          -1,
-         {"ActiveSkillUse", "GameOverLayer", "GameScene", "InfinityTower", "RevivalLayer", "RewardPickup"}},
+         {"ActiveSkillUse", "GameOverLayer", "GameScene", "InfinityTower", "RevivalLayer", "RewardPickup",
+          "UnsavedEndPanel"}},
 
         {"world", Layer::Object, 3, {"DailyDungeon", "Dungeon", "DungeonStageHost", "FieldMap", "Stage"}},
         {"world", Layer::Manager, -1, {"DailyDungeonSlot"}},
