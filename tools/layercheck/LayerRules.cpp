@@ -19,64 +19,149 @@ struct Group {
 };
 
 const std::vector<Group>& groups() {
+    // One name a line, so that a new file is one line in its group.
+    // clang-format off
     static const std::vector<Group> kGroups = {
         // app/: the screen geometry and the sound and vibration options are
         // what objects may use of the application (they use only the engine).
-        {"app", Layer::Object, 0, {"GameManager", "SettingOption"}},
-        {"app", Layer::Manager, -1, {"BuildInfo"}},
-        {"app",
-         Layer::Screen,
-         -1,
-         {"BackgroundMusicProtocol", "ContactSheet", "Gallery", "GameApplication", "LoadingScene",
-          "OpenPlace", "PopupLayer", "SettingLayer", "main"}},
-
-        {"ads", Layer::Manager, -1, {"AdsManager"}},
-
+        {"app", Layer::Object, 0, {
+            "GameManager",
+            "SettingOption",
+        }},
+        // The simulator plays runs with no screen: a command below the screens
+        // over the run model, its catalog loader and a save built from the seed.
+        {"app", Layer::Manager, -1, {
+            "BuildInfo",
+            "SimulationReport",
+            "Simulator",
+        }},
+        {"app", Layer::Storage, -1, {
+            "SimulationSave",
+        }},
+        {"app", Layer::Screen, -1, {
+            "BackgroundMusicProtocol",
+            "ContactSheet",
+            "Gallery",
+            "GameApplication",
+            "LoadingScene",
+            "OpenPlace",
+            "PopupLayer",
+            "SettingLayer",
+            "main",
+        }},
+        {"ads", Layer::Manager, -1, {
+            "AdsManager",
+        }},
         // battle/: the occupants, the adventurer and the dungeon run's model
         // are objects; the ends of a run in the save are player actions; the
         // scene and what draws on it are screens.
-        {"battle", Layer::Object, 2, {"BattleEffectHost", "CardUse",          "DungeonClass", "DungeonEvent",
-                                      "DungeonRun",       "ExchangeResolver", "Gold",         "Monster",
-                                      "RegionClass",      "RunCard",          "RunCatalog",   "RunEvent",
-                                      "RunFighter",       "RunGear",          "RunOccupant",  "RunRandom",
-                                      "RunSnapshot",      "RunState",         "Shake",        "StatDisplay",
-                                      "TowerLadder",      "TurnTicks"}},
-        {"battle", Layer::Storage, -1, {"RunCatalogLoader"}},
-        {"battle", Layer::Manager, -1, {"RunSettlement", "TowerRecord"}},
-        {"battle",
-         Layer::Screen,
-         -1,
-         {"ActiveSkillUse", "GameOverLayer", "GameScene", "InfinityTower", "RevivalLayer", "RewardPickup",
-          "UnsavedEndPanel"}},
-
-        {"world", Layer::Object, 3, {"DailyDungeon", "Dungeon", "DungeonStageHost", "FieldMap", "Stage"}},
-        {"world", Layer::Manager, -1, {"DailyDungeonSlot"}},
-        {"world", Layer::Screen, -1, {"InfinityLayer", "MapLayer"}},
-
-        {"quests", Layer::Object, 1, {"Quest", "QuestSlot", "Talk"}},
-        {"quests", Layer::Manager, -1, {"QuestManager"}},
-        {"quests",
-         Layer::Screen,
-         -1,
-         {"QuestAcceptLayer", "QuestLayer", "TalkLayer", "TutorialHost", "TypeWriting"}},
-
-        {"shop", Layer::Object, 1, {"Slot"}},
-        {"shop", Layer::Manager, -1, {"Shop"}},
-        {"shop", Layer::Screen, -1, {"ShopLayer"}},
-
-        {"town",
-         Layer::Screen,
-         -1,
-         {"CharacterLayer", "DetailLayer", "DetailSprite", "DetailText", "DisassemblyLayer", "EmptyPage",
-          "GearLayer", "LevelUpLayer", "MainFrame", "MainFrameDeck", "MainFramePack", "MainFrameTutorial",
-          "SkillLayer", "TextWrap"}},
-
-        {"tutorial", Layer::Object, 1, {"TutorialTalk"}},
-        {"tutorial",
-         Layer::Screen,
-         -1,
-         {"BattleGuide", "BattleTutorial", "PathGuide", "QuestAcceptLayerForTutorial", "TalkGuide"}},
+        {"battle", Layer::Object, 2, {
+            "BattleEffectHost",
+            "CardUse",
+            "DungeonClass",
+            "DungeonEvent",
+            "DungeonRun",
+            "ExchangeResolver",
+            "Gold",
+            "Monster",
+            "RegionClass",
+            "RunCard",
+            "RunCatalog",
+            "RunEvent",
+            "RunFighter",
+            "RunGear",
+            "RunOccupant",
+            "RunPolicy",
+            "RunRandom",
+            "RunSnapshot",
+            "RunState",
+            "Shake",
+            "StatDisplay",
+            "TowerLadder",
+            "TurnTicks",
+        }},
+        {"battle", Layer::Storage, -1, {
+            "RunCatalogLoader",
+        }},
+        {"battle", Layer::Manager, -1, {
+            "RunSettlement",
+            "TowerRecord",
+        }},
+        {"battle", Layer::Screen, -1, {
+            "ActiveSkillUse",
+            "GameOverLayer",
+            "GameScene",
+            "InfinityTower",
+            "RevivalLayer",
+            "RewardPickup",
+            "UnsavedEndPanel",
+        }},
+        {"world", Layer::Object, 3, {
+            "DailyDungeon",
+            "Dungeon",
+            "DungeonStageHost",
+            "FieldMap",
+            "Stage",
+        }},
+        {"world", Layer::Manager, -1, {
+            "DailyDungeonSlot",
+        }},
+        {"world", Layer::Screen, -1, {
+            "InfinityLayer",
+            "MapLayer",
+        }},
+        {"quests", Layer::Object, 1, {
+            "Quest",
+            "QuestSlot",
+            "Talk",
+        }},
+        {"quests", Layer::Manager, -1, {
+            "QuestManager",
+        }},
+        {"quests", Layer::Screen, -1, {
+            "QuestAcceptLayer",
+            "QuestLayer",
+            "TalkLayer",
+            "TutorialHost",
+            "TypeWriting",
+        }},
+        {"shop", Layer::Object, 1, {
+            "Slot",
+        }},
+        {"shop", Layer::Manager, -1, {
+            "Shop",
+        }},
+        {"shop", Layer::Screen, -1, {
+            "ShopLayer",
+        }},
+        {"town", Layer::Screen, -1, {
+            "CharacterLayer",
+            "DetailLayer",
+            "DetailSprite",
+            "DetailText",
+            "DisassemblyLayer",
+            "EmptyPage",
+            "GearLayer",
+            "LevelUpLayer",
+            "MainFrame",
+            "MainFrameDeck",
+            "MainFramePack",
+            "MainFrameTutorial",
+            "SkillLayer",
+            "TextWrap",
+        }},
+        {"tutorial", Layer::Object, 1, {
+            "TutorialTalk",
+        }},
+        {"tutorial", Layer::Screen, -1, {
+            "BattleGuide",
+            "BattleTutorial",
+            "PathGuide",
+            "QuestAcceptLayerForTutorial",
+            "TalkGuide",
+        }},
     };
+    // clang-format on
     return kGroups;
 }
 
