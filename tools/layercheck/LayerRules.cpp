@@ -291,30 +291,10 @@ const char* LayerRules::layerName(const Place& place) {
 }
 
 const std::vector<KnownBreak>& LayerRules::knownBreaks() {
-    // Storage that loads and restocks managers, and managers that reach a
-    // screen: each goes when storage hands rows to the manager that decides
-    // after the load, and screens learn of changes from a notice.
-    static const std::vector<KnownBreak> kBreaks = {
-        {"db/DatabaseManager.h", "shop/Shop.h",
-         "selectShop and updateShop take the shop manager and fill it; storage should hand back the rows"},
-        {"db/DatabaseManagerShop.cpp", "shop/Shop.h",
-         "selectShop runs Shop::checkReload inside the load, which opens its own transaction and calls back "
-         "into updateShop"},
-        {"db/DatabaseManager.h", "quests/QuestManager.h",
-         "selectQuestManager takes the quest board manager and fills its slots"},
-        {"db/DatabaseManagerQuest.cpp", "quests/QuestManager.h",
-         "selectQuestManager fills and refills the quest board from inside the load"},
-        {"db/DatabaseManager.h", "world/DailyDungeonSlot.h",
-         "selectDailyDungeonSlot and updateDailyDungeonSlot take the daily slot manager"},
-        {"db/DatabaseManagerDaily.cpp", "world/DailyDungeonSlot.h",
-         "selectDailyDungeonSlot sets the daily slot's date and dungeon from inside the load"},
-        {"ads/AdsManager.cpp", "town/MainFrame.h",
-         "the ad refill digs the town out of the running scene to update its tool count"},
-        {"world/DailyDungeonSlot.h", "world/MapLayer.h",
-         "changeDailyDungeon and changeOnNewDay take the map screen as an argument"},
-        {"world/DailyDungeonSlot.cpp", "world/MapLayer.h",
-         "changeDailyDungeon rebuilds the map screen it is handed"},
-    };
+    // None today. An entry names the file, the tree file it reaches and
+    // what the break is, e.g.
+    //   {"db/DatabaseManagerShop.cpp", "shop/Shop.h", "selectShop restocks the shop inside the load"},
+    static const std::vector<KnownBreak> kBreaks = {};
     return kBreaks;
 }
 
