@@ -46,6 +46,7 @@ const std::vector<Group>& groups() {
             "LoadingScene",
             "OpenPlace",
             "PopupLayer",
+            "SaveNoticePresenter",
             "SettingLayer",
             "main",
         }},
