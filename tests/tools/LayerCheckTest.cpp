@@ -176,7 +176,8 @@ TEST(LayerCheckTest, EveryBreakPutBackFails) {
         {"battle/RunLoot.cpp", "#include \"battle/RunLoot.h\"",
          "battle/RunLoot.cpp: is not in the layer list: add \"RunLoot\" to a battle/ group of "
          "tools/layercheck/LayerRules.cpp"},
-        {"town/DeckMove.h", "#pragma once", "town/DeckMove.h: is not in the layer list: add \"DeckMove\""},
+        {"town/UnplacedPage.h", "#pragma once",
+         "town/UnplacedPage.h: is not in the layer list: add \"UnplacedPage\""},
         {"loot/Loot.cpp", "int x;", "loot/Loot.cpp: is in a folder the layer rules do not know"},
     };
     for (const Case& c : cases) {

@@ -77,6 +77,7 @@ const std::vector<Group>& groups() {
             "RunSnapshot",
             "RunState",
             "Shake",
+            "ShownCharacter",
             "StatDisplay",
             "TowerLadder",
             "TurnTicks",
@@ -135,6 +136,11 @@ const std::vector<Group>& groups() {
         {"shop", Layer::Screen, -1, {
             "ShopLayer",
         }},
+        // town/: the player actions of the town sit below its pages.
+        {"town", Layer::Manager, -1, {
+            "DeckMove",
+            "ToolStackMove",
+        }},
         {"town", Layer::Screen, -1, {
             "CharacterLayer",
             "DetailLayer",
@@ -157,6 +163,7 @@ const std::vector<Group>& groups() {
         {"tutorial", Layer::Screen, -1, {
             "BattleGuide",
             "BattleTutorial",
+            "GuidePage",
             "PathGuide",
             "QuestAcceptLayerForTutorial",
             "TalkGuide",

@@ -61,7 +61,11 @@ std::vector<SourceFile> SourceTree::read(const std::string& top) {
         const fs::path& path = it->path();
         const std::string name = path.filename().string();
         if (it->is_directory(error)) {
-            if ((!name.empty() && name[0] == '.') || name == "node_modules" ||
+            // Build trees: the ignored build folders at the top (build/,
+            // build-*/, out/) and any folder CMake configured.
+            const bool buildFolder =
+                it.depth() == 0 && (name == "build" || name == "out" || name.rfind("build-", 0) == 0);
+            if ((!name.empty() && name[0] == '.') || name == "node_modules" || buildFolder ||
                 fs::exists(path / "CMakeCache.txt", error))
                 it.disable_recursion_pending();
             continue;

@@ -40,8 +40,9 @@ public:
     // The tree with one file changed or added (the others are not read again).
     SourceTree(const SourceTree& base, const SourceFile& changed);
 
-    // Every source under top but those of build trees (a folder holding
-    // CMakeCache.txt), hidden folders and installed npm packages.
+    // Every source under top but those of build trees (build/, build-*/ and
+    // out/ at the top, and any folder holding CMakeCache.txt), hidden
+    // folders and installed npm packages.
     static std::vector<SourceFile> read(const std::string& top);
 
     bool has(const std::string& path) const { return files_.count(path) > 0; }
