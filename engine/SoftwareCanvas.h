@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CanvasRows.h"
 #include "engine/Color.h"
 #include "engine/Transform.h"
 
@@ -22,14 +23,20 @@ struct CanvasImage {
 // boxes into a 32-bit ARGB pixel buffer it does not own, inside a clip
 // rectangle. Unit-scale draws are row copies or blends; scaled, rotated and
 // skewed draws walk only the covered span of each row and sample the picture
-// bilinearly, four pixels at a time, then put the row's samples as blends do;
+// bilinearly a row at a time, then put the row's samples as blends do;
 // opacity and tint cost one multiply per channel. Layers drawn
 // into a transparent buffer come out premultiplied and are blended back with
-// composite(). The arithmetic of unit-scale draws and colour boxes is the
-// same as SDL's software blitters, so frames look as they always have.
+// composite(). The rows run on the best instruction set the processor has
+// (CanvasRows), each with the same bits. The arithmetic of unit-scale draws
+// and colour boxes is the same as SDL's software blitters, so frames look as
+// they always have.
 class SoftwareCanvas {
 public:
     void setTarget(uint32_t* pixels, int width, int height, int pitch);
+    // The instruction set its rows run on (the best the processor has
+    // unless set lower): every one gives the same pixels.
+    void setRowsLevel(CanvasRows::Level level) { rows_ = &CanvasRows::forLevel(level); }
+    CanvasRows::Level getRowsLevel() const { return rows_->level; }
     // A layer for composite(): every blend keeps colour within alpha.
     void setPremultipliedTarget(bool premultiplied) { premultiplied_ = premultiplied; }
     uint32_t* getPixels() const { return pixels_; }
@@ -50,9 +57,9 @@ public:
     // top-left of the source rectangle) to target pixels.
     void drawTransformed(const CanvasImage& image, const Transform& imageToTarget, uint8_t opacity,
                          const Color3B& color, bool blend);
-    // The same draw one pixel at a time: each sample taken and put on its
-    // own. It is what drawTransformed is held to, bit for bit, whichever
-    // four-pixel steps the processor gives it (the tests compare the two).
+    // The same draw one pixel at a time in plain C: each sample taken and
+    // put on its own. It is what drawTransformed is held to, bit for bit,
+    // on whichever instruction set it runs (the tests compare the two).
     void drawTransformedReference(const CanvasImage& image, const Transform& imageToTarget, uint8_t opacity,
                                   const Color3B& color, bool blend);
 
@@ -79,8 +86,10 @@ private:
     uint32_t* pixels_ = nullptr;
     int width_ = 0, height_ = 0, pitch_ = 0;
     bool premultiplied_ = false;
-    std::vector<uint32_t> rowBuffer_;                        // two picture rows blended, for scaled draws
-    std::vector<uint32_t> samples_;                          // a row's samples before they are put
+    std::vector<uint32_t> rowBuffer_;  // two picture rows blended, for scaled draws
+    std::vector<uint32_t> samples_;    // a row's samples before they are put
+    std::vector<uint32_t> fillRow_;    // a translucent box's colour, a row of it
+    const CanvasRows* rows_ = &CanvasRows::forLevel(CanvasRows::best());
     bool reference_ = false;                                 // in drawTransformedReference
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // half-open
 };

@@ -331,9 +331,21 @@ TEST(SoftwareCanvas, ScaledDrawsAreBilinearSamplesOfThePixelCentres) {
     }
 }
 
+// The instruction sets this processor runs, plain C first.
+std::vector<CanvasRows::Level> levelsHere() {
+    std::vector<CanvasRows::Level> levels;
+    for (CanvasRows::Level level :
+         {CanvasRows::Level::SCALAR, CanvasRows::Level::SSE2, CanvasRows::Level::AVX2})
+        if (level <= CanvasRows::best()) levels.push_back(level);
+    return levels;
+}
+
 // However a picture is turned, scaled, mirrored, skewed, faded, tinted or
-// clipped, the draw that takes its samples four at a time and puts them a row
-// at a time gives the very bytes of the one-pixel-at-a-time walk.
+// clipped, the draw that takes its samples a row at a time gives the very
+// bytes of the one-pixel-at-a-time walk, on every instruction set the
+// processor runs: plain C, SSE2 and AVX2 (whose paths differ inside a
+// picture, near its edges, for small and large steps, and for a part of a
+// larger picture, whose neighbouring pixels it must not take).
 TEST(SoftwareCanvas, TransformedDrawsMatchTheOnePixelWalkBitForBit) {
     struct Case {
         const char* name;
@@ -343,56 +355,76 @@ TEST(SoftwareCanvas, TransformedDrawsMatchTheOnePixelWalkBitForBit) {
         uint8_t opacity;
         Color3B color;
         bool blend, premultiplied, clipped;
+        bool partOfLarger = false;  // the picture is a rectangle inside a larger surface
     };
     const Color3B white = Color3B::WHITE, tinted(255, 90, 200);
     const Case cases[] = {
         {"turned a little, as a pack lies", -5, 1, 1, 0, 41, 57, false, 255, white, true, false, false},
         {"turned the other way, faded", 4, 1, 1, 0, 41, 57, false, 200, white, true, false, false},
+        {"turned one degree, larger than the target", 1, 1, 1, 0, 130, 95, false, 255, white, true, false,
+         false},
+        {"turned a little, part of a larger picture", 3, 1, 1, 0, 37, 29, false, 255, white, true, false,
+         false, true},
         {"turned and shrunk", 3, 0.52f, 0.52f, 0, 64, 90, false, 255, white, true, false, false},
+        {"turned and shrunk a little", -2, 0.9f, 0.9f, 0, 64, 50, false, 255, white, true, false, false},
         {"turned and enlarged, tinted", -2, 2.3f, 2.3f, 0, 13, 9, false, 255, tinted, true, false, false},
         {"an opaque picture copied", 30, 0.8f, 0.8f, 0, 33, 21, true, 255, white, false, false, false},
         {"a quarter turn", 90, 1, 1, 0, 17, 29, false, 255, white, true, false, false},
         {"upside down and mirrored", 180, -1.1f, 0.9f, 0, 23, 17, false, 128, white, true, false, false},
+        {"mirrored and turned a little", 2, -1, 1, 0, 45, 31, false, 255, white, true, false, false},
         {"skewed", 0, 1, 1, 0.4f, 31, 19, false, 255, white, true, false, false},
         {"squashed as in a card flip", 0, 0.15f, 1, 0, 40, 30, false, 255, white, true, false, false},
         {"scaled only", 0, 0.8f, 0.8f, 0, 47, 35, false, 255, white, true, false, false},
+        {"scaled only, part of a larger picture", 0, 0.7f, 1.3f, 0, 29, 21, false, 255, white, true, false,
+         false, true},
         {"scaled only, faded and tinted", 0, 1.7f, 1.3f, 0, 11, 7, false, 77, tinted, true, false, false},
         {"scaled only and mirrored", 0, -0.7f, 0.7f, 0, 47, 35, true, 255, white, false, false, false},
         {"into a layer of a cross-fade", 7, 0.9f, 0.9f, 0, 37, 41, false, 220, white, true, true, false},
         {"clipped by a scroll view", -4, 1.2f, 1.2f, 0, 45, 45, false, 255, white, true, false, true},
         {"one pixel wide", 12, 3, 3, 0, 1, 9, false, 255, white, true, false, false},
+        {"two pixels high, turned", 3, 1.5f, 1.5f, 0, 50, 2, false, 255, white, true, false, false},
     };
     const int w = 97, h = 83;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SDL_Surface* picture = randomSurface(c.pictureW, c.pictureH, 31, c.opaquePicture);
-        CanvasImage image{static_cast<const uint32_t*>(picture->pixels), picture->pitch / 4, c.pictureW,
-                          c.pictureH, c.opaquePicture};
-        // About the picture's centre, placed in the middle of the target.
-        Transform t = Transform::translation(w / 2.0f, h / 2.0f) * Transform::rotationClockwise(c.degrees) *
-                      Transform{c.scaleX, 0, c.skew, c.scaleY, 0, 0} *
-                      Transform::translation(-c.pictureW / 2.0f, -c.pictureH / 2.0f);
-        std::vector<uint32_t> background(static_cast<size_t>(w * h));
-        uint32_t seed = 3;
-        for (uint32_t& p : background) p = c.premultiplied ? 0 : 0xff000000u | (nextRandom(seed) & 0xffffff);
-        std::vector<uint32_t> fast = background, reference = background;
-        for (std::vector<uint32_t>* target : {&fast, &reference}) {
-            SoftwareCanvas canvas;
-            canvas.setTarget(target->data(), w, h, w);
-            canvas.setPremultipliedTarget(c.premultiplied);
-            if (c.clipped) canvas.setClip(20, 15, 41, 37);
-            if (target == &fast)
-                canvas.drawTransformed(image, t, c.opacity, c.color, c.blend);
-            else
-                canvas.drawTransformedReference(image, t, c.opacity, c.color, c.blend);
+    for (CanvasRows::Level level : levelsHere()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " with " + CanvasRows::getName(level));
+            // A part of a larger picture sits 3 pixels in and 2 down, among pixels of its own.
+            const int offX = c.partOfLarger ? 3 : 0, offY = c.partOfLarger ? 2 : 0;
+            SDL_Surface* picture = randomSurface(c.pictureW + (c.partOfLarger ? 9 : 0),
+                                                 c.pictureH + (c.partOfLarger ? 5 : 0), 31, c.opaquePicture);
+            const int pitch = picture->pitch / 4;
+            CanvasImage image{static_cast<const uint32_t*>(picture->pixels) + offY * pitch + offX, pitch,
+                              c.pictureW, c.pictureH, c.opaquePicture};
+            // About the picture's centre, placed in the middle of the target.
+            Transform t = Transform::translation(w / 2.0f, h / 2.0f) *
+                          Transform::rotationClockwise(c.degrees) *
+                          Transform{c.scaleX, 0, c.skew, c.scaleY, 0, 0} *
+                          Transform::translation(-c.pictureW / 2.0f, -c.pictureH / 2.0f);
+            std::vector<uint32_t> background(static_cast<size_t>(w * h));
+            uint32_t seed = 3;
+            for (uint32_t& p : background)
+                p = c.premultiplied ? 0 : 0xff000000u | (nextRandom(seed) & 0xffffff);
+            std::vector<uint32_t> fast = background, reference = background;
+            for (std::vector<uint32_t>* target : {&fast, &reference}) {
+                SoftwareCanvas canvas;
+                canvas.setRowsLevel(level);
+                ASSERT_EQ(canvas.getRowsLevel(), level);
+                canvas.setTarget(target->data(), w, h, w);
+                canvas.setPremultipliedTarget(c.premultiplied);
+                if (c.clipped) canvas.setClip(20, 15, 41, 37);
+                if (target == &fast)
+                    canvas.drawTransformed(image, t, c.opacity, c.color, c.blend);
+                else
+                    canvas.drawTransformedReference(image, t, c.opacity, c.color, c.blend);
+            }
+            SDL_FreeSurface(picture);
+            int drawn = 0, differing = 0, first = -1;
+            for (size_t i = 0; i < fast.size(); ++i) {
+                drawn += reference[i] != background[i] ? 1 : 0;
+                if (fast[i] != reference[i] && differing++ == 0) first = static_cast<int>(i);
+            }
+            EXPECT_GT(drawn, 0);
+            EXPECT_EQ(differing, 0) << "first at " << (first % w) << ", " << (first / w);
         }
-        SDL_FreeSurface(picture);
-        int drawn = 0, differing = 0, first = -1;
-        for (size_t i = 0; i < fast.size(); ++i) {
-            drawn += reference[i] != background[i] ? 1 : 0;
-            if (fast[i] != reference[i] && differing++ == 0) first = static_cast<int>(i);
-        }
-        EXPECT_GT(drawn, 0);
-        EXPECT_EQ(differing, 0) << "first at " << (first % w) << ", " << (first / w);
     }
 }

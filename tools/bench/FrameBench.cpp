@@ -412,8 +412,9 @@ KG_BENCHMARK(
         }
         Size out = director->getRenderSize();
         std::printf(
-            "software, %s: %dx%d pixels (render scale %.4f), %zu different pictures, 60 drawn, 30 labels, %d "
-            "frames a case\n",
+            "software (%s rows), %s: %dx%d pixels (render scale %.4f), %zu different pictures, 60 drawn, 30 "
+            "labels, %d frames a case\n",
+            CanvasRows::getName(CanvasRows::best()),
             renderScale < 1 ? "window on a 1080-pixel-high desktop" : "headless frame",
             static_cast<int>(out.width), static_cast<int>(out.height), renderScale, pictures.size(), frames);
         Path software{[director] { return director->getRenderer()->getNative(); }, [] {},
