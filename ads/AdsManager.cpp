@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -106,9 +108,10 @@ bool AdsManager::isCheckCount(ADS_MODE mode) {
     eng::SettingsStore& store = eng::SettingsStore::getInstance();
     const int today = dateNumber(eng::Clock::now());
     if (store.getIntegerForKey(KEY_TIME, 19000101) != today) {
-        store.setIntegerForKey(KEY_TIME, today);
+        // The counts before the date: a stop in between only resets them again.
         store.setIntegerForKey(KEY_COUNT_REFILL, kDailyAds);
         store.setIntegerForKey(KEY_COUNT_REPAIR, kDailyAds);
+        store.setIntegerForKey(KEY_TIME, today);
         loadCheckCount();
     }
     if (mode == ADS_REFILL) {
@@ -197,23 +200,86 @@ void AdsManager::onRewardAction(const std::string& adUnitId, const std::string& 
     mode_ = ADS_NONE;
 }
 
+void AdsManager::repairFromSave(DatabaseManager* db) {
+    eng::SettingsStore& store = eng::SettingsStore::getInstance();
+    if (!db || !store.hasKey(KEY_PENDING)) return;
+    std::istringstream note(store.getStringForKey(KEY_PENDING));
+    int mode = ADS_NONE;
+    note >> mode;
+    bool kept = mode == ADS_REFILL || mode == ADS_REPAIR;
+    std::string entry;
+    while (kept && note >> entry) {
+        // "I:id:count" for an inventory row, "D:id:count" for a deck row.
+        char table = 0;
+        long long id = -1, count = -1;
+        if (std::sscanf(entry.c_str(), "%c:%lld:%lld", &table, &id, &count) != 3) {
+            kept = false;
+            break;
+        }
+        long long stored = -1;
+        db->forEachRow(table == 'D' ? "select COUNT from TB_DECK where ID=?"
+                                    : "select COUNT from TB_INVENTORY where ID=?",
+                       {id}, "ads pending", [&stored](const RowReader& r) { stored = r.getInt64(0); });
+        kept = stored == count;
+    }
+    if (!kept && (mode == ADS_REFILL || mode == ADS_REPAIR)) {
+        const char* key = mode == ADS_REFILL ? KEY_COUNT_REFILL : KEY_COUNT_REPAIR;
+        const int given = std::min(kDailyAds, store.getIntegerForKey(key, kDailyAds) + 1);
+        eng::log("An ad reward was cut short before the save kept it; its count is given back");
+        store.setIntegerForKey(key, given);
+    }
+    store.removeKey(KEY_PENDING);
+    if (instance_) instance_->loadCheckCount();
+}
+
+std::string AdsManager::pendingNote(ADS_MODE mode, const std::vector<std::pair<Card*, bool>>& cards) {
+    std::string note = std::to_string(static_cast<int>(mode));
+    for (const auto& [card, inInventory] : cards)
+        if (card)
+            note += std::string(" ") + (inInventory ? "I:" : "D:") + std::to_string(card->getID()) + ":" +
+                    std::to_string(card->getCount());
+    return note;
+}
+
+bool AdsManager::storeReward(ADS_MODE mode, const std::vector<std::pair<Card*, bool>>& cards,
+                             const std::function<void()>& writes) {
+    eng::SettingsStore& store = eng::SettingsStore::getInstance();
+    const char* key = mode == ADS_REFILL ? KEY_COUNT_REFILL : KEY_COUNT_REPAIR;
+    int& count = mode == ADS_REFILL ? refillCount_ : repairCount_;
+    const std::string note = pendingNote(mode, cards);
+    // The spent count and the note reach the settings before the save: a
+    // stop after the save keeps both, one before it is undone at launch.
+    store.setStringForKey(KEY_PENDING, note);
+    store.setIntegerForKey(key, count - 1);
+    SaveTransaction reward(mode == ADS_REFILL ? "Refill reward" : "Repair reward");
+    writes();
+    const bool kept = reward.commit();
+    if (kept) {
+        --count;
+    } else {
+        store.setIntegerForKey(key, count);
+    }
+    store.removeKey(KEY_PENDING);
+    return kept;
+}
+
 void AdsManager::grantRefill() {
     std::vector<Card*> tools;
     for (const eng::RefPtr<Card>& card : Account::getInstance()->getInventoryCards())
         if (card && card->getCardType() == CARD_TOOL) tools.push_back(card.get());
-    DatabaseManager* db = DatabaseManager::getInstance();
-    SaveTransaction refill("Refill reward");
+    std::vector<std::pair<Card*, bool>> rows;
     for (Card* tool : tools) {
         tool->addCount(kRefillCharges);
-        db->update(tool, CARD, tool->getID());
+        rows.emplace_back(tool, true);
     }
-    if (!refill.commit()) {
+    DatabaseManager* db = DatabaseManager::getInstance();
+    if (!storeReward(ADS_REFILL, rows, [&] {
+            for (Card* tool : tools) db->update(tool, CARD, tool->getID());
+        })) {
         for (Card* tool : tools) tool->subCount(kRefillCharges);
         return;
     }
     AccountNotice::post(AccountChange::CARD_COUNTS);
-    --refillCount_;
-    eng::SettingsStore::getInstance().setIntegerForKey(KEY_COUNT_REFILL, refillCount_);
 }
 
 void AdsManager::grantRepair(float amount) {
@@ -228,13 +294,11 @@ void AdsManager::grantRepair(float amount) {
     const int before = card->getCount();
     card->subCount(points);
     DatabaseManager* db = DatabaseManager::getInstance();
-    SaveTransaction repair("Repair reward");
-    db->update(card, place == Place::INVENTORY ? CARD : DECK, card->getID());
-    if (!repair.commit()) {
+    const bool inInventory = place == Place::INVENTORY;
+    if (!storeReward(ADS_REPAIR, {{card, inInventory}},
+                     [&] { db->update(card, inInventory ? CARD : DECK, card->getID()); })) {
         card->addCount(before - card->getCount());
         return;
     }
     card->selfConstruct();
-    --repairCount_;
-    eng::SettingsStore::getInstance().setIntegerForKey(KEY_COUNT_REPAIR, repairCount_);
 }

@@ -4,9 +4,13 @@
 #include "engine/RefPtr.h"
 
 #include <ctime>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class Card;
+class DatabaseManager;
 
 // The kind of a rewarded ad; each kind maps to one placement of the kit.
 enum ADS_MODE {
@@ -31,8 +35,19 @@ public:
     static constexpr const char* KEY_TIME = "ADS_TIME";
     static constexpr const char* KEY_COUNT_REFILL = "ADS_COUNT_REFILL";
     static constexpr const char* KEY_COUNT_REPAIR = "ADS_COUNT_REPAIR";
+    // A reward on its way into the save: the kind, and the count each card
+    // row holds once the save has kept it. Written, with the lowered daily
+    // count, before the save; removed after it.
+    static constexpr const char* KEY_PENDING = "ADS_PENDING";
 
     static AdsManager* getInstance();
+    // At launch: a reward the game was stopped in the middle of storing. When
+    // the save kept it, the lowered count stands; when it did not, the count
+    // is given back. Either way the pending note goes.
+    static void repairFromSave(DatabaseManager* db);
+    // The pending note of a reward: its kind and, for each card, its table
+    // (the inventory or a deck) with its id and the count the save will hold.
+    static std::string pendingNote(ADS_MODE mode, const std::vector<std::pair<Card*, bool>>& cards);
     // For tests: the next getInstance() starts over from the store.
     static void destroyInstance();
 
@@ -72,6 +87,11 @@ private:
 
     void grantRefill();
     void grantRepair(float amount);
+    // The save's writes of a reward, with the daily count it spends: the
+    // count and the pending note first, then the writes as one unit, then
+    // the note removed; a refused save gives the count back.
+    bool storeReward(ADS_MODE mode, const std::vector<std::pair<Card*, bool>>& cards,
+                     const std::function<void()>& writes);
 
     eng::RefPtr<Card> card_;
     ADS_MODE mode_ = ADS_NONE;

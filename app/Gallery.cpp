@@ -33,9 +33,10 @@ constexpr int kColumns = 16;
 const eng::Color4B kBackground(52, 56, 62, 255);
 
 template <class T>
-std::vector<eng::RefPtr<T>> selectAll(const std::string& sql, Request kind) {
+std::vector<eng::RefPtr<T>> selectAll(const std::string& sql, Request kind,
+                                      const Statement::Values& values = {}) {
     std::vector<eng::RefPtr<T>> out;
-    auto rows = DatabaseManager::getInstance()->select(sql, kind);
+    auto rows = DatabaseManager::getInstance()->select(sql, values, kind);
     if (!rows) return out;
     for (auto& object : *rows)
         if (auto typed = object.cast<T>()) out.push_back(typed);
@@ -93,7 +94,8 @@ std::vector<Gallery::Section> Gallery::sections() {
 }
 
 void Gallery::addCards(std::vector<Entry>& out) {
-    for (auto& card : selectAll<Card>("select * from TB_CARD order by ID", CARD_DEFINE)) {
+    for (auto& card : selectAll<Card>("select ID, NAME, PATH_IMG, TYPE, USING_CLASS from TB_CARD order by ID",
+                                      CARD_DEFINE)) {
         const std::string base = "card_" + std::to_string(card->getRefID());
         int count = startingCount(card.get());
         if (card->getCardType() == CARD_SKILL) {
@@ -133,7 +135,9 @@ void Gallery::addCards(std::vector<Entry>& out) {
 }
 
 void Gallery::addGear(std::vector<Entry>& out) {
-    for (auto& gear : selectAll<Gear>("select * from TB_GEAR order by ID", GEAR_DEFINE)) {
+    for (auto& gear : selectAll<Gear>("select ID, NAME, STAT, TYPE, TIER, USABLE, PATH, TAKE, ZORDER, "
+                                      "ERASE_DEFAULT from TB_GEAR order by ID",
+                                      GEAR_DEFINE)) {
         const std::string base = "gear_" + std::to_string(gear->getRefID());
         out.push_back({base + "_slot", gear});
         if (auto card = Gear::createGear(gear.get())) {
@@ -171,8 +175,8 @@ void Gallery::addMonsters(std::vector<Entry>& out) {
 
 void Gallery::addEvents(std::vector<Entry>& out) {
     const std::string room = caveFolder() + "ui_bg.png";
-    for (auto& event :
-         selectAll<DungeonEvent>("select * from TB_D_EVENT order by ID", DUNGEON_EVENT_DEFINE)) {
+    for (auto& event : selectAll<DungeonEvent>(
+             "select ID, NAME, TYPE, STAT, THROWABLE_ID from TB_D_EVENT order by ID", DUNGEON_EVENT_DEFINE)) {
         event->setBackgroundPath(room);
         if (event->selfConstruct()) out.push_back({"event_" + std::to_string(event->getRefID()), event});
     }
@@ -201,10 +205,10 @@ void Gallery::addAdventurers(std::vector<Entry>& out) {
         if (!region) continue;
         // The first head, shoulder and body piece of the class.
         for (int part = 0; part < 3; ++part) {
-            auto pieces =
-                selectAll<Gear>("select * from TB_GEAR where TYPE=" + std::to_string(part) +
-                                    " and USABLE=" + std::to_string(row.type) + " order by ID limit 1",
-                                GEAR_DEFINE);
+            auto pieces = selectAll<Gear>(
+                "select ID, NAME, STAT, TYPE, TIER, USABLE, PATH, TAKE, ZORDER, ERASE_DEFAULT from TB_GEAR "
+                "where TYPE=? and USABLE=? order by ID limit 1",
+                GEAR_DEFINE, {part, row.type});
             if (pieces.empty()) continue;
             if (part == 0) region->setGearHead(pieces.front());
             if (part == 1) region->setGearShoulder(pieces.front());

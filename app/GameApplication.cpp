@@ -8,6 +8,7 @@
 #include "engine/FrameView.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "db/SettingsKeys.h"
 #include "engine/SettingsStore.h"
 
 #include <memory>
@@ -39,8 +40,9 @@ void GameApplication::initAdsKit() {
 }
 
 LOADING_SCENE GameApplication::firstScene() {
-    return eng::SettingsStore::getInstance().getBoolForKey("GAME_TUTORIAL", false) ? LOADING_MAINFRAME
-                                                                                   : LOADING_TUTORIAL;
+    return eng::SettingsStore::getInstance().getBoolForKey(SettingsKeys::GAME_TUTORIAL, false)
+               ? LOADING_MAINFRAME
+               : LOADING_TUTORIAL;
 }
 
 bool GameApplication::applicationDidFinishLaunching() {

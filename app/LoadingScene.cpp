@@ -1,5 +1,7 @@
 #include "app/LoadingScene.h"
 
+#include "ads/AdsManager.h"
+
 #include "app/OpenPlace.h"
 #include "battle/InfinityTower.h"
 #include "battle/GameScene.h"
@@ -19,6 +21,7 @@
 #include "engine/Log.h"
 #include "engine/ProgressBar.h"
 #include "engine/Scheduler.h"
+#include "db/SettingsKeys.h"
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
@@ -36,10 +39,12 @@ const char* const kFont = "fonts/bold.otf";
 const char* const kSuccessKey = "successLoading";
 
 // The flags the worker reads, and those a save reset sets back to false.
-const char* const kInitDb = "INIT_DB";
-const char* const kMainTutorial = "MAIN_TUTORIAL";
-const char* const kGameTutorial = "GAME_TUTORIAL";
-const char* const kResetKeys[] = {"MAIN_TUTORIAL", "FIRST_CLEAR", "FIRST_GIFT", "GAME_TUTORIAL", "INIT_DB"};
+const char* const kInitDb = SettingsKeys::INIT_DB;
+const char* const kMainTutorial = SettingsKeys::MAIN_TUTORIAL;
+const char* const kGameTutorial = SettingsKeys::GAME_TUTORIAL;
+const char* const kResetKeys[] = {SettingsKeys::MAIN_TUTORIAL, SettingsKeys::FIRST_CLEAR,
+                                  SettingsKeys::FIRST_GIFT, SettingsKeys::GAME_TUTORIAL,
+                                  SettingsKeys::INIT_DB};
 
 }  // namespace
 
@@ -258,7 +263,7 @@ bool LoadingScene::loadingGameScene() {
     // The stage type names the background folder; then the boss's and the
     // appearing monsters' room pictures.
     std::string folder = DatabaseManager::getInstance()->selectPathStageBG(
-        "select PATH_IMG from TB_STAGE_TYPE where ID=" + std::to_string(stage_->getStageTypeID()));
+        "select PATH_IMG from TB_STAGE_TYPE where ID=?", {stage_->getStageTypeID()});
     appendBattleBlock(folder);
     if (Monster* boss = stage_->getBossMonster()) imageList_.push_back(boss->getImagePath() + "0.png");
     for (const auto& monster : stage_->getMonsters())
@@ -504,6 +509,9 @@ void LoadingScene::runDatabaseSteps(eng::Scheduler* mainThread) {
     mainThread->performFunctionInMainThread([mainThread] {
         eng::log("Loading the save into memory");
         DatabaseManager::getInstance()->selectAccount(Account::getInstance());
+        // The flags follow the save they go with.
+        AdsManager::repairFromSave(DatabaseManager::getInstance());
+        QuestManager::getInstance()->repairGuideFlag(Account::getInstance());
         // The stored stock first; then the shop decides on its restocks.
         Shop::getInstance()->loadFromSave();
         SaveBackup::getInstance().startPeriodic(mainThread);

@@ -10,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
+#include "db/SettingsKeys.h"
 #include "engine/SettingsStore.h"
 #include "tutorial/BattleGuide.h"
 
@@ -221,7 +222,7 @@ void SettingLayer::askDataReset() {
     PopupLayer::showOn(
         scene,
         [scene] {
-            eng::SettingsStore::getInstance().setBoolForKey("INIT_DB", true);
+            eng::SettingsStore::getInstance().setBoolForKey(SettingsKeys::INIT_DB, true);
             removeSceneTouches(scene);
             // The panel sits on the town's frame or on the scene holding it.
             eng::Node* town = scene->getTag() == kTownLayerTag ? scene : scene->getChildByTag(kTownLayerTag);

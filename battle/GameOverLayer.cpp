@@ -44,7 +44,7 @@ bool GameOverLayer::initWithResult(GameOverSelector selector, Dungeon* dungeon, 
 void GameOverLayer::initData() {
     if (stage_)
         stagePath_ = DatabaseManager::getInstance()->selectPathStageBG(
-            "select PATH_IMG from TB_STAGE_TYPE where ID=" + std::to_string(stage_->getStageTypeID()));
+            "select PATH_IMG from TB_STAGE_TYPE where ID=?", {stage_->getStageTypeID()});
     if (stagePath_.empty()) stagePath_ = "dungeon/type/cave/";
     // Without a stage nothing was played for the save: nothing is settled.
     if (selector_ != GAMEOVER_CLEAR || !stage_) return;

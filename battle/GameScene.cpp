@@ -41,6 +41,7 @@
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "db/SettingsKeys.h"
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
@@ -165,7 +166,8 @@ bool GameScene::init() {
     initUI();
     initLabel();
     // The six pages of battle help before the first battle.
-    if (offersBattleHelp() && !eng::SettingsStore::getInstance().getBoolForKey("GAME_TUTORIAL", false))
+    if (offersBattleHelp() &&
+        !eng::SettingsStore::getInstance().getBoolForKey(SettingsKeys::GAME_TUTORIAL, false))
         if (eng::RefPtr<BattleGuide> guide = BattleGuide::create(true, false))
             addChild(guide, 30, GAMESCENE_TAG_BATTLE_GUIDE);
     return true;
@@ -259,7 +261,7 @@ std::string GameScene::getMusicPath() const {
 void GameScene::initData() {
     if (!prepareAdventurer(STATE_GAMESCENE)) return;
     stagePath_ = DatabaseManager::getInstance()->selectPathStageBG(
-        "select PATH_IMG from TB_STAGE_TYPE where ID=" + std::to_string(playStage_->getStageTypeID()));
+        "select PATH_IMG from TB_STAGE_TYPE where ID=?", {playStage_->getStageTypeID()});
     nextDungeonClass_ = createDungeonClass(false, false);
     musicPath_ = musicPathFor(playStage_->getStageTypeID());
     if (!eng::FileUtils::isFileExist(musicPath_) && !stagePath_.empty()) {
@@ -557,9 +559,9 @@ eng::RefPtr<DungeonClass> GameScene::createDungeonClass(bool boss, bool forceMon
 
 eng::RefPtr<DungeonClass> GameScene::drawDungeonEvent(int stageTypeID, const std::string& background) {
     auto events = DatabaseManager::getInstance()->selectAs<DungeonEvent>(
-        "select * from TB_D_EVENT where STAGE_TYPE_ID=" + std::to_string(stageTypeID) +
-            " or STAGE_TYPE_ID is null order by random() limit 1",
-        DUNGEON_EVENT_DEFINE);
+        "select ID, NAME, TYPE, STAT, THROWABLE_ID from TB_D_EVENT where STAGE_TYPE_ID=? or STAGE_TYPE_ID is "
+        "null order by random() limit 1",
+        {stageTypeID}, DUNGEON_EVENT_DEFINE);
     if (!events || events->empty()) {
         eng::log("하아......");
         return nullptr;
@@ -1302,12 +1304,16 @@ void GameScene::showRevivalLayer() {
 }
 
 void GameScene::activeRevival() {
+    // Paid first: the adventurer rises only when the save took the diamonds.
+    if (!RunSettlement::payRevival(DatabaseManager::getInstance(), Account::getInstance(), 5)) {
+        gameOver(GAMEOVER_DEATH);
+        return;
+    }
     revival_ = true;
     RegionClass* player = currentCharacter_.get();
     player->setHp(player->getTotalHp());
     player->cardSorting(currentDungeonClass_.get());
     player->updateLabelHp();
-    Account::getInstance()->subDiamond(5);
     // An occupant that was finished in the same exchange (a trap that
     // killed, a poison tick on both sides) pays now: otherwise the room
     // would hold an invisible or dead occupant and no way on.

@@ -118,6 +118,8 @@ public:
     void fightSecondCheck();
     void getReward(CustomSprite* reward);
     void showRevivalLayer();
+    // Takes the revival's diamonds and revives; when the save refuses the
+    // payment the death stands (the end layer opens) and nothing is taken.
     void activeRevival();
 
     // ---- Hand and row ----------------------------------------------------------

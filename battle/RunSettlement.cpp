@@ -11,6 +11,7 @@
 #include "world/Stage.h"
 
 #include "engine/Log.h"
+#include "db/SettingsKeys.h"
 #include "engine/SettingsStore.h"
 
 RunSettlement::Clear RunSettlement::settleClear(DatabaseManager* db, Account* account, Dungeon* dungeon,
@@ -80,9 +81,22 @@ RunSettlement::Clear RunSettlement::settleClear(DatabaseManager* db, Account* ac
     if (completed) {
         result.questCompleted = true;
         if (completed->getRefID() == kGuideQuest)
-            eng::SettingsStore::getInstance().setBoolForKey("FIRST_CLEAR", true);
+            eng::SettingsStore::getInstance().setBoolForKey(SettingsKeys::FIRST_CLEAR, true);
     }
     return result;
+}
+
+bool RunSettlement::payRevival(DatabaseManager* db, Account* account, int price) {
+    if (!db || !account || price < 0 || account->getDiamond() < price) return false;
+    const int before = account->getDiamond();
+    SaveTransaction pay(db, "Revival");
+    account->subDiamond(price);
+    if (!pay.commit()) {
+        account->setDiamond(before);
+        eng::log("Revival not saved: no diamonds taken, no revival");
+        return false;
+    }
+    return true;
 }
 
 bool RunSettlement::storeCardPack(DatabaseManager* db, CardPack* pack) {

@@ -37,4 +37,8 @@ public:
     // A room's pack into the save; false (and the account unchanged) when the insert did not hold.
     static bool storeCardPack(DatabaseManager* db, CardPack* pack);
     static bool storeGearPack(DatabaseManager* db, GearPack* pack);
+    // The revival's price taken from the account's diamonds and stored;
+    // false, with the diamonds as they were, when the account cannot pay or
+    // the save refused it. The adventurer is revived only after true.
+    static bool payRevival(DatabaseManager* db, Account* account, int price);
 };

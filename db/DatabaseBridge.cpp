@@ -19,13 +19,14 @@ namespace {
 // The objects of the kind, in the order the query returned them; none when
 // the query found none (or none of them is of the class asked for).
 template <class T>
-std::optional<std::vector<eng::RefPtr<T>>> selectAll(const std::string& sql, Request kind) {
-    return DatabaseManager::getInstance()->selectAs<T>(sql, kind);
+std::optional<std::vector<eng::RefPtr<T>>> selectAll(const std::string& sql, const Statement::Values& values,
+                                                     Request kind) {
+    return DatabaseManager::getInstance()->selectAs<T>(sql, values, kind);
 }
 
 template <class T>
-eng::RefPtr<T> selectFirst(const std::string& sql, Request kind) {
-    auto objects = selectAll<T>(sql, kind);
+eng::RefPtr<T> selectFirst(const std::string& sql, const Statement::Values& values, Request kind) {
+    auto objects = selectAll<T>(sql, values, kind);
     return objects ? objects->front() : nullptr;
 }
 
@@ -50,8 +51,8 @@ std::optional<std::vector<eng::RefPtr<Talk>>> DatabaseBridge::requestQuestTalk(i
                           "t.BACKGROUND, t.SEL_FACE, t.TIMING ") +
                       "from TB_TALK t, TB_CHARACTER_BASE c " +
                       "where t.CHARACTER_ID=c.ID and t.PACKAGE_ID IN (" + "select PACKAGE_ID from TB_QUEST " +
-                      "where ID=" + std::to_string(questId) + ")";
-    return selectAll<Talk>(sql, TALK);
+                      "where ID=?)";
+    return selectAll<Talk>(sql, {questId}, TALK);
 }
 
 int DatabaseBridge::clampTowerLevel(int level, int topLevel) {
@@ -73,14 +74,15 @@ std::optional<std::vector<eng::RefPtr<Monster>>> DatabaseBridge::requestDungeonM
     // from that level: a floor must never be left without a monster.
     level = clampTowerLevel(level, getTopTowerLevel());
     std::string sql =
-        std::string("select c.*, a.LEVEL ") + "from TB_CHARACTER_BASE c, TB_INFINITY_APPEARMON a " +
-        "where c.ID=a.BASE_ID and FLOOR=" + std::to_string(level) + " order by random() limit 1";
-    return selectAll<Monster>(sql, MONSTER_DEFINE);
+        std::string("select c.ID, c.NAME, c.ATK, c.MGC, c.HP, c.DEF, c.MRG, c.SPD, c.GOLD_TIER, c.TYPE, ") +
+        "c.PATH_IMG, a.LEVEL from TB_CHARACTER_BASE c, TB_INFINITY_APPEARMON a " +
+        "where c.ID=a.BASE_ID and FLOOR=? order by random() limit 1";
+    return selectAll<Monster>(sql, {level}, MONSTER_DEFINE);
 }
 
 eng::RefPtr<CardPack> DatabaseBridge::requestCardPackForShop(int& price) {
     eng::RefPtr<CardPack> pack = selectFirst<CardPack>(
-        "select * from TB_CARDPACK where TYPE=0 or TYPE=2 or TYPE=5 order by random() limit 1",
+        "select ID, TYPE from TB_CARDPACK where TYPE=0 or TYPE=2 or TYPE=5 order by random() limit 1", {},
         CARDPACK_DEFINE);
     if (!pack) return nullptr;
     switch (pack->getType()) {
@@ -98,8 +100,9 @@ eng::RefPtr<CardPack> DatabaseBridge::requestCardPackForShop(int& price) {
 }
 
 std::optional<std::vector<eng::RefPtr<Card>>> DatabaseBridge::requestCardForShop() {
-    eng::RefPtr<Card> card =
-        selectFirst<Card>("select * from TB_CARD where TAKE=1 order by random() limit 1", CARD_DEFINE);
+    eng::RefPtr<Card> card = selectFirst<Card>(
+        "select ID, NAME, PATH_IMG, TYPE, USING_CLASS from TB_CARD where TAKE=1 order by random() limit 1",
+        {}, CARD_DEFINE);
     if (!card) return std::nullopt;
     int count = eng::Random::randomInt(2, 4);
     // The shop shows the copies as one stack; they stay separate objects so
@@ -115,7 +118,7 @@ std::optional<std::vector<eng::RefPtr<Card>>> DatabaseBridge::requestCardForShop
 
 eng::RefPtr<GearPack> DatabaseBridge::requestGearPackForShop(int& price) {
     eng::RefPtr<GearPack> pack =
-        selectFirst<GearPack>("select * from TB_GEARPACK where ID=0", GEARPACK_DEFINE);
+        selectFirst<GearPack>("select ID from TB_GEARPACK where ID=?", {0}, GEARPACK_DEFINE);
     if (!pack) return nullptr;
     price = 500;
     return pack;
@@ -137,17 +140,18 @@ eng::RefPtr<Gear> DatabaseBridge::requestGearForShop(int& price) {
     std::string condition = anyButArtifact ? "<>3 " : "=3 ";
     int surcharge = anyButArtifact ? 200 : 0;
     eng::RefPtr<Gear> gear =
-        selectFirst<Gear>(std::string("select * from TB_GEAR where TIER>=4 and TAKE=1 and ") + "TYPE" +
-                              condition + "order by random() limit 1",
-                          GEAR_DEFINE);
+        selectFirst<Gear>(std::string("select ID, NAME, STAT, TYPE, TIER, USABLE, PATH, TAKE, ZORDER, "
+                                      "ERASE_DEFAULT from TB_GEAR where TIER>=4 and TAKE=1 and ") +
+                              "TYPE" + condition + "order by random() limit 1",
+                          {}, GEAR_DEFINE);
     if (!gear) return nullptr;
     price = gearPrice(gear->getTier(), surcharge);
     return gear;
 }
 
 eng::RefPtr<GearPack> DatabaseBridge::requestGearPackForPremium(int packId) {
-    eng::RefPtr<GearPack> pack = selectFirst<GearPack>(
-        "select * from TB_GEARPACK where ID=" + std::to_string(packId), GEARPACK_DEFINE);
+    eng::RefPtr<GearPack> pack =
+        selectFirst<GearPack>("select ID from TB_GEARPACK where ID=?", {packId}, GEARPACK_DEFINE);
     if (!pack) return nullptr;
     pack->setID(DatabaseManager::getInstance()->getInsertID(GEARPACK));
     return pack;

@@ -323,22 +323,22 @@ SaveCheck::Verdict DatabaseManager::repairAccountRow() {
     }
     if (guests > 0 || rows > 1) return SaveCheck::SOUND;
     std::string sql;
+    Statement::Values values;
     if (rows == 1) {
         eng::log("The save's account row is named '%s'; it is named 'guest' again", other.c_str());
-        std::string quoted;
-        for (char c : other) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-        sql = "update TB_ACCOUNT set ID='guest' where ID='" + quoted + "'";
+        sql = "update TB_ACCOUNT set ID='guest' where ID=?";
+        values.push_back(other);
     } else {
         eng::log("The save has no account row; a fresh one is written and every other row is kept");
         sql =
             "insert into TB_ACCOUNT(ID, GOLD, DIAMOND, DUST, PAYMENT, OPENCOUNT, SELECTOR, INFINITY_RECORD) "
             "values ('guest', 1000, 100, 0, 0, 0, 0, 0)";
     }
-    char* message = nullptr;
-    int rc = sqlite3_exec(connection_, sql.c_str(), nullptr, nullptr, &message);
-    std::string why = message ? message : sqlite3_errstr(rc);
-    sqlite3_free(message);
-    if (rc == SQLITE_OK) return SaveCheck::SOUND;
+    Statement write(connection_, sql, values);
+    if (write.isPrepared()) write.step();
+    int rc = write.getResultCode();
+    if (write.isPrepared() && write.isDone()) return SaveCheck::SOUND;
+    std::string why = sqlite3_errmsg(connection_);
     lastResultCode_ = rc;
     if (SaveFailure::isDamage(rc)) return SaveCheck::DAMAGED;
     setUnreadable(rc, why);
@@ -532,6 +532,20 @@ bool DatabaseManager::databaseExcute(const std::string& sql, const std::string& 
     lastErrorMessage_ = message ? message : (connection_ ? sqlite3_errmsg(connection_) : "no database");
     sqlite3_free(message);
     ++writeFailures_;
+    return stepStatementFailed(title);
+}
+
+bool DatabaseManager::databaseExcute(const std::string& sql, const Statement::Values& values,
+                                     const std::string& title) {
+    if (values.empty()) return databaseExcute(sql, title);
+    if (executeWrite(sql, values)) {
+        eng::log("Title : %s - Successed query!", title.c_str());
+        return true;
+    }
+    return stepStatementFailed(title);
+}
+
+bool DatabaseManager::stepStatementFailed(const std::string& title) {
     eng::log("Title : %s - error code : %d, error msg : %s", title.c_str(), lastResultCode_,
              lastErrorMessage_.c_str());
     if (stepName_) {
@@ -726,10 +740,9 @@ bool DatabaseManager::buildFreshSave(bool withUserTables, bool removeBackups) {
         databaseExcute("drop table if exists TB_ACCOUNT", "TB_ACCOUNT drop");
         databaseExcute(QueryCreate::TB_ACCOUNT(), "TB_ACCOUNT create");
         databaseExcute(
-            "insert into TB_ACCOUNT(ID, GOLD, DIAMOND, DUST, PAYMENT, OPENCOUNT, SELECTOR, INFINITY_RECORD) "
-            "values ('guest', 1000, 100, 0," +
-                std::to_string(payment) + ", " + std::to_string(openCount) + ", 0, 0)",
-            "TB_ACCOUNT insert");
+            "insert into TB_ACCOUNT(ID, GOLD, DIAMOND, DUST, PAYMENT, OPENCOUNT, SELECTOR, "
+            "INFINITY_RECORD) values (?, 1000, 100, 0, ?, ?, 0, 0)",
+            {"guest", payment, openCount}, "TB_ACCOUNT insert");
         return endStep(false);
     };
 
@@ -831,13 +844,13 @@ void DatabaseManager::databaseIntegrity() {
 }
 
 int DatabaseManager::getInsertID(Request kind) {
-    std::string head = std::string("select count(ID) from") + " " + insertIdTable(kind) + " " + "where ID=";
+    std::string head = std::string("select count(ID) from") + " " + insertIdTable(kind) + " " + "where ID=?";
     // An id is handed out only once its table has said it is free: when the
     // count cannot be read a few times over, there is no id (-1, which every
     // write refuses).
     for (int failures = 0; failures < kInsertIdAttempts;) {
         int id = eng::Random::randomInt(0, INT_MAX);
-        Statement count(connection_, head + std::to_string(id));
+        Statement count(connection_, head, {id});
         if (count.step()) {
             if (count.row().getInt(0) == 0) return id;
             continue;
@@ -856,12 +869,14 @@ void DatabaseManager::delete_row(Request kind, int id) {
         return;
     }
     std::string sql = std::string("delete from ") + deleteTable(kind);
+    Statement::Values values;
     if (id == -1) {
         eng::log("Delete all Row...");
     } else {
-        sql += " where ID=" + std::to_string(id);
+        sql += " where ID=?";
+        values.push_back(id);
     }
-    if (executeWrite(sql)) {
+    if (executeWrite(sql, values)) {
         eng::log("Successed delete type : %d", static_cast<int>(kind));
     } else {
         eng::log("error code : %d, error msg : %s, error point : %d", lastResultCode_,

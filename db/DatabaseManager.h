@@ -83,6 +83,8 @@ public:
     // "Title : %s - Successed query!" or the error. An empty text succeeds
     // without doing anything. Returns whether it succeeded.
     bool databaseExcute(const std::string& sql, const std::string& title);
+    // One statement with its values bound to the text's `?` places, logged the same way.
+    bool databaseExcute(const std::string& sql, const Statement::Values& values, const std::string& title);
 
     // The table lifecycle, statement by statement in TABLE order; a failing
     // statement is logged and the walk goes on. Each returns true when every
@@ -245,10 +247,11 @@ public:
     // The text of the first column of the query's first row ("select
     // PATH_IMG from TB_STAGE_TYPE where ID=" + type id gives a stage's
     // background folder); empty when there is no row or the query fails.
-    std::string selectPathStageBG(const std::string& sql);
+    // The values are bound to the text's places ("... where ID=?" with the type id).
+    std::string selectPathStageBG(const std::string& sql, const Statement::Values& values = {});
     // The loader's world reads (see ObjectLoader).
-    bool selectDungeons(const std::string& sql, std::vector<eng::RefPtr<Dungeon>>& dungeons,
-                        int& resultCode) override;
+    bool selectDungeons(const std::string& sql, const std::vector<int>& values,
+                        std::vector<eng::RefPtr<Dungeon>>& dungeons, int& resultCode) override;
     std::optional<std::vector<eng::RefPtr<Stage>>> loadDungeonStages(int dungeonID) override;
     std::vector<eng::RefPtr<Monster>> selectStageMonsters(int stageRefID) override;
     int getDailyDungeonID() override;
@@ -377,6 +380,8 @@ private:
     bool beginStep(const char* name);
     bool endStep(bool commitDespiteFailures);
     bool runControl(const char* sql);
+    // Logs a failed lifecycle statement and counts it against the step running.
+    bool stepStatementFailed(const std::string& title);
     // The first daily dungeon row of the query, none without one.
     std::unique_ptr<DailyDungeon> selectDailyDungeon(const std::string& sql, const Statement::Values& values);
 

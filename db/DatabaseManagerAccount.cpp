@@ -23,21 +23,6 @@
 
 namespace {
 
-std::string str(int value) {
-    return std::to_string(value);
-}
-
-// The account name inside the quotes of an SQL text literal, its own quotes
-// doubled, so that no name can change what a statement does.
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    return out;
-}
-
 const char* const kGearColumns =
     "select i.ID, i.GEAR_ID, g.NAME, g.STAT, g.TYPE, g.TIER, g.USABLE, g.PATH, g.ZORDER, g.ERASE_DEFAULT ";
 const char* const kDeckColumns =
@@ -58,7 +43,11 @@ void DatabaseManager::selectAccount(Account* account) {
     auto started = std::chrono::steady_clock::now();
     loadCache_ = std::make_unique<AccountLoadCache>();
     {
-        Statement row(connection_, "select * from TB_ACCOUNT where ID='guest'");
+        Statement row(
+            connection_,
+            "select ID, GOLD, DIAMOND, DUST, PAYMENT, OPENCOUNT, SELECTOR, INFINITY_RECORD from TB_ACCOUNT "
+            "where ID=?",
+            {"guest"});
         lastResultCode_ = row.getResultCode();
         if (!row.isPrepared()) {
             eng::log("error code : %d, error msg : %s", lastResultCode_,
@@ -86,9 +75,8 @@ void DatabaseManager::selectAccount(Account* account) {
     loadingDungeon(account);
 
     std::string bag = std::string(kGearColumns) + "from TB_GEAR g, TB_GEAR_INVENTORY i " +
-                      "where i.EQUIP_CHARACTER is null and i.ACCOUNT_ID='" +
-                      escaped(account->getAccountName()) + "' and i.GEAR_ID=g.ID";
-    for (const eng::RefPtr<Gear>& gear : selectAllOf<Gear>(bag, GEAR))
+                      "where i.EQUIP_CHARACTER is null and i.ACCOUNT_ID=? and i.GEAR_ID=g.ID";
+    for (const eng::RefPtr<Gear>& gear : selectAllOf<Gear>(bag, {account->getAccountName()}, GEAR))
         account->getInventoryGears().push_back(gear);
 
     eng::log(
@@ -114,7 +102,6 @@ void DatabaseManager::loadingRegion(Account* account) {
                  connection_ ? sqlite3_errmsg(connection_) : "no database");
         return;
     }
-    std::string accountName = escaped(account->getAccountName());
     while (regions.step()) {
         RowReader r = regions.row();
         eng::RefPtr<RegionClass> region = RegionClass::create(
@@ -129,10 +116,10 @@ void DatabaseManager::loadingRegion(Account* account) {
 
         // Worn gear, to the slot of its type; artifacts in row order.
         std::string worn = std::string(kGearColumns) + "from TB_GEAR g, TB_GEAR_INVENTORY i " +
-                           "where i.EQUIP_CHARACTER=" + str(region->getRefID()) + " and i.ACCOUNT_ID='" +
-                           accountName + "' and i.GEAR_ID=g.ID";
+                           "where i.EQUIP_CHARACTER=? and i.ACCOUNT_ID=? and i.GEAR_ID=g.ID";
         int artifact = 0;
-        for (const eng::RefPtr<Gear>& gear : selectAllOf<Gear>(worn, GEAR)) {
+        for (const eng::RefPtr<Gear>& gear :
+             selectAllOf<Gear>(worn, {region->getRefID(), account->getAccountName()}, GEAR)) {
             switch (gear->getGearType()) {
                 case GEAR_HEAD:
                     region->setGearHead(gear);
@@ -152,15 +139,14 @@ void DatabaseManager::loadingRegion(Account* account) {
         }
 
         std::string deck = std::string(kDeckColumns) + "from TB_DECK d, TB_CARD c " +
-                           "where d.EQUIP=0 and d.CARD_ID=c.ID and d.PLAYABLE_ID=" + str(region->getID()) +
-                           " order by d.PRIORITY";
-        for (const eng::RefPtr<Card>& card : selectAllOf<Card>(deck, DECK)) region->getDeck().push_back(card);
+                           "where d.EQUIP=0 and d.CARD_ID=c.ID and d.PLAYABLE_ID=? order by d.PRIORITY";
+        for (const eng::RefPtr<Card>& card : selectAllOf<Card>(deck, {region->getID()}, DECK))
+            region->getDeck().push_back(card);
         for (const eng::RefPtr<Card>& card : region->getDeck()) card->selfConstruct();
 
         std::string hands = std::string(kDeckColumns) + "from TB_DECK d, TB_CARD c " +
-                            "where d.EQUIP=1 and d.CARD_ID=c.ID and d.PLAYABLE_ID=" + str(region->getID()) +
-                            " order by d.PRIORITY";
-        std::vector<eng::RefPtr<Card>> held = selectAllOf<Card>(hands, DECK);
+                            "where d.EQUIP=1 and d.CARD_ID=c.ID and d.PLAYABLE_ID=? order by d.PRIORITY";
+        std::vector<eng::RefPtr<Card>> held = selectAllOf<Card>(hands, {region->getID()}, DECK);
         for (size_t n = 0; n < held.size(); ++n) {
             if (n == 0) {
                 region->setLeftHand(held[n]);
@@ -202,8 +188,8 @@ void DatabaseManager::loadingQuest(Account* account) {
         connection_,
         std::string("select l.ID, l.QUEST_ID, q.TITLE, q.SUMMARY, q.QUEST_IMG, ifnull(q.PREV_ID, -1), "
                     "q.GOLD, q.DUNGEON_ID, q.STAGE_ID, l.STATE, q.TYPE ") +
-            "from TB_QUEST q, TB_QUESTLIST l " + "where l.ACCOUNT_ID='" + escaped(account->getAccountName()) +
-            "' and q.ID=l.QUEST_ID");
+            "from TB_QUEST q, TB_QUESTLIST l " + "where l.ACCOUNT_ID=? and q.ID=l.QUEST_ID",
+        {account->getAccountName()});
     lastResultCode_ = quests.getResultCode();
     if (!quests.isPrepared()) {
         eng::log("Loading Quest Error : %d", lastResultCode_);
@@ -236,11 +222,12 @@ void DatabaseManager::loadingDungeon(Account* account) {
     }
     for (const eng::RefPtr<FieldMap>& map : account->getFieldMaps()) {
         {
-            Statement dungeons(
-                connection_, std::string("select d.ID, d.NAME, d.PATH_IMG, d.POS_X, d.POS_Y, d.HIDDEN ") +
-                                 "from TB_DUNGEON d, TB_QUEST q, TB_QUESTLIST l " +
-                                 "where l.QUEST_ID=q.ID and " + "q.DUNGEON_ID=d.ID and " + "l.STATE=0 and " +
-                                 "l.ACCOUNT_ID='guest' and " + "d.FIELD_ID=" + str(map->getID()));
+            Statement dungeons(connection_,
+                               std::string("select d.ID, d.NAME, d.PATH_IMG, d.POS_X, d.POS_Y, d.HIDDEN ") +
+                                   "from TB_DUNGEON d, TB_QUEST q, TB_QUESTLIST l " +
+                                   "where l.QUEST_ID=q.ID and " + "q.DUNGEON_ID=d.ID and " +
+                                   "l.STATE=0 and " + "l.ACCOUNT_ID='guest' and " + "d.FIELD_ID=?",
+                               {map->getID()});
             if (!dungeons.isPrepared()) {
                 eng::log("Loading Dungeon Error : %d", dungeons.getResultCode());
             } else {
@@ -268,13 +255,11 @@ void DatabaseManager::loadingDungeon(Account* account) {
 }
 
 void DatabaseManager::updateAccount(Account* account) {
-    std::string sql = std::string("update TB_ACCOUNT set ") + "GOLD=" + str(account->getGold()) + ", " +
-                      "DIAMOND=" + str(account->getDiamond()) + ", " + "DUST=" + str(account->getDust()) +
-                      ", " + "PAYMENT=" + str(account->getPayment()) + ", " +
-                      "OPENCOUNT=" + str(account->getPackOpenCount()) + ", " +
-                      "SELECTOR=" + str(account->getSelectedCharacter()) + " where ID='" +
-                      escaped(account->getAccountName()) + "'";
-    if (executeUpdate(sql)) {
+    if (executeUpdate(
+            "update TB_ACCOUNT set GOLD=?, DIAMOND=?, DUST=?, PAYMENT=?, OPENCOUNT=?, SELECTOR=? "
+            "where ID=?",
+            {account->getGold(), account->getDiamond(), account->getDust(), account->getPayment(),
+             account->getPackOpenCount(), account->getSelectedCharacter(), account->getAccountName()})) {
         eng::log("Successed update to Account.");
     } else {
         eng::log("error code : %d, error msg : %s, error point : Account", lastResultCode_,
@@ -283,10 +268,8 @@ void DatabaseManager::updateAccount(Account* account) {
 }
 
 void DatabaseManager::updateInfinityTowerRecord(Account* account) {
-    std::string sql = std::string("update TB_ACCOUNT set ") +
-                      "INFINITY_RECORD=" + str(account->getInfinityRecord()) + " where ID='" +
-                      escaped(account->getAccountName()) + "'";
-    if (executeUpdate(sql)) {
+    if (executeUpdate("update TB_ACCOUNT set INFINITY_RECORD=? where ID=?",
+                      {account->getInfinityRecord(), account->getAccountName()})) {
         eng::log("Successed update to InfinityTowerRecord.");
     } else {
         eng::log("error code : %d, error msg : %s, error point : InfinityTower", lastResultCode_,

@@ -12,12 +12,10 @@ bool DatabaseManager::insertDeck(Card* card, int playableId) {
         ++writeFailures_;  // a row that was meant to be written and is not
         return false;
     }
-    std::string sql =
-        std::string("insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) ") +
-        "values (" + std::to_string(card->getID()) + ", " + std::to_string(card->getCount()) + ", " +
-        std::to_string(card->getLevel()) + ", " + std::to_string(playableId) + ", " +
-        std::to_string(card->getRefID()) + ", " + std::to_string(card->getPriority()) + ", 0)";
-    if (executeWrite(sql)) {
+    if (executeWrite("insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) "
+                     "values (?, ?, ?, ?, ?, ?, 0)",
+                     {card->getID(), card->getCount(), card->getLevel(), playableId, card->getRefID(),
+                      card->getPriority()})) {
         eng::log("Successed insert Type : Deck");
         return true;
     }
@@ -26,9 +24,7 @@ bool DatabaseManager::insertDeck(Card* card, int playableId) {
 }
 
 bool DatabaseManager::releaseHands(int playableId) {
-    if (executeWrite("update TB_DECK set EQUIP=0 where EQUIP=1 and PLAYABLE_ID=" +
-                     std::to_string(playableId)))
-        return true;
+    if (executeWrite("update TB_DECK set EQUIP=0 where EQUIP=1 and PLAYABLE_ID=?", {playableId})) return true;
     eng::log("error code : %d, error msg : %s", lastResultCode_, lastErrorMessage_.c_str());
     return false;
 }

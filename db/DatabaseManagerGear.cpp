@@ -26,15 +26,10 @@
 
 namespace {
 
-std::string str(int value) {
-    return std::to_string(value);
-}
-
-// One roll query: k distinct pool entries of a tier.
-std::string poolQuery(int tier, int count) {
-    return "select * from TB_GEAR_PASSIVE_STAT where TIER=" + str(tier) + " order by random() limit " +
-           str(count);
-}
+// One roll query: k distinct pool entries of a tier (the tier and k bound).
+const char* const kPoolQuery =
+    "select ID, TIER, SELECTOR, STAT_MIN, STAT_MAX from TB_GEAR_PASSIVE_STAT where TIER=? order by random() "
+    "limit ?";
 
 }  // namespace
 
@@ -44,15 +39,14 @@ void DatabaseManager::settingGearSkill(Gear* gear) {
 
     // Tn x k: k bonuses of tier n, each query handed on before the next runs.
     for (const StatRoll& roll : GearRollOdds::drawRolls(gear->getTier()))
-        pushBackPassiveStat(select(poolQuery(roll.tier, roll.count), GEARSKILL_PASSIVE_STAT_DEFINE), gear);
+        pushBackPassiveStat(select(kPoolQuery, {roll.tier, roll.count}, GEARSKILL_PASSIVE_STAT_DEFINE), gear);
 }
 
 void DatabaseManager::updateForGear(Gear* gear, int playableId) {
     if (!gear) return;
-    std::string sql = std::string("update TB_GEAR_INVENTORY set ") +
-                      "EQUIP_CHARACTER=" + (playableId == -1 ? std::string("NULL") : str(playableId)) +
-                      " where ID=" + str(gear->getID()) + " and ACCOUNT_ID='guest'";
-    if (executeUpdate(sql)) {
+    if (executeUpdate("update TB_GEAR_INVENTORY set EQUIP_CHARACTER=? where ID=? and ACCOUNT_ID=?",
+                      {playableId == -1 ? Statement::Value::null() : Statement::Value(playableId),
+                       gear->getID(), "guest"})) {
         eng::log("Successed update for gear : %d", gear->getID());
     } else {
         eng::log("error code : %d, error msg : %s", lastResultCode_, lastErrorMessage_.c_str());
@@ -93,9 +87,8 @@ void DatabaseManager::insertTurnSkill(Gear* gear) {
         default:
             return;
     }
-    std::string sql = head + "values (" + str(skill->getID()) + ", " + str(skill->getRefID()) + ", " +
-                      str(skill->getTurn()) + ", " + str(gear->getID()) + ")";
-    if (executeWrite(sql)) {
+    if (executeWrite(head + "values (?, ?, ?, ?)",
+                     {skill->getID(), skill->getRefID(), skill->getTurn(), gear->getID()})) {
         eng::log("Gear Turn Skill insert success!!");
     } else {
         eng::log("error code : %d, error msg : %s", lastResultCode_, lastErrorMessage_.c_str());
@@ -123,8 +116,10 @@ eng::RefPtr<Card> DatabaseManager::getRandomCardSelect(int cardType) {
     std::string path;
     bool found = false;
     {
-        Statement card(connection_, "select * from TB_CARD where TAKE=1 and TYPE=" + str(cardType) +
-                                        " order by random() limit 1");
+        Statement card(connection_,
+                       "select ID, NAME, PATH_IMG, TYPE, USING_CLASS from TB_CARD where TAKE=1 and TYPE=? "
+                       "order by random() limit 1",
+                       {cardType});
         if (!card.isPrepared()) eng::log("RandomCardSelect Error : %d", card.getResultCode());
         if (card.step()) {
             RowReader r = card.row();
@@ -143,7 +138,7 @@ eng::RefPtr<Card> DatabaseManager::getRandomCardSelect(int cardType) {
 
     eng::RefPtr<Handable> handable;
     {
-        Statement hand(connection_, "select * from TB_HANDABLE where ID=" + str(id));
+        Statement hand(connection_, "select ID, PHY, MGC, TYPE from TB_HANDABLE where ID=?", {id});
         if (!hand.isPrepared()) eng::log("Loading Handable error : %d", hand.getResultCode());
         if (hand.step()) {
             RowReader r = hand.row();
@@ -152,7 +147,12 @@ eng::RefPtr<Card> DatabaseManager::getRandomCardSelect(int cardType) {
     }
     eng::RefPtr<Throwable> throwable;
     {
-        Statement thrown(connection_, "select * from TB_THROWABLE where ID=" + str(id));
+        Statement thrown(
+            connection_,
+            "select ID, TYPE, NORMAL_STAT, TARGET_STAT, TARGET_SELECTOR, SAMPLE_STAT, SAMPLE_SELECTOR, "
+            "STAT_TYPE, MINUS, EFFECT_TYPE, EFFECT_STAT, TURN, EFFECT_SELECTOR, SKILL_TYPE, "
+            "STAT_PER_LV, EFFECT_PER_LV, TURN_PER_LV from TB_THROWABLE where ID=?",
+            {id});
         if (!thrown.isPrepared()) eng::log("Loading Throwable Error : %d", thrown.getResultCode());
         if (thrown.step()) {
             RowReader r = thrown.row();
@@ -249,14 +249,14 @@ std::vector<eng::RefPtr<CustomSprite>> DatabaseManager::openCardPack(CardPack* p
 
 std::vector<eng::RefPtr<Card>> DatabaseManager::selectMonsterWeapons(int monsterRefID, int level) {
     std::string sql = std::string("select a.ID, a.NAME, a.PATH_IMG, a.TYPE, a.USING_CLASS ") +
-                      "from TB_CARD a, TB_MONSTER_WEAPON b " + "where b.BASE_ID=" + str(monsterRefID) +
-                      " and b.LEVEL=" + str(level) + " and a.ID=b.CARD_ID";
-    return selectAllOf<Card>(sql, CARD_DEFINE);
+                      "from TB_CARD a, TB_MONSTER_WEAPON b " +
+                      "where b.BASE_ID=? and b.LEVEL=? and a.ID=b.CARD_ID";
+    return selectAllOf<Card>(sql, {monsterRefID, level}, CARD_DEFINE);
 }
 
 std::vector<eng::RefPtr<Gear>> DatabaseManager::selectMonsterGear(int monsterRefID, int level) {
     std::string sql = std::string("select a.ID, a.NAME, a.STAT, a.TYPE, a.TIER, a.USABLE, a.PATH ") +
-                      "from TB_GEAR a, TB_MONSTER_GEAR b " + "where b.BASE_ID=" + str(monsterRefID) +
-                      " and b.LEVEL=" + str(level) + " and a.ID=b.GEAR_ID";
-    return selectAllOf<Gear>(sql, GEAR_DEFINE);
+                      "from TB_GEAR a, TB_MONSTER_GEAR b " +
+                      "where b.BASE_ID=? and b.LEVEL=? and a.ID=b.GEAR_ID";
+    return selectAllOf<Gear>(sql, {monsterRefID, level}, GEAR_DEFINE);
 }

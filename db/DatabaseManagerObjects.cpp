@@ -40,25 +40,11 @@ namespace {
 
 using Objects = std::vector<eng::RefPtr<eng::Ref>>;
 
-std::string str(int value) {
-    return std::to_string(value);
-}
-
-// A text value as an SQL literal: quoted, with its own quotes doubled, so
-// that no value can change what the statement does.
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    return out + "'";
-}
-
 // The first object of a select that is of class T, or none.
 template <class T>
-eng::RefPtr<T> selectFirst(DatabaseManager* db, const std::string& sql, Request kind) {
-    auto objects = db->select(sql, kind);
+eng::RefPtr<T> selectFirst(DatabaseManager* db, const std::string& sql, const Statement::Values& values,
+                           Request kind) {
+    auto objects = db->select(sql, values, kind);
     if (!objects) return nullptr;
     return objects->front().cast<T>();
 }
@@ -68,13 +54,13 @@ eng::RefPtr<T> selectFirst(DatabaseManager* db, const std::string& sql, Request 
 // Where a card's hand and throw parts come from and what a failure logs:
 // the select's sub-loads log the result code, the tower's rewards a text.
 struct CardPartQueries {
-    const char* handableHead;   // followed by the card's dictionary id
-    int handableFirst;          // the column of PHY
-    const char* handableError;  // none: the result code is logged
+    const char* handableSelect;  // with the card's dictionary id for its place
+    int handableFirst;           // the column of PHY
+    const char* handableError;   // none: the result code is logged
     const char* throwableError;
 };
 
-const CardPartQueries kSelectCardParts = {"select PHY, MGC, TYPE from TB_HANDABLE where ID=", 0, nullptr,
+const CardPartQueries kSelectCardParts = {"select PHY, MGC, TYPE from TB_HANDABLE where ID=?", 0, nullptr,
                                           nullptr};
 
 void loadCardPartRows(DatabaseManager* db, Card* card, const CardPartQueries& queries, bool logRows);
@@ -105,9 +91,9 @@ void loadCardParts(DatabaseManager* db, Card* card, const CardPartQueries& queri
 // The parts' rows of one card; `logRows` logs each part found (the account
 // load sums them up in one line instead).
 void loadCardPartRows(DatabaseManager* db, Card* card, const CardPartQueries& queries, bool logRows) {
-    std::string id = str(card->getRefID());
+    const int id = card->getRefID();
     {
-        Statement handable(db->getConnection(), queries.handableHead + id);
+        Statement handable(db->getConnection(), queries.handableSelect, {id});
         if (!handable.isPrepared()) {
             if (queries.handableError) {
                 eng::log("%s", queries.handableError);
@@ -123,7 +109,12 @@ void loadCardPartRows(DatabaseManager* db, Card* card, const CardPartQueries& qu
         }
     }
     {
-        Statement throwable(db->getConnection(), "select * from TB_THROWABLE where ID=" + id);
+        Statement throwable(
+            db->getConnection(),
+            "select ID, TYPE, NORMAL_STAT, TARGET_STAT, TARGET_SELECTOR, SAMPLE_STAT, "
+            "SAMPLE_SELECTOR, STAT_TYPE, MINUS, EFFECT_TYPE, EFFECT_STAT, TURN, EFFECT_SELECTOR, "
+            "SKILL_TYPE, STAT_PER_LV, EFFECT_PER_LV, TURN_PER_LV from TB_THROWABLE where ID=?",
+            {id});
         if (!throwable.isPrepared()) {
             if (queries.throwableError) {
                 eng::log("%s", queries.throwableError);
@@ -144,8 +135,11 @@ void loadCardPartRows(DatabaseManager* db, Card* card, const CardPartQueries& qu
 
 // The boss of a stage, from its character row at the stage's boss level.
 eng::RefPtr<Monster> loadStageBoss(DatabaseManager* db, int bossId, int bossLevel) {
-    Statement boss(db->getConnection(),
-                   std::string("select * from TB_CHARACTER_BASE ") + "where ID=" + str(bossId));
+    Statement boss(
+        db->getConnection(),
+        "select ID, NAME, ATK, MGC, HP, DEF, MRG, SPD, GOLD_TIER, TYPE, PATH_IMG from TB_CHARACTER_BASE "
+        "where ID=?",
+        {bossId});
     if (!boss.isPrepared()) {
         eng::log("boss monster not found! or Query Error...");
         return nullptr;
@@ -161,9 +155,9 @@ eng::RefPtr<Monster> loadStageBoss(DatabaseManager* db, int bossId, int bossLeve
 }
 
 // The fixed passive stat, the skill-up and the trigger of a gear definition.
-void loadGearPassiveRows(DatabaseManager* db, Gear* gear, const std::string& gearId);
+void loadGearPassiveRows(DatabaseManager* db, Gear* gear, int gearId);
 
-void loadGearPassives(DatabaseManager* db, Gear* gear, const std::string& gearId) {
+void loadGearPassives(DatabaseManager* db, Gear* gear, int gearId) {
     // While the account loads, each dictionary gear's passives are read once.
     AccountLoadCache* cache = db->getLoadCache();
     if (cache) {
@@ -183,42 +177,35 @@ void loadGearPassives(DatabaseManager* db, Gear* gear, const std::string& gearId
     }
 }
 
-void loadGearPassiveRows(DatabaseManager* db, Gear* gear, const std::string& gearId) {
-    gear->setPassiveStat(selectFirst<PassiveStatStatic>(db,
-                                                        std::string("select ID, NAME, STAT, SELECTOR ") +
-                                                            "from TB_GEAR_PASSIVE_STATIC_STAT " +
-                                                            "where GEAR_ID=" + gearId,
-                                                        GEARSKILL_PASSIVE_STATIC_DEFINE));
-    gear->setPassiveSkill(selectFirst<PassiveSkill>(db,
-                                                    std::string("select ID, NAME, STAT, SKILL_ID ") +
-                                                        "from TB_GEAR_PASSIVE_SKILLUP " +
-                                                        "where GEAR_ID=" + gearId,
-                                                    GEARSKILL_PASSIVE_SKILL_DEFINE));
+void loadGearPassiveRows(DatabaseManager* db, Gear* gear, int gearId) {
+    gear->setPassiveStat(selectFirst<PassiveStatStatic>(
+        db, "select ID, NAME, STAT, SELECTOR from TB_GEAR_PASSIVE_STATIC_STAT where GEAR_ID=?", {gearId},
+        GEARSKILL_PASSIVE_STATIC_DEFINE));
+    gear->setPassiveSkill(selectFirst<PassiveSkill>(
+        db, "select ID, NAME, STAT, SKILL_ID from TB_GEAR_PASSIVE_SKILLUP where GEAR_ID=?", {gearId},
+        GEARSKILL_PASSIVE_SKILL_DEFINE));
     std::string triggerQuery =
         std::string(
             "select ID, NAME, TRIGGER, NORMAL_STAT, TARGET_STAT, TARGET_SELECTOR, SAMPLE_STAT, "
             "SAMPLE_SELECTOR, ") +
         "STAT_TYPE, MINUS, EFFECT_TYPE, EFFECT_STAT, TURN, EFFECT_SELECTOR, EFFECT_SAMPLE, " +
-        "EFFECT_SAMPLE_SELECTOR, EFFECT_STAT_TYPE " + "from TB_GEAR_PASSIVE_TRIGGER " +
-        "where GEAR_ID=" + gearId;
-    gear->setPassiveTrigger(selectFirst<PassiveTrigger>(db, triggerQuery, GEARSKILL_PASSIVE_TRIGGER_DEFINE));
+        "EFFECT_SAMPLE_SELECTOR, EFFECT_STAT_TYPE " + "from TB_GEAR_PASSIVE_TRIGGER " + "where GEAR_ID=?";
+    gear->setPassiveTrigger(
+        selectFirst<PassiveTrigger>(db, triggerQuery, {gearId}, GEARSKILL_PASSIVE_TRIGGER_DEFINE));
 }
 
 // A gear definition's skills: the passives, then its pass, or else its active
 // skill.
 void loadDefinitionSkills(DatabaseManager* db, Gear* gear) {
-    std::string gearId = str(gear->getRefID());
+    const int gearId = gear->getRefID();
     loadGearPassives(db, gear, gearId);
-    gear->setTurnSkill(selectFirst<SkillTurnBase>(db,
-                                                  std::string("select ID, NAME, TARGET_ID, TURN ") +
-                                                      "from TB_GEAR_PASSIVE_PASS " +
-                                                      "where GEAR_ID=" + gearId,
-                                                  GEARSKILL_PASSIVE_PASS_DEFINE));
+    gear->setTurnSkill(selectFirst<SkillTurnBase>(
+        db, "select ID, NAME, TARGET_ID, TURN from TB_GEAR_PASSIVE_PASS where GEAR_ID=?", {gearId},
+        GEARSKILL_PASSIVE_PASS_DEFINE));
     if (!gear->getTurnSkill()) {
-        gear->setTurnSkill(selectFirst<SkillTurnBase>(db,
-                                                      std::string("select ID, NAME, STAT, TURN, TYPE ") +
-                                                          "from TB_GEAR_ACTIVE " + "where GEAR_ID=" + gearId,
-                                                      GEARSKILL_ACTIVE_DEFINE));
+        gear->setTurnSkill(selectFirst<SkillTurnBase>(
+            db, "select ID, NAME, STAT, TURN, TYPE from TB_GEAR_ACTIVE where GEAR_ID=?", {gearId},
+            GEARSKILL_ACTIVE_DEFINE));
     }
 }
 
@@ -266,7 +253,7 @@ void loadOwnedSkillsFromCache(DatabaseManager* db, AccountLoadCache& cache, Gear
         if (!rows.empty())
             if (auto skill = rows.front().cast<SkillTurnBase>()) gear->setTurnSkill(skill);
     }
-    loadGearPassives(db, gear, str(gear->getRefID()));
+    loadGearPassives(db, gear, gear->getRefID());
 }
 
 void loadOwnedSkills(DatabaseManager* db, Gear* gear) {
@@ -274,33 +261,32 @@ void loadOwnedSkills(DatabaseManager* db, Gear* gear) {
         loadOwnedSkillsFromCache(db, *cache, gear);
         return;
     }
-    std::string inventoryId = str(gear->getID());
-    std::string statsQuery =
-        std::string("select i.GEAR_INVENTORY_ID, p.ID, p.TIER, p.SELECTOR, i.STAT, p.STAT_MIN, p.STAT_MAX ") +
-        "from TB_GEAR_INVENTORY_PASSIVE_STAT i, TB_GEAR_PASSIVE_STAT p " +
-        "where i.PASSIVE_ID=p.ID and i.GEAR_INVENTORY_ID=" + inventoryId;
-    auto stats = db->select(statsQuery, GEARSKILL_PASSIVE_STAT);
+    const int inventoryId = gear->getID();
+    auto stats = db->select(
+        "select i.GEAR_INVENTORY_ID, p.ID, p.TIER, p.SELECTOR, i.STAT, p.STAT_MIN, p.STAT_MAX "
+        "from TB_GEAR_INVENTORY_PASSIVE_STAT i, TB_GEAR_PASSIVE_STAT p "
+        "where i.PASSIVE_ID=p.ID and i.GEAR_INVENTORY_ID=?",
+        {inventoryId}, GEARSKILL_PASSIVE_STAT);
     if (stats) {
         for (const eng::RefPtr<eng::Ref>& object : *stats)
             if (auto stat = object.cast<PassiveStat>()) gear->addPassiveStat(stat);
     }
-    if (auto pass = selectFirst<SkillTurnBase>(
-            db,
-            std::string("select i.ID, p.ID, p.NAME, p.TARGET_ID, i.TURN, p.TURN ") +
-                "from TB_GEAR_INVENTORY_PASSIVE_PASS i, TB_GEAR_PASSIVE_PASS p " +
-                "where i.PASSIVE_ID=p.ID and i.GEAR_ID=" + inventoryId,
-            GEARSKILL_PASSIVE_PASS)) {
+    if (auto pass =
+            selectFirst<SkillTurnBase>(db,
+                                       "select i.ID, p.ID, p.NAME, p.TARGET_ID, i.TURN, p.TURN "
+                                       "from TB_GEAR_INVENTORY_PASSIVE_PASS i, TB_GEAR_PASSIVE_PASS p "
+                                       "where i.PASSIVE_ID=p.ID and i.GEAR_ID=?",
+                                       {inventoryId}, GEARSKILL_PASSIVE_PASS)) {
         gear->setTurnSkill(pass);
     }
-    if (auto active = selectFirst<SkillTurnBase>(
-            db,
-            std::string("select i.ID, a.ID, a.NAME, a.STAT, i.TURN, a.TURN, a.TYPE ") +
-                "from TB_GEAR_INVENTORY_ACTIVE i, TB_GEAR_ACTIVE a " +
-                "where i.ACTIVE_ID=a.ID and i.GEAR_ID=" + inventoryId,
-            GEARSKILL_ACTIVE)) {
+    if (auto active = selectFirst<SkillTurnBase>(db,
+                                                 "select i.ID, a.ID, a.NAME, a.STAT, i.TURN, a.TURN, a.TYPE "
+                                                 "from TB_GEAR_INVENTORY_ACTIVE i, TB_GEAR_ACTIVE a "
+                                                 "where i.ACTIVE_ID=a.ID and i.GEAR_ID=?",
+                                                 {inventoryId}, GEARSKILL_ACTIVE)) {
         gear->setTurnSkill(active);
     }
-    loadGearPassives(db, gear, str(gear->getRefID()));
+    loadGearPassives(db, gear, gear->getRefID());
 }
 
 // ---- row layouts ------------------------------------------------------------
@@ -382,7 +368,7 @@ eng::RefPtr<eng::Ref> buildObject(DatabaseManager* db, Request kind, const RowRe
         case STAGE: {
             eng::RefPtr<Monster> boss = loadStageBoss(db, r.getInt(3), r.getInt(4));
             eng::RefPtr<CardPack> pack = selectFirst<CardPack>(
-                db, "select * from TB_CARDPACK where ID=" + str(r.getInt(5)), CARDPACK_DEFINE);
+                db, "select ID, TYPE from TB_CARDPACK where ID=?", {r.getInt(5)}, CARDPACK_DEFINE);
             return Stage::createStage(r.getInt(0), r.getInt(1), r.getInt(2), boss, pack, r.getText(6),
                                       r.getInt(7), r.getFlag(8), r.getFlag(9));
         }
@@ -481,9 +467,10 @@ namespace {
 
 // The statement that writes the object's save row, with the id that must be
 // 0 or more; an empty text when the kind has no save row or the object is
-// not of the kind's class.
+// not of the kind's class. The row's values are bound, never part of the text.
 struct InsertStatement {
     std::string sql;
+    Statement::Values values;
     int id = -1;
 };
 
@@ -495,68 +482,63 @@ InsertStatement insertStatement(eng::Ref* object, Request kind, const std::strin
                 // The level goes with the count: a card that was levelled up
                 // must come back at its level.
                 out.id = card->getID();
-                out.sql = std::string("insert into TB_INVENTORY(ID, COUNT, LEVEL, ACCOUNT_ID, CARD_ID) ") +
-                          "values (" + str(card->getID()) + ", " + str(card->getCount()) + ", " +
-                          str(card->getLevel()) + ", " + account + ", " + str(card->getRefID()) + ")";
+                out.sql =
+                    "insert into TB_INVENTORY(ID, COUNT, LEVEL, ACCOUNT_ID, CARD_ID) values (?, ?, ?, ?, ?)";
+                out.values = {card->getID(), card->getCount(), card->getLevel(), account, card->getRefID()};
             }
             break;
         case CARDPACK:
             if (auto* pack = dynamic_cast<CardPack*>(object)) {
                 out.id = pack->getID();
-                out.sql = std::string("insert into TB_INVEN_CARDPACK(ID, CARDPACK_ID, ACCOUNT_ID) ") +
-                          "values (" + str(pack->getID()) + ", " + str(pack->getRefID()) + ", " + account +
-                          ")";
+                out.sql = "insert into TB_INVEN_CARDPACK(ID, CARDPACK_ID, ACCOUNT_ID) values (?, ?, ?)";
+                out.values = {pack->getID(), pack->getRefID(), account};
             }
             break;
         case REGION:
             if (auto* region = dynamic_cast<RegionClass*>(object)) {
                 out.id = region->getID();
-                out.sql = std::string("insert into TB_CHARACTER_PLAYABLE(ID, BASE_ID, ACCOUNT_ID) ") +
-                          "values (" + str(region->getID()) + ", " + str(region->getRefID()) + ", " +
-                          account + ")";
+                out.sql = "insert into TB_CHARACTER_PLAYABLE(ID, BASE_ID, ACCOUNT_ID) values (?, ?, ?)";
+                out.values = {region->getID(), region->getRefID(), account};
             }
             break;
         case STAGE:
             if (auto* stage = dynamic_cast<Stage*>(object)) {
                 out.id = stage->getID();
-                out.sql = std::string("insert into TB_STAGE_INFO(ID, PLAYABLE, CLEAR, STAGE_ID) ") +
-                          "values (" + str(stage->getID()) + ", " + str(stage->isPlayable() ? 1 : 0) + ", " +
-                          str(stage->isClear() ? 1 : 0) + ", " + str(stage->getRefID()) + ")";
+                out.sql = "insert into TB_STAGE_INFO(ID, PLAYABLE, CLEAR, STAGE_ID) values (?, ?, ?, ?)";
+                out.values = {stage->getID(), stage->isPlayable() ? 1 : 0, stage->isClear() ? 1 : 0,
+                              stage->getRefID()};
             }
             break;
         case QUEST:
             if (auto* quest = dynamic_cast<Quest*>(object)) {
                 out.id = quest->getID();
-                out.sql = std::string("insert into TB_QUESTLIST(ID, QUEST_ID, ACCOUNT_ID, STATE) ") +
-                          "values (" + str(quest->getID()) + ", " + str(quest->getRefID()) + ", " + account +
-                          ", " + str(quest->getState()) + ")";
+                out.sql = "insert into TB_QUESTLIST(ID, QUEST_ID, ACCOUNT_ID, STATE) values (?, ?, ?, ?)";
+                out.values = {quest->getID(), quest->getRefID(), account, quest->getState()};
             }
             break;
         case GEAR:
             if (auto* gear = dynamic_cast<Gear*>(object)) {
                 out.id = gear->getID();
                 out.sql =
-                    std::string("insert into TB_GEAR_INVENTORY(ID, GEAR_ID, EQUIP_CHARACTER, ACCOUNT_ID) ") +
-                    "values (" + str(gear->getID()) + ", " + str(gear->getRefID()) + ", NULL, " + account +
-                    ")";
+                    "insert into TB_GEAR_INVENTORY(ID, GEAR_ID, EQUIP_CHARACTER, ACCOUNT_ID) values (?, ?, "
+                    "NULL, ?)";
+                out.values = {gear->getID(), gear->getRefID(), account};
             }
             break;
         case GEARPACK:
             if (auto* pack = dynamic_cast<GearPack*>(object)) {
                 out.id = pack->getID();
-                out.sql = std::string("insert into TB_INVEN_GEARPACK(ID, GEARPACK_ID, ACCOUNT_ID) ") +
-                          "values (" + str(pack->getID()) + ", " + str(pack->getRefID()) + ", " + account +
-                          ")";
+                out.sql = "insert into TB_INVEN_GEARPACK(ID, GEARPACK_ID, ACCOUNT_ID) values (?, ?, ?)";
+                out.values = {pack->getID(), pack->getRefID(), account};
             }
             break;
         case GEARSKILL_PASSIVE_STAT:
             if (auto* stat = dynamic_cast<PassiveStat*>(object)) {
                 out.id = stat->getGearID();
                 out.sql =
-                    std::string(
-                        "insert into TB_GEAR_INVENTORY_PASSIVE_STAT(GEAR_INVENTORY_ID, PASSIVE_ID, STAT) ") +
-                    "values (" + str(stat->getGearID()) + ", " + str(stat->getPassiveID()) + ", " +
-                    str(stat->getStat()) + ")";
+                    "insert into TB_GEAR_INVENTORY_PASSIVE_STAT(GEAR_INVENTORY_ID, PASSIVE_ID, STAT) values "
+                    "(?, ?, ?)";
+                out.values = {stat->getGearID(), stat->getPassiveID(), stat->getStat()};
             }
             break;
         default:
@@ -565,47 +547,56 @@ InsertStatement insertStatement(eng::Ref* object, Request kind, const std::strin
     return out;
 }
 
-// The head of the statement that rewrites a save row; empty for a kind that
-// has none (the database then rejects the statement and it is logged).
-std::string updateHead(eng::Ref* object, Request kind) {
+// The statement that rewrites a save row, with the row's id for its last
+// place; an empty text for a kind that has none (logged as a failed write).
+struct UpdateStatement {
+    std::string sql;
+    Statement::Values values;
+};
+
+UpdateStatement updateStatement(eng::Ref* object, Request kind, int id) {
+    UpdateStatement out;
     switch (kind) {
         case CARD:
-            if (auto* card = dynamic_cast<Card*>(object))
-                return std::string("update TB_INVENTORY set ") + "COUNT=" + str(card->getCount()) + ", " +
-                       "LEVEL=" + str(card->getLevel());
+            if (auto* card = dynamic_cast<Card*>(object)) {
+                out.sql = "update TB_INVENTORY set COUNT=?, LEVEL=? where ID=?";
+                out.values = {card->getCount(), card->getLevel(), id};
+            }
             break;
         case DECK:
-            if (auto* card = dynamic_cast<Card*>(object))
-                return std::string("update TB_DECK set ") + "COUNT=" + str(card->getCount()) + ", " +
-                       "PRIORITY=" + str(card->getPriority()) + ", " + "LEVEL=" + str(card->getLevel());
+            if (auto* card = dynamic_cast<Card*>(object)) {
+                out.sql = "update TB_DECK set COUNT=?, PRIORITY=?, LEVEL=? where ID=?";
+                out.values = {card->getCount(), card->getPriority(), card->getLevel(), id};
+            }
             break;
         case STAGE:
-            if (auto* stage = dynamic_cast<Stage*>(object))
-                return std::string("update TB_STAGE_INFO set ") +
-                       "PLAYABLE=" + str(stage->isPlayable() ? 1 : 0) + ", " +
-                       "CLEAR=" + str(stage->isClear() ? 1 : 0);
+            if (auto* stage = dynamic_cast<Stage*>(object)) {
+                out.sql = "update TB_STAGE_INFO set PLAYABLE=?, CLEAR=? where ID=?";
+                out.values = {stage->isPlayable() ? 1 : 0, stage->isClear() ? 1 : 0, id};
+            }
             break;
         case QUEST:
-            if (auto* quest = dynamic_cast<Quest*>(object))
-                return std::string("update TB_QUESTLIST set ") + "STATE=" + str(quest->getState());
+            if (auto* quest = dynamic_cast<Quest*>(object)) {
+                out.sql = "update TB_QUESTLIST set STATE=? where ID=?";
+                out.values = {quest->getState(), id};
+            }
             break;
         default:
             break;
     }
-    return std::string();
+    return out;
 }
 
 }  // namespace
 
 void DatabaseManager::insert(eng::Ref* object, Request kind) {
-    InsertStatement statement =
-        insertStatement(object, kind, quoted(Account::getInstance()->getAccountName()));
+    InsertStatement statement = insertStatement(object, kind, Account::getInstance()->getAccountName());
     if (statement.sql.empty() || statement.id < 0) {
         eng::log("insert Error! Chack Request : %d", static_cast<int>(kind));
         writeRefused("");  // a row that was meant to be written and is not
         return;
     }
-    if (executeWrite(statement.sql)) {
+    if (executeWrite(statement.sql, statement.values)) {
         eng::log("Successed insert type : %d", static_cast<int>(kind));
     } else {
         eng::log("error code : %d, error msg : %s", lastResultCode_, lastErrorMessage_.c_str());
@@ -617,7 +608,11 @@ void DatabaseManager::update(eng::Ref* object, Request kind, int id) {
         eng::log("Update Error : Invaild Key");
         return;
     }
-    if (executeUpdate(updateHead(object, kind) + " where ID=" + str(id))) {
+    UpdateStatement statement = updateStatement(object, kind, id);
+    // A kind without a changeable row has no head: the database rejects the
+    // statement and the failed write is logged like any other.
+    if (statement.sql.empty()) statement = {" where ID=?", {id}};
+    if (executeUpdate(statement.sql, statement.values)) {
         eng::log("Successed update type : %d", static_cast<int>(kind));
     } else {
         eng::log("error code : %d, error msg : %s", lastResultCode_, lastErrorMessage_.c_str());
@@ -677,19 +672,16 @@ namespace {
 
 // The rows of a reward table that belong to the block, when the block is one
 // of the reward packages.
-std::string rewardBlock(int block) {
-    return std::string("r.FLOOR in(") + "select FLOOR " + "from TB_INFINITY_REWARD_PACKAGE " +
-           "where FLOOR=" + str(block) + ")";
-}
+const char* const kRewardBlock = "r.FLOOR in(select FLOOR from TB_INFINITY_REWARD_PACKAGE where FLOOR=?)";
 
-const CardPartQueries kRewardCardParts = {"select * from TB_HANDABLE where ID=", 1,
+const CardPartQueries kRewardCardParts = {"select ID, PHY, MGC, TYPE from TB_HANDABLE where ID=?", 1,
                                           "Select Error - selectRewardCardForInfinityTower : handable",
                                           "Select Error = selectRewardCardForInfinityTower : throwable"};
 
 // Runs a reward query; a failure logs the error text alone.
-void forEachReward(sqlite3* connection, const std::string& sql, const char* error,
+void forEachReward(sqlite3* connection, const std::string& sql, int block, const char* error,
                    const std::function<void(const RowReader&)>& onRow) {
-    Statement statement(connection, sql);
+    Statement statement(connection, sql, {block});
     if (!statement.isPrepared()) {
         eng::log("%s", error);
         return;
@@ -713,10 +705,11 @@ int rewardCardCount(int cardType) {
 
 std::vector<eng::RefPtr<CustomSprite>> DatabaseManager::selectRewardCardForInfinityTower(int block) {
     std::vector<eng::RefPtr<CustomSprite>> rewards;
-    std::string sql = std::string("select r.COUNT, c.* ") + "from TB_CARD c, TB_INFINITY_REWARD_CARD r " +
-                      "where c.ID=r.CARD_ID and " + rewardBlock(block);
+    std::string sql =
+        std::string("select r.COUNT, c.ID, c.NAME, c.PATH_IMG, c.TYPE, c.USING_CLASS, c.TAKE ") +
+        "from TB_CARD c, TB_INFINITY_REWARD_CARD r " + "where c.ID=r.CARD_ID and " + kRewardBlock;
     forEachReward(
-        connection_, sql, "Select Error - selectRewardCardForInfinityTower", [&](const RowReader& r) {
+        connection_, sql, block, "Select Error - selectRewardCardForInfinityTower", [&](const RowReader& r) {
             int type = r.getInt(4);
             eng::RefPtr<Card> card =
                 Card::createCard(-1, rewardCardCount(type), 1, r.getInt(1), r.getText(2), r.getText(3),
@@ -735,11 +728,12 @@ std::vector<eng::RefPtr<CustomSprite>> DatabaseManager::selectRewardCardForInfin
 
 std::vector<eng::RefPtr<CustomSprite>> DatabaseManager::selectRewardCardPackForInfinityTower(int block) {
     std::vector<eng::RefPtr<CustomSprite>> rewards;
-    std::string sql = std::string("select r.COUNT, c.* ") +
+    std::string sql = std::string("select r.COUNT, c.ID, c.TYPE ") +
                       "from TB_CARDPACK c, TB_INFINITY_REWARD_CARDPACK r " + "where c.ID=r.CARDPACK_ID and " +
-                      rewardBlock(block);
+                      kRewardBlock;
     forEachReward(
-        connection_, sql, "Select Error - selectRewardCardPackForInfinityTower", [&](const RowReader& r) {
+        connection_, sql, block, "Select Error - selectRewardCardPackForInfinityTower",
+        [&](const RowReader& r) {
             for (int n = 0; n < r.getInt(0); ++n) {
                 if (auto pack = CardPack::createCardPack(-1, r.getInt(1), static_cast<PackType>(r.getInt(2))))
                     rewards.push_back(pack);
@@ -755,10 +749,10 @@ std::vector<eng::RefPtr<CustomSprite>> DatabaseManager::selectRewardGearForInfin
 
 std::vector<eng::RefPtr<CustomSprite>> DatabaseManager::selectRewardGearPackForInfinityTower(int block) {
     std::vector<eng::RefPtr<CustomSprite>> rewards;
-    std::string sql = std::string("select r.COUNT, g.* ") +
+    std::string sql = std::string("select r.COUNT, g.ID ") +
                       "from TB_GEARPACK g, TB_INFINITY_REWARD_GEARPACK r " + "where g.ID=r.GEARPACK_ID and " +
-                      rewardBlock(block);
-    forEachReward(connection_, sql, "Select Error - selectRewardGearPackForInfinityTower",
+                      kRewardBlock;
+    forEachReward(connection_, sql, block, "Select Error - selectRewardGearPackForInfinityTower",
                   [&](const RowReader& r) {
                       for (int n = 0; n < r.getInt(0); ++n) {
                           if (auto pack = GearPack::createGearPack(-1, r.getInt(1))) rewards.push_back(pack);

@@ -22,17 +22,18 @@ namespace {
 
 // Whether a TB_STAGE_INFO row already carries the id.
 bool isStageInfoIdTaken(sqlite3* connection, int64_t id) {
-    Statement count(connection, "select count(ID) from TB_STAGE_INFO where ID=" + std::to_string(id));
+    Statement count(connection, "select count(ID) from TB_STAGE_INFO where ID=?",
+                    {static_cast<long long>(id)});
     return count.step() && count.row().getInt(0) > 0;
 }
 
 }  // namespace
 
 int DatabaseManager::getStageInfoCount(int dungeonID) {
-    std::string sql =
-        "select count(i.ID) from TB_STAGE s, TB_STAGE_INFO i where s.ID=i.STAGE_ID and s.DUNGEON_ID=" +
-        std::to_string(dungeonID);
-    Statement statement(connection_, sql);
+    Statement statement(
+        connection_,
+        "select count(i.ID) from TB_STAGE s, TB_STAGE_INFO i where s.ID=i.STAGE_ID and s.DUNGEON_ID=?",
+        {dungeonID});
     lastResultCode_ = statement.getResultCode();
     if (!statement.isPrepared()) {
         eng::log("error code : %d", lastResultCode_);
@@ -51,8 +52,7 @@ void DatabaseManager::insertNewStageInfo(int dungeonID) {
 
     std::vector<int> stageIds;
     {
-        Statement stages(connection_,
-                         "select ID from TB_STAGE where DUNGEON_ID=" + std::to_string(dungeonID));
+        Statement stages(connection_, "select ID from TB_STAGE where DUNGEON_ID=?", {dungeonID});
         lastResultCode_ = stages.getResultCode();
         if (!stages.isPrepared()) {
             eng::log("error code : %d", lastResultCode_);
@@ -63,9 +63,8 @@ void DatabaseManager::insertNewStageInfo(int dungeonID) {
 
     for (int stageId : stageIds) {
         if (next > INT_MAX || isStageInfoIdTaken(connection_, next)) next = getInsertID(STAGE);
-        std::string sql = std::string("insert into TB_STAGE_INFO(ID, PLAYABLE, CLEAR, STAGE_ID) values ") +
-                          "(" + std::to_string(next) + ", 0, 0, " + std::to_string(stageId) + ")";
-        if (executeWrite(sql)) {
+        if (executeWrite("insert into TB_STAGE_INFO(ID, PLAYABLE, CLEAR, STAGE_ID) values (?, 0, 0, ?)",
+                         {static_cast<long long>(next), stageId})) {
             eng::log("Insert to Stage_info. index : %d", static_cast<int>(next));
             ++next;
         } else {
@@ -78,8 +77,8 @@ void DatabaseManager::insertNewStageInfo(int dungeonID) {
 void DatabaseManager::deleteStageInfo(int dungeonID) {
     std::string sql = std::string("delete from TB_STAGE_INFO where STAGE_ID in (") +
                       "select i.STAGE_ID from TB_STAGE_INFO i, TB_STAGE s " +
-                      "where i.STAGE_ID=s.ID and s.DUNGEON_ID=" + std::to_string(dungeonID) + ")";
-    if (executeWrite(sql)) {
+                      "where i.STAGE_ID=s.ID and s.DUNGEON_ID=?)";
+    if (executeWrite(sql, {dungeonID})) {
         eng::log("Success delete Stage Info");
     } else {
         eng::log("error code : %d, error msg : %s, error point : deleteStageInfo", lastResultCode_,
@@ -87,8 +86,8 @@ void DatabaseManager::deleteStageInfo(int dungeonID) {
     }
 }
 
-std::string DatabaseManager::selectPathStageBG(const std::string& sql) {
-    Statement statement(connection_, sql);
+std::string DatabaseManager::selectPathStageBG(const std::string& sql, const Statement::Values& values) {
+    Statement statement(connection_, sql, values);
     lastResultCode_ = statement.getResultCode();
     if (!statement.isPrepared()) {
         eng::log("error code : %d, error point : selectPathStageBG", lastResultCode_);
@@ -100,8 +99,8 @@ std::string DatabaseManager::selectPathStageBG(const std::string& sql) {
 
 // ---- The loader's world reads ---------------------------------------------------
 
-bool DatabaseManager::selectDungeons(const std::string& sql, std::vector<eng::RefPtr<Dungeon>>& dungeons,
-                                     int& resultCode) {
+bool DatabaseManager::selectDungeons(const std::string& sql, const std::vector<int>& values,
+                                     std::vector<eng::RefPtr<Dungeon>>& dungeons, int& resultCode) {
     // Built after the query has finished: building a dungeon writes its
     // progress rows, which is best done with no statement open.
     struct Row {
@@ -112,7 +111,8 @@ bool DatabaseManager::selectDungeons(const std::string& sql, std::vector<eng::Re
         bool hidden;
     };
     std::vector<Row> rows;
-    bool ok = forEachRow(sql, "DUNGEON", [&rows](const RowReader& row) {
+    const Statement::Values bound(values.begin(), values.end());
+    bool ok = forEachRow(sql, bound, "DUNGEON", [&rows](const RowReader& row) {
         rows.push_back(
             Row{row.getInt(0), row.getText(1), row.getText(2), row.getInt(3), row.getInt(4), row.getFlag(5)});
     });
@@ -129,11 +129,11 @@ bool DatabaseManager::selectDungeons(const std::string& sql, std::vector<eng::Re
 
 std::optional<std::vector<eng::RefPtr<Stage>>> DatabaseManager::loadDungeonStages(int dungeonID) {
     if (getStageInfoCount(dungeonID) == 0) insertNewStageInfo(dungeonID);
-    std::string sql =
-        std::string("select i.ID, i.STAGE_ID, s.FLOOR, ifnull(s.BOSS_ID, -1), s.BOSS_LEVEL, ") +
-        "s.CARDPACK_ID, s.NAME, s.TYPE_ID, i.PLAYABLE, i.CLEAR " + "from TB_STAGE s, TB_STAGE_INFO i " +
-        "where s.ID=i.STAGE_ID and s.DUNGEON_ID=" + std::to_string(dungeonID) + " order by I.STAGE_ID";
-    auto rows = select(sql, STAGE);
+    std::string sql = std::string("select i.ID, i.STAGE_ID, s.FLOOR, ifnull(s.BOSS_ID, -1), s.BOSS_LEVEL, ") +
+                      "s.CARDPACK_ID, s.NAME, s.TYPE_ID, i.PLAYABLE, i.CLEAR " +
+                      "from TB_STAGE s, TB_STAGE_INFO i " +
+                      "where s.ID=i.STAGE_ID and s.DUNGEON_ID=? order by I.STAGE_ID";
+    auto rows = select(sql, {dungeonID}, STAGE);
     if (!rows) return std::nullopt;
     std::vector<eng::RefPtr<Stage>> stages;
     for (const eng::RefPtr<eng::Ref>& row : *rows)
@@ -145,8 +145,8 @@ std::vector<eng::RefPtr<Monster>> DatabaseManager::selectStageMonsters(int stage
     std::string sql =
         std::string("select b.ID, b.NAME, b.ATK, b.MGC, b.HP, b.DEF, b.MRG, b.SPD, b.GOLD_TIER, ") +
         "b.TYPE, b.PATH_IMG, a.LEVEL " + "from TB_APPEARMON a, TB_CHARACTER_BASE b " +
-        "where a.BASE_ID=b.ID and a.STAGE_ID=" + std::to_string(stageRefID);
-    return selectAllOf<Monster>(sql, MONSTER_DEFINE);
+        "where a.BASE_ID=b.ID and a.STAGE_ID=?";
+    return selectAllOf<Monster>(sql, {stageRefID}, MONSTER_DEFINE);
 }
 
 int DatabaseManager::getDailyDungeonID() {

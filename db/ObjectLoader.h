@@ -45,10 +45,11 @@ public:
     virtual std::vector<eng::RefPtr<Gear>> selectMonsterGear(int monsterRefID, int level) = 0;
 
     // The dungeons of a field map's dungeon query (ID, NAME, PATH_IMG, POS_X,
-    // POS_Y, HIDDEN), built once the query has finished and appended; false
-    // with the result code when the query fails (nothing appended).
-    virtual bool selectDungeons(const std::string& sql, std::vector<eng::RefPtr<Dungeon>>& dungeons,
-                                int& resultCode) = 0;
+    // POS_Y, HIDDEN) with its values for the text's places, built once the
+    // query has finished and appended; false with the result code when the
+    // query fails (nothing appended).
+    virtual bool selectDungeons(const std::string& sql, const std::vector<int>& values,
+                                std::vector<eng::RefPtr<Dungeon>>& dungeons, int& resultCode) = 0;
     // A dungeon's stages with their progress, in stage order; the first
     // visit creates the progress rows, all locked. None when the query fails.
     virtual std::optional<std::vector<eng::RefPtr<Stage>>> loadDungeonStages(int dungeonID) = 0;

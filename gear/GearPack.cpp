@@ -48,13 +48,18 @@ int GearPack::otherKindDraw(int kindDraw) {
 }
 
 std::string GearPack::guaranteedQuery(int kindDraw) {
-    return std::string("select * from TB_GEAR where TIER=3 and ") + typeClauseFor(kindDraw) +
-           " and TAKE=1 order by random() limit 1";
+    return std::string(
+               "select ID, NAME, STAT, TYPE, TIER, USABLE, PATH, TAKE, ZORDER, ERASE_DEFAULT from TB_GEAR "
+               "where TIER=3 and ") +
+           typeClauseFor(kindDraw) + " and TAKE=1 order by random() limit 1";
 }
 
 std::string GearPack::drawQuery(int kindDraw, int tierDraw) {
-    return std::string("select * from TB_GEAR where ") + tierClauseFor(tierDraw) + " and " +
-           typeClauseFor(kindDraw) + " and TAKE=1 order by random() limit 1";
+    return std::string(
+               "select ID, NAME, STAT, TYPE, TIER, USABLE, PATH, TAKE, ZORDER, ERASE_DEFAULT from TB_GEAR "
+               "where ") +
+           tierClauseFor(tierDraw) + " and " + typeClauseFor(kindDraw) +
+           " and TAKE=1 order by random() limit 1";
 }
 
 std::vector<eng::RefPtr<Gear>> GearPack::openGearPack(GearPack* pack) {

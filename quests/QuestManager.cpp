@@ -7,6 +7,7 @@
 #include "db/SaveTransaction.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "db/SettingsKeys.h"
 #include "engine/SettingsStore.h"
 #include "world/Dungeon.h"
 #include "world/FieldMap.h"
@@ -98,21 +99,34 @@ int QuestManager::findStoryTip(const std::vector<const Quest*>& clearedMain) {
     return tip;
 }
 
-std::string QuestManager::drawQuery(int slotType, int tip, const std::vector<int>& excludedRefIDs) {
-    std::string condition = tip < 0 ? std::string(" PREV_ID is NULL") : " PREV_ID=" + std::to_string(tip);
-    if (slotType == QUEST_MAIN)
-        return std::string(
-                   "select ID, TITLE, SUMMARY, QUEST_IMG, ifnull(PREV_ID, -1), GOLD, DUNGEON_ID, STAGE_ID, "
-                   "TYPE "
-                   "from TB_QUEST where") +
-               condition + " and TYPE=0 order by random() limit 1";
-    if (slotType == QUEST_SUB)
-        return std::string("select * from TB_QUEST where TYPE=") + "1" + " and " + condition +
-               " order by random() limit 1";
-    std::string exclusions;
-    for (int refID : excludedRefIDs) exclusions += " and ID<>" + std::to_string(refID);
-    return std::string("select * from TB_QUEST where TYPE=") + std::to_string(slotType) + " and " +
-           condition + exclusions + " order by random() limit 1";
+std::string QuestManager::drawQuery(int slotType, int tip, const std::vector<int>& excludedRefIDs,
+                                    Statement::Values* values) {
+    Statement::Values bound;
+    std::string condition = tip < 0 ? std::string(" PREV_ID is NULL") : std::string(" PREV_ID=?");
+    std::string sql;
+    if (slotType == QUEST_MAIN) {
+        sql = std::string(
+                  "select ID, TITLE, SUMMARY, QUEST_IMG, ifnull(PREV_ID, -1), GOLD, DUNGEON_ID, STAGE_ID, "
+                  "TYPE "
+                  "from TB_QUEST where") +
+              condition + " and TYPE=0 order by random() limit 1";
+        if (tip >= 0) bound.push_back(tip);
+    } else {
+        // The plain PREV_ID of these draws reads a NULL as 0, as the whole row did.
+        sql =
+            std::string("select ID, TITLE, SUMMARY, QUEST_IMG, PREV_ID, GOLD, DUNGEON_ID, STAGE_ID, TYPE ") +
+            "from TB_QUEST where TYPE=? and " + condition;
+        bound.push_back(slotType == QUEST_SUB ? 1 : slotType);
+        if (tip >= 0) bound.push_back(tip);
+        if (slotType != QUEST_SUB)
+            for (int refID : excludedRefIDs) {
+                sql += " and ID<>?";
+                bound.push_back(refID);
+            }
+        sql += " order by random() limit 1";
+    }
+    if (values) *values = std::move(bound);
+    return sql;
 }
 
 void QuestManager::loadingQuest(int index) {
@@ -129,8 +143,9 @@ void QuestManager::loadingQuest(int index) {
                 excluded.push_back(slots_[other].getQuest()->getRefID());
     }
     DatabaseManager* db = DatabaseManager::getInstance();
-    auto drawn =
-        db->selectAs<Quest>(drawQuery(slot.getType(), findStoryTip(cleared), excluded), QUEST_DEFINE);
+    Statement::Values values;
+    const std::string sql = drawQuery(slot.getType(), findStoryTip(cleared), excluded, &values);
+    auto drawn = db->selectAs<Quest>(sql, values, QUEST_DEFINE);
     if (!drawn) return;
     eng::RefPtr<Quest> quest = drawn->front();
     if (auto talks = DatabaseBridge::getInstance()->requestQuestTalk(quest->getRefID()))
@@ -221,8 +236,24 @@ bool QuestManager::successReward(Quest* quest, Account* account, int now) {
     AccountNotice::post(AccountChange::CURRENCIES);
     // The guide quest's reward is the lesson the town waits for, whichever panel paid it.
     if (quest->getRefID() == kGuideQuest)
-        eng::SettingsStore::getInstance().setBoolForKey("FIRST_CLEAR", false);
+        eng::SettingsStore::getInstance().setBoolForKey(SettingsKeys::FIRST_CLEAR, false);
     return true;
+}
+
+bool QuestManager::isGuideRewardDue(Account* account) const {
+    const Quest* held = slots_[kMainSlot].getQuest();
+    if (!account || !held || held->getRefID() != kGuideQuest) return false;
+    for (const eng::RefPtr<Quest>& quest : account->getQuests())
+        if (quest && quest->getRefID() == kGuideQuest) return quest->getState() == Quest::kComplete;
+    return false;
+}
+
+void QuestManager::repairGuideFlag(Account* account) const {
+    eng::SettingsStore& store = eng::SettingsStore::getInstance();
+    const bool due = isGuideRewardDue(account);
+    if (store.getBoolForKey(SettingsKeys::FIRST_CLEAR, false) == due) return;
+    eng::log("FIRST_CLEAR did not match the save; written from it (%s)", due ? "true" : "false");
+    store.setBoolForKey(SettingsKeys::FIRST_CLEAR, due);
 }
 
 bool QuestManager::canGiveUp(const Quest* quest) {

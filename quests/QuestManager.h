@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Statement.h"
 #include "quests/QuestSlot.h"
 
 #include <ctime>
@@ -67,6 +68,12 @@ public:
     // its slot for the short wait, all kept together. False when the quest is
     // in no slot or the save refused it (then nothing changed).
     bool successReward(Quest* quest, Account* account, int now);
+    // "FIRST_CLEAR" as the save has it: the guide quest complete and its
+    // reward not collected yet (the main slot still holds it).
+    bool isGuideRewardDue(Account* account) const;
+    // At launch: the flag written from the save, so that a kill between a
+    // clear or a reward and the flag's write cannot leave them disagreeing.
+    void repairGuideFlag(Account* account) const;
     // Only a side quest or a wanted poster in progress can be given up; the
     // main story cannot.
     static bool canGiveUp(const Quest* quest);
@@ -82,7 +89,9 @@ public:
     static int findStoryTip(const std::vector<const Quest*>& clearedMain);
     // The draw's statement for the slot type (0 main, 1 side, 2 wanted), the
     // story tip (-1: none cleared) and the posters the other wanted slot holds.
-    static std::string drawQuery(int slotType, int tip, const std::vector<int>& excludedRefIDs);
+    // Its numbers go to `values`, one for each `?` of the text.
+    static std::string drawQuery(int slotType, int tip, const std::vector<int>& excludedRefIDs,
+                                 Statement::Values* values = nullptr);
 
 private:
     QuestManager();

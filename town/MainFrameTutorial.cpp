@@ -19,6 +19,7 @@
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "db/SettingsKeys.h"
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 
@@ -205,10 +206,10 @@ int MainFrame::initTutorialData() {
     step_ = 0;
     guideIndex_ = 0;
     eng::SettingsStore& store = eng::SettingsStore::getInstance();
-    phase_ =
-        choosePhase(store.getBoolForKey("MAIN_TUTORIAL", false), store.getBoolForKey("FIRST_GIFT", false),
-                    static_cast<int>(account_->getCardPacks().size()),
-                    store.getBoolForKey("FIRST_CLEAR", false), tutorialRewardDue());
+    phase_ = choosePhase(store.getBoolForKey(SettingsKeys::MAIN_TUTORIAL, false),
+                         store.getBoolForKey(SettingsKeys::FIRST_GIFT, false),
+                         static_cast<int>(account_->getCardPacks().size()),
+                         store.getBoolForKey(SettingsKeys::FIRST_CLEAR, false), tutorialRewardDue());
     if (phase_ == PHASE_NONE) {
         step_ = -1;
         guideIndex_ = -1;
@@ -459,7 +460,7 @@ void MainFrame::onTouchEndedForTutorial(const eng::Vec2& point) {
 
 void MainFrame::endGiftLesson() {
     nextTutorialStep();
-    eng::SettingsStore::getInstance().setBoolForKey("FIRST_GIFT", true);
+    eng::SettingsStore::getInstance().setBoolForKey(SettingsKeys::FIRST_GIFT, true);
     scheduleOnce(
         [this](float) {
             if (initTutorialData() >= 0) updateTalkGuide();

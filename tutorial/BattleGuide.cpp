@@ -2,6 +2,7 @@
 
 #include "engine/Actions.h"
 #include "engine/Button.h"
+#include "db/SettingsKeys.h"
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 
@@ -107,7 +108,7 @@ void BattleGuide::close() {
     if (closing_) return;
     closing_ = true;
     if (lastPage_ == 5 && !cardPictures_)
-        eng::SettingsStore::getInstance().setBoolForKey("GAME_TUTORIAL", true);
+        eng::SettingsStore::getInstance().setBoolForKey(SettingsKeys::GAME_TUTORIAL, true);
     for (eng::Button* button : {prev_.get(), next_.get(), back_.get()}) button->setEnabled(false);
     runAction(eng::Sequence::create(eng::FadeOut::create(0.3f), eng::RemoveSelf::create()));
 }

@@ -20,6 +20,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "db/SettingsKeys.h"
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
@@ -245,10 +246,10 @@ eng::RefPtr<RegionClass> BattleTutorial::buildAdventurer() const {
                                                           static_cast<ClassType>(1), "character/baba/", 10);
     if (!player) return nullptr;
     DatabaseManager* db = DatabaseManager::getInstance();
-    auto ring =
-        db->selectAs<Gear>("select * from TB_GEAR where ID in (select GEAR_ID from TB_GEAR_ACTIVE where ID=" +
-                               std::to_string(RING_GEAR_ACTIVE) + ")",
-                           GEAR_DEFINE);
+    auto ring = db->selectAs<Gear>(
+        "select ID, NAME, STAT, TYPE, TIER, USABLE, PATH, TAKE, ZORDER, ERASE_DEFAULT from TB_GEAR where ID "
+        "in (select GEAR_ID from TB_GEAR_ACTIVE where ID=?)",
+        {RING_GEAR_ACTIVE}, GEAR_DEFINE);
     if (ring && !ring->empty()) {
         player->setArtifact(ring->front(), 0);
     } else {
@@ -256,7 +257,8 @@ eng::RefPtr<RegionClass> BattleTutorial::buildAdventurer() const {
     }
     std::vector<eng::RefPtr<Card>>& deck = player->getDeck();
     for (int id : deckCards()) {
-        auto cards = db->selectAs<Card>("select * from TB_CARD where ID=" + std::to_string(id), CARD_DEFINE);
+        auto cards = db->selectAs<Card>(
+            "select ID, NAME, PATH_IMG, TYPE, USING_CLASS from TB_CARD where ID=?", {id}, CARD_DEFINE);
         if (!cards || cards->empty()) continue;  // a card that cannot be read is left out
         eng::RefPtr<Card> card = cards->front();
         card->setID(-100);
@@ -491,7 +493,7 @@ void BattleTutorial::leaveCleared() {
     // The old barbarian has the last word.
     if (getChildByTag(GAMESCENE_TAG_GUIDE_TALK) || isLeaving()) return;
     eng::AudioEngine::stopBackgroundMusic(false);
-    eng::SettingsStore::getInstance().setBoolForKey("GAME_TUTORIAL", true);
+    eng::SettingsStore::getInstance().setBoolForKey(SettingsKeys::GAME_TUTORIAL, true);
     leaveToTown();
 }
 

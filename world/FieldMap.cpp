@@ -33,31 +33,37 @@ eng::RefPtr<eng::Sprite> FieldMap::createPicture(const std::string& file) {
     return picture;
 }
 
-std::string FieldMap::getQuestDungeonQuery(int fieldID, int questRefID) {
+std::string FieldMap::getQuestDungeonQuery(int fieldID, int questRefID, std::vector<int>* values) {
+    std::vector<int> bound;
     std::string sql = std::string("select d.ID, d.NAME, d.PATH_IMG, d.POS_X, d.POS_Y, d.HIDDEN ") +
                       "from TB_DUNGEON d, TB_QUEST q, TB_QUESTLIST l " + "where l.QUEST_ID=q.ID and " +
                       "q.DUNGEON_ID=d.ID and " + "l.STATE=0 and ";
-    if (questRefID != -1) sql += "l.QUEST_ID=" + std::to_string(questRefID) + " and ";
-    sql += std::string("l.ACCOUNT_ID='guest' and ") + "d.FIELD_ID=" + std::to_string(fieldID);
+    if (questRefID != -1) {
+        sql += "l.QUEST_ID=? and ";
+        bound.push_back(questRefID);
+    }
+    sql += std::string("l.ACCOUNT_ID='guest' and ") + "d.FIELD_ID=?";
+    bound.push_back(fieldID);
+    if (values) *values = std::move(bound);
     return sql;
 }
 
-std::string FieldMap::getDailyDungeonQuery(int dailyDungeonID) {
+std::string FieldMap::getDailyDungeonQuery() {
     return std::string("select d.ID, d.NAME, d.PATH_IMG, d.POS_X, d.POS_Y, d.HIDDEN ") +
-           "from TB_DUNGEON d, TB_DAILY_DUNGEON y " + "where d.ID=y.DUNGEON_ID and " +
-           "y.ID=" + std::to_string(dailyDungeonID);
+           "from TB_DUNGEON d, TB_DAILY_DUNGEON y " + "where d.ID=y.DUNGEON_ID and " + "y.ID=?";
 }
 
 void FieldMap::loadDungeon(int questRefID) {
     int resultCode = 0;
-    if (!ObjectLoader::getCurrent()->selectDungeons(getQuestDungeonQuery(id_, questRefID), dungeons_,
-                                                    resultCode))
+    std::vector<int> values;
+    const std::string sql = getQuestDungeonQuery(id_, questRefID, &values);
+    if (!ObjectLoader::getCurrent()->selectDungeons(sql, values, dungeons_, resultCode))
         eng::log("Loading Dungeon Error : %d", resultCode);
 }
 
 void FieldMap::loadDailyDungeon(int dailyDungeonID) {
     int resultCode = 0;
-    if (!ObjectLoader::getCurrent()->selectDungeons(getDailyDungeonQuery(dailyDungeonID), dungeons_,
+    if (!ObjectLoader::getCurrent()->selectDungeons(getDailyDungeonQuery(), {dailyDungeonID}, dungeons_,
                                                     resultCode))
         eng::log("Loading Daily Dungeon Error : %d", resultCode);
 }

@@ -53,9 +53,10 @@ public:
                                      const std::vector<eng::RefPtr<Quest>>& quests, int dailyDungeonID);
 
     // The statement text of loadDungeon (questRefID -1: every accepted
-    // quest, the start-up form) and of loadDailyDungeon.
-    static std::string getQuestDungeonQuery(int fieldID, int questRefID);
-    static std::string getDailyDungeonQuery(int dailyDungeonID);
+    // quest, the start-up form), its numbers going to `values`, and of
+    // loadDailyDungeon (the daily dungeon's id for its one place).
+    static std::string getQuestDungeonQuery(int fieldID, int questRefID, std::vector<int>* values = nullptr);
+    static std::string getDailyDungeonQuery();
 
 private:
     FieldMap() = default;

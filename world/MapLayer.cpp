@@ -18,6 +18,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "db/SettingsKeys.h"
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 
@@ -25,7 +26,7 @@ namespace {
 
 const float kFade = 0.3f;
 const float kFloorBesideEnterX = 559;
-const char* const kMainTutorial = "MAIN_TUTORIAL";
+const char* const kMainTutorial = SettingsKeys::MAIN_TUTORIAL;
 const char* const kDeckMessage = "The deck must\ncontain at least 12 cards.";
 
 }  // namespace

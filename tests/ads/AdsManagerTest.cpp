@@ -115,6 +115,52 @@ TEST_F(AdsTest, ARefillAddsTwoToEveryToolWatchedThroughTheKit) {
     EXPECT_EQ(ads()->getRefillCount(), 4);
 }
 
+// A stop between the save and the settings: the spent count and a note of
+// what the rows hold once kept are written before the save, and the launch
+// sets the count from what the save actually holds.
+TEST_F(AdsTest, ARewardCutShortBetweenTheSaveAndTheCountsIsSetRightAtLaunch) {
+    readyKit();
+    Card* tool = toolInInventory();
+    ASSERT_NE(tool, nullptr);
+    eng::SettingsStore& store = eng::SettingsStore::getInstance();
+    ASSERT_TRUE(ads()->isCheckCount(ADS_REFILL));
+    const int count = tool->getCount();
+    const std::string id = std::to_string(tool->getID());
+
+    // Stopped before the save kept the charges: the count is given back.
+    tool->setCount(count + 2);
+    store.setStringForKey(AdsManager::KEY_PENDING, AdsManager::pendingNote(ADS_REFILL, {{tool, true}}));
+    store.setIntegerForKey(AdsManager::KEY_COUNT_REFILL, 4);
+    tool->setCount(count);
+    AdsManager::repairFromSave(db());
+    EXPECT_EQ(store.getIntegerForKey(AdsManager::KEY_COUNT_REFILL, -1), 5);
+    EXPECT_FALSE(store.hasKey(AdsManager::KEY_PENDING));
+
+    // Stopped after the save kept them: the spent count stands.
+    exec("update TB_INVENTORY set COUNT=" + std::to_string(count + 2) + " where ID=" + id);
+    tool->setCount(count + 2);
+    store.setStringForKey(AdsManager::KEY_PENDING, AdsManager::pendingNote(ADS_REFILL, {{tool, true}}));
+    store.setIntegerForKey(AdsManager::KEY_COUNT_REFILL, 4);
+    AdsManager::repairFromSave(db());
+    EXPECT_EQ(store.getIntegerForKey(AdsManager::KEY_COUNT_REFILL, -1), 4);
+    EXPECT_EQ(ads()->getRefillCount(), 4);
+    EXPECT_FALSE(store.hasKey(AdsManager::KEY_PENDING));
+}
+
+TEST_F(AdsTest, ARefillTheSaveRefusesKeepsTheChargesAndTheCount) {
+    readyKit();
+    Card* tool = toolInInventory();
+    ASSERT_NE(tool, nullptr);
+    const int count = tool->getCount();
+    exec("create trigger refuse_refill before update on TB_INVENTORY begin select raise(abort, 'no'); end");
+    EXPECT_EQ(ads()->requestAds(ADS_REFILL, nullptr), "");
+    step(1.5);
+    EXPECT_EQ(tool->getCount(), count);
+    EXPECT_EQ(ads()->getRefillCount(), 5);
+    EXPECT_EQ(eng::SettingsStore::getInstance().getIntegerForKey(AdsManager::KEY_COUNT_REFILL, -1), 5);
+    EXPECT_FALSE(eng::SettingsStore::getInstance().hasKey(AdsManager::KEY_PENDING));
+}
+
 TEST_F(AdsTest, RepairsAreWrittenWhereTheCardLies) {
     Card* inDeck = weaponInDeck(4);
     ASSERT_NE(inDeck, nullptr);

@@ -157,6 +157,23 @@ TEST_F(GameSceneEnd, ARevivalRestoresTheAdventurerOnceForFiveDiamonds) {
     EXPECT_EQ(diamonds(), 7);
 }
 
+TEST_F(GameSceneEnd, ARevivalTheSaveRefusesTakesNothingAndTheDeathStands) {
+    GameScene* g = openStage(kMorenoCave, 0);
+    ASSERT_TRUE(g);
+    setDiamonds(12);
+    dieInRoom(g);
+    ASSERT_TRUE(revival(g));
+    exec("create trigger refuse_pay before update on TB_ACCOUNT begin select raise(abort, 'no'); end");
+    revival(g)->chooseRevival();
+    EXPECT_FALSE(g->getRevival());
+    EXPECT_TRUE(g->getCurrentCharacter()->isDead());
+    EXPECT_EQ(Account::getInstance()->getDiamond(), 12);
+    EXPECT_EQ(diamonds(), 12);
+    step(1.0);
+    ASSERT_TRUE(endLayer(g));
+    EXPECT_EQ(endLayer(g)->getSelector(), GAMEOVER_DEATH);
+}
+
 // A trap that kills the adventurer has already sprung: after the revival the
 // room is done and the way on opens (the empty room would hold nothing to
 // touch and no next-room button otherwise).

@@ -175,9 +175,11 @@ TEST(GearPackRules, EveryTenthOpeningCarriesTheGuarantee) {
     EXPECT_TRUE(GearPack::countOpening(late));
     EXPECT_EQ(late, 0);
     EXPECT_EQ(GearPack::drawQuery(9, 15),
-              "select * from TB_GEAR where TIER=3 and TYPE<>3 and TAKE=1 order by random() limit 1");
+              "select ID, NAME, STAT, TYPE, TIER, USABLE, PATH, TAKE, ZORDER, ERASE_DEFAULT from TB_GEAR "
+              "where TIER=3 and TYPE<>3 and TAKE=1 order by random() limit 1");
     EXPECT_EQ(GearPack::drawQuery(0, 59),
-              "select * from TB_GEAR where TIER=5 and TYPE=3 and TAKE=1 order by random() limit 1");
+              "select ID, NAME, STAT, TYPE, TIER, USABLE, PATH, TAKE, ZORDER, ERASE_DEFAULT from TB_GEAR "
+              "where TIER=5 and TYPE=3 and TAKE=1 order by random() limit 1");
 }
 
 TEST_F(PackTest, EveryTenthGearPackStartsWithATierThreePiece) {

@@ -8,6 +8,7 @@
 #include "world/Stage.h"
 
 #include "engine/Label.h"
+#include "engine/SettingsStore.h"
 
 #include <tuple>
 
@@ -48,15 +49,26 @@ TEST(QuestStoryTip, WalksForwardFromTheLastClearedQuest) {
 }
 
 TEST(QuestDrawQuery, ConditionAndExclusions) {
+    // The numbers are bound to the text's places, in order.
+    auto numbers = [](const Statement::Values& values) {
+        std::vector<long long> out;
+        for (const Statement::Value& v : values) out.push_back(v.integer);
+        return out;
+    };
+    Statement::Values values;
     EXPECT_EQ(
-        QuestManager::drawQuery(0, -1, {}),
+        QuestManager::drawQuery(0, -1, {}, &values),
         "select ID, TITLE, SUMMARY, QUEST_IMG, ifnull(PREV_ID, -1), GOLD, DUNGEON_ID, STAGE_ID, TYPE from "
         "TB_QUEST where PREV_ID is NULL and TYPE=0 order by random() limit 1");
-    EXPECT_EQ(QuestManager::drawQuery(1, 19721121, {}),
-              "select * from TB_QUEST where TYPE=1 and  PREV_ID=19721121 order by random() limit 1");
-    EXPECT_EQ(
-        QuestManager::drawQuery(2, 19721121, {10000}),
-        "select * from TB_QUEST where TYPE=2 and  PREV_ID=19721121 and ID<>10000 order by random() limit 1");
+    EXPECT_TRUE(values.empty());
+    const std::string columns =
+        "select ID, TITLE, SUMMARY, QUEST_IMG, PREV_ID, GOLD, DUNGEON_ID, STAGE_ID, TYPE from TB_QUEST ";
+    EXPECT_EQ(QuestManager::drawQuery(1, 19721121, {}, &values),
+              columns + "where TYPE=? and  PREV_ID=? order by random() limit 1");
+    EXPECT_EQ(numbers(values), (std::vector<long long>{1, 19721121}));
+    EXPECT_EQ(QuestManager::drawQuery(2, 19721121, {10000}, &values),
+              columns + "where TYPE=? and  PREV_ID=? and ID<>? order by random() limit 1");
+    EXPECT_EQ(numbers(values), (std::vector<long long>{2, 19721121, 10000}));
 }
 
 TEST(QuestClock, SecondsWithinTheMonth) {
@@ -357,4 +369,28 @@ TEST_F(QuestBoardAfterTheGuide, AQuestLeavingTheBoardKeepsTheDungeonAnotherQuest
         EXPECT_EQ(map()->findDungeon(120), nullptr);
         EXPECT_EQ(progressRows(120), 0);
     }
+}
+
+// "FIRST_CLEAR" goes with the guide quest's rows: a stop between a save and
+// the flag's write is set right at the next launch, from the save.
+TEST_F(QuestBoard, TheGuideFlagIsWrittenFromTheSaveAtLaunch) {
+    eng::SettingsStore& store = eng::SettingsStore::getInstance();
+    clearGuideQuest();
+    store.setBoolForKey("FIRST_CLEAR", false);  // stopped before the clear's flag was written
+    QuestManager::destroyInstance();
+    account_ = loadAccount();
+    board()->repairGuideFlag(account_);
+    EXPECT_TRUE(store.getBoolForKey("FIRST_CLEAR", false));
+
+    Quest* guide = nullptr;
+    for (const eng::RefPtr<Quest>& q : account_->getQuests())
+        if (q->getRefID() == QuestManager::kGuideQuest) guide = q.get();
+    ASSERT_NE(guide, nullptr);
+    board()->joinAcceptedQuests(account_);
+    ASSERT_TRUE(board()->successReward(guide, account_, 1000));
+    store.setBoolForKey("FIRST_CLEAR", true);  // stopped before the reward's flag was written
+    QuestManager::destroyInstance();
+    account_ = loadAccount();
+    board()->repairGuideFlag(account_);
+    EXPECT_FALSE(store.getBoolForKey("FIRST_CLEAR", true));
 }

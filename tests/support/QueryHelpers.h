@@ -47,9 +47,10 @@ inline std::string queryRow(sqlite3* connection, const std::string& sql) {
     return statement.step() ? rowText(statement.row()) : std::string();
 }
 
-inline std::vector<std::string> queryRows(sqlite3* connection, const std::string& sql) {
+inline std::vector<std::string> queryRows(sqlite3* connection, const std::string& sql,
+                                          const Statement::Values& values = {}) {
     std::vector<std::string> out;
-    Statement statement(connection, sql);
+    Statement statement(connection, sql, values);
     EXPECT_TRUE(statement.isPrepared()) << sql;
     while (statement.step()) out.push_back(rowText(statement.row()));
     return out;

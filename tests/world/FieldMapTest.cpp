@@ -85,7 +85,9 @@ TEST_F(FieldMapTest, TwoQuestsToOneDungeonListItTwiceAndDeletingTakesOneAtATime)
 TEST_F(FieldMapTest, TheStartUpFormListsEveryAcceptedQuestOfTheMap) {
     accept(1, 0, 0);
     accept(2, 10000, 0);  // Goblin Fortress (16)
-    EXPECT_EQ(rows(FieldMap::getQuestDungeonQuery(0, -1) + " order by d.ID"),
+    std::vector<int> values;
+    const std::string sql = FieldMap::getQuestDungeonQuery(0, -1, &values) + " order by d.ID";
+    EXPECT_EQ(rows(sql, Statement::Values(values.begin(), values.end())),
               (std::vector<std::string>{"12|Moreno Cave|dungeon/cave_moreno/|671|776|0",
                                         "16|Goblin Fortress|dungeon/fortress_goblin/|330|1358|0"}));
 }

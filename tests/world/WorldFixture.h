@@ -66,7 +66,7 @@ protected:
     }
 
     // Every row of the query as "a|b|c".
-    std::vector<std::string> rows(const std::string& sql) {
-        return testdb::queryRows(db()->getConnection(), sql);
+    std::vector<std::string> rows(const std::string& sql, const Statement::Values& values = {}) {
+        return testdb::queryRows(db()->getConnection(), sql, values);
     }
 };
