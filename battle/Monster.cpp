@@ -28,12 +28,12 @@ float revisionHeight() {
 
 Monster::Monster(int id, int refID, const std::string& name, int atk, int mgc, int baseHp, int def, int mrg,
                  int spd, int goldTier, ClassType type, const std::string& imagePath, int level, int hp)
-    : Character(id, refID, name, atk, mgc, baseHp, def, mrg, spd, type, imagePath, hp),
+    : ShownCharacter(id, refID, name, atk, mgc, baseHp, def, mrg, spd, type, imagePath, hp),
       level_(level),
       goldTier_(goldTier) {}
 
 Monster::Monster(const Monster* source)
-    : Character(source), level_(source->level_), goldTier_(source->goldTier_) {}
+    : ShownCharacter(source), level_(source->level_), goldTier_(source->goldTier_) {}
 
 Monster::~Monster() = default;
 
@@ -206,38 +206,10 @@ bool Monster::selfConstruct() {
     return true;
 }
 
-void Monster::updateLabelHp() const {
-    StatDisplay::updateHp(this, getHp());
+eng::Node* Monster::getStatNode() const {
+    return const_cast<Monster*>(this);
 }
 
-void Monster::updateLabelDef() const {
-    StatDisplay::updateStat(this, CHARACTER_TAG_ICON_DEF, CHARACTER_TAG_LABEL_DEF, getTotalDef());
-    updateTopArea();
-}
-
-void Monster::updateLabelMrg() const {
-    StatDisplay::updateStat(this, CHARACTER_TAG_ICON_MRG, CHARACTER_TAG_LABEL_MRG, getTotalMrg());
-    updateTopArea();
-}
-
-void Monster::updateLabelAtk() const {
-    StatDisplay::updateStat(this, CHARACTER_TAG_ICON_ATK, CHARACTER_TAG_LABEL_ATK, getTotalAtk());
-    updateBotArea();
-}
-
-void Monster::updateLabelMgc() const {
-    StatDisplay::updateStat(this, CHARACTER_TAG_ICON_MGC, CHARACTER_TAG_LABEL_MGC, getTotalMgc());
-    updateBotArea();
-}
-
-void Monster::updateBotArea() const {
-    StatDisplay::updateBotArea(this, StatDisplay::monsterLayout());
-}
-
-void Monster::updateTopArea() const {
-    StatDisplay::updateTopArea(this, StatDisplay::monsterLayout());
-}
-
-void Monster::statUpdateAction(int tag, int delta) {
-    StatDisplay::floatingNumber(this, tag, delta, StatDisplay::monsterLayout());
+const StatDisplay::Layout& Monster::getStatLayout() const {
+    return StatDisplay::monsterLayout();
 }

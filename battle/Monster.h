@@ -1,5 +1,7 @@
 #pragma once
 
+#include "battle/ShownCharacter.h"
+
 #include "battle/DungeonClass.h"
 #include "cards/Character.h"
 
@@ -23,7 +25,7 @@ enum MonsterTag {
 // only wobbles. Built from the dictionary without a room background it is
 // the small thumbnail the map and lists show; with one it is the room
 // picture with its name and stat display.
-class Monster : public DungeonClass, public Character {
+class Monster : public DungeonClass, public ShownCharacter {
 public:
     // From a dictionary row: builds the picture and, when that works, loads
     // the weapons and gear of the level. Empty when the picture fails.
@@ -45,14 +47,9 @@ public:
     void drawUpdate() override {}
 
     // ---- The character's display --------------------------------------------
-    void updateLabelHp() const override;
-    void updateLabelDef() const override;
-    void updateLabelMrg() const override;
-    void updateLabelAtk() const override;
-    void updateLabelMgc() const override;
-    void updateBotArea() const override;
-    void updateTopArea() const override;
-    void statUpdateAction(int tag, int delta) override;
+    // Drawn by the shared stat display on this node, with its own layout.
+    eng::Node* getStatNode() const override;
+    const StatDisplay::Layout& getStatLayout() const override;
     int getCharacterType() const override { return 1; }
 
     // The two cards of the level's weapon rows into the hands (a third is

@@ -32,7 +32,7 @@ float revisionHeight() {
 
 RegionClass::RegionClass(int id, int refID, const std::string& name, int atk, int mgc, int baseHp, int def,
                          int mrg, int spd, ClassType type, const std::string& imagePath, int hp)
-    : Character(id, refID, name, atk, mgc, baseHp, def, mrg, spd, type, imagePath, hp) {}
+    : ShownCharacter(id, refID, name, atk, mgc, baseHp, def, mrg, spd, type, imagePath, hp) {}
 
 eng::RefPtr<RegionClass> RegionClass::create(int id, int refID, const std::string& name, int atk, int mgc,
                                              int baseHp, int def, int mrg, int spd, ClassType type,
@@ -249,38 +249,10 @@ float RegionClass::getActionTime(DungeonClass* dc) const {
 
 // ---- Labels -----------------------------------------------------------------------
 
-void RegionClass::updateLabelHp() const {
-    StatDisplay::updateHp(this, getHp());
+eng::Node* RegionClass::getStatNode() const {
+    return const_cast<RegionClass*>(this);
 }
 
-void RegionClass::updateLabelDef() const {
-    StatDisplay::updateStat(this, CHARACTER_TAG_ICON_DEF, CHARACTER_TAG_LABEL_DEF, getTotalDef());
-    updateTopArea();
-}
-
-void RegionClass::updateLabelMrg() const {
-    StatDisplay::updateStat(this, CHARACTER_TAG_ICON_MRG, CHARACTER_TAG_LABEL_MRG, getTotalMrg());
-    updateTopArea();
-}
-
-void RegionClass::updateLabelAtk() const {
-    StatDisplay::updateStat(this, CHARACTER_TAG_ICON_ATK, CHARACTER_TAG_LABEL_ATK, getTotalAtk());
-    updateBotArea();
-}
-
-void RegionClass::updateLabelMgc() const {
-    StatDisplay::updateStat(this, CHARACTER_TAG_ICON_MGC, CHARACTER_TAG_LABEL_MGC, getTotalMgc());
-    updateBotArea();
-}
-
-void RegionClass::updateBotArea() const {
-    StatDisplay::updateBotArea(this, StatDisplay::playerLayout());
-}
-
-void RegionClass::updateTopArea() const {
-    StatDisplay::updateTopArea(this, StatDisplay::playerLayout());
-}
-
-void RegionClass::statUpdateAction(int tag, int delta) {
-    StatDisplay::floatingNumber(this, tag, delta, StatDisplay::playerLayout());
+const StatDisplay::Layout& RegionClass::getStatLayout() const {
+    return StatDisplay::playerLayout();
 }

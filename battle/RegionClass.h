@@ -1,5 +1,7 @@
 #pragma once
 
+#include "battle/ShownCharacter.h"
+
 #include "cards/Character.h"
 #include "db/CurrentState.h"
 
@@ -27,7 +29,7 @@ enum RegionTag {
 // battle it lays out the card row, shows floating stat changes, and makes
 // the plain attack on a monster, after its own poison, bleeding and healing
 // have acted; a stunned adventurer only wobbles.
-class RegionClass : public Character, public eng::Sprite {
+class RegionClass : public ShownCharacter, public eng::Sprite {
 public:
     // Builds the picture for the account's current state with no panel
     // folder; empty when that fails.
@@ -67,14 +69,9 @@ public:
     float getActionTime(DungeonClass* dc) const;
 
     // ---- The character's display --------------------------------------------
-    void updateLabelHp() const override;
-    void updateLabelDef() const override;
-    void updateLabelMrg() const override;
-    void updateLabelAtk() const override;
-    void updateLabelMgc() const override;
-    void updateBotArea() const override;
-    void updateTopArea() const override;
-    void statUpdateAction(int tag, int delta) override;
+    // Drawn by the shared stat display on this node, with its own layout.
+    eng::Node* getStatNode() const override;
+    const StatDisplay::Layout& getStatLayout() const override;
     int getCharacterType() const override { return 0; }
     // Redraws the worn card and writes its deck row.
     void onHandWorn(Card* card) override;

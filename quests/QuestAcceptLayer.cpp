@@ -31,20 +31,40 @@ const char* const kGiveUpQuestion = "Give up this quest?\nIts dungeon's progress
 
 }  // namespace
 
-const char* QuestAcceptLayer::shortTitleFor(int state) {
+const char* QuestAcceptLayer::Titles::shortFor(int state) const {
     switch (state) {
         case Quest::kOffered:
-            return "Add to map";
+            return offered;
         case Quest::kInProgress:
-            return "PROCEEDING";
+            return inProgress;
         case Quest::kComplete:
-            return "COMPLETE";
+            return complete;
     }
     return "";
 }
 
+const char* QuestAcceptLayer::Titles::longFor(int state) const {
+    return state == Quest::kComplete ? reward : toDungeon;
+}
+
+const QuestAcceptLayer::Titles& QuestAcceptLayer::ordinaryTitles() {
+    static const Titles titles{"cancel",        "Add to map", "PROCEEDING", "COMPLETE",
+                               "go to dungeon", "reward",     false};
+    return titles;
+}
+
+const QuestAcceptLayer::Titles& QuestAcceptLayer::guideTitles() {
+    static const Titles titles{"Cancel",    "Add to map", "Proceeding", "Quest Clear",
+                               "Go to map", "Get reward", true};
+    return titles;
+}
+
+const char* QuestAcceptLayer::shortTitleFor(int state) {
+    return ordinaryTitles().shortFor(state);
+}
+
 const char* QuestAcceptLayer::longTitleFor(int state) {
-    return state == Quest::kComplete ? "reward" : "go to dungeon";
+    return ordinaryTitles().longFor(state);
 }
 
 float QuestAcceptLayer::portraitScale(float summaryBottom, float portraitBase, float portraitHeight) {
@@ -53,9 +73,9 @@ float QuestAcceptLayer::portraitScale(float summaryBottom, float portraitBase, f
     return std::max(0.0f, std::min(kPortraitScale, room / portraitHeight));
 }
 
-eng::RefPtr<QuestAcceptLayer> QuestAcceptLayer::create(Quest* quest) {
+eng::RefPtr<QuestAcceptLayer> QuestAcceptLayer::create(Quest* quest, const Titles& titles) {
     if (!quest) return nullptr;
-    eng::RefPtr<QuestAcceptLayer> layer(new QuestAcceptLayer());
+    eng::RefPtr<QuestAcceptLayer> layer(new QuestAcceptLayer(titles));
     if (!layer->initWithQuest(quest)) return nullptr;
     return layer;
 }
@@ -152,13 +172,13 @@ bool QuestAcceptLayer::initWithQuest(Quest* quest) {
     const float r = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
     const int state = quest->getState();
     const float y = H - kButtonRowFromTop - r;
-    cancel_ = makeButton("ui/cancel.png", "cancel", 170, y, TAG_CANCEL, &QuestAcceptLayer::pressCancel);
-    short_ = makeButton("ui/short_button.png", shortTitleFor(state), 430, y, TAG_SHORT,
+    cancel_ = makeButton("ui/cancel.png", titles_.cancel, 170, y, TAG_CANCEL, &QuestAcceptLayer::pressCancel);
+    short_ = makeButton("ui/short_button.png", titles_.shortFor(state), 430, y, TAG_SHORT,
                         &QuestAcceptLayer::pressShort);
-    long_ =
-        makeButton("ui/long_button.png", longTitleFor(state), 810, y, TAG_LONG, &QuestAcceptLayer::pressLong);
+    long_ = makeButton("ui/long_button.png", titles_.longFor(state), 810, y, TAG_LONG,
+                       &QuestAcceptLayer::pressLong);
     if (!cancel_ || !short_ || !long_) return false;
-    if (QuestManager::canGiveUp(quest)) {
+    if (!titles_.guided && QuestManager::canGiveUp(quest)) {
         // In the short button's place, which only says "PROCEEDING" then.
         giveUp_ =
             makeButton("ui/short_button.png", "Give up", 430, y, TAG_GIVE_UP, &QuestAcceptLayer::pressGiveUp);
@@ -177,16 +197,20 @@ eng::RefPtr<eng::Button> QuestAcceptLayer::makeButton(const char* image, const s
     button->setTitleFontSize(38);
     button->setTitleColor(kButtonText);
     button->setTitleText(title);
-    button->setPressedActionEnabled(true);
     button->setPosition(x, y);
-    button->addTouchEventListener([this, press](eng::Ref*, eng::Button::TouchEventType type) {
-        if (type == eng::Button::TouchEventType::ENDED) (this->*press)();
-    });
+    if (!titles_.guided) {
+        // A guided panel's buttons are the tour's to press, not the finger's.
+        button->setPressedActionEnabled(true);
+        button->addTouchEventListener([this, press](eng::Ref*, eng::Button::TouchEventType type) {
+            if (type == eng::Button::TouchEventType::ENDED) (this->*press)();
+        });
+    }
     addChild(button, 5, tag);
     return button;
 }
 
 void QuestAcceptLayer::setButtonEnabled() {
+    if (titles_.guided) return;
     const int state = quest_ ? quest_->getState() : Quest::kOffered;
     cancel_->setEnabled(true);
     long_->setEnabled(true);
@@ -214,6 +238,11 @@ bool QuestAcceptLayer::acceptQuest() {
 
 bool QuestAcceptLayer::successReward() {
     if (!quest_) return false;
+    if (titles_.guided) {
+        // The tour pays the guide quest only while the main slot holds it.
+        Quest* main = QuestManager::getInstance()->getSlot(QuestManager::kMainSlot).getQuest();
+        if (!main || main->getRefID() != quest_->getRefID()) return false;
+    }
     if (!QuestManager::getInstance()->successReward(quest_.get(), Account::getInstance(),
                                                     QuestManager::now()))
         return false;
@@ -227,6 +256,23 @@ bool QuestAcceptLayer::giveUpQuest() {
         return false;
     if (changed_) changed_(quest_.get());
     return true;
+}
+
+bool QuestAcceptLayer::touchBegan(const eng::Vec2& point) {
+    if (!titles_.guided || closing_ || getNumberOfRunningActions() > 0 || !quest_) return false;
+    const int state = quest_->getState();
+    if (state == Quest::kOffered && short_->getBoundingBox().containsPoint(point)) {
+        if (!acceptQuest()) return false;
+        closeThen(nullptr);
+        return true;
+    }
+    if (state == Quest::kComplete && long_->getBoundingBox().containsPoint(point)) {
+        // Paid at once, in one action of the save; the fade only shows it.
+        if (!successReward()) return false;
+        closeThen(nullptr);
+        return true;
+    }
+    return false;
 }
 
 void QuestAcceptLayer::closeThen(std::function<void()> then) {

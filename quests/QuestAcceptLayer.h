@@ -2,6 +2,7 @@
 
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
+#include "engine/Vec2.h"
 #include "quests/Quest.h"
 
 #include <functional>
@@ -19,6 +20,9 @@ class Sprite;
 // or a poster on its way can also be given up, after a confirmation. The
 // buttons stay disabled while the panel fades in. The quest screen opens it
 // (tag 24020) and tells it how to open the map page and how to refresh itself.
+// The town tour opens the same panel with the guide's titles: its buttons
+// are never the player's to press, the tour hands it the lesson's touches
+// (touchBegan) so that only the lesson's step can be taken.
 class QuestAcceptLayer : public eng::Layer {
 public:
     static constexpr int TAG = 24020;
@@ -34,7 +38,24 @@ public:
     static constexpr float kFadeOut = 1.0f;
     static constexpr float kButtonRowFromTop = 1600.0f;  // the buttons stand below the panel
 
-    static eng::RefPtr<QuestAcceptLayer> create(Quest* quest);
+    // What the panel's buttons say, by the quest's state, and whether the
+    // tour guides it.
+    struct Titles {
+        const char* cancel;
+        const char* offered;  // the short button, by the quest's state
+        const char* inProgress;
+        const char* complete;
+        const char* toDungeon;  // the long button before the quest is complete
+        const char* reward;     // and once it is
+        bool guided;
+        const char* shortFor(int state) const;
+        const char* longFor(int state) const;
+    };
+    static const Titles& ordinaryTitles();
+    // The town tour's: "Add to map", then "Get reward".
+    static const Titles& guideTitles();
+
+    static eng::RefPtr<QuestAcceptLayer> create(Quest* quest, const Titles& titles = ordinaryTitles());
 
     // The titles of the short and long buttons for a state.
     static const char* shortTitleFor(int state);
@@ -50,6 +71,11 @@ public:
     bool successReward();
     // Gives the quest up (its row, its dungeon and progress; the slot waits).
     bool giveUpQuest();
+    // A touch the tour hands over, in the panel's coordinates (guided panels
+    // only): true when it accepted the offered quest or collected the
+    // complete one's reward; the panel then fades out.
+    bool touchBegan(const eng::Vec2& point);
+    bool isGuided() const { return titles_.guided; }
 
     // Opens the town's map page, as the map menu button does.
     void setMapOpener(std::function<void()> open) { openMap_ = std::move(open); }
@@ -83,12 +109,13 @@ public:
     static float portraitScale(float summaryBottom, float portraitBase, float portraitHeight);
 
 private:
-    QuestAcceptLayer() = default;
+    explicit QuestAcceptLayer(const Titles& titles) : titles_(titles) {}
     bool initWithQuest(Quest* quest);
     eng::RefPtr<eng::Button> makeButton(const char* image, const std::string& title, float x, float y,
                                         int tag, void (QuestAcceptLayer::*press)());
     void closeThen(std::function<void()> then);
 
+    Titles titles_;
     eng::RefPtr<Quest> quest_;
     std::function<void()> openMap_;
     std::function<void(Quest*)> changed_;

@@ -12,7 +12,7 @@
 #include "quests/Quest.h"
 #include "quests/QuestLayer.h"
 #include "quests/QuestManager.h"
-#include "tutorial/QuestAcceptLayerForTutorial.h"
+#include "quests/QuestAcceptLayer.h"
 #include "tutorial/TalkGuide.h"
 #include "world/MapLayer.h"
 
@@ -282,7 +282,7 @@ void MainFrame::removeGuide() {
 }
 
 eng::RefPtr<eng::Node> MainFrame::createTutorialQuestPanel(Quest* quest) {
-    eng::RefPtr<QuestAcceptLayerForTutorial> panel = QuestAcceptLayerForTutorial::create(quest);
+    eng::RefPtr<QuestAcceptLayer> panel = QuestAcceptLayer::create(quest, QuestAcceptLayer::guideTitles());
     if (!panel) return nullptr;
     panel->setChangeListener([this](Quest*) {
         if (auto* page = getChildByTag<QuestLayer>(TAG_QUEST_PAGE)) page->updateQuestLayer();
@@ -356,9 +356,7 @@ bool MainFrame::onTouchBeganForTutorial(const eng::Vec2& point) {
                 return true;
             case 5: {
                 auto* page = getChildByTag(TAG_QUEST_PAGE);
-                auto* panel =
-                    page ? page->getChildByTag<QuestAcceptLayerForTutorial>(QuestAcceptLayerForTutorial::TAG)
-                         : nullptr;
+                auto* panel = page ? page->getChildByTag<QuestAcceptLayer>(QuestAcceptLayer::TAG) : nullptr;
                 if (!panel || !panel->touchBegan(panel->convertToNodeSpace(point))) return false;
                 // The quest is on the map: the way to it is the next highlight.
                 loadGuide();
@@ -390,9 +388,7 @@ bool MainFrame::onTouchBeganForTutorial(const eng::Vec2& point) {
                 return true;
             case 2: {
                 auto* page = getChildByTag(TAG_QUEST_PAGE);
-                auto* panel =
-                    page ? page->getChildByTag<QuestAcceptLayerForTutorial>(QuestAcceptLayerForTutorial::TAG)
-                         : nullptr;
+                auto* panel = page ? page->getChildByTag<QuestAcceptLayer>(QuestAcceptLayer::TAG) : nullptr;
                 if (!panel || !panel->touchBegan(panel->convertToNodeSpace(point))) return false;
                 nextTutorialStep();
                 return true;

@@ -233,9 +233,10 @@ TEST_F(PackTest, TheTenthPackAsksTheOtherKindWhenTheDrawnKindHasNoTierThreePiece
     } cases[] = {{0, 9, "TYPE=3"}, {7, 9, "TYPE=3"}, {8, 0, "TYPE<>3"}, {9, 0, "TYPE<>3"}};
     for (const Case& c : cases) {
         EXPECT_EQ(GearPack::otherKindDraw(c.kind), c.other) << c.kind;
-        EXPECT_EQ(GearPack::guaranteedQuery(c.kind), std::string("select * from TB_GEAR where TIER=3 and ") +
-                                                         c.drawnClause +
-                                                         " and TAKE=1 order by random() limit 1");
+        EXPECT_EQ(GearPack::guaranteedQuery(c.kind),
+                  std::string("select ID, NAME, STAT, TYPE, TIER, USABLE, PATH, TAKE, ZORDER, ERASE_DEFAULT "
+                              "from TB_GEAR where TIER=3 and ") +
+                      c.drawnClause + " and TAKE=1 order by random() limit 1");
     }
 
     // Only one takeable tier-3 piece, and it is no artifact: artifacts are

@@ -127,7 +127,7 @@ TEST_F(Guides, TalkGuideLinesArrowsDelaysAndItsEnd) {
 #include "db/DatabaseManager.h"
 #include "engine/Director.h"
 #include "quests/QuestManager.h"
-#include "tutorial/QuestAcceptLayerForTutorial.h"
+#include "quests/QuestAcceptLayer.h"
 
 class TutorialPanel : public Guides {
 protected:
@@ -154,23 +154,23 @@ protected:
 TEST_F(TutorialPanel, OnlyTheLessonsButtonActsAndTheRewardClearsTheLesson) {
     Quest* guide = QuestManager::getInstance()->getSlot(0).getQuest();
     ASSERT_NE(guide, nullptr);
-    eng::RefPtr<QuestAcceptLayerForTutorial> panel = QuestAcceptLayerForTutorial::create(guide);
+    eng::RefPtr<QuestAcceptLayer> panel = QuestAcceptLayer::create(guide, QuestAcceptLayer::guideTitles());
     ASSERT_TRUE(panel);
-    scene_->addChild(panel, 30, QuestAcceptLayerForTutorial::TAG);
+    scene_->addChild(panel, 30, QuestAcceptLayer::TAG);
     EXPECT_FALSE(panel->getShortButton()->isEnabled());
     EXPECT_FALSE(panel->touchBegan(middleOf(panel->getLongButton())));  // "Go to map" is not the lesson
     EXPECT_TRUE(panel->touchBegan(middleOf(panel->getShortButton())));  // "Add to map"
     EXPECT_EQ(guide->getState(), Quest::kInProgress);
     EXPECT_FALSE(panel->touchBegan(middleOf(panel->getShortButton())));  // fading out: nothing twice
     step(1.1);
-    EXPECT_EQ(scene_->getChildByTag(QuestAcceptLayerForTutorial::TAG), nullptr);
+    EXPECT_EQ(scene_->getChildByTag(QuestAcceptLayer::TAG), nullptr);
 
     guide->setState(Quest::kComplete);
     eng::SettingsStore::getInstance().setBoolForKey("FIRST_CLEAR", true);
     const int gold = Account::getInstance()->getGold();
-    eng::RefPtr<QuestAcceptLayerForTutorial> reward = QuestAcceptLayerForTutorial::create(guide);
+    eng::RefPtr<QuestAcceptLayer> reward = QuestAcceptLayer::create(guide, QuestAcceptLayer::guideTitles());
     ASSERT_TRUE(reward);
-    scene_->addChild(reward, 30, QuestAcceptLayerForTutorial::TAG);
+    scene_->addChild(reward, 30, QuestAcceptLayer::TAG);
     EXPECT_TRUE(reward->touchBegan(middleOf(reward->getLongButton())));  // "Get reward"
     EXPECT_EQ(Account::getInstance()->getGold(), gold + guide->getGold());
     EXPECT_FALSE(eng::SettingsStore::getInstance().getBoolForKey("FIRST_CLEAR", true));

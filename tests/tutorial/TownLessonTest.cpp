@@ -10,7 +10,7 @@
 #include "quests/QuestAcceptLayer.h"
 #include "quests/QuestLayer.h"
 #include "quests/TalkLayer.h"
-#include "tutorial/QuestAcceptLayerForTutorial.h"
+#include "quests/QuestAcceptLayer.h"
 #include "tutorial/TalkGuide.h"
 #include "world/Dungeon.h"
 #include "world/FieldMap.h"
@@ -110,10 +110,9 @@ protected:
         step(0.5);
     }
     QuestLayer* questPage() const { return town_->getChildByTag<QuestLayer>(MainFrame::TAG_QUEST_PAGE); }
-    QuestAcceptLayerForTutorial* tutorialPanel() const {
+    QuestAcceptLayer* tutorialPanel() const {
         QuestLayer* page = questPage();
-        return page ? page->getChildByTag<QuestAcceptLayerForTutorial>(QuestAcceptLayerForTutorial::TAG)
-                    : nullptr;
+        return page ? page->getChildByTag<QuestAcceptLayer>(QuestAcceptLayer::TAG) : nullptr;
     }
     void tapMainEntry() {
         QuestLayer* page = questPage();
@@ -262,13 +261,14 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     // Not the ordinary panel: during the tour only the lesson's button acts.
     QuestLayer* page = questPage();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(dynamic_cast<QuestAcceptLayer*>(page->getChildByTag(QuestLayer::TAG_ACCEPT_PANEL)), nullptr);
+    auto* shown = dynamic_cast<QuestAcceptLayer*>(page->getChildByTag(QuestLayer::TAG_ACCEPT_PANEL));
+    EXPECT_TRUE(shown == nullptr || shown->isGuided());
     EXPECT_EQ(town->getTutorialStep(), 5);
     skipTalk();
     screenshot("town_lesson_quest_panel");
 
     // Step 5: "Add to map" accepts the quest; the map's highlight follows without a talk.
-    QuestAcceptLayerForTutorial* panel = tutorialPanel();
+    QuestAcceptLayer* panel = tutorialPanel();
     expectLit(panel->getShortButton(), "tour 5: Add to map");
     tapNode(panel->getShortButton());
     step(1.2);

@@ -165,7 +165,6 @@ const std::vector<Group>& groups() {
             "BattleTutorial",
             "GuidePage",
             "PathGuide",
-            "QuestAcceptLayerForTutorial",
             "TalkGuide",
         }},
     };
