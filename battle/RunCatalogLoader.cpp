@@ -10,20 +10,23 @@
 
 namespace {
 
-std::string str(int n) {
-    return std::to_string(n);
-}
-
-// Runs a query, calling onRow for each row; false when it could not be prepared.
+// Runs a query with its values bound to the text's places, calling onRow for
+// each row; false when it could not be prepared.
 template <class F>
-bool eachRow(sqlite3* db, const std::string& sql, F onRow) {
-    Statement statement(db, sql);
+bool eachRow(sqlite3* db, const std::string& sql, const Statement::Values& values, F onRow) {
+    Statement statement(db, sql, values);
     if (!statement.isPrepared()) {
         eng::log("Run data query failed (%d): %s", statement.getResultCode(), sql.c_str());
         return false;
     }
     while (statement.step()) onRow(statement.row());
     return true;
+}
+
+// A query of fixed text alone.
+template <class F>
+bool eachRow(sqlite3* db, const std::string& sql, F onRow) {
+    return eachRow(db, sql, Statement::Values{}, onRow);
 }
 
 // Spreads a bonus over the totals it adds to, as PassiveStat::getStat answers them.
@@ -38,25 +41,31 @@ void addBonus(RunGear& gear, int selector, int stat) {
 // ---- Cards ----------------------------------------------------------------------------------
 
 bool RunCatalogLoader::loadCardParts(RunCard& card) {
-    std::string id = str(card.refID);
-    eachRow(db_, "select PHY, MGC, TYPE from TB_HANDABLE where ID=" + id, [&card](const RowReader& r) {
+    const int id = card.refID;
+    eachRow(db_, "select PHY, MGC, TYPE from TB_HANDABLE where ID=?", {id}, [&card](const RowReader& r) {
         if (!card.hand)
             card.hand = Handable::create(r.getInt(0), r.getInt(1), static_cast<HandableType>(r.getInt(2)));
     });
-    eachRow(db_, "select * from TB_THROWABLE where ID=" + id, [&card](const RowReader& r) {
-        if (card.toss) return;
-        card.toss = Throwable::create(
-            static_cast<ThrowableType>(r.getInt(1)), r.getFloat(2), static_cast<TargetStat>(r.getInt(3)),
-            r.getFlag(4), static_cast<TargetStat>(r.getInt(5)), r.getFlag(6), r.getFlag(7), r.getFlag(8),
-            static_cast<EffectType>(r.getInt(9)), r.getInt(10), r.getInt(11), r.getFlag(12),
-            static_cast<SkillType>(r.getInt(13)), r.getFloat(14), r.getFloat(15), r.getFloat(16));
-    });
+    eachRow(db_,
+            "select ID, TYPE, NORMAL_STAT, TARGET_STAT, TARGET_SELECTOR, SAMPLE_STAT, SAMPLE_SELECTOR, "
+            "STAT_TYPE, "
+            "MINUS, EFFECT_TYPE, EFFECT_STAT, TURN, EFFECT_SELECTOR, SKILL_TYPE, STAT_PER_LV, EFFECT_PER_LV, "
+            "TURN_PER_LV from TB_THROWABLE where ID=?",
+            {id}, [&card](const RowReader& r) {
+                if (card.toss) return;
+                card.toss = Throwable::create(
+                    static_cast<ThrowableType>(r.getInt(1)), r.getFloat(2),
+                    static_cast<TargetStat>(r.getInt(3)), r.getFlag(4), static_cast<TargetStat>(r.getInt(5)),
+                    r.getFlag(6), r.getFlag(7), r.getFlag(8), static_cast<EffectType>(r.getInt(9)),
+                    r.getInt(10), r.getInt(11), r.getFlag(12), static_cast<SkillType>(r.getInt(13)),
+                    r.getFloat(14), r.getFloat(15), r.getFloat(16));
+            });
     return true;
 }
 
 bool RunCatalogLoader::loadCard(int refID, RunCard& out) {
     bool found = false;
-    eachRow(db_, "select ID, TYPE, USING_CLASS from TB_CARD where ID=" + str(refID), [&](const RowReader& r) {
+    eachRow(db_, "select ID, TYPE, USING_CLASS from TB_CARD where ID=?", {refID}, [&](const RowReader& r) {
         if (found) return;
         found = true;
         out = RunCard{};
@@ -74,9 +83,9 @@ bool RunCatalogLoader::loadCard(int refID, RunCard& out) {
 
 void RunCatalogLoader::loadGearPassives(int gearRefID, RunGear& out,
                                         std::vector<std::pair<int, int>>& stats) {
-    std::string id = str(gearRefID);
+    const int id = gearRefID;
     bool staticDone = false;
-    eachRow(db_, "select SELECTOR, STAT from TB_GEAR_PASSIVE_STATIC_STAT where GEAR_ID=" + id,
+    eachRow(db_, "select SELECTOR, STAT from TB_GEAR_PASSIVE_STATIC_STAT where GEAR_ID=?", {id},
             [&](const RowReader& r) {
                 if (staticDone) return;
                 staticDone = true;
@@ -87,9 +96,8 @@ void RunCatalogLoader::loadGearPassives(int gearRefID, RunGear& out,
         std::string("select ID, NAME, TRIGGER, NORMAL_STAT, TARGET_STAT, TARGET_SELECTOR, SAMPLE_STAT, "
                     "SAMPLE_SELECTOR, STAT_TYPE, MINUS, EFFECT_TYPE, EFFECT_STAT, TURN, EFFECT_SELECTOR, "
                     "EFFECT_SAMPLE, EFFECT_SAMPLE_SELECTOR, EFFECT_STAT_TYPE from TB_GEAR_PASSIVE_TRIGGER "
-                    "where GEAR_ID=") +
-            id,
-        [&out](const RowReader& r) {
+                    "where GEAR_ID=?"),
+        {id}, [&out](const RowReader& r) {
             if (out.trigger) return;
             out.trigger = PassiveTrigger::create(
                 r.getInt(0), r.getText(1), static_cast<Trigger>(r.getInt(2)), r.getFloat(3),
@@ -104,8 +112,8 @@ bool RunCatalogLoader::loadGearDefinition(int gearRefID, RunGear& out) {
     std::vector<std::pair<int, int>> stats;
     loadGearPassives(gearRefID, out, stats);
     for (const auto& [selector, stat] : stats) addBonus(out, selector, stat);
-    std::string id = str(gearRefID);
-    eachRow(db_, "select ID, TARGET_ID, TURN from TB_GEAR_PASSIVE_PASS where GEAR_ID=" + id,
+    const int id = gearRefID;
+    eachRow(db_, "select ID, TARGET_ID, TURN from TB_GEAR_PASSIVE_PASS where GEAR_ID=?", {id},
             [&out](const RowReader& r) {
                 if (out.hasTurnSkill()) return;
                 out.skillKind = SKILL_PASS;
@@ -115,7 +123,7 @@ bool RunCatalogLoader::loadGearDefinition(int gearRefID, RunGear& out) {
                 out.turnMax = r.getInt(2);
             });
     if (!out.hasTurnSkill()) {
-        eachRow(db_, "select ID, STAT, TURN, TYPE from TB_GEAR_ACTIVE where GEAR_ID=" + id,
+        eachRow(db_, "select ID, STAT, TURN, TYPE from TB_GEAR_ACTIVE where GEAR_ID=?", {id},
                 [&out](const RowReader& r) {
                     if (out.hasTurnSkill()) return;
                     out.skillKind = SKILL_ACTIVE;
@@ -162,9 +170,8 @@ bool RunCatalogLoader::loadMonster(RunCatalog& catalog, const RunCatalog::Monste
     bool found = false;
     eachRow(db_,
             "select ID, NAME, ATK, MGC, HP, DEF, MRG, SPD, GOLD_TIER, TYPE, PATH_IMG from TB_CHARACTER_BASE "
-            "where ID=" +
-                str(key.baseID),
-            [&](const RowReader& r) {
+            "where ID=?",
+            {key.baseID}, [&](const RowReader& r) {
                 if (found) return;
                 found = true;
                 RunFighter& f = monster.fighter;
@@ -182,13 +189,14 @@ bool RunCatalogLoader::loadMonster(RunCatalog& catalog, const RunCatalog::Monste
             });
     if (!found) return false;
     monster.level = key.level;
-    std::string where = " where b.BASE_ID=" + str(key.baseID) + " and b.LEVEL=" + str(key.level);
+    const std::string where = " where b.BASE_ID=? and b.LEVEL=?";
+    const Statement::Values keyValues{key.baseID, key.level};
     // The level's weapons into the hands, undamaged; a third row is refused.
     int hand = 0;
     eachRow(db_,
             "select a.ID, a.TYPE, a.USING_CLASS from TB_CARD a, TB_MONSTER_WEAPON b" + where +
                 " and a.ID=b.CARD_ID",
-            [&](const RowReader& r) {
+            keyValues, [&](const RowReader& r) {
                 if (hand >= 2) {
                     if (hand == 2) eng::log("오버핸드다!!");
                     ++hand;
@@ -210,7 +218,7 @@ bool RunCatalogLoader::loadMonster(RunCatalog& catalog, const RunCatalog::Monste
     std::vector<MonsterGear> gears;
     eachRow(db_,
             "select a.ID, a.STAT, a.TYPE from TB_GEAR a, TB_MONSTER_GEAR b" + where + " and a.ID=b.GEAR_ID",
-            [&gears](const RowReader& r) {
+            keyValues, [&gears](const RowReader& r) {
                 gears.push_back({r.getInt(0), r.getInt(1), r.getInt(2)});
             });
     int artifact = 0;
@@ -230,18 +238,20 @@ void RunCatalogLoader::loadEvents(RunCatalog& catalog, int stageTypeID) {
     if (catalog.findEvents(stageTypeID)) return;
     std::vector<RunOccupant> events;
     // The rows of the game's own draw, in its order (without the random order).
-    eachRow(db_,
-            "select * from TB_D_EVENT where STAGE_TYPE_ID=" + str(stageTypeID) + " or STAGE_TYPE_ID is null",
-            [&events](const RowReader& r) {
-                RunOccupant e;
-                e.kind = RunOccupant::EVENT;
-                e.eventRefID = r.getInt(0);
-                e.eventName = r.getText(1);
-                e.eventType = static_cast<DungeonEventType>(r.getInt(2));
-                e.eventStat = r.getInt(3);
-                e.toolKey = r.getInt(4);
-                events.push_back(e);
-            });
+    eachRow(
+        db_,
+        "select ID, NAME, TYPE, STAT, THROWABLE_ID from TB_D_EVENT where STAGE_TYPE_ID=? or STAGE_TYPE_ID is "
+        "null",
+        {stageTypeID}, [&events](const RowReader& r) {
+            RunOccupant e;
+            e.kind = RunOccupant::EVENT;
+            e.eventRefID = r.getInt(0);
+            e.eventName = r.getText(1);
+            e.eventType = static_cast<DungeonEventType>(r.getInt(2));
+            e.eventStat = r.getInt(3);
+            e.toolKey = r.getInt(4);
+            events.push_back(e);
+        });
     catalog.setEvents(stageTypeID, events);
 }
 
@@ -259,10 +269,10 @@ void RunCatalogLoader::loadTower(RunCatalog& catalog) {
         std::vector<RunCatalog::MonsterKey> keys;
         // The rows of the tower's draw, in its order.
         eachRow(db_,
-                std::string("select c.*, a.LEVEL from TB_CHARACTER_BASE c, TB_INFINITY_APPEARMON a ") +
-                    "where c.ID=a.BASE_ID and FLOOR=" + str(level),
-                [&keys](const RowReader& r) {
-                    keys.push_back({r.getInt(0), r.getInt(11)});
+                "select c.ID, a.LEVEL from TB_CHARACTER_BASE c, TB_INFINITY_APPEARMON a "
+                "where c.ID=a.BASE_ID and FLOOR=?",
+                {level}, [&keys](const RowReader& r) {
+                    keys.push_back({r.getInt(0), r.getInt(1)});
                 });
         for (const RunCatalog::MonsterKey& key : keys) loadMonster(catalog, key);
         catalog.setTowerMonsters(level, keys);
@@ -278,20 +288,20 @@ void RunCatalogLoader::loadTower(RunCatalog& catalog) {
                 for (int n = 0; n < r.getInt(0); ++n) rewards.push_back({kind, r.getInt(1)});
             };
         };
-        std::string where = " and r.FLOOR=" + str(block);
+        const std::string where = " and r.FLOOR=?";
         eachRow(db_,
                 "select r.COUNT, c.ID from TB_CARD c, TB_INFINITY_REWARD_CARD r where c.ID=r.CARD_ID" + where,
-                add(RunCatalog::Reward::CARD));
+                {block}, add(RunCatalog::Reward::CARD));
         eachRow(db_,
                 "select r.COUNT, c.ID from TB_CARDPACK c, TB_INFINITY_REWARD_CARDPACK r where "
                 "c.ID=r.CARDPACK_ID" +
                     where,
-                add(RunCatalog::Reward::CARD_PACK));
+                {block}, add(RunCatalog::Reward::CARD_PACK));
         eachRow(db_,
                 "select r.COUNT, g.ID from TB_GEARPACK g, TB_INFINITY_REWARD_GEARPACK r where "
                 "g.ID=r.GEARPACK_ID" +
                     where,
-                add(RunCatalog::Reward::GEAR_PACK));
+                {block}, add(RunCatalog::Reward::GEAR_PACK));
         if (!rewards.empty()) catalog.setTowerRewards(block, rewards);
     }
 }
@@ -301,16 +311,15 @@ void RunCatalogLoader::loadTower(RunCatalog& catalog) {
 RunCatalogLoader::DungeonFacts RunCatalogLoader::loadDungeon(int dungeonID) {
     DungeonFacts dungeon;
     dungeon.id = dungeonID;
-    eachRow(db_, "select NAME, FIELD_ID from TB_DUNGEON where ID=" + str(dungeonID),
+    eachRow(db_, "select NAME, FIELD_ID from TB_DUNGEON where ID=?", {dungeonID},
             [&dungeon](const RowReader& r) {
                 dungeon.name = r.getText(0);
                 dungeon.fieldID = r.isNull(1) ? -1 : r.getInt(1);
             });
     eachRow(db_,
             "select ID, NAME, FLOOR, ifnull(BOSS_ID, -1), BOSS_LEVEL, ifnull(CARDPACK_ID, -1), TYPE_ID "
-            "from TB_STAGE where DUNGEON_ID=" +
-                str(dungeonID) + " order by ID",
-            [&dungeon](const RowReader& r) {
+            "from TB_STAGE where DUNGEON_ID=? order by ID",
+            {dungeonID}, [&dungeon](const RowReader& r) {
                 StageFacts s;
                 s.refID = r.getInt(0);
                 s.dungeonID = dungeon.id;
@@ -323,7 +332,7 @@ RunCatalogLoader::DungeonFacts RunCatalogLoader::loadDungeon(int dungeonID) {
                 dungeon.stages.push_back(s);
             });
     for (StageFacts& s : dungeon.stages) {
-        eachRow(db_, "select ID, PLAYABLE, CLEAR from TB_STAGE_INFO where STAGE_ID=" + str(s.refID),
+        eachRow(db_, "select ID, PLAYABLE, CLEAR from TB_STAGE_INFO where STAGE_ID=?", {s.refID},
                 [&s](const RowReader& r) {
                     s.infoID = r.getInt(0);
                     s.playable = r.getFlag(1);
@@ -332,20 +341,20 @@ RunCatalogLoader::DungeonFacts RunCatalogLoader::loadDungeon(int dungeonID) {
         // The stage's monsters, by the stage's own query.
         eachRow(db_,
                 std::string("select b.ID, a.LEVEL from TB_APPEARMON a, TB_CHARACTER_BASE b ") +
-                    "where a.BASE_ID=b.ID and a.STAGE_ID=" + str(s.refID),
-                [&s](const RowReader& r) {
+                    "where a.BASE_ID=b.ID and a.STAGE_ID=?",
+                {s.refID}, [&s](const RowReader& r) {
                     s.monsters.push_back({r.getInt(0), r.getInt(1)});
                 });
         // A boss the dictionary does not hold is no boss.
         if (s.bossID >= 0) {
             bool known = false;
-            eachRow(db_, "select ID from TB_CHARACTER_BASE where ID=" + str(s.bossID),
+            eachRow(db_, "select ID from TB_CHARACTER_BASE where ID=?", {s.bossID},
                     [&known](const RowReader&) { known = true; });
             if (!known) s.bossID = -1;
         }
         if (s.clearPackID >= 0) {
             bool known = false;
-            eachRow(db_, "select ID from TB_CARDPACK where ID=" + str(s.clearPackID),
+            eachRow(db_, "select ID from TB_CARDPACK where ID=?", {s.clearPackID},
                     [&known](const RowReader&) { known = true; });
             if (!known) s.clearPackID = -1;
         }
@@ -388,9 +397,8 @@ bool RunCatalogLoader::loadAdventurer(int playableID, Adventurer& out, int& next
     eachRow(db_,
             "select p.ID, p.BASE_ID, b.NAME, b.ATK, b.MGC, b.HP, b.DEF, b.MRG, b.SPD, b.TYPE from "
             "TB_CHARACTER_BASE b, TB_CHARACTER_PLAYABLE p where p.ACCOUNT_ID='guest' and p.BASE_ID=b.ID and "
-            "p.ID=" +
-                str(playableID),
-            [&](const RowReader& r) {
+            "p.ID=?",
+            {playableID}, [&](const RowReader& r) {
                 if (found) return;
                 found = true;
                 out.playableID = r.getInt(0);
@@ -417,9 +425,8 @@ bool RunCatalogLoader::loadAdventurer(int playableID, Adventurer& out, int& next
     std::vector<Worn> worn;
     eachRow(db_,
             "select i.ID, i.GEAR_ID, g.STAT, g.TYPE from TB_GEAR g, TB_GEAR_INVENTORY i where "
-            "i.EQUIP_CHARACTER=" +
-                str(baseID) + " and i.ACCOUNT_ID='guest' and i.GEAR_ID=g.ID",
-            [&worn](const RowReader& r) {
+            "i.EQUIP_CHARACTER=? and i.ACCOUNT_ID='guest' and i.GEAR_ID=g.ID",
+            {baseID}, [&worn](const RowReader& r) {
                 worn.push_back({r.getInt(0), r.getInt(1), r.getInt(2), r.getInt(3)});
             });
     int artifact = 0;
@@ -432,16 +439,14 @@ bool RunCatalogLoader::loadAdventurer(int playableID, Adventurer& out, int& next
         eachRow(
             db_,
             "select p.SELECTOR, i.STAT from TB_GEAR_INVENTORY_PASSIVE_STAT i, TB_GEAR_PASSIVE_STAT p where "
-            "i.PASSIVE_ID=p.ID and i.GEAR_INVENTORY_ID=" +
-                str(w.id),
-            [&stats](const RowReader& r) {
+            "i.PASSIVE_ID=p.ID and i.GEAR_INVENTORY_ID=?",
+            {w.id}, [&stats](const RowReader& r) {
                 stats.push_back({r.getInt(0), r.getInt(1)});
             });
         eachRow(db_,
                 "select p.ID, p.TARGET_ID, i.TURN, p.TURN from TB_GEAR_INVENTORY_PASSIVE_PASS i, "
-                "TB_GEAR_PASSIVE_PASS p where i.PASSIVE_ID=p.ID and i.GEAR_ID=" +
-                    str(w.id),
-                [&gear](const RowReader& r) {
+                "TB_GEAR_PASSIVE_PASS p where i.PASSIVE_ID=p.ID and i.GEAR_ID=?",
+                {w.id}, [&gear](const RowReader& r) {
                     if (gear.skillKind == SKILL_PASS) return;
                     gear.skillKind = SKILL_PASS;
                     gear.skillRefID = r.getInt(0);
@@ -453,9 +458,8 @@ bool RunCatalogLoader::loadAdventurer(int playableID, Adventurer& out, int& next
         eachRow(
             db_,
             "select a.ID, a.STAT, i.TURN, a.TURN, a.TYPE from TB_GEAR_INVENTORY_ACTIVE i, TB_GEAR_ACTIVE a "
-            "where i.ACTIVE_ID=a.ID and i.GEAR_ID=" +
-                str(w.id),
-            [&gear, &active](const RowReader& r) {
+            "where i.ACTIVE_ID=a.ID and i.GEAR_ID=?",
+            {w.id}, [&gear, &active](const RowReader& r) {
                 if (active) return;
                 active = true;
                 gear.skillKind = SKILL_ACTIVE;
@@ -475,10 +479,8 @@ bool RunCatalogLoader::loadAdventurer(int playableID, Adventurer& out, int& next
         eachRow(db_,
                 "select d.ID, d.COUNT, d.LEVEL, c.ID, c.TYPE, c.USING_CLASS, d.PRIORITY from TB_DECK d, "
                 "TB_CARD c "
-                "where d.EQUIP=" +
-                    str(equip) + " and d.CARD_ID=c.ID and d.PLAYABLE_ID=" + str(playableID) +
-                    " order by d.PRIORITY",
-                [&](const RowReader& r) {
+                "where d.EQUIP=? and d.CARD_ID=c.ID and d.PLAYABLE_ID=? order by d.PRIORITY",
+                {equip, playableID}, [&](const RowReader& r) {
                     RunCard card;
                     card.key = nextCardKey++;
                     card.id = r.getInt(0);

@@ -345,12 +345,15 @@ bool SaveBackup::takeBackup(const std::string& dbPath, const std::string& direct
         // restored, it needs no file beside it. It holds its own time, by
         // which the newest copy is found, whatever its name.
         std::string info = std::string("create table if not exists ") + kInfoTable +
-                           "(TAKEN integer, SEQUENCE integer); delete from " + kInfoTable + "; insert into " +
-                           kInfoTable + " values (" + std::to_string(taken) + ", " +
-                           std::to_string(sequence) + ")";
+                           "(TAKEN integer, SEQUENCE integer); delete from " + kInfoTable + ";";
         ok = ok &&
              sqlite3_exec(target, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK &&
              sqlite3_exec(target, info.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (ok) {
+            Statement stamp(target, std::string("insert into ") + kInfoTable + " values (?, ?)",
+                            {static_cast<long long>(taken), static_cast<long long>(sequence)});
+            ok = stamp.isPrepared() && !stamp.step() && stamp.isDone();
+        }
         if (!ok) eng::log("Backup of the save failed: %s", sqlite3_errmsg(target));
     }
     sqlite3_close(source);
