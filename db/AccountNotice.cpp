@@ -5,8 +5,10 @@
 int AccountNotice::nextId_ = 1;
 
 std::vector<AccountNotice::Entry>& AccountNotice::entries() {
-    static std::vector<Entry> all;
-    return all;
+    // Never destroyed: a screen may end its subscription while the process
+    // is already tearing down its statics.
+    static auto* all = new std::vector<Entry>();
+    return *all;
 }
 
 AccountNotice::Subscription& AccountNotice::Subscription::operator=(Subscription&& other) noexcept {
