@@ -645,7 +645,7 @@ bool DatabaseManager::executeWrite(const std::string& sql, const Statement::Valu
     }
     lastErrorMessage_ = connection_ ? sqlite3_errmsg(connection_) : sqlite3_errstr(lastResultCode_);
     if (lastResultCode_ == SQLITE_RANGE) lastErrorMessage_ = "a value is missing for the statement";
-    ++writeFailures_;
+    writeRefused(SaveFailure::describe(connection_, lastResultCode_));
     return false;
 }
 
