@@ -39,6 +39,13 @@ void installStepHook(const char* variable, int signal) {
     });
 }
 
+// Every orderly end closes the save: the WAL is checkpointed into
+// db.sqltie, which is then the whole save on its own.
+void closeSave() {
+    SaveBackup::getInstance().wait();
+    if (DatabaseManager::hasInstance()) DatabaseManager::destroyInstance();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,11 +110,9 @@ int main(int argc, char** argv) {
         }
         return true;
     };
+    hooks.closeDown = closeSave;
     int code = eng::Runtime::main(argc, argv, hooks);
-    // Every orderly end closes the save: the WAL is checkpointed into
-    // db.sqltie, which is then the whole save on its own.
-    SaveBackup::getInstance().wait();
-    if (DatabaseManager::hasInstance()) DatabaseManager::destroyInstance();
+    closeSave();
     // A headless run is a test or a tool: one whose writes the save refused
     // failed, and its last line says how many.
     int refused = SaveRefusals::getCount();

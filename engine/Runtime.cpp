@@ -16,6 +16,11 @@
 #include "engine/ScriptPlayer.h"
 #include "engine/SettingsStore.h"
 #include "engine/WindowBackend.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/web/WebBackend.h"
+
+#include <emscripten.h>
+#endif
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -63,6 +68,9 @@ bool isInteger(const std::string& s) {
 }  // namespace
 
 std::string Runtime::executableDirectory() {
+#if defined(__EMSCRIPTEN__)
+    return "";  // the page puts the resources at /res
+#endif
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return ".";
@@ -197,6 +205,39 @@ void Runtime::applyOptions(const LaunchOptions& options) {
     }
 }
 
+bool Runtime::isBrowser() {
+#if defined(__EMSCRIPTEN__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+int Runtime::runInBrowser(std::unique_ptr<Application> app, std::unique_ptr<ScriptPlayer> script,
+                          const LaunchOptions& options, const Hooks& hooks) {
+#if defined(__EMSCRIPTEN__)
+    WebBackend::Settings settings;
+    settings.frameSize = options.frameSize;
+    settings.paced = MAIN_THREAD_EM_ASM_INT({ return Module.kgPaced ? 1 : 0; }) != 0;
+    settings.gpu = options.renderer == RenderPath::Mode::GPU;
+    settings.recordFile = options.recordFile;
+    if (!settings.recordFile.empty()) settings.recordHeader = replayHeader(options);
+    settings.onEnd = [closeDown = hooks.closeDown] {
+        if (closeDown) closeDown();
+        stopLibraries();
+    };
+    int code = WebBackend::start(std::move(app), std::move(script), settings);
+    stopLibraries();
+    return code;
+#else
+    (void)app;
+    (void)script;
+    (void)options;
+    (void)hooks;
+    return 1;
+#endif
+}
+
 int Runtime::main(int argc, char** argv, const Hooks& hooks) {
     GameName::set(hooks.title, hooks.name);
     LaunchOptions options;
@@ -223,7 +264,7 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
         }
         player = std::make_unique<ScriptPlayer>(std::move(script));
     }
-    if (!options.headless && !WindowBackend::isDisplayAvailable()) {
+    if (!options.headless && !isBrowser() && !WindowBackend::isDisplayAvailable()) {
         complain("no display available; run with --headless to play without a window");
         return 2;
     }
@@ -258,6 +299,8 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
             stopLibraries();
             return 1;
         }
+        if (isBrowser() && !options.headless)
+            return runInBrowser(std::move(app), std::move(player), options, hooks);
         if (options.headless) {
             HeadlessBackend backend(options.frameSize, GameName::title());
             if (!backend.launch(*app)) {

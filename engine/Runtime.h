@@ -10,6 +10,7 @@
 namespace eng {
 
 class Application;
+class ScriptPlayer;
 
 // The program's entry: reads the command line, applies the options that
 // every run shares (data directory, seed, clock, settings written before
@@ -37,6 +38,9 @@ public:
         // The game's own look at the data directory before anything is
         // written there; false with a one-line reason refuses the start.
         std::function<bool(std::string& error)> checkDataDirectory;
+        // The browser build ends the game where main() no longer runs: what
+        // main() closes after the run is closed here then.
+        std::function<void()> closeDown;
     };
 
     static int main(int argc, char** argv, const Hooks& hooks);
@@ -55,6 +59,13 @@ public:
     static void pinForRecording(LaunchOptions& options);
     static std::string replayHeader(const LaunchOptions& options);
     static std::string executableDirectory();
+    // The WebAssembly build, run by a browser page.
+    static bool isBrowser();
+
+private:
+    // The page drives the frames from here on (see WebBackend).
+    static int runInBrowser(std::unique_ptr<Application> app, std::unique_ptr<ScriptPlayer> script,
+                            const LaunchOptions& options, const Hooks& hooks);
 };
 
 }  // namespace eng

@@ -629,7 +629,7 @@ void ShopLayer::touchEnded(const eng::Vec2& point) {
         selectedCardEnd(true);
         return;
     }
-    auto restAction = [this, &item](float seconds) -> eng::RefPtr<eng::FiniteTimeAction> {
+    auto restAction = [&item](float seconds) -> eng::RefPtr<eng::FiniteTimeAction> {
         if (isPack(item.get())) {
             eng::Size size = item->getContentSize();
             if (size.width > 0 && size.height > 0)

@@ -115,7 +115,7 @@ public:
     static constexpr int TOOL_KINDS = 4;
     static constexpr int DECK_SIZE = 4;
     static constexpr int STACK_SIZE = 5;
-    static constexpr int PAGE_SIZE = 8;
+    static constexpr int GRID_PAGE_SIZE = 8;
     static constexpr float GRID_HALF_WIDTH = 110.0f;  // a grid card's half size, for the wheel's area
     static constexpr float GRID_HALF_HEIGHT = 165.0f;
     static constexpr float AUTO_STEP_SECONDS = 0.2f;

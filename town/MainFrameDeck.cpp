@@ -109,11 +109,11 @@ eng::Vec2 MainFrame::gridPosition(int index, int gridRowY) {
 
 int MainFrame::lastPageOf(int count) {
     if (count <= 0) return 1;
-    return (count + PAGE_SIZE - 1) / PAGE_SIZE;
+    return (count + GRID_PAGE_SIZE - 1) / GRID_PAGE_SIZE;
 }
 
 bool MainFrame::isOnPage(int index, int page) {
-    return (page - 1) * PAGE_SIZE <= index && index < page * PAGE_SIZE;
+    return (page - 1) * GRID_PAGE_SIZE <= index && index < page * GRID_PAGE_SIZE;
 }
 
 int MainFrame::pageAfterRemoval(int page, int lastPage) {
@@ -226,7 +226,7 @@ eng::RefPtr<eng::Node> MainFrame::createSettingPage() {
     page->setWheelGesture(
         [this, shown](int toward, const eng::Vec2& pointer, eng::Vec2& from, eng::Vec2& to) {
             eng::Vec2 first = shown->convertToWorldSpace(gridPosition(0, inventoryRowY_));
-            eng::Vec2 last = shown->convertToWorldSpace(gridPosition(PAGE_SIZE - 1, inventoryRowY_));
+            eng::Vec2 last = shown->convertToWorldSpace(gridPosition(GRID_PAGE_SIZE - 1, inventoryRowY_));
             eng::Rect grid(std::min(first.x, last.x) - GRID_HALF_WIDTH,
                            std::min(first.y, last.y) - GRID_HALF_HEIGHT,
                            std::fabs(last.x - first.x) + 2 * GRID_HALF_WIDTH,

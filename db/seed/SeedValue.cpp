@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 std::string SeedValue::toSql() const {
     switch (kind) {
@@ -38,8 +39,19 @@ std::string SeedValue::formatReal(double value) {
         return "NULL";
     }
     char buffer[64];
+#if defined(__cpp_lib_to_chars)
     auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
     std::string out(buffer, result.ptr);
+#else
+    // A library without floating-point to_chars (the browser build's): the
+    // shortest %g text that reads back as the same number.
+    std::string out;
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
+        out = buffer;
+        if (std::strtod(buffer, nullptr) == value) break;
+    }
+#endif
     if (out.find_first_of(".e") == std::string::npos) {
         out += ".0";
     }
