@@ -10,6 +10,7 @@
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Random.h"
+#include "engine/UniformDraw.h"
 
 #include <algorithm>
 #include <random>
@@ -23,7 +24,7 @@ bool ActiveSkillUse::use(const SkillActive* skill, GameScene* scene) {
     switch (skill->getType()) {
         case ACTIVE_SHUFFLE: {
             std::mt19937 generator(eng::Random::deviceSeed());
-            std::shuffle(player->getDeck().begin(), player->getDeck().end(), generator);
+            eng::UniformDraw::shuffle(player->getDeck().begin(), player->getDeck().end(), generator);
             player->cardSorting(occupant);
             return true;
         }

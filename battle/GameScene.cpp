@@ -45,6 +45,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/UniformDraw.h"
 
 #include <algorithm>
 #include <random>
@@ -90,7 +91,7 @@ void playEffect(const char* path) {
 
 void shuffleDeck(std::vector<eng::RefPtr<Card>>& deck) {
     std::mt19937 generator(eng::Random::deviceSeed());
-    std::shuffle(deck.begin(), deck.end(), generator);
+    eng::UniformDraw::shuffle(deck.begin(), deck.end(), generator);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/UniformDraw.h"
 
 #include <algorithm>
 #include <random>
@@ -208,7 +209,7 @@ void RegionClass::onHandWorn(Card* card) {
 
 void RegionClass::reshuffleDeckAgainst(Character* occupant) {
     std::mt19937 generator(eng::Random::deviceSeed());
-    std::shuffle(deck_.begin(), deck_.end(), generator);
+    eng::UniformDraw::shuffle(deck_.begin(), deck_.end(), generator);
     cardSorting(dynamic_cast<DungeonClass*>(occupant));
 }
 

@@ -19,6 +19,7 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/UniformDraw.h"
 
 #include <algorithm>
 #include <random>
@@ -241,7 +242,7 @@ std::vector<eng::RefPtr<CustomSprite>> DatabaseManager::openCardPack(CardPack* p
         }
         if (candidates.empty()) continue;
         std::mt19937 generator(eng::Random::deviceSeed());
-        std::shuffle(candidates.begin(), candidates.end(), generator);
+        eng::UniformDraw::shuffle(candidates.begin(), candidates.end(), generator);
         result.push_back(candidates.front());
     }
     return result;

@@ -1,5 +1,7 @@
 #include "engine/Random.h"
 
+#include "engine/UniformDraw.h"
+
 #include <mutex>
 #include <random>
 
@@ -44,8 +46,7 @@ int Random::randomInt(int low, int high) {
     if (low >= high) return low;
     RandomState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    std::uniform_int_distribution<int> dist(low, high);
-    return dist(s.engine);
+    return UniformDraw::between(s.engine, low, high);
 }
 
 float Random::randomFloat01() {

@@ -104,9 +104,12 @@
         console.error('Resources could not be loaded: ' + e);
       });
     }],
+    kgInputs: 0,  // pointer events handed to the game (the tests wait on it)
     kgStarted: function(w, h) {
       frame = {width: w, height: h};
+      Module.kgFrame = frame;
       started = true;
+      Module.kgRunning = true;
       loading.style.display = 'none';
       layout();
       if (Module.kgSaveRefused) {
@@ -127,7 +130,7 @@
   function layout() {
     var vw = window.innerWidth, vh = window.innerHeight;
     var scale = Math.min(vw / frame.width, vh / frame.height);
-    var w = Math.round(frame.width * scale), h = Math.round(frame.height * scale);
+    var w = frame.width * scale, h = frame.height * scale;
     canvas.style.width = w + 'px';
     canvas.style.height = h + 'px';
     canvas.style.left = Math.floor((vw - w) / 2) + 'px';
@@ -153,12 +156,14 @@
     try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable */ }
     var p = at(e);
     Module._kg_pointer(0, p[0], p[1]);
+    Module.kgInputs++;
     e.preventDefault();
   });
   canvas.addEventListener('pointermove', function(e) {
     if (e.pointerId !== activePointer) return;
     var p = at(e);
     Module._kg_pointer(1, p[0], p[1]);
+    Module.kgInputs++;
   });
   function pointerEnd(phase) {
     return function(e) {
@@ -166,6 +171,7 @@
       activePointer = null;
       var p = at(e);
       Module._kg_pointer(phase, p[0], p[1]);
+      Module.kgInputs++;
     };
   }
   canvas.addEventListener('pointerup', pointerEnd(2));

@@ -225,7 +225,7 @@ void WebBackend::updateRenderScale() {
     if (gpu_) gpu_->setOrigin(0, 0);
 }
 
-void WebBackend::resize(int cssWidth, int cssHeight, double devicePixelRatio) {
+void WebBackend::resize(double cssWidth, double cssHeight, double devicePixelRatio) {
     cssW_ = cssWidth;
     cssH_ = cssHeight;
     double dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
@@ -381,7 +381,7 @@ void WebBackend::end() {
 // ---- the page's entry points ---------------------------------------------------
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void kg_resize(int cssWidth, int cssHeight, double devicePixelRatio) {
+EMSCRIPTEN_KEEPALIVE void kg_resize(double cssWidth, double cssHeight, double devicePixelRatio) {
     if (eng::WebBackend* b = eng::WebBackend::get()) b->resize(cssWidth, cssHeight, devicePixelRatio);
 }
 EMSCRIPTEN_KEEPALIVE void kg_pointer(int phase, double x, double y) {

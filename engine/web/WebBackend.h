@@ -55,7 +55,7 @@ public:
     static WebBackend* get();
 
     // ---- what the page calls (through the exported functions) ------------
-    void resize(int cssWidth, int cssHeight, double devicePixelRatio);
+    void resize(double cssWidth, double cssHeight, double devicePixelRatio);
     // 0 down, 1 move, 2 up, 3 cancel, 4 a hover (the mouse without a press)
     void pointer(int phase, double cssX, double cssY);
     void wheel(double notches);
@@ -89,7 +89,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* presenter_ = nullptr;
     std::unique_ptr<GpuCanvas> gpu_;
-    int cssW_ = 0, cssH_ = 0;
+    double cssW_ = 0, cssH_ = 0;
     int pixelW_ = 0, pixelH_ = 0;  // the canvas's backing store
     bool pointerDown_ = false;
     Vec2 pointerAt_;
