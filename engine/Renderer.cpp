@@ -152,6 +152,33 @@ void Renderer::drawTextureSized(Texture& texture, const Rect& source, const Size
             fromCopy = true;
         }
     }
+    // A picture stored smaller than it is laid out: its pixels stand for
+    // several design pixels each, as a resampled copy's do.
+    bool wholePixels = fromCopy;
+    float originX = source.origin.x, originY = source.origin.y;
+    const float stored = texture.getStoredScale();
+    if (!fromCopy && stored < 1.0f) {
+        if (whole) {
+            g = g *
+                Transform{w / static_cast<float>(surface->w), 0, 0, h / static_cast<float>(surface->h), 0, 0};
+            w = static_cast<float>(surface->w);
+            h = static_cast<float>(surface->h);
+            sx1 = surface->w;
+            sy1 = surface->h;
+            wholePixels = true;
+        } else {
+            g = g * Transform{1.0f / stored, 0, 0, 1.0f / stored, 0, 0};
+            originX *= stored;
+            originY *= stored;
+            w *= stored;
+            h *= stored;
+            sx0 = static_cast<int>(std::floor(static_cast<float>(sx0) * stored));
+            sy0 = static_cast<int>(std::floor(static_cast<float>(sy0) * stored));
+            sx1 = std::min(surface->w, static_cast<int>(std::ceil(static_cast<float>(sx1) * stored)));
+            sy1 = std::min(surface->h, static_cast<int>(std::ceil(static_cast<float>(sy1) * stored)));
+            if (sx0 >= sx1 || sy0 >= sy1) return;
+        }
+    }
 
     CanvasImage image;
     image.pitch = surface->pitch / 4;
@@ -190,7 +217,7 @@ void Renderer::drawTextureSized(Texture& texture, const Rect& source, const Size
         int iw = static_cast<int>(fw), ih = static_cast<int>(fh);
         if (iw <= 0 || ih <= 0) return;
         // A resampled copy is made for whole pixels: within one of them it is a copy.
-        int slack = fromCopy ? 1 : 0;
+        int slack = wholePixels ? 1 : 0;
         if (std::abs(iw - image.width) <= slack && std::abs(ih - image.height) <= slack) {
             if (!gpu_) {
                 canvas_.blit(image, x, y, mirrorX, mirrorY, opacity, color, blend);
@@ -207,8 +234,7 @@ void Renderer::drawTextureSized(Texture& texture, const Rect& source, const Size
                               mirrorY ? static_cast<float>(y + ih) : static_cast<float>(y)});
         return;
     }
-    Transform offset{
-        1, 0, 0, 1, static_cast<float>(sx0) - source.origin.x, static_cast<float>(sy0) - source.origin.y};
+    Transform offset{1, 0, 0, 1, static_cast<float>(sx0) - originX, static_cast<float>(sy0) - originY};
     drawThrough(g * offset);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ResourceSearch.h"
 #include "engine/ScriptPlayer.h"
 #include "engine/SettingsStore.h"
+#include "engine/Texture.h"
 #include "engine/WindowBackend.h"
 #if defined(__EMSCRIPTEN__)
 #include "engine/web/WebBackend.h"
@@ -269,6 +270,8 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
         return 2;
     }
     FileUtils::setResourceRoot(ResourceSearch::find(executableDirectory()));
+    // A bundle with pictures stored smaller than laid out lists them (the browser's).
+    Texture::loadStoredSizes(FileUtils::getResourceRoot() + "pictures.txt");
     if (!useDataDirectory(options, error) || (hooks.checkDataDirectory && !hooks.checkDataDirectory(error))) {
         complain(error);
         return 2;

@@ -1,6 +1,8 @@
 #include "engine/Texture.h"
 
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/TextureCache.h"
 #include "engine/LaunchTimeline.h"
 #include "engine/Log.h"
 #include "engine/ResourceStats.h"
@@ -13,6 +15,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -30,7 +36,49 @@ bool sameScale(float a, float b) {
     return std::fabs(a - b) < 1e-4f;
 }
 
+// Pictures stored smaller than laid out: name -> design size. Filled once at
+// start, read from any thread afterwards.
+std::unordered_map<std::string, std::pair<int, int>>& storedSizes() {
+    static std::unordered_map<std::string, std::pair<int, int>> sizes;
+    return sizes;
+}
+
+// The resampling of stored pixels that gives a copy at `scale` design pixels
+// a pixel; 0 when the stored pixels are fine enough as they are.
+float copyRatio(float scale, float stored) {
+    float ratio = scale / stored;
+    return ratio > 0.0f && ratio < 0.95f ? ratio : 0.0f;
+}
+
 }  // namespace
+
+bool Texture::loadStoredSizes(const std::string& listFile) {
+    std::ifstream in(listFile);
+    if (!in) return false;
+    auto& sizes = storedSizes();
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name;
+        int w = 0, h = 0;
+        if (fields >> name >> w >> h && w > 0 && h > 0) sizes[name] = {w, h};
+    }
+    return true;
+}
+
+void Texture::clearStoredSizes() {
+    storedSizes().clear();
+}
+
+float Texture::storedScaleOf(const std::string& name, int fileWidth, int* designW, int* designH) {
+    const auto& sizes = storedSizes();
+    auto it = sizes.empty() ? sizes.end() : sizes.find(name);
+    if (it == sizes.end() || fileWidth <= 0 || fileWidth >= it->second.first) return 1.0f;
+    if (designW) *designW = it->second.first;
+    if (designH) *designH = it->second.second;
+    return static_cast<float>(fileWidth) / static_cast<float>(it->second.first);
+}
 
 SDL_Surface* Texture::decodeResource(const std::string& name) {
     std::string path = FileUtils::fullPathForFilename(name);
@@ -61,6 +109,7 @@ RefPtr<Texture> Texture::createWithSurface(SDL_Surface* surface, const std::stri
     texture->path_ = path;
     texture->width_ = surface->w;
     texture->height_ = surface->h;
+    texture->storedScale_ = storedScaleOf(path, surface->w, &texture->width_, &texture->height_);
     texture->opaque_ = scanOpaque(surface);
     return texture;
 }
@@ -82,6 +131,9 @@ RefPtr<Texture> Texture::createDeferred(const std::string& path, int width, int 
     texture->path_ = path;
     texture->width_ = width;
     texture->height_ = height;
+    texture->storedScale_ = storedScaleOf(path, width, &texture->width_, &texture->height_);
+    pixels->storedScale = texture->storedScale_;
+    pixels->designWidth = texture->width_;
     texture->pending_ = std::move(pixels);
     return texture;
 }
@@ -98,11 +150,21 @@ void Texture::PendingPixels::produce(const std::string& path, float scale) {
         started = true;
     }
     SDL_Surface* decoded = decodeResource(path);
+    // A picture stored smaller than the view draws it is enlarged once, here
+    // on the loader, rather than sampled up at every frame.
+    if (decoded && storedScale < 1.0f && designWidth > 0 && scale > storedScale * 1.05f) {
+        if (SDL_Surface* larger = enlarge(decoded, scale / storedScale)) {
+            SDL_FreeSurface(decoded);
+            decoded = larger;
+            storedScale = std::min(1.0f, static_cast<float>(decoded->w) / static_cast<float>(designWidth));
+        }
+    }
     bool isOpaque = decoded && scanOpaque(decoded);
     SDL_Surface* copy = nullptr;
-    if (decoded && scale > 0.0f && scale < 0.95f) {
-        auto bytes = static_cast<size_t>(static_cast<double>(decoded->pitch) * decoded->h * scale * scale);
-        if (getScaledBytes() + bytes <= getScaledBytesLimit()) copy = resample(decoded, scale);
+    float ratio = copyRatio(scale, storedScale);
+    if (decoded && ratio > 0.0f) {
+        auto bytes = static_cast<size_t>(static_cast<double>(decoded->pitch) * decoded->h * ratio * ratio);
+        if (getScaledBytes() + bytes <= getScaledBytesLimit()) copy = resample(decoded, ratio);
     }
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -136,14 +198,20 @@ bool Texture::isDecoded() const {
 void Texture::awaitPixels() const {
     auto began = std::chrono::steady_clock::now();
     std::shared_ptr<PendingPixels> pixels = pending_;
-    // Not started by the loader yet: decode here rather than wait behind its queue.
-    pixels->produce(path_, 0.0f);
+    // Not started by the loader yet: decode here rather than wait behind its
+    // queue (a picture stored smaller is enlarged for the view, as the loader would).
+    float viewScale = 0.0f;
+    if (pixels->storedScale < 1.0f)
+        if (Director* director = Director::existing())
+            viewScale = director->getTextureCache()->getPictureScale();
+    pixels->produce(path_, viewScale);
     {
         std::unique_lock<std::mutex> lock(pixels->mutex);
         pixels->ready.wait(lock, [&] { return pixels->done; });
         surface_ = pixels->surface;
         pixels->surface = nullptr;
         opaque_ = pixels->opaque;
+        storedScale_ = pixels->storedScale;  // enlarged for the view, perhaps
         if (pixels->scaled) {
             adoptScaledLocked(pixels->scaled, pixels->scaledFor);
             pixels->scaled = nullptr;
@@ -179,6 +247,19 @@ void Texture::setScaledBytesLimit(size_t bytes) {
 
 size_t Texture::getScaledBytesLimit() {
     return g_scaledLimit;
+}
+
+SDL_Surface* Texture::enlarge(SDL_Surface* source, float factor) {
+    if (!source || factor <= 1.0f) return nullptr;
+    int w = static_cast<int>(std::lround(static_cast<float>(source->w) * factor));
+    int h = static_cast<int>(std::lround(static_cast<float>(source->h) * factor));
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    if (SDL_SoftStretchLinear(source, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    return out;
 }
 
 SDL_Surface* Texture::resample(SDL_Surface* source, float scale) {
@@ -262,12 +343,13 @@ SDL_Surface* Texture::resample(SDL_Surface* source, float scale) {
 SDL_Surface* Texture::getScaledSurface(float scale) {
     if (pending_) awaitPixels();
     if (scaled_ && sameScale(scaledFor_, scale)) return scaled_;
-    if (!surface_ || scale <= 0.0f || scale >= 1.0f) return nullptr;
+    float ratio = copyRatio(scale, storedScale_);
+    if (!surface_ || scale <= 0.0f || scale >= 1.0f || ratio <= 0.0f) return nullptr;
     size_t old = bytesOf(scaled_);
     size_t wanted =
-        static_cast<size_t>(std::ceil(static_cast<double>(surface_->pitch) * surface_->h * scale * scale));
+        static_cast<size_t>(std::ceil(static_cast<double>(surface_->pitch) * surface_->h * ratio * ratio));
     if (g_scaledBytes - old + wanted > g_scaledLimit) return nullptr;
-    adoptScaledSurface(resample(surface_, scale), scale);
+    adoptScaledSurface(resample(surface_, ratio), scale);
     return scaled_;
 }
 
@@ -312,6 +394,10 @@ SDL_Texture* Texture::getNativeTexture(Renderer& renderer) {
 uint32_t Texture::getPixel(int x, int y) const {
     if (pending_) awaitPixels();
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    if (storedScale_ < 1.0f) {
+        x = std::min(surface_->w - 1, static_cast<int>(static_cast<float>(x) * storedScale_));
+        y = std::min(surface_->h - 1, static_cast<int>(static_cast<float>(y) * storedScale_));
+    }
     const auto* row =
         static_cast<const uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch;
     return reinterpret_cast<const uint32_t*>(row)[x];

@@ -34,6 +34,14 @@ class Renderer;
 // (drawing, a pixel read) waits for them, or decodes them itself when the
 // loader has not started on them yet. A picture that is made but never shown
 // (the account's figures and maps during a battle) is never decoded.
+//
+// A picture may be stored smaller than it is laid out (the browser's bundle
+// keeps large pictures at the scale a phone needs; its list of such pictures,
+// "pictures.txt" beside the resources, gives each one's design size): its
+// size is then the design size, as the full picture's would be, and its
+// pixels stand for 1 / getStoredScale() design pixels each. Drawing, pixel
+// reads and the resampled copies (whose scale stays the design's) take that
+// into account; nothing else sees a difference.
 class Texture : public Ref {
 public:
     // The loader's side of a texture made before its pixels.
@@ -45,6 +53,8 @@ public:
         bool opaque = false;
         SDL_Surface* scaled = nullptr;
         float scaledFor = 0.0f;
+        float storedScale = 1.0f;  // stored pixels per design pixel
+        int designWidth = 0;       // of a picture stored smaller
         // Puts the pixels on the loader's queue (false when the cache that
         // made the picture has gone): set by the cache, called on the main
         // thread until it succeeds (`queued` is the main thread's too).
@@ -62,6 +72,16 @@ public:
                                           std::shared_ptr<PendingPixels> pixels);
     // True when every pixel of the surface is fully opaque.
     static bool scanOpaque(const SDL_Surface* surface);
+    // The list of pictures stored smaller than laid out: one "NAME WIDTH
+    // HEIGHT" line each (the design size; '#' starts a comment). Loaded once
+    // at start, before any picture; false when the file cannot be read.
+    static bool loadStoredSizes(const std::string& listFile);
+    static void clearStoredSizes();
+    // Stored pixels per design pixel of the picture `name` whose file is
+    // `fileWidth` pixels wide (1 for a picture stored at its size), and its
+    // design size.
+    static float storedScaleOf(const std::string& name, int fileWidth, int* designW = nullptr,
+                               int* designH = nullptr);
     // A resource picture decoded to ARGB8888; null when missing or unreadable.
     static SDL_Surface* decodeResource(const std::string& name);
     bool isDecoded() const;  // the pixels are here (always, unless deferred)
@@ -74,6 +94,7 @@ public:
     // A number no other texture of this run has: a drawing backend's key for
     // its own copy of these pixels (a label's new picture is a new texture).
     uint64_t getSerial() const { return serial_; }
+    // The design size (see the stored scale above).
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
@@ -82,15 +103,21 @@ public:
         return surface_;
     }
     SDL_Texture* getNativeTexture(Renderer& renderer);
+    // Stored pixels per design pixel: 1, or less for a picture stored smaller.
+    float getStoredScale() const { return storedScale_; }
 
-    // The copy resampled to `scale` (0 < scale < 1), made now if there is
-    // none for that scale yet; null when the copies' memory bound is reached.
+    // The copy resampled to `scale` design pixels a pixel (0 < scale < 1),
+    // made now if there is none for that scale yet; null when the copies'
+    // memory bound is reached, and when the stored pixels are that small
+    // already.
     SDL_Surface* getScaledSurface(float scale);
     bool hasScaledSurface(float scale) const;
     // Hands over a copy made elsewhere (the loader thread) for `scale`.
     void adoptScaledSurface(SDL_Surface* scaled, float scale);
     // The resampling itself: a new surface of floor(size * scale) pixels a side.
     static SDL_Surface* resample(SDL_Surface* source, float scale);
+    // The other way: a new surface `factor` (> 1) times as large, bilinear.
+    static SDL_Surface* enlarge(SDL_Surface* source, float factor);
     static size_t getScaledBytes();  // held by every texture's copy now
     static void setScaledBytesLimit(size_t bytes);
     static size_t getScaledBytesLimit();
@@ -115,6 +142,7 @@ private:
     SDL_Texture* native_ = nullptr;
     unsigned nativeGeneration_ = 0;
     int width_ = 0, height_ = 0;
+    mutable float storedScale_ = 1.0f;  // may change once the pixels come (enlarged for the view)
     mutable bool opaque_ = false;
     mutable SDL_Surface* scaled_ = nullptr;
     mutable float scaledFor_ = 0.0f;

@@ -180,11 +180,13 @@ void TextureCache::loaderLoop() {
         SDL_Surface* surface = decode(request->name);
         float scale = pictureScale_;
         SDL_Surface* scaled = nullptr;
-        if (surface && scale > 0.0f && scale < 0.95f) {
+        // A picture stored smaller needs a copy only below its stored scale.
+        float ratio = surface ? scale / Texture::storedScaleOf(request->name, surface->w) : 0.0f;
+        if (surface && ratio > 0.0f && ratio < 0.95f) {
             size_t bytes =
-                static_cast<size_t>(static_cast<double>(surface->pitch) * surface->h * scale * scale);
+                static_cast<size_t>(static_cast<double>(surface->pitch) * surface->h * ratio * ratio);
             if (Texture::getScaledBytes() + bytes <= Texture::getScaledBytesLimit())
-                scaled = Texture::resample(surface, scale);
+                scaled = Texture::resample(surface, ratio);
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -648,10 +648,12 @@ void ShopLayer::touchEnded(const eng::Vec2& point) {
         }
         auto& cart = getCart(side);
         int k = static_cast<int>(cart.size());
-        eng::Vec2 target(static_cast<float>(eng::Random::randomInt(static_cast<int>(cartLeft(k)),
-                                                                   static_cast<int>(cartRight(k)))),
-                         static_cast<float>(eng::Random::randomInt(static_cast<int>(CART_BOTTOM),
-                                                                   static_cast<int>(CART_TOP))));
+        // One draw at a time, the height first: the order of a call's
+        // arguments is the compiler's, and a seed must place cards alike
+        // on every build.
+        int y = eng::Random::randomInt(static_cast<int>(CART_BOTTOM), static_cast<int>(CART_TOP));
+        int x = eng::Random::randomInt(static_cast<int>(cartLeft(k)), static_cast<int>(cartRight(k)));
+        eng::Vec2 target(static_cast<float>(x), static_cast<float>(y));
         item->setOriginLocation(target);
         item->runAction(eng::Spawn::create(eng::MoveTo::create(0.3f, target), restAction(0.3f),
                                            eng::RotateTo::create(0.3f, static_cast<float>(randomTilt()))));

@@ -114,8 +114,12 @@ void MainFrame::updateInventoryCardPack() {
     for (auto it = coming.rbegin(); it != coming.rend(); ++it) {
         CustomSprite* pack = *it;
         if (pack->getParent()) pack->removeFromParentAndCleanup(true);
-        pack->setPosition(static_cast<float>(eng::Random::randomInt(270, 840)),
-                          static_cast<float>(eng::Random::randomInt(620, 660)));
+        // One draw at a time, the height first: the order of a call's
+        // arguments is the compiler's, and a seed must place packs alike
+        // on every build.
+        int y = eng::Random::randomInt(620, 660);
+        int x = eng::Random::randomInt(270, 840);
+        pack->setPosition(static_cast<float>(x), static_cast<float>(y));
         pack->setRotation(static_cast<float>(eng::Random::randomInt(-5, 5)));
         table->addChild(eng::refOf(pack), 0);
     }

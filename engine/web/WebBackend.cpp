@@ -177,10 +177,10 @@ void WebBackend::onAnimationFrame() {
     if ((script_ && script_->isQuitRequested()) || director->isEnding()) end();
 }
 
-void WebBackend::stepFrames(int frames) {
+void WebBackend::stepFrames(int frames, bool show) {
     Director* director = Director::getInstance();
     for (int i = 0; i < frames && !ended_ && !director->isEnding(); ++i) stepFrame();
-    present();
+    if (show) present();
     if (director->isEnding() || (script_ && script_->isQuitRequested())) end();
 }
 
@@ -219,6 +219,10 @@ void WebBackend::updateRenderScale() {
     // page scales a smaller canvas up), through WebGL at the canvas's pixels.
     float scale =
         std::min(static_cast<float>(pixelW_) / frame.width, static_cast<float>(pixelH_) / frame.height);
+    // Close to the frame's own size (a phone's 1071 pixels for 1080), the
+    // frame is drawn at its size and the browser fits the canvas: pictures
+    // are then copied, not sampled at every frame.
+    if (!gpu_ && scale >= 0.95f) scale = 1.0f;
     if (!gpu_) scale = std::min(1.0f, scale);
     director->setRenderScale(scale);
     if (window_) SDL_SetWindowSize(window_, pixelW_, pixelH_);
@@ -396,8 +400,8 @@ EMSCRIPTEN_KEEPALIVE void kg_back() {
 EMSCRIPTEN_KEEPALIVE void kg_visibility(int hidden) {
     if (eng::WebBackend* b = eng::WebBackend::get()) b->visibility(hidden != 0);
 }
-EMSCRIPTEN_KEEPALIVE void kg_step(int frames) {
-    if (eng::WebBackend* b = eng::WebBackend::get()) b->stepFrames(frames);
+EMSCRIPTEN_KEEPALIVE void kg_step(int frames, int show) {
+    if (eng::WebBackend* b = eng::WebBackend::get()) b->stepFrames(frames, show != 0);
 }
 EMSCRIPTEN_KEEPALIVE double kg_frames() {
     eng::WebBackend* b = eng::WebBackend::get();

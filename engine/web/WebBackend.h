@@ -61,7 +61,8 @@ public:
     void wheel(double notches);
     void back();
     void visibility(bool hidden);
-    void stepFrames(int frames);  // paced mode
+    // Paced mode: runs frames; the canvas shows the last one when `show` is set.
+    void stepFrames(int frames, bool show);
     uint64_t getFramesRun() const { return frames_; }
     bool isLaunchSettled() const;
 

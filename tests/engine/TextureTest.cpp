@@ -9,6 +9,7 @@
 #include "engine/TextureCache.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdio>
 #include <string>
@@ -334,4 +335,64 @@ TEST_F(Textures, OverItsBudgetTheCacheLetsGoOfPicturesNothingShows) {
     RefPtr<Texture> again = cache->addImage("p1.png");
     ASSERT_TRUE(again);
     EXPECT_EQ(again->getPixel(50, 50), 0xff0000ffu);
+}
+
+// The browser's bundle keeps large pictures at half their size and lists
+// their design sizes: such a picture is laid out, drawn, cut and read as the
+// full picture would be.
+TEST_F(Textures, APictureStoredAtHalfItsSizeIsLaidOutAndDrawnAsTheFullOne) {
+    // 50 x 40 stored pixels standing for 100 x 80: red on the left, blue on the right.
+    SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, 50, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(half);
+    SDL_FillRect(half, nullptr, SDL_MapRGBA(half->format, 255, 0, 0, 255));
+    SDL_Rect right{25, 0, 25, 40};
+    SDL_FillRect(half, &right, SDL_MapRGBA(half->format, 0, 0, 255, 255));
+    std::string root = FileUtils::getResourceRoot();
+    ASSERT_EQ(IMG_SavePNG(half, (root + "stored.png").c_str()), 0);
+    SDL_FreeSurface(half);
+    {
+        std::FILE* list = std::fopen((root + "pictures.txt").c_str(), "w");
+        ASSERT_TRUE(list);
+        std::fputs("# name width height\nstored.png 100 80\n", list);
+        std::fclose(list);
+    }
+    ASSERT_TRUE(Texture::loadStoredSizes(root + "pictures.txt"));
+    struct Cleared {
+        ~Cleared() { Texture::clearStoredSizes(); }
+    } cleared;
+
+    auto whole = Sprite::create("stored.png");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->getContentSize(), Size(100, 80));
+    EXPECT_FLOAT_EQ(whole->getTexture()->getStoredScale(), 0.5f);
+    EXPECT_EQ(whole->getTexture()->getPixel(10, 70), 0xffff0000u);
+    EXPECT_EQ(whole->getTexture()->getPixel(90, 10), 0xff0000ffu);
+    whole->setPosition(300, 960);  // covers x 250..350, y 920..1000
+    scene->addChild(whole);
+    // The right half by its design rectangle: 50 x 80, all blue.
+    auto part = Sprite::create("stored.png", Rect(50, 0, 50, 80));
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->getContentSize(), Size(50, 80));
+    part->setPosition(700, 960);  // covers x 675..725
+    scene->addChild(part);
+    stepFrames(1);
+    struct Probe {
+        float x, y;
+        uint32_t colour;
+    };
+    const Probe probes[] = {{253, 923, 0xffff0000u}, {297, 997, 0xffff0000u}, {303, 923, 0xff0000ffu},
+                            {347, 997, 0xff0000ffu}, {246, 960, 0xff000000u}, {354, 960, 0xff000000u},
+                            {678, 923, 0xff0000ffu}, {722, 997, 0xff0000ffu}, {671, 960, 0xff000000u},
+                            {729, 960, 0xff000000u}};
+    for (const Probe& p : probes) EXPECT_EQ(pixelAt(p.x, p.y), p.colour) << p.x << ", " << p.y;
+
+    // A view a quarter of the design size draws from a copy made from the stored pixels.
+    Director::getInstance()->setRenderScale(0.25f);
+    stepFrames(1);
+    Director::getInstance()->ensureRendered();
+    EXPECT_TRUE(whole->getTexture()->hasScaledSurface(0.25f));
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(renderer->readPixel(66, 240), 0xffff0000u);  // design (264, 960)
+    EXPECT_EQ(renderer->readPixel(84, 240), 0xff0000ffu);  // design (336, 960)
 }

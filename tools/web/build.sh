@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build-web/: the libraries (deps.sh,
-# once), the game with Emscripten (build-web/game), and the site to serve
-# (build-web/site: the page, kestrelgate.js/.wasm and the resource packs).
+# once), the game with Emscripten (build-web/game), the resources at the scale
+# a phone needs (build-web/res-web: kg_webres from the desktop build halves the
+# large pictures, pngquant packs their colours), and the site to serve
+# (build-web/site: the page, kestrelgate.js/.wasm, the service worker, the
+# manifest and icons, and the resource packs).
 # The resources are the desktop build's (build/res, made by tools/setup.sh).
 # Usage: tools/web/build.sh [BUILD_WEB_DIR]
 set -euo pipefail
@@ -15,9 +18,30 @@ emcmake cmake -S "$top" -B "$web/game" -DCMAKE_BUILD_TYPE=Release -DKG_BUILD_TES
   -DKG_PREBUILT_RES="$top/build/res" -DKG_WEB_DEPS="$web/deps/prefix" >/dev/null
 cmake --build "$web/game" -j"$jobs" --target kestrelgate >&2
 
+# ---- the resources for the browser, made again only when the desktop's change
+res="$web/res-web"
+stamp="$top/build/res/.resgen.stamp"
+webres="$top/build/tools/web/webres/kg_webres"
+if [ ! -f "$res/.made" ] || [ "$stamp" -nt "$res/.made" ] || [ "$webres" -nt "$res/.made" ]; then
+  echo "web: resources at half size for the browser" >&2
+  "$webres" --res "$top/build/res" --out "$res/res" --scale 0.5 --jobs "$jobs"
+  # 256 colours a picture (with alpha), kept only where it is smaller and
+  # close enough to the picture.
+  find "$res/res" -name '*.png' -print0 |
+    xargs -0 -n 40 -P "$jobs" pngquant --force --ext .png --quality 65-95 --speed 8 --skip-if-larger || true
+  touch "$res/.made"
+fi
+
+# ---- the site --------------------------------------------------------------------
 site="$web/site"
-mkdir -p "$site"
-cp "$web/game/kestrelgate.js" "$web/game/kestrelgate.wasm" "$web/game/kestrelgate.worker.js" "$site/"
-cp "$top/web/index.html" "$top/web/page.js" "$site/"
-node "$top/tools/web/bundle.mjs" "$top/build/res" "$site"
+rm -rf "$site.new" && mkdir -p "$site.new"
+cp "$web/game/kestrelgate.js" "$web/game/kestrelgate.wasm" "$web/game/kestrelgate.worker.js" "$site.new/"
+cp "$top/web/index.html" "$top/web/page.js" "$top/web/manifest.webmanifest" "$res/icon-192.png" \
+  "$res/icon-512.png" "$site.new/"
+node "$top/tools/web/bundle.mjs" "$res/res" "$site.new"
+# The offline copy's version: this build's game and resources.
+build_id="$(cat "$site.new/kestrelgate.wasm" "$site.new/kestrelgate.js" "$site.new/res/index.json" "$top/web/page.js" |
+  sha256sum | cut -c1-12)"
+sed "s/@BUILD@/$build_id/" "$top/web/sw.js" >"$site.new/sw.js"
+rm -rf "$site" && mv "$site.new" "$site"
 echo "web: built $site" >&2

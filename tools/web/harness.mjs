@@ -71,14 +71,26 @@ export class GamePage {
     await this.page.waitForFunction(() => window.Module && Module.kgRunning === true, null, {timeout: 120000});
     this.cdp = await this.context.newCDPSession(this.page);
     this.inputs = await this.page.evaluate(() => Module.kgInputs);
+    this.box = null;
   }
 
   frames() {
     return this.page.evaluate(() => Module._kg_frames());
   }
 
-  step(frames) {
-    return this.page.evaluate((n) => Module._kg_step(n), frames);
+  // Runs `frames` frames; the canvas shows the last one when `show` is set
+  // (drawing changes nothing in the game).
+  // Every touch sent before is handed to the game first.
+  async step(frames, show = false) {
+    for (;;) {
+      const stepped = await this.page.evaluate(([n, s, inputs]) => {
+        if (Module.kgInputs < inputs) return false;
+        Module._kg_step(n, s ? 1 : 0);
+        return true;
+      }, [frames, show, this.inputs]);
+      if (stepped) return;
+      await this.page.waitForFunction((n) => Module.kgInputs >= n, this.inputs, {polling: 5});
+    }
   }
 
   // Design coordinates (x from the left, y from the bottom) to the page's CSS pixels.
@@ -98,8 +110,7 @@ export class GamePage {
     const points = type === 'touchEnd' ? [] : [await this.toPage(design)];
     if (type === 'touchEnd') this.lastPoint = undefined;
     await this.cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
-    this.inputs++;
-    await this.page.waitForFunction((n) => Module.kgInputs >= n, this.inputs, {polling: 'raf'});
+    this.inputs++;  // the next step waits until the page has handed it over
   }
 
   async back() {
@@ -162,7 +173,10 @@ export class GamePage {
       frame++;
       while (nextAfter < commands.length && commands[nextAfter].time <= t + eps) {
         const c = commands[nextAfter++];
-        if (c.kind === 'screenshot' && onScreenshot) await onScreenshot(c);
+        if (c.kind === 'screenshot' && onScreenshot) {
+          await this.step(0, true);
+          await onScreenshot(c);
+        }
         if (c.kind === 'quit') return true;
       }
     }
@@ -246,6 +260,18 @@ export async function startSite(site) {
   return {
     base,
     browser,
+    // Empties the page's storage (the save) for a test that starts afresh.
+    async wipeStorage() {
+      const page = await browser.context.newPage();
+      await page.goto(`${base}/res/index.json`);
+      await page.evaluate(() => new Promise((resolve, reject) => {
+        const r = indexedDB.deleteDatabase('kestrelgate');
+        r.onsuccess = resolve;
+        r.onerror = () => reject(r.error);
+        r.onblocked = () => reject(new Error('the save is still open in a page'));
+      }));
+      await page.close();
+    },
     async close() {
       await browser.close();
       await new Promise((r) => server.close(r));

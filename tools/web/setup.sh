@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # What the browser build, its tests and its benchmark need on a Debian 12
 # machine, installed when missing: Emscripten, the tools that unpack Debian's
-# source packages and make SQLite's amalgamation (dpkg-dev, tcl), Chromium for
+# source packages and make SQLite's amalgamation (dpkg-dev, tcl), pngquant for the
+# pictures, sqlite3 for the tests' look at saves, Chromium for
 # the tests, and the driver of that Chromium from the npm registry
 # (playwright-core, which downloads no browser of its own).
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
-packages=(emscripten dpkg-dev tcl chromium nodejs npm)
+packages=(emscripten dpkg-dev tcl pngquant sqlite3 chromium nodejs npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
