@@ -70,7 +70,7 @@ bool isInteger(const std::string& s) {
 
 std::string Runtime::executableDirectory() {
 #if defined(__EMSCRIPTEN__)
-    return "";  // the page puts the resources at /res
+    return "/";  // the page puts the resources at /res
 #endif
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);

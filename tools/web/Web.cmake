@@ -21,3 +21,9 @@ add_library(PkgConfig::SQLITE3 INTERFACE IMPORTED)
 set_target_properties(PkgConfig::SQLITE3 PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${KG_WEB_DEPS}/include"
   INTERFACE_LINK_LIBRARIES "${KG_WEB_DEPS}/lib/libsqlite3.a")
+# zlib for the engine's quick PNG writer, as on the desktop.
+add_library(PkgConfig::ZLIB INTERFACE IMPORTED)
+set_target_properties(PkgConfig::ZLIB PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${KG_WEB_DEPS}/include"
+  INTERFACE_LINK_LIBRARIES "${KG_WEB_DEPS}/lib/libz.a")
+set(ZLIB_FOUND TRUE)
