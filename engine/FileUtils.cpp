@@ -3,6 +3,7 @@
 #include "engine/GameName.h"
 #include "engine/Log.h"
 
+#include <unordered_set>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -77,8 +78,29 @@ std::string FileUtils::getWritablePath() {
     return paths().writable;
 }
 
+namespace {
+
+// KESTRELGATE_RESOURCE_TRACE=FILE: every resource name the run asks for, one
+// a line, the first time it is asked for (what the browser's bundle fetches
+// before the game starts).
+void traceResource(const std::string& name) {
+    static const char* file = std::getenv("KESTRELGATE_RESOURCE_TRACE");
+    if (!file || !*file) return;
+    static std::mutex mutex;
+    static std::unordered_set<std::string> seen;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!seen.insert(name).second) return;
+    if (std::FILE* out = std::fopen(file, "a")) {
+        std::fprintf(out, "%s\n", name.c_str());
+        std::fclose(out);
+    }
+}
+
+}  // namespace
+
 std::string FileUtils::fullPathForFilename(const std::string& name) {
     if (name.empty() || name.front() == '/') return name;
+    traceResource(name);
     return getResourceRoot() + name;
 }
 

@@ -14,6 +14,8 @@
 #include "engine/TextureCache.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace eng {
@@ -121,9 +123,13 @@ int HeadlessBackend::run(ScriptPlayer* script, double seconds, const std::string
                          : static_cast<uint64_t>(std::llround((untilQuit ? 86400.0 : 10.0) / interval));
     // Timing a launch: every frame is drawn, as a window would show it.
     LaunchTimeline& timeline = LaunchTimeline::instance();
+    // KESTRELGATE_FRAME_TIMES=FILE: every frame drawn, and its time (update
+    // and drawing) written as "FRAME MILLISECONDS IN_CROSS_FADE" (./bench web).
+    const char* frameTimes = std::getenv("KESTRELGATE_FRAME_TIMES");
+    std::FILE* frameLog = frameTimes && *frameTimes ? std::fopen(frameTimes, "w") : nullptr;
     for (uint64_t k = 1; k <= limit; ++k) {
         double t = static_cast<double>(k) * interval;
-        double began = timeline.isActive() ? timeline.millisecondsSinceStart() : 0.0;
+        double began = timeline.isActive() || frameLog ? timeline.millisecondsSinceStart() : 0.0;
         if (script) script->beforeFrame(t);
         stepFrame();
         if (script) script->afterFrame(t);
@@ -131,10 +137,16 @@ int HeadlessBackend::run(ScriptPlayer* script, double seconds, const std::string
             director->ensureRendered();
             timeline.frameShown(timeline.millisecondsSinceStart() - began, director->isLaunchSettled());
         }
+        if (frameLog) {
+            director->ensureRendered();
+            std::fprintf(frameLog, "%llu %.3f %d\n", static_cast<unsigned long long>(frames_),
+                         timeline.millisecondsSinceStart() - began, director->isInTransition() ? 1 : 0);
+        }
         if ((script && script->isQuitRequested()) || director->isEnding() || ExitStatus::isStopRequested())
             break;
     }
     timeline.write();
+    if (frameLog) std::fclose(frameLog);
     if (!screenshotFile.empty() && !saveScreenshot(screenshotFile)) {
         log("Screenshot %s could not be written", screenshotFile.c_str());
         return 1;

@@ -27,6 +27,7 @@ namespace {
 std::atomic<size_t> g_scaledBytes{0};
 std::atomic<size_t> g_scaledLimit{size_t{96} << 20};
 std::atomic<uint64_t> g_nextSerial{1};
+std::atomic<bool> g_enlargeStored{true};
 
 size_t bytesOf(const SDL_Surface* s) {
     return s ? static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) : 0;
@@ -152,7 +153,7 @@ void Texture::PendingPixels::produce(const std::string& path, float scale) {
     SDL_Surface* decoded = decodeResource(path);
     // A picture stored smaller than the view draws it is enlarged once, here
     // on the loader, rather than sampled up at every frame.
-    if (decoded && storedScale < 1.0f && designWidth > 0 && scale > storedScale * 1.05f) {
+    if (decoded && g_enlargeStored && storedScale < 1.0f && designWidth > 0 && scale > storedScale * 1.05f) {
         if (SDL_Surface* larger = enlarge(decoded, scale / storedScale)) {
             SDL_FreeSurface(decoded);
             decoded = larger;
@@ -247,6 +248,10 @@ void Texture::setScaledBytesLimit(size_t bytes) {
 
 size_t Texture::getScaledBytesLimit() {
     return g_scaledLimit;
+}
+
+void Texture::setEnlargeStored(bool enlarge) {
+    g_enlargeStored = enlarge;
 }
 
 SDL_Surface* Texture::enlarge(SDL_Surface* source, float factor) {

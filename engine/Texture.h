@@ -118,6 +118,9 @@ public:
     static SDL_Surface* resample(SDL_Surface* source, float scale);
     // The other way: a new surface `factor` (> 1) times as large, bilinear.
     static SDL_Surface* enlarge(SDL_Surface* source, float factor);
+    // Whether pictures stored smaller are enlarged for the view when decoded
+    // (the software rasteriser then copies them; a GPU scales them itself).
+    static void setEnlargeStored(bool enlarge);
     static size_t getScaledBytes();  // held by every texture's copy now
     static void setScaledBytesLimit(size_t bytes);
     static size_t getScaledBytesLimit();

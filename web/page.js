@@ -37,22 +37,83 @@
   if (scriptUrl) args.push('--script', '/input.script');
 
   // ---- resources ------------------------------------------------------------
+  // The first packs (gzip) come before the start; the others after it, each
+  // file of theirs standing in the file system meanwhile as a file that reads
+  // its bytes from its pack (a Range request) if a screen opens it first.
   function inflate(response) {
     if (typeof DecompressionStream === 'undefined') throw new Error('this browser cannot decompress');
     return new Response(response.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+  }
+
+  function ensureDirectory(dir) {
+    var at = '';
+    dir.split('/').slice(1).forEach(function(part) {
+      at += '/' + part;
+      try { Module.FS.mkdir(at); } catch (e) { /* there already */ }
+    });
   }
 
   function unpack(pack, buffer) {
     var bytes = new Uint8Array(buffer);
     pack.files.forEach(function(f) {
       var path = '/res/' + f[0];
-      var dir = path.substring(0, path.lastIndexOf('/'));
-      var at = '';
-      dir.split('/').slice(1).forEach(function(part) {
-        at += '/' + part;
-        try { Module.FS.mkdir(at); } catch (e) { /* there already */ }
+      var data = bytes.slice(f[1], f[1] + f[2]);
+      var node = null;
+      try { node = Module.FS.lookupPath(path).node; } catch (e) { /* not there yet */ }
+      if (node && node.kgLazy) {
+        settle(node, data);
+      } else {
+        ensureDirectory(path.substring(0, path.lastIndexOf('/')));
+        Module.FS.writeFile(path, data, {canOwn: true});
+      }
+    });
+  }
+
+  // A lazy file's contents, from here on plain bytes.
+  function settle(node, data) {
+    delete node.kgLazy;
+    Object.defineProperty(node, 'contents', {value: data, writable: true, configurable: true, enumerable: true});
+    Object.defineProperty(node, 'usedBytes', {value: data.length, writable: true, configurable: true, enumerable: true});
+  }
+
+  // One file's bytes from its pack, now: a synchronous request for its range
+  // (the game reads on, so it must have them at once; it is rare: the packs
+  // come right after the start).
+  function readNow(pack, offset, length) {
+    var xhr = new XMLHttpRequest();
+    xhr.open('GET', 'res/' + pack.file, false);
+    xhr.overrideMimeType('text/plain; charset=x-user-defined');
+    xhr.setRequestHeader('Range', 'bytes=' + offset + '-' + (offset + length - 1));
+    xhr.send(null);
+    if (xhr.status !== 200 && xhr.status !== 206) throw new Error('res/' + pack.file + ': ' + xhr.status);
+    var text = xhr.responseText, from = xhr.status === 206 ? 0 : offset;
+    var out = new Uint8Array(length);
+    for (var i = 0; i < length; i++) out[i] = text.charCodeAt(from + i) & 0xff;
+    return out;
+  }
+
+  function placeLazy(pack) {
+    pack.files.forEach(function(f) {
+      var path = '/res/' + f[0];
+      ensureDirectory(path.substring(0, path.lastIndexOf('/')));
+      Module.FS.writeFile(path, new Uint8Array(0));
+      var node = Module.FS.lookupPath(path).node;
+      node.kgLazy = true;
+      Object.defineProperty(node, 'usedBytes', {
+        configurable: true, enumerable: true,
+        get: function() { return f[2]; },
+        set: function(v) { Object.defineProperty(node, 'usedBytes', {value: v, writable: true, configurable: true, enumerable: true}); },
       });
-      Module.FS.writeFile(path, bytes.subarray(f[1], f[1] + f[2]), {canOwn: true});
+      Object.defineProperty(node, 'contents', {
+        configurable: true, enumerable: true,
+        get: function() {
+          var data = readNow(pack, f[1], f[2]);
+          Module.kgReadsAhead = (Module.kgReadsAhead || 0) + 1;
+          settle(node, data);
+          return data;
+        },
+        set: function(v) { settle(node, v); },
+      });
     });
   }
 
@@ -64,10 +125,12 @@
   function fetchPack(pack) {
     return fetch('res/' + pack.file).then(function(r) {
       if (!r.ok) throw new Error('res/' + pack.file + ': ' + r.status);
-      return inflate(r);
+      return pack.gzip ? inflate(r) : r.arrayBuffer();
     }).then(function(buffer) {
-      fetched += pack.bytes;
-      progress();
+      if (pack.first) {
+        fetched += pack.bytes;
+        progress();
+      }
       return buffer;
     });
   }
@@ -83,7 +146,9 @@
     printErr: function(text) { console.log(text); },
     preRun: [function() {
       Module.addRunDependency('kg-res');
-      var first = index.packs.filter(function(p) { return p.first; });
+      // A paced run (the tests) has every pack before it starts.
+      var first = index.packs.filter(function(p) { return p.first || Module.kgPaced; });
+      var later = index.packs.filter(function(p) { return first.indexOf(p) < 0; });
       var jobs = first.map(function(p) { return fetchPack(p).then(function(b) { return [p, b]; }); });
       if (scriptUrl) {
         Module.addRunDependency('kg-script');
@@ -94,17 +159,29 @@
       }
       Promise.all(jobs).then(function(done) {
         done.forEach(function(d) { unpack(d[0], d[1]); });
-        // The rest arrive while the first screens play.
-        index.packs.filter(function(p) { return !p.first; }).reduce(function(chain, p) {
-          return chain.then(function() { return fetchPack(p); }).then(function(b) { unpack(p, b); });
-        }, Promise.resolve()).then(function() { Module.kgAllResources = true; });
-        Module.removeRunDependency('kg-res');
-      }).catch(function(e) {
+        later.forEach(placeLazy);
+        // The rest arrive while the first screens play, two at a time.
+        var queue = later.slice();
+        var next = function() {
+          var p = queue.shift();
+          if (!p) return Promise.resolve();
+          return fetchPack(p).then(function(b) { unpack(p, b); }).then(next);
+        };
+        Promise.all([next(), next()]).then(function() { Module.kgAllResources = true; }, function(e) {
+          console.warn('A resource pack did not arrive (' + e + '); its files are read as screens need them');
+        });
+        setTimeout(function() { Module.removeRunDependency('kg-res'); }, 0);
+      }, function(e) {
         loading.querySelector('.text').textContent = 'The game could not be loaded: ' + e.message;
         console.error('Resources could not be loaded: ' + e);
       });
     }],
     kgInputs: 0,  // pointer events handed to the game (the tests wait on it)
+    kgShown: function() {
+      // The first frame in the canvas, then the first frame that takes a touch.
+      if (Module.kgFirstFrameAt === undefined) Module.kgFirstFrameAt = performance.now();
+      if (Module.kgSettledAt === undefined && Module._kg_settled()) Module.kgSettledAt = performance.now();
+    },
     kgStarted: function(w, h) {
       frame = {width: w, height: h};
       Module.kgFrame = frame;
@@ -225,7 +302,7 @@
   fetch('res/index.json').then(function(r) { return r.json(); }).then(function(list) {
     index = list;
     toFetch = 0;
-    index.packs.forEach(function(p) { if (p.first) toFetch += p.bytes; });
+    index.packs.forEach(function(p) { if (p.first || query.get('pace') === 'test') toFetch += p.bytes; });
     var script = document.createElement('script');
     script.src = 'kestrelgate.js';
     document.body.appendChild(script);

@@ -9,6 +9,11 @@
 // the game did these things: the store goes through the same states as a disk
 // would, so a tab closed at any moment keeps the last committed save.
 //
+// IndexedDB writes complete after the page's task, and a tab closed in
+// between would lose them: each write is therefore also kept in the page's
+// localStorage (synchronous, kept when the tab closes) until IndexedDB has
+// committed it, and the next start applies what is still there.
+//
 // A browser that refuses the store (a private window, storage turned off)
 // leaves Module.kgSaveRefused set; the game plays on in memory and the page
 // says that nothing will be kept.
@@ -27,9 +32,35 @@ var KGSave = {
     return path.substring(KGSave.dir.length + 1);
   },
 
+  // The write kept in localStorage until IndexedDB has it: the file's bytes
+  // (base64), or '-' for a removal, after a sequence number.
+  seq: 0,
+  keep: function(key, data) {
+    var seq = ++KGSave.seq;
+    try {
+      var text = '-';
+      if (data) {
+        var s = '';
+        for (var i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+        text = btoa(s);
+      }
+      localStorage.setItem('kg-save:' + key, seq + ':' + text);
+    } catch (e) {
+      return 0;  // no room or no localStorage: IndexedDB alone
+    }
+    return seq;
+  },
+  release: function(key, seq) {
+    if (!seq) return;
+    try {
+      var v = localStorage.getItem('kg-save:' + key);
+      if (v && v.substring(0, v.indexOf(':')) === String(seq)) localStorage.removeItem('kg-save:' + key);
+    } catch (e) { /* nothing kept */ }
+  },
+
   // One write, in a transaction of its own, committed at once: transactions
   // on one store complete in the order they were made.
-  request: function(make) {
+  request: function(make, done) {
     if (!KGSave.db) return;
     var tx;
     try {
@@ -43,6 +74,7 @@ var KGSave = {
     tx.oncomplete = function() {
       KGSave.pending--;
       KGSave.written++;
+      if (done) done();
     };
     tx.onabort = tx.onerror = function() {
       KGSave.pending--;
@@ -67,17 +99,21 @@ var KGSave = {
     } catch (e) {
       return;  // gone already: its removal follows
     }
-    KGSave.request(function(store) { store.put(data, key); });
+    if (!KGSave.db) return;
+    var seq = KGSave.keep(key, data);
+    KGSave.request(function(store) { store.put(data, key); }, function() { KGSave.release(key, seq); });
   },
 
   forgetFile: function(path) {
     var key = KGSave.relative(path);
     if (key === null) return;
+    if (!KGSave.db) return;
+    var seq = KGSave.keep(key, null);
     KGSave.request(function(store) {
       store.delete(key);
       // A folder's files go with it.
       store.delete(IDBKeyRange.bound(key + '/', key + '/\uffff'));
-    });
+    }, function() { KGSave.release(key, seq); });
   },
 
   // The file system's operations that change what the save is.
@@ -114,6 +150,39 @@ var KGSave = {
       at += '/' + parts[i];
       try { FS.mkdir(at); } catch (e) { /* there already */ }
     }
+  },
+
+  // The writes of a page closed before IndexedDB had them, applied in
+  // /save and written to IndexedDB again.
+  recover: function() {
+    var keys = [];
+    try {
+      for (var i = 0; i < localStorage.length; i++) {
+        var k = localStorage.key(i);
+        if (k && k.indexOf('kg-save:') === 0) keys.push(k);
+      }
+    } catch (e) {
+      return;
+    }
+    keys.forEach(function(k) {
+      var key = k.substring('kg-save:'.length), path = KGSave.dir + '/' + key;
+      var v = localStorage.getItem(k), text = v.substring(v.indexOf(':') + 1);
+      // Let go once IndexedDB has it, unless this session wrote the file again meanwhile.
+      var forget = function() {
+        if (localStorage.getItem(k) === v) localStorage.removeItem(k);
+      };
+      if (text === '-') {
+        try { FS.unlink(path); } catch (e) { /* gone already */ }
+        KGSave.request(function(store) { store.delete(key); }, forget);
+        return;
+      }
+      var s = atob(text), data = new Uint8Array(s.length);
+      for (var j = 0; j < s.length; j++) data[j] = s.charCodeAt(j);
+      KGSave.ensureDirectory(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, data);
+      KGSave.request(function(store) { store.put(data, key); }, forget);
+    });
+    if (keys.length) console.log('Save: ' + keys.length + ' write(s) of the last session recovered');
   },
 
   // Opens the store and writes every saved file into /save; then `done`.
@@ -154,6 +223,7 @@ var KGSave = {
       tx.oncomplete = function() {
         KGSave.db = db;
         Module.kgSaveFiles = files;
+        KGSave.recover();
         KGSave.install();
         finish(false);
       };

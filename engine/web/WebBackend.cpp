@@ -14,6 +14,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/ScriptPlayer.h"
+#include "engine/Texture.h"
 #include "engine/TextureCache.h"
 
 #include <SDL.h>
@@ -88,6 +89,7 @@ WebBackend::WebBackend(const Settings& settings)
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
             presenter_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
             if (presenter_) {
+                Texture::setEnlargeStored(false);  // WebGL scales the stored pixels itself
                 gpu_ = std::make_unique<GpuCanvas>(presenter_);
                 director->setGpuCanvas(gpu_.get());
                 log("Web: drawing with the WebGL renderer");
@@ -319,17 +321,24 @@ void WebBackend::present() {
         // is shown through the same renderer from now on.
         director->setGpuCanvas(nullptr);
         gpu_.reset();
+        Texture::setEnlargeStored(true);
         log("Web: the WebGL renderer failed; drawing in software");
         updateRenderScale();
         director->render();
     }
     Renderer* renderer = director->getRenderer();
     if (!renderer || !renderer->isValid()) return;
-    if (gpu_ && renderer->getGpuCanvas() == gpu_.get()) {
+    if (gpu_ && renderer->getGpuCanvas() == gpu_.get())
         gpu_->present();
-        return;
+    else
+        presentSoftware();
+    // The page times the first frame and the first one that takes a touch.
+    if (!announcedSettled_) {
+        announcedSettled_ = director->isLaunchSettled();
+        MAIN_THREAD_EM_ASM({
+            if (Module.kgShown) Module.kgShown();
+        });
     }
-    presentSoftware();
 }
 
 void WebBackend::presentSoftware() {
@@ -406,6 +415,10 @@ EMSCRIPTEN_KEEPALIVE void kg_step(int frames, int show) {
 EMSCRIPTEN_KEEPALIVE double kg_frames() {
     eng::WebBackend* b = eng::WebBackend::get();
     return b ? static_cast<double>(b->getFramesRun()) : 0.0;
+}
+EMSCRIPTEN_KEEPALIVE int kg_in_transition() {
+    eng::Director* director = eng::Director::existing();
+    return director && director->isInTransition() ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int kg_settled() {
     eng::WebBackend* b = eng::WebBackend::get();

@@ -97,6 +97,7 @@ private:
     uint64_t frames_ = 0;
     double nextStep_ = 0.0;  // milliseconds, the page's clock
     bool ended_ = false;
+    bool announcedSettled_ = false;
 };
 
 }  // namespace eng

@@ -12,6 +12,6 @@ target_link_options(kestrelgate PRIVATE
   -sFORCE_FILESYSTEM=1
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${KG_WEB_PAGE}/library-functions.json
   -sEXPORTED_RUNTIME_METHODS=FS,callMain,addRunDependency,removeRunDependency
-  -sEXPORTED_FUNCTIONS=_main,_kg_resize,_kg_pointer,_kg_wheel,_kg_back,_kg_visibility,_kg_step,_kg_frames,_kg_settled
+  -sEXPORTED_FUNCTIONS=_main,_kg_resize,_kg_pointer,_kg_wheel,_kg_back,_kg_visibility,_kg_step,_kg_frames,_kg_settled,_kg_in_transition
   --pre-js ${KG_WEB_PAGE}/save-store.js)
 set_property(TARGET kestrelgate APPEND PROPERTY LINK_DEPENDS ${KG_WEB_PAGE}/save-store.js)

@@ -32,13 +32,27 @@ if [ ! -f "$res/.made" ] || [ "$stamp" -nt "$res/.made" ] || [ "$webres" -nt "$r
   touch "$res/.made"
 fi
 
+# ---- what the first screens open: a new player's first launch, and a
+# returning player's launch into the town (the desktop build, traced)
+first="$web/first-resources.txt"
+if [ ! -f "$first" ] || [ "$top/build/kestrelgate" -nt "$first" ] || [ "$stamp" -nt "$first" ]; then
+  trace_dir="$(mktemp -d)"
+  KESTRELGATE_RESOURCE_TRACE="$first.new" "$top/build/kestrelgate" --headless --seed 1 \
+    --clock "2026-12-22 12:00:00" --data-dir "$trace_dir/new" --seconds 12 >/dev/null 2>&1
+  KESTRELGATE_RESOURCE_TRACE="$first.new" "$top/build/kestrelgate" --headless --seed 1 \
+    --clock "2026-12-22 12:00:00" --data-dir "$trace_dir/new" --setting GAME_TUTORIAL=true \
+    --setting MAIN_TUTORIAL=true --seconds 8 >/dev/null 2>&1
+  rm -rf "$trace_dir"
+  mv "$first.new" "$first"
+fi
+
 # ---- the site --------------------------------------------------------------------
 site="$web/site"
 rm -rf "$site.new" && mkdir -p "$site.new"
 cp "$web/game/kestrelgate.js" "$web/game/kestrelgate.wasm" "$web/game/kestrelgate.worker.js" "$site.new/"
 cp "$top/web/index.html" "$top/web/page.js" "$top/web/manifest.webmanifest" "$res/icon-192.png" \
   "$res/icon-512.png" "$site.new/"
-node "$top/tools/web/bundle.mjs" "$res/res" "$site.new"
+node "$top/tools/web/bundle.mjs" "$res/res" "$site.new" "$first"
 # The offline copy's version: this build's game and resources.
 build_id="$(cat "$site.new/kestrelgate.wasm" "$site.new/kestrelgate.js" "$site.new/res/index.json" "$top/web/page.js" |
   sha256sum | cut -c1-12)"

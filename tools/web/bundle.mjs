@@ -1,15 +1,21 @@
-// Packs the game's resources for the page: one gzip-compressed pack per
-// folder of the resource tree (the files of the top level together), and
-// res/index.json listing each pack's files (path, offset, length), its
-// compressed size and whether the first screens need it before the game
-// starts. Usage: node tools/web/bundle.mjs RES_DIR SITE_DIR
+// Packs the game's resources for the page. The files the first screens open
+// (FIRST_LIST: one resource name a line, what a fresh launch of the game
+// asked for, from KESTRELGATE_RESOURCE_TRACE) go into gzip-compressed packs,
+// one per folder, that the page fetches before the game starts; every other
+// file goes into a pack of its folder, stored as it is (the pictures are
+// compressed already), that the page fetches right after the start, and
+// from which it can also read one file with a Range request when a screen
+// asks for it before its pack has arrived. res/index.json lists every pack:
+// its file, whether it is compressed and needed first, its size on the wire,
+// and its files (path, offset, length).
+// Usage: node tools/web/bundle.mjs RES_DIR SITE_DIR [FIRST_LIST]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-const [resDir, siteDir] = process.argv.slice(2);
+const [resDir, siteDir, firstList] = process.argv.slice(2);
 if (!resDir || !siteDir) {
-  console.error('usage: bundle.mjs RES_DIR SITE_DIR');
+  console.error('usage: bundle.mjs RES_DIR SITE_DIR [FIRST_LIST]');
   process.exit(2);
 }
 
@@ -25,19 +31,27 @@ function walk(dir, prefix, out) {
 }
 
 const files = walk(fs.realpathSync(resDir), '', []);
+const known = new Set(files);
+// Without a list every file is needed first (the tests' paced runs load all).
+const first = new Set(firstList ? fs.readFileSync(firstList, 'utf8').split('\n').filter((n) => known.has(n)) : files);
+// The list of stored sizes is read before anything else.
+if (known.has('pictures.txt')) first.add('pictures.txt');
+
 const groups = new Map();
 for (const f of files) {
   const slash = f.indexOf('/');
-  const group = slash < 0 ? 'top' : f.substring(0, slash);
-  if (!groups.has(group)) groups.set(group, []);
-  groups.get(group).push(f);
+  const folder = slash < 0 ? 'top' : f.substring(0, slash);
+  const key = (first.has(f) ? 'first-' : '') + folder;
+  if (!groups.has(key)) groups.set(key, []);
+  groups.get(key).push(f);
 }
 
 const outDir = path.join(siteDir, 'res');
 fs.rmSync(outDir, {recursive: true, force: true});
 fs.mkdirSync(outDir, {recursive: true});
 const packs = [];
-for (const [group, names] of groups) {
+for (const [key, names] of groups) {
+  const isFirst = key.startsWith('first-');
   const parts = [];
   const list = [];
   let offset = 0;
@@ -47,11 +61,16 @@ for (const [group, names] of groups) {
     parts.push(data);
     offset += data.length;
   }
-  const packed = zlib.gzipSync(Buffer.concat(parts), {level: 9});
-  const file = group + '.pack.gz';
-  fs.writeFileSync(path.join(outDir, file), packed);
-  packs.push({name: group, file, bytes: packed.length, size: offset, first: true, files: list});
+  const raw = Buffer.concat(parts);
+  const file = key + (isFirst ? '.pack.gz' : '.pack');
+  const body = isFirst ? zlib.gzipSync(raw, {level: 9}) : raw;
+  fs.writeFileSync(path.join(outDir, file), body);
+  packs.push({name: key, file, first: isFirst, gzip: isFirst, bytes: body.length, size: offset, files: list});
 }
+// The first packs, then the rest smallest first: many screens' pictures arrive early.
+packs.sort((a, b) => (a.first === b.first ? a.bytes - b.bytes : a.first ? -1 : 1));
 fs.writeFileSync(path.join(outDir, 'index.json'), JSON.stringify({packs}));
-const total = packs.reduce((s, p) => s + p.bytes, 0);
-console.error(`bundle: ${files.length} files in ${packs.length} packs, ${(total / 1e6).toFixed(1)} MB compressed`);
+const sum = (list) => list.reduce((s, p) => s + p.bytes, 0);
+const firstPacks = packs.filter((p) => p.first);
+console.error(`bundle: ${files.length} files in ${packs.length} packs, ${(sum(packs) / 1e6).toFixed(1)} MB; ` +
+              `before the start ${first.size} files in ${firstPacks.length} packs, ${(sum(firstPacks) / 1e6).toFixed(1)} MB`);

@@ -217,35 +217,43 @@ export class GamePage {
     return Object.keys(files);
   }
 
-  // The canvas's pixels against a PNG file (the native headless picture),
-  // drawn by the browser at the canvas's size: the mean difference of the
+  // What the canvas shows (a screenshot of it at the device's pixels, so
+  // WebGL and the 2D canvas alike) against a PNG file (the native headless
+  // picture) drawn by the browser at that size: the mean difference of the
   // colour channels (0..255) and the share of pixels off by more than 48.
   async compareCanvas(pngFile) {
-    const url = 'data:image/png;base64,' + fs.readFileSync(pngFile).toString('base64');
-    return this.page.evaluate(async (src) => {
-      const canvas = document.getElementById('canvas');
-      const image = new Image();
-      image.src = src;
-      await image.decode();
-      const w = canvas.width, h = canvas.height;
-      const mine = canvas.getContext('2d').getImageData(0, 0, w, h).data;
-      const other = new OffscreenCanvas(w, h);
-      const ctx = other.getContext('2d');
-      ctx.imageSmoothingQuality = 'high';
-      ctx.drawImage(image, 0, 0, w, h);
-      const theirs = ctx.getImageData(0, 0, w, h).data;
+    const shot = await this.page.locator('#canvas').screenshot();
+    const mine = 'data:image/png;base64,' + shot.toString('base64');
+    const theirs = 'data:image/png;base64,' + fs.readFileSync(pngFile).toString('base64');
+    return this.page.evaluate(async ([a, b]) => {
+      const load = async (src) => {
+        const image = new Image();
+        image.src = src;
+        await image.decode();
+        return image;
+      };
+      const shown = await load(a), reference = await load(b);
+      const w = shown.naturalWidth, h = shown.naturalHeight;
+      const pixels = (image) => {
+        const canvas = new OffscreenCanvas(w, h);
+        const ctx = canvas.getContext('2d');
+        ctx.imageSmoothingQuality = 'high';
+        ctx.drawImage(image, 0, 0, w, h);
+        return ctx.getImageData(0, 0, w, h).data;
+      };
+      const p = pixels(shown), q = pixels(reference);
       let sum = 0, off = 0;
-      for (let i = 0; i < mine.length; i += 4) {
+      for (let i = 0; i < p.length; i += 4) {
         let worst = 0;
         for (let c = 0; c < 3; c++) {
-          const d = Math.abs(mine[i + c] - theirs[i + c]);
+          const d = Math.abs(p[i + c] - q[i + c]);
           sum += d;
           if (d > worst) worst = d;
         }
         if (worst > 48) off++;
       }
       return {mean: sum / (w * h * 3), offShare: off / (w * h), width: w, height: h};
-    }, url);
+    }, [mine, theirs]);
   }
 
   close() {

@@ -1,5 +1,6 @@
 // Serves the browser build (build-web/site) on this machine with the headers
-// the game needs: cross-origin isolation (Cross-Origin-Opener-Policy:
+// the game needs (and single byte ranges, which the page asks for when it
+// reads a file from a pack that has not arrived yet): cross-origin isolation (Cross-Origin-Opener-Policy:
 // same-origin, Cross-Origin-Embedder-Policy: require-corp), which lets the
 // page use shared memory for the game's threads, and the right content types.
 // Prints the address to open. Listens on localhost only, unless --host says
@@ -48,10 +49,24 @@ export function startServer(root, {host = '127.0.0.1', port = 8080, extra = null
         return;
       }
       headers['Content-Type'] = TYPES[path.extname(file)] || 'application/octet-stream';
-      headers['Content-Length'] = stat.size;
-      res.writeHead(200, headers);
+      headers['Accept-Ranges'] = 'bytes';
+      // One range (the page reads a single file from a pack that has not arrived).
+      const range = /^bytes=(\d+)-(\d*)$/.exec(req.headers.range || '');
+      let start = 0, end = stat.size - 1, status = 200;
+      if (range) {
+        start = Number(range[1]);
+        end = range[2] ? Math.min(Number(range[2]), stat.size - 1) : stat.size - 1;
+        if (start > end || start >= stat.size) {
+          res.writeHead(416, {...headers, 'Content-Range': `bytes */${stat.size}`}).end();
+          return;
+        }
+        status = 206;
+        headers['Content-Range'] = `bytes ${start}-${end}/${stat.size}`;
+      }
+      headers['Content-Length'] = end - start + 1;
+      res.writeHead(status, headers);
       if (req.method === 'HEAD') res.end();
-      else fs.createReadStream(file).pipe(res);
+      else fs.createReadStream(file, {start, end}).pipe(res);
     });
   });
   return new Promise((resolve, reject) => {
