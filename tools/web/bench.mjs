@@ -87,6 +87,11 @@ async function browserFrames(site) {
   // Every frame drawn and shown: the play's own steps are timed in the page.
   await game.page.evaluate(() => {
     Module.kgTimes = [];
+    // The runtime puts each export in place at its first call: called once
+    // first, so that the timed step below stays the one the play calls.
+    Module._kg_step(0, 0);
+    Module._kg_frames();
+    Module._kg_in_transition();
     const step = Module._kg_step;
     Module._kg_step = (n, show) => {
       for (let i = 0; i < n; i++) {
