@@ -17,6 +17,7 @@
 #include "engine/Director.h"
 #include "engine/ExitStatus.h"
 #include "engine/FileUtils.h"
+#include "engine/FontCache.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/ProgressBar.h"
@@ -37,6 +38,8 @@ namespace {
 
 const char* const kFont = "fonts/bold.otf";
 const char* const kSuccessKey = "successLoading";
+const char* const kPrepareFontsKey = "prepareFonts";
+constexpr int kFontsAFrame = 3;
 
 // The flags the worker reads, and those a save reset sets back to false.
 const char* const kInitDb = SettingsKeys::INIT_DB;
@@ -120,7 +123,18 @@ bool LoadingScene::initWithMode(LOADING_SCENE mode, Dungeon* dungeon, Stage* sta
     }
     runResourceLoading();
     eng::AudioEngine::stopBackgroundMusic(false);
+    if (mode_ == LOADING_MAINFRAME) schedule([this](float) { prepareFonts(); }, 0.0f, kPrepareFontsKey);
     return true;
+}
+
+void LoadingScene::prepareFonts() {
+    const std::vector<MainFrame::FontUse>& fonts = MainFrame::getFontsUsed();
+    // A few a frame: each new one costs a millisecond or two.
+    for (int readied = 0; readied < kFontsAFrame && fontsPrepared_ < fonts.size(); ++fontsPrepared_)
+        if (eng::FontCache::prepare(fonts[fontsPrepared_].name, fonts[fontsPrepared_].size,
+                                    fonts[fontsPrepared_].outline))
+            ++readied;
+    if (fontsPrepared_ >= fonts.size()) unschedule(kPrepareFontsKey);
 }
 
 void LoadingScene::buildSplash() {

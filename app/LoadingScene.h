@@ -31,8 +31,10 @@ enum LOADING_SCENE {
 // game's one background thread, which rebuilds the static data, resets the
 // save when asked to and hands the loading of the account and the shop back to the main
 // thread. When every picture has completed it joins the worker and, one frame
-// later, cross-fades to the destination over one second. The layer sits in
-// its own scene under tag 892.
+// later, cross-fades to the destination over one second. On the way to the
+// town it readies the town's fonts, a few a frame, so that the frame that
+// builds the town does not also work out every font's glyphs. The layer sits
+// in its own scene under tag 892.
 class LoadingScene : public eng::Layer {
 public:
     static constexpr int TAG_LOADING_LAYER = 892;
@@ -91,6 +93,9 @@ private:
     void buildSplash();
     void appendBattleBlock(const std::string& directory);
     void finishLoading();
+    // Readies the next few of the town's fonts (a loading scene that leads
+    // to the town does it each frame until all are ready).
+    void prepareFonts();
     static void runDatabaseSteps(eng::Scheduler* mainThread);
     eng::RefPtr<eng::Scene> createDestination() const;
 
@@ -103,4 +108,5 @@ private:
     eng::RefPtr<Quest> quest_;
     bool finished_ = false;
     int townMenu_ = 10002;
+    size_t fontsPrepared_ = 0;  // of MainFrame::getFontsUsed()
 };

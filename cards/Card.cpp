@@ -183,8 +183,15 @@ void Card::selfConstruct() {
 }
 
 void Card::onEnter() {
-    if (facePending_) selfConstruct();  // before the children enter with the card
+    // Before the children enter with the card; a card entering hidden waits
+    // until it is shown.
+    if (facePending_ && isVisible()) selfConstruct();
     CustomSprite::onEnter();
+}
+
+void Card::setVisible(bool visible) {
+    CustomSprite::setVisible(visible);
+    if (visible && facePending_ && isRunning()) selfConstruct();
 }
 
 void Card::selfConstructForSkill() {

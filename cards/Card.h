@@ -130,11 +130,13 @@ public:
     eng::RefPtr<eng::Sprite> getCardDetail() const;
     void selfConstruct();
     // The full face, built when the card is first shown (it enters the
-    // running scene) unless another face is built before: a card held among
-    // thousands costs its face only once someone looks at it.
+    // running scene visible, or is made visible there) unless another face
+    // is built before: a card held among thousands, on a later page of the
+    // grid, costs its face only once someone looks at it.
     void selfConstructWhenShown() { facePending_ = true; }
     bool isFacePending() const { return facePending_; }
     void onEnter() override;
+    void setVisible(bool visible) override;
     void selfConstructForSkill();
     void selfConvertSlotSprite();
     // Writes the real amount under a sampled skill's target icon, sampled on

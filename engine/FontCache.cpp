@@ -54,6 +54,19 @@ TTF_Font* FontCache::get(const std::string& name, int size, int outline) {
     return font;
 }
 
+bool FontCache::prepare(const std::string& name, int size, int outline) {
+    if (fonts().count(Key{name, size <= 0 ? 1 : size, outline})) return false;
+    TTF_Font* font = get(name, size, outline);
+    if (!font) return false;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    TTF_GlyphMetrics32(font, '0', &minX, &maxX, &minY, &maxY, &advance);
+    return true;
+}
+
+size_t FontCache::getOpenCount() {
+    return fonts().size();
+}
+
 void FontCache::clear() {
     for (auto& entry : fonts()) TTF_CloseFont(entry.second);
     fonts().clear();

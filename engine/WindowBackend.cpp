@@ -555,13 +555,17 @@ int WindowBackend::run(Application& app, ScriptPlayer* script, const std::string
         Uint64 began = SDL_GetPerformanceCounter();
         // Every step that is due runs (a few at most: far behind, the clock
         // is let go instead of racing to catch up); the simulation never
-        // takes a longer step.
+        // takes a longer step. A pass that has worked a whole interval
+        // already draws now and leaves the steps still due to the next
+        // passes, so that one slow step (a screen being built) does not
+        // make a frame of the steps after it too.
         int steps = 0;
         do {
             stepFrame();
             ++steps;
             nextFrame += step;
-        } while (steps < 4 && SDL_GetPerformanceCounter() >= nextFrame && !director->isEnding() &&
+        } while (steps < 4 && SDL_GetPerformanceCounter() >= nextFrame &&
+                 SDL_GetPerformanceCounter() - began < step && !director->isEnding() &&
                  !(script && script->isQuitRequested()));
         notice_->elapse(steps * interval);
         // A frame that would look as the one shown is neither drawn nor

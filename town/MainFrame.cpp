@@ -175,6 +175,25 @@ float MainFrame::pageStartX(int pageTag, float width) {
 
 // ---- Creation -----------------------------------------------------------------
 
+const std::vector<MainFrame::FontUse>& MainFrame::getFontsUsed() {
+    static const std::vector<FontUse> fonts = {
+        {"fonts/num.otf", 60, 0},  {"fonts/bold.otf", 55, 0}, {"fonts/bold.otf", 35, 0},
+        {"fonts/num.otf", 70, 0},  {"fonts/num.otf", 55, 0},  {"fonts/bold.otf", 60, 0},
+        {"fonts/thin.otf", 38, 0}, {"fonts/num.otf", 38, 0},  {"fonts/num.otf", 37, 0},
+        {"fonts/num.otf", 42, 0},  {"fonts/bold.otf", 32, 0}, {"fonts/bold.otf", 22, 0},
+        {"fonts/num.otf", 65, 0},  {"fonts/num.otf", 50, 0},  {"fonts/bold.otf", 45, 0},
+        {"fonts/bold.otf", 69, 0}, {"fonts/bold.otf", 41, 0}, {"fonts/num.otf", 41, 0},
+        {"fonts/bold.otf", 44, 0}, {"fonts/thin.otf", 30, 0}, {"fonts/bold.otf", 40, 0},
+        {"fonts/bold.otf", 72, 0}, {"fonts/thin.otf", 40, 0}, {"fonts/bold.otf", 70, 0},
+        {"fonts/bold.otf", 48, 0}, {"fonts/bold.otf", 75, 0}, {"fonts/num.otf", 40, 0},
+        {"fonts/bold.otf", 43, 0}, {"fonts/bold.otf", 37, 0}, {"fonts/num.otf", 55, 2},
+        {"fonts/num.otf", 38, 2},  {"fonts/num.otf", 37, 2},  {"fonts/num.otf", 42, 2},
+        {"fonts/bold.otf", 32, 2}, {"fonts/bold.otf", 22, 2}, {"fonts/num.otf", 65, 4},
+        {"fonts/num.otf", 40, 2},  {"fonts/bold.otf", 37, 4},
+    };
+    return fonts;
+}
+
 eng::RefPtr<eng::Scene> MainFrame::createScene(int menuTag) {
     eng::RefPtr<eng::Scene> scene = eng::Scene::create();
     eng::RefPtr<MainFrame> frame = create();

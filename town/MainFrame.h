@@ -134,6 +134,18 @@ public:
     static eng::RefPtr<MainFrame> create();
     ~MainFrame() override;
 
+    // A font the town sets labels in, at a size (and an outline width).
+    struct FontUse {
+        const char* name;
+        int size;
+        int outline;
+    };
+    // The fonts the town's pages lay out their labels in when the town is
+    // built and first shown. The loading scene readies them a few a frame
+    // before it builds the town: the first glyph of each font costs a
+    // millisecond or two, and the town is built in one frame.
+    static const std::vector<FontUse>& getFontsUsed();
+
     // ---- Rules of the menu ----------------------------------------------------
     // The x of an icon while another one is selected; 0 for a tag outside the five.
     static int menuIconX(int selectedMenu, int iconMenu);

@@ -371,6 +371,17 @@ TEST_F(AccountLoad, InventoryCardsBuildTheirFacesWhenFirstShown) {
     eng::Director::getInstance()->runWithScene(scene);
     EXPECT_FALSE(card->isFacePending());
     EXPECT_FALSE(card->getChildren().empty());
+    // One that enters hidden (on a later page of the grid) waits until it is shown.
+    ASSERT_GE(account->getInventoryCards().size(), 2u);
+    Card* later = account->getInventoryCards()[1].get();
+    ASSERT_TRUE(later->isFacePending());
+    later->setVisible(false);
+    scene->addChild(eng::refOf(later));
+    EXPECT_TRUE(later->isFacePending());
+    EXPECT_TRUE(later->getChildren().empty());
+    later->setVisible(true);
+    EXPECT_FALSE(later->isFacePending());
+    EXPECT_FALSE(later->getChildren().empty());
 }
 
 // The owned gear's turn skills are found through an index by gear; a save

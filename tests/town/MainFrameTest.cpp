@@ -1,11 +1,13 @@
 #include "town/TownFixture.h"
 
+#include "app/LoadingScene.h"
 #include "app/PopupLayer.h"
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
 #include "app/SettingLayer.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/FontCache.h"
 #include "town/GearLayer.h"
 #include "town/SkillLayer.h"
 #include "engine/AudioEngine.h"
@@ -48,6 +50,31 @@ const int kMenus[] = {MainFrame::TAG_MENU_SHOP, MainFrame::TAG_MENU_SETTING, Mai
                       MainFrame::TAG_MENU_QUEST, MainFrame::TAG_MENU_MAP};
 
 }  // namespace
+
+// The frame that builds the town lays out every label in a font the loading
+// scene readied beforehand, a few a frame: the town, built and drawn, opens
+// no font of its own (each new font's first glyph costs a millisecond or two,
+// and the town is built in one frame). The loading scene has readied them
+// all while it still shows.
+TEST_F(TownFrame, TheTownLaysOutItsLabelsInFontsTheLoadingSceneReadied) {
+    eng::Label::clearRenderCache();
+    eng::FontCache::clear();
+    runScene(LoadingScene::createScene(LOADING_MAINFRAME));
+    stepFrames(static_cast<int>(MainFrame::getFontsUsed().size() / 3 + 2));
+    ASSERT_EQ(frame(), nullptr) << "the loading scene has built the town already";
+    for (const MainFrame::FontUse& font : MainFrame::getFontsUsed())
+        EXPECT_FALSE(eng::FontCache::prepare(font.name, font.size, font.outline))
+            << font.name << " " << font.size << " was not ready";
+
+    eng::Label::clearRenderCache();
+    const size_t ready = eng::FontCache::getOpenCount();
+    for (int menu : kMenus) {
+        MainFrame* town = openTown(menu);
+        ASSERT_NE(town, nullptr);
+        eng::Director::getInstance()->ensureRendered();
+    }
+    EXPECT_EQ(eng::FontCache::getOpenCount(), ready);
+}
 
 TEST_F(TownFrame, StartsOnThePubWithPagesInARowAndTheTownMusic) {
     MainFrame* town = openTown();
