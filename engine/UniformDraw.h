@@ -63,7 +63,9 @@ public:
     static int between(Engine& engine, int low, int high) {
         uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(high) - static_cast<int64_t>(low));
         if (range >= Engine::max())
-            return low + static_cast<int>(engine());  // the whole range: the draw itself
+            // The whole range: the draw itself, added in unsigned arithmetic
+            // (wrapping, as the library does) so that no int overflows.
+            return static_cast<int>(static_cast<uint32_t>(low) + static_cast<uint32_t>(engine()));
         return static_cast<int>(static_cast<int64_t>(low) + static_cast<int64_t>(below(engine, range + 1)));
     }
 

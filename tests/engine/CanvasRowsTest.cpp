@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -87,16 +88,22 @@ TEST(CanvasRows, EveryInstructionSetGivesThePlainRowsBits) {
                              rows.verticalLerpRow(out.data(), source.data(), bottom.data(), n, fy);
                          }});
     }
-    // Along one row of 37 texels from column 5: from before its start, at
-    // steps from a third of a texel to three, backwards too.
+    // Along one row of the picture: from before its start, at steps from a
+    // third of a texel to three, backwards too. As the canvas does, the row
+    // handed over starts at the lowest column the walk reaches once clamped
+    // and runs one texel past the highest (or to the picture's edge).
     for (double step : {0.3, 0.8, 1.0, 1.7, 3.0, -0.7, -2.2}) {
         for (double start : {-2.0, 3.4, 30.0}) {
             auto u = static_cast<int32_t>(start * 65536), du = static_cast<int32_t>(step * 65536);
-            cases.push_back({"along a row by " + std::to_string(step) + " from " + std::to_string(start),
-                             [&, u, du](const CanvasRows& rows, std::vector<uint32_t>& out, int n) {
-                                 rows.sampleRow(picture.data(), 5, pw, out.data(), n, u + (5 << 16), du,
-                                                (5 + pw - 1) << 16);
-                             }});
+            cases.push_back(
+                {"along a row by " + std::to_string(step) + " from " + std::to_string(start),
+                 [&, u, du](const CanvasRows& rows, std::vector<uint32_t>& out, int n) {
+                     const int maxU = (pw - 1) << 16;
+                     const int uEnd = u + du * std::max(n - 1, 0);
+                     const int c0 = std::clamp(std::min(u, uEnd), 0, maxU) >> 16;
+                     const int c1 = std::min(pw - 1, (std::clamp(std::max(u, uEnd), 0, maxU) >> 16) + 1);
+                     rows.sampleRow(picture.data() + c0, c0, c1 - c0 + 1, out.data(), n, u, du, maxU);
+                 }});
         }
     }
     // Through the picture: turned a little either way, shrunk, enlarged,
