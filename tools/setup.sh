@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Shared by ./run, ./test and ./bench: installs what a fresh Debian 12 machine
-# lacks, then configures and builds the game in Release into build/.
-# Usage: tools/setup.sh [BUILD_DIR [extra cmake args...]]
+# lacks, then configures and builds in Release into build/: the targets
+# named with --target (./run: the game alone), or everything (the tests, the
+# benchmarks, the package's files) when none is named.
+# Usage: tools/setup.sh [BUILD_DIR [--target NAME]... [extra cmake args...]]
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$top/build}"
 shift || true
+targets=()
+while [ $# -ge 2 ] && [ "$1" = "--target" ]; do
+  targets+=("$2")
+  shift 2
+done
 
 packages=(build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
@@ -34,4 +41,8 @@ fi
 # KG_JOBS caps the build's parallel jobs (default: one a core).
 jobs="${KG_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build "$build" -j"$jobs" >&2
+if [ ${#targets[@]} -gt 0 ]; then
+  cmake --build "$build" -j"$jobs" --target "${targets[@]}" >&2
+else
+  cmake --build "$build" -j"$jobs" >&2
+fi
