@@ -20,6 +20,13 @@ const char* const kFont = "fonts/bold.otf";
 constexpr float kFontSize = 42.0f;
 const eng::Color4B kLabelColor(209, 209, 209, 255);
 
+// Heights on the panel: the switches with their labels, then a row for
+// each volume, then the guide and scene buttons and close at the bottom.
+constexpr float kSwitchY = 1070.0f;
+constexpr float kSwitchLabelY = 926.0f;
+constexpr float kMusicVolumeY = 800.0f;
+constexpr float kSoundVolumeY = 680.0f;
+
 // The town's layer and its quest screen, whose timer a data reset stops.
 constexpr int kTownLayerTag = 69746974;
 constexpr int kQuestScreenTag = 24000;
@@ -81,22 +88,26 @@ bool SettingLayer::initWithState(CurrentState state) {
 
     SettingOption* option = SettingOption::getInstance();
     float half = panel_->getContentSize().width * 0.5f;
-    vibrateButton_ = addButton("setting/vibrate_" + stateWord(option->isVibrate()) + ".png", 209, 870,
+    vibrateButton_ = addButton("setting/vibrate_" + stateWord(option->isVibrate()) + ".png", 209, kSwitchY,
                                &SettingLayer::onVibrate);
-    musicButton_ = addButton("setting/music_" + stateWord(option->isMusic()) + ".png", half, 870,
+    musicButton_ = addButton("setting/music_" + stateWord(option->isMusic()) + ".png", half, kSwitchY,
                              &SettingLayer::onMusic);
-    soundButton_ =
-        addButton("setting/sound_" + stateWord(option->isSound()) + ".png", 649, 870, &SettingLayer::onSound);
+    soundButton_ = addButton("setting/sound_" + stateWord(option->isSound()) + ".png", 649, kSwitchY,
+                             &SettingLayer::onSound);
     addSwitchLabel("Vibration\n" + stateWord(option->isVibrate()), 209, TAG_VIBRATE_LABEL);
     addSwitchLabel("Music\n" + stateWord(option->isMusic()), half, TAG_MUSIC_LABEL);
     addSwitchLabel("Sound\n" + stateWord(option->isSound()), 649, TAG_SOUND_LABEL);
+    musicSlider_ = addVolumeRow("Music", kMusicVolumeY, option->getMusicVolume(), TAG_MUSIC_VOLUME_LABEL,
+                                &SettingLayer::onMusicVolume);
+    soundSlider_ = addVolumeRow("Sound", kSoundVolumeY, option->getSoundVolume(), TAG_SOUND_VOLUME_LABEL,
+                                &SettingLayer::onSoundVolume);
 
     battleGuideButton_ = addButton("setting/button.png", half, 528, &SettingLayer::onBattleGuide);
     cardGuideButton_ = addButton("setting/button.png", half, 408, &SettingLayer::onCardGuide);
     sceneButton_ = addButton("setting/button.png", half, 288, &SettingLayer::onSceneAction);
     closeButton_ = addButton("ui/short_button.png", half, 96, &SettingLayer::onClose);
-    if (!vibrateButton_ || !musicButton_ || !soundButton_ || !battleGuideButton_ || !cardGuideButton_ ||
-        !sceneButton_ || !closeButton_)
+    if (!vibrateButton_ || !musicButton_ || !soundButton_ || !musicSlider_ || !soundSlider_ ||
+        !battleGuideButton_ || !cardGuideButton_ || !sceneButton_ || !closeButton_)
         return false;
     battleGuideButton_->setTitleText("Battle Description");
     cardGuideButton_->setTitleText("Card Description");
@@ -126,9 +137,38 @@ eng::RefPtr<eng::Label> SettingLayer::addSwitchLabel(const std::string& text, fl
     if (!label) return nullptr;
     label->setTextColor(kLabelColor);
     label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    label->setPosition(x, 726);
+    label->setPosition(x, kSwitchLabelY);
     panel_->addChild(label, 0, tag);
     return label;
+}
+
+eng::RefPtr<eng::Slider> SettingLayer::addVolumeRow(const std::string& caption, float y, int value,
+                                                    int numberTag, void (SettingLayer::*handler)(int, bool)) {
+    eng::RefPtr<eng::Slider> slider =
+        eng::Slider::create("setting/slider_track.png", "setting/slider_fill.png", "setting/slider_thumb.png",
+                            0, SettingOption::VOLUME_MAX);
+    eng::RefPtr<eng::Label> name =
+        eng::Label::createWithTTF(caption, kFont, kFontSize, eng::Size(), eng::TextHAlignment::RIGHT);
+    eng::RefPtr<eng::Label> number = eng::Label::createWithTTF(std::to_string(value), kFont, kFontSize,
+                                                               eng::Size(), eng::TextHAlignment::LEFT);
+    if (!slider || !name || !number) return nullptr;
+    const float width = panel_->getContentSize().width;
+    slider->setValue(value);
+    slider->setPosition(width * 0.5f + 30.0f, y);
+    slider->setChangeCallback(
+        [this, handler](int volume, bool finished) { (this->*handler)(volume, finished); });
+    panel_->addChild(slider);
+    const float left = slider->getPositionX() - slider->getContentSize().width * 0.5f;
+    const float right = left + slider->getContentSize().width;
+    name->setTextColor(kLabelColor);
+    name->setAnchorPoint(eng::Vec2(1.0f, 0.5f));
+    name->setPosition(left - 44.0f, y);
+    panel_->addChild(name);
+    number->setTextColor(kLabelColor);
+    number->setAnchorPoint(eng::Vec2(0.0f, 0.5f));
+    number->setPosition(right + 44.0f, y);
+    panel_->addChild(number, 0, numberTag);
+    return slider;
 }
 
 bool SettingLayer::isTouchable() const {
@@ -170,6 +210,30 @@ void SettingLayer::onSound() {
     soundButton_->loadTextureNormal("setting/sound_" + stateWord(on) + ".png");
     if (auto* label = panel_->getChildByTag<eng::Label>(TAG_SOUND_LABEL))
         label->setString("Sound\n" + stateWord(on));
+}
+
+void SettingLayer::onMusicVolume(int volume, bool finished) {
+    SettingOption* option = SettingOption::getInstance();
+    if (!isTouchable()) {  // fading, or something stands over the panel
+        musicSlider_->setValue(option->getMusicVolume());
+        return;
+    }
+    option->setMusicVolume(volume, finished);
+    if (auto* label = panel_->getChildByTag<eng::Label>(TAG_MUSIC_VOLUME_LABEL))
+        label->setString(std::to_string(option->getMusicVolume()));
+}
+
+void SettingLayer::onSoundVolume(int volume, bool finished) {
+    SettingOption* option = SettingOption::getInstance();
+    if (!isTouchable()) {
+        soundSlider_->setValue(option->getSoundVolume());
+        return;
+    }
+    option->setSoundVolume(volume, finished);
+    if (auto* label = panel_->getChildByTag<eng::Label>(TAG_SOUND_VOLUME_LABEL))
+        label->setString(std::to_string(option->getSoundVolume()));
+    // Let go: one effect at the new volume, so that the player hears it.
+    if (finished) option->playEffect("sound/coin.wav", false, 1.0f, 0.0f, 1.0f);
 }
 
 void SettingLayer::onBattleGuide() {

@@ -4,13 +4,15 @@
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/ModalLayer.h"
+#include "engine/Slider.h"
 #include "engine/Sprite.h"
 
 #include <string>
 
 // The settings panel of the town, the dungeon battle and the battle
 // tutorial: the three switches (vibration, music, sound effects) with their
-// pictures and labels, the two guide pages, one action that depends on the
+// pictures and labels, a volume slider (0-100) each for music and sound
+// effects under them, the two guide pages, one action that depends on the
 // running scene (reset the save in town, restart the tutorial, or leave a run
 // for the town) and close. Every button acts on release and only while the
 // panel is touchable: not while it fades, and not while its scene shows the
@@ -23,6 +25,8 @@ public:
     static constexpr int TAG_VIBRATE_LABEL = 0;
     static constexpr int TAG_MUSIC_LABEL = 1;
     static constexpr int TAG_SOUND_LABEL = 2;
+    static constexpr int TAG_MUSIC_VOLUME_LABEL = 3;  // the music slider's number
+    static constexpr int TAG_SOUND_VOLUME_LABEL = 4;
     static constexpr int TAG_BATTLE_GUIDE = 30004;
     static constexpr int TAG_OVERLAY = 55000;
 
@@ -44,6 +48,8 @@ public:
     eng::Button* getVibrateButton() const { return vibrateButton_.get(); }
     eng::Button* getMusicButton() const { return musicButton_.get(); }
     eng::Button* getSoundButton() const { return soundButton_.get(); }
+    eng::Slider* getMusicSlider() const { return musicSlider_.get(); }
+    eng::Slider* getSoundSlider() const { return soundSlider_.get(); }
     eng::Button* getBattleGuideButton() const { return battleGuideButton_.get(); }
     eng::Button* getCardGuideButton() const { return cardGuideButton_.get(); }
     eng::Button* getSceneActionButton() const { return sceneButton_.get(); }
@@ -55,10 +61,16 @@ private:
     eng::RefPtr<eng::Button> addButton(const std::string& image, float x, float y,
                                        void (SettingLayer::*handler)());
     eng::RefPtr<eng::Label> addSwitchLabel(const std::string& text, float x, int tag);
+    // A row of caption, slider and number at height y; the slider hears
+    // only while the panel is touchable.
+    eng::RefPtr<eng::Slider> addVolumeRow(const std::string& caption, float y, int value, int numberTag,
+                                          void (SettingLayer::*handler)(int, bool));
 
     void onVibrate();
     void onMusic();
     void onSound();
+    void onMusicVolume(int volume, bool finished);
+    void onSoundVolume(int volume, bool finished);
     void onBattleGuide();
     void onCardGuide();
     void onSceneAction();
@@ -77,6 +89,8 @@ private:
     eng::RefPtr<eng::Button> vibrateButton_;
     eng::RefPtr<eng::Button> musicButton_;
     eng::RefPtr<eng::Button> soundButton_;
+    eng::RefPtr<eng::Slider> musicSlider_;
+    eng::RefPtr<eng::Slider> soundSlider_;
     eng::RefPtr<eng::Button> battleGuideButton_;
     eng::RefPtr<eng::Button> cardGuideButton_;
     eng::RefPtr<eng::Button> sceneButton_;

@@ -1,8 +1,12 @@
 #include "app/SettingOption.h"
 
 #include "engine/AudioEngine.h"
+#include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/Vibrator.h"
+
+#include <algorithm>
+#include <utility>
 
 SettingOption* SettingOption::instance_ = nullptr;
 
@@ -21,6 +25,32 @@ SettingOption::SettingOption() {
     vibrate_ = store.getBoolForKey(KEY_VIBRATE, true);
     music_ = store.getBoolForKey(KEY_MUSIC, true);
     sound_ = store.getBoolForKey(KEY_SOUND, true);
+    // A volume the store holds out of range (an edited file) is held to it.
+    for (auto [key, volume] :
+         {std::pair{KEY_MUSIC_VOLUME, &musicVolume_}, std::pair{KEY_SOUND_VOLUME, &soundVolume_}}) {
+        int stored = store.getIntegerForKey(key, VOLUME_MAX);
+        *volume = clampVolume(stored);
+        if (*volume != stored)
+            eng::log("Settings: %s %d is out of 0-%d; %d is used", key, stored, VOLUME_MAX, *volume);
+    }
+    eng::AudioEngine::setBackgroundMusicVolume(static_cast<float>(musicVolume_) / VOLUME_MAX);
+    eng::AudioEngine::setEffectsVolume(static_cast<float>(soundVolume_) / VOLUME_MAX);
+}
+
+int SettingOption::clampVolume(int volume) {
+    return std::clamp(volume, 0, VOLUME_MAX);
+}
+
+void SettingOption::setMusicVolume(int volume, bool persist) {
+    musicVolume_ = clampVolume(volume);
+    eng::AudioEngine::setBackgroundMusicVolume(static_cast<float>(musicVolume_) / VOLUME_MAX);
+    if (persist) eng::SettingsStore::getInstance().setIntegerForKey(KEY_MUSIC_VOLUME, musicVolume_);
+}
+
+void SettingOption::setSoundVolume(int volume, bool persist) {
+    soundVolume_ = clampVolume(volume);
+    eng::AudioEngine::setEffectsVolume(static_cast<float>(soundVolume_) / VOLUME_MAX);
+    if (persist) eng::SettingsStore::getInstance().setIntegerForKey(KEY_SOUND_VOLUME, soundVolume_);
 }
 
 void SettingOption::setVibrate(bool on) {

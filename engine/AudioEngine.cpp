@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 
 namespace eng {
@@ -24,7 +25,11 @@ struct AudioState {
     float musicVolume = 1.0f;
     float effectsVolume = 1.0f;
     std::map<std::string, Mix_Chunk*> chunks;
-    std::map<unsigned, int> channels;  // effect id -> mixer channel
+    struct Playing {
+        int channel = -1;
+        float gain = 1.0f;  // the effect's own, before the effects volume
+    };
+    std::map<unsigned, Playing> channels;  // effect id -> where it plays
     unsigned nextId = 1;
     int musicStarts = 0;
     int effectPlays = 0;
@@ -35,6 +40,11 @@ struct AudioState {
 AudioState& state() {
     static AudioState s;
     return s;
+}
+
+// The mixer's volume (0 to 128) of a gain times a volume, each 0 to 1.
+int mixerVolume(float gain, float volume) {
+    return static_cast<int>(std::lround(std::clamp(gain * volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 bool exists(const std::string& path) {
@@ -232,10 +242,12 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch
     auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
     auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
     Mix_SetPanning(channel, left, right);
-    Mix_Volume(channel, static_cast<int>(
-                            std::lround(std::clamp(gain * s.effectsVolume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    // A channel freed by an effect that ended is taken again: forget the old id.
+    for (auto it = s.channels.begin(); it != s.channels.end();)
+        it = it->second.channel == channel ? s.channels.erase(it) : std::next(it);
+    Mix_Volume(channel, mixerVolume(gain, s.effectsVolume));
     unsigned id = s.nextId++;
-    s.channels[id] = channel;
+    s.channels[id] = {channel, gain};
     return id;
 }
 
@@ -243,7 +255,7 @@ void AudioEngine::stopEffect(unsigned id) {
     AudioState& s = state();
     auto it = s.channels.find(id);
     if (it == s.channels.end()) return;
-    if (s.open) Mix_HaltChannel(it->second);
+    if (s.open) Mix_HaltChannel(it->second.channel);
     s.channels.erase(it);
 }
 
@@ -254,7 +266,16 @@ void AudioEngine::stopAllEffects() {
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
-    state().effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+    AudioState& s = state();
+    s.effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+    // Effects already playing (a loop) follow at once.
+    if (s.open)
+        for (const auto& entry : s.channels)
+            Mix_Volume(entry.second.channel, mixerVolume(entry.second.gain, s.effectsVolume));
+}
+
+float AudioEngine::getEffectsVolume() {
+    return state().effectsVolume;
 }
 
 int AudioEngine::getMusicStartCount() {

@@ -10,9 +10,10 @@ namespace eng {
 
 // Background music and sound effects through SDL_mixer. Music: one track at
 // a time, looping or not, stopped without unloading so it can restart at
-// once. Effects: fire and forget with loop, pitch, pan and gain. When no audio
-// device can be opened (a server without sound) everything still works and
-// is recorded, silently. Tests and headless runs ask for silence from the
+// once. Effects: fire and forget with loop, pitch, pan and gain. Music and
+// effects each have a volume (0 to 1) that what plays follows at once. When
+// no audio device can be opened (a server without sound) everything still
+// works and is recorded, silently. Tests and headless runs ask for silence from the
 // start: no device and no mixer thread at all (so nothing to wait for at
 // exit), with every request still checked for its file and counted. The
 // counters let tests see what was asked to play. Main thread only.
@@ -40,7 +41,9 @@ public:
                                float pan = 0.0f, float gain = 1.0f);
     static void stopEffect(unsigned id);
     static void stopAllEffects();
+    // 0 to 1, times each effect's own gain; effects playing now follow too.
     static void setEffectsVolume(float volume);
+    static float getEffectsVolume();
 
     // ---- What was asked for (for tests and tools) ----------------------
     static int getMusicStartCount();

@@ -130,6 +130,120 @@ TEST_F(SettingPanel, EachGatewayDoesNothingWhileItsSwitchIsOff) {
     EXPECT_EQ(eng::Vibrator::getHistory().size(), 1u);
 }
 
+TEST_F(SettingPanel, VolumesStartFullReachTheEngineAndPersist) {
+    SettingOption* option = SettingOption::getInstance();
+    eng::SettingsStore& store = eng::SettingsStore::getInstance();
+    EXPECT_EQ(option->getMusicVolume(), 100);
+    EXPECT_EQ(option->getSoundVolume(), 100);
+    EXPECT_FLOAT_EQ(eng::AudioEngine::getBackgroundMusicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(eng::AudioEngine::getEffectsVolume(), 1.0f);
+
+    struct Case {
+        int asked, kept;
+    } cases[] = {{40, 40}, {0, 0}, {100, 100}, {-5, 0}, {250, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        option->setMusicVolume(c.asked);
+        option->setSoundVolume(c.asked);
+        EXPECT_EQ(option->getMusicVolume(), c.kept);
+        EXPECT_EQ(store.getIntegerForKey("Setting_Music_Volume", -1), c.kept);
+        EXPECT_EQ(store.getIntegerForKey("Setting_Sound_Volume", -1), c.kept);
+        EXPECT_FLOAT_EQ(eng::AudioEngine::getBackgroundMusicVolume(), c.kept / 100.0f);
+        EXPECT_FLOAT_EQ(eng::AudioEngine::getEffectsVolume(), c.kept / 100.0f);
+    }
+    // While a slider is dragged the engine follows; the store waits.
+    option->setMusicVolume(30, false);
+    EXPECT_FLOAT_EQ(eng::AudioEngine::getBackgroundMusicVolume(), 0.3f);
+    EXPECT_EQ(store.getIntegerForKey("Setting_Music_Volume", -1), 100);
+    option->setMusicVolume(30);
+    option->setSoundVolume(65);
+    // The switches are their own keys: a volume turns none on or off.
+    EXPECT_TRUE(option->isMusic());
+    EXPECT_FALSE(store.hasKey("Setting_Music"));
+
+    store.reload();  // the next launch
+    eng::AudioEngine::setBackgroundMusicVolume(1.0f);
+    eng::AudioEngine::setEffectsVolume(1.0f);
+    SettingOption::destroyInstance();
+    option = SettingOption::getInstance();
+    EXPECT_EQ(option->getMusicVolume(), 30);
+    EXPECT_EQ(option->getSoundVolume(), 65);
+    EXPECT_FLOAT_EQ(eng::AudioEngine::getBackgroundMusicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(eng::AudioEngine::getEffectsVolume(), 0.65f);
+
+    // An edited file's volume out of range is held to it, with a line.
+    store.setIntegerForKey("Setting_Sound_Volume", 900);
+    SettingOption::destroyInstance();
+    EXPECT_EQ(SettingOption::getInstance()->getSoundVolume(), 100);
+    EXPECT_TRUE(logContains("Setting_Sound_Volume 900 is out of 0-100"));
+    SettingOption::getInstance()->setSoundVolume(100);
+    SettingOption::getInstance()->setMusicVolume(100);
+}
+
+TEST_F(SettingPanel, TheSlidersSetTheVolumesBesideTheSwitches) {
+    showDestination(LOADING_MAINFRAME);
+    SettingLayer* layer = openPanel();
+    ASSERT_NE(layer, nullptr);
+    eng::Slider* music = layer->getMusicSlider();
+    eng::Slider* sound = layer->getSoundSlider();
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(label(layer, SettingLayer::TAG_MUSIC_VOLUME_LABEL), "100");
+    // Under the switches, above the guide buttons.
+    EXPECT_LT(music->getPositionY(), layer->getMusicButton()->getPositionY() - 150);
+    EXPECT_GT(sound->getPositionY(), layer->getBattleGuideButton()->getPositionY() + 100);
+
+    // A drag from the thumb to a quarter of the track.
+    auto at = [](eng::Slider* slider, int value) {
+        return slider->convertToWorldSpace(
+            eng::Vec2(slider->positionOf(value), slider->getContentSize().height / 2));
+    };
+    eng::Vec2 from = at(music, 100), to = at(music, 25);
+    drag(from.x, from.y, to.x, to.y);
+    EXPECT_EQ(music->getValue(), 25);
+    EXPECT_EQ(SettingOption::getInstance()->getMusicVolume(), 25);
+    EXPECT_EQ(label(layer, SettingLayer::TAG_MUSIC_VOLUME_LABEL), "25");
+    EXPECT_EQ(eng::SettingsStore::getInstance().getIntegerForKey("Setting_Music_Volume", -1), 25);
+    EXPECT_FLOAT_EQ(eng::AudioEngine::getBackgroundMusicVolume(), 0.25f);
+    EXPECT_TRUE(SettingOption::getInstance()->isMusic());
+
+    // A tap on the track puts the sound there; letting go plays a sample.
+    const int effects = eng::AudioEngine::getEffectPlayCount();
+    eng::Vec2 sixty = at(sound, 60);
+    tap(sixty.x, sixty.y);
+    EXPECT_EQ(SettingOption::getInstance()->getSoundVolume(), 60);
+    EXPECT_EQ(label(layer, SettingLayer::TAG_SOUND_VOLUME_LABEL), "60");
+    EXPECT_EQ(eng::SettingsStore::getInstance().getIntegerForKey("Setting_Sound_Volume", -1), 60);
+    EXPECT_FLOAT_EQ(eng::AudioEngine::getEffectsVolume(), 0.6f);
+    EXPECT_EQ(eng::AudioEngine::getEffectPlayCount(), effects + 1);
+    screenshot("app_settings_volumes");
+
+    // With the sound switched off the slider still keeps its number, silently.
+    tapNode(layer->getSoundButton());
+    eng::Vec2 ten = at(sound, 10);
+    tap(ten.x, ten.y);
+    EXPECT_EQ(SettingOption::getInstance()->getSoundVolume(), 10);
+    EXPECT_FALSE(SettingOption::getInstance()->isSound());
+    EXPECT_EQ(eng::AudioEngine::getEffectPlayCount(), effects + 1);
+
+    // A new panel shows what was chosen; one still fading in moves nothing.
+    tapNode(layer->getCloseButton());
+    step(0.4);
+    MainFrame* frame = town();
+    ASSERT_NE(frame, nullptr);
+    tapNode(frame->getSettingButton());
+    layer = panel();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getMusicSlider()->getValue(), 25);
+    EXPECT_EQ(label(layer, SettingLayer::TAG_SOUND_VOLUME_LABEL), "10");
+    eng::Vec2 full = at(layer->getMusicSlider(), 100);
+    tap(full.x, full.y);
+    EXPECT_EQ(SettingOption::getInstance()->getMusicVolume(), 25);
+    EXPECT_EQ(layer->getMusicSlider()->getValue(), 25);
+    SettingOption::getInstance()->setMusicVolume(100);
+    SettingOption::getInstance()->setSoundVolume(100);
+}
+
 TEST_F(SettingPanel, VibrationToggleBuzzesOnlyWhenSwitchedOn) {
     showDestination(LOADING_MAINFRAME);
     SettingLayer* layer = openPanel();
