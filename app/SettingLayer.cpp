@@ -109,8 +109,8 @@ bool SettingLayer::initWithState(CurrentState state) {
     if (!vibrateButton_ || !musicButton_ || !soundButton_ || !musicSlider_ || !soundSlider_ ||
         !battleGuideButton_ || !cardGuideButton_ || !sceneButton_ || !closeButton_)
         return false;
-    battleGuideButton_->setTitleText("Battle Description");
-    cardGuideButton_->setTitleText("Card Description");
+    battleGuideButton_->setTitleText(battleGuideTitle());
+    cardGuideButton_->setTitleText(cardGuideTitle());
     sceneButton_->setTitleText(sceneActionTitle(state_));
     closeButton_->setTitleText("close");
     return true;

@@ -38,6 +38,9 @@ public:
 
     // "Data reset" in town, "reset" in the tutorial, "go to pub" in a run.
     static std::string sceneActionTitle(CurrentState state);
+    // The guide buttons' titles.
+    static const char* battleGuideTitle() { return "Battle Description"; }
+    static const char* cardGuideTitle() { return "Card Description"; }
     // What the data reset asks before it resets anything.
     static const char* dataResetQuestion();
     const std::string& stateWord(bool on) const { return on ? on_ : off_; }

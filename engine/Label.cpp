@@ -63,6 +63,7 @@ struct Rendered {
     RefPtr<Texture> texture;
     std::vector<std::string> lines;
     Size size;
+    Size textSize;
 };
 
 // Bounded by count and by the bytes of its pictures: a story scene's lines
@@ -281,6 +282,7 @@ void Label::refresh() {
     TTF_Font* font = FontCache::get(fontFile_, size);
     texture_ = nullptr;
     if (!font) {
+        textSize_ = Size();
         setContentSize(dimensions_);
         return;
     }
@@ -304,6 +306,7 @@ void Label::refresh() {
     if (const Rendered* hit = partial ? nullptr : renderCache().find(key)) {
         texture_ = hit->texture;
         lines_ = hit->lines;
+        textSize_ = hit->textSize;
         setContentSize(hit->size);
         return;
     }
@@ -327,6 +330,7 @@ void Label::refresh() {
         textWidth = std::max(textWidth, w);
     }
     int textHeight = static_cast<int>(lines_.size()) * layout.lineHeight;
+    textSize_ = Size(static_cast<float>(textWidth + 2 * pad), static_cast<float>(textHeight + 2 * pad));
     layout.boxW = dimensions_.width > 0 ? static_cast<int>(dimensions_.width) : textWidth;
     int boxH = dimensions_.height > 0 ? static_cast<int>(dimensions_.height) : textHeight;
     layout.sx = shadow_ ? static_cast<int>(std::lround(shadowOffset_.width)) : 0;
@@ -338,7 +342,7 @@ void Label::refresh() {
     if (vAlign_ == TextVAlignment::BOTTOM) layout.top = boxH - textHeight;
     setContentSize(Size(static_cast<float>(layout.canvasW), static_cast<float>(layout.canvasH)));
     if (text_.empty() || visibleLetters_ == 0) {
-        if (!partial) renderCache().put(layout.key, Rendered{nullptr, lines_, getContentSize()});
+        if (!partial) renderCache().put(layout.key, Rendered{nullptr, lines_, getContentSize(), textSize_});
         return;
     }
     // The pixels wait for the first draw: screens build many labels that are
@@ -427,7 +431,12 @@ void Label::rasterize() const {
         SDL_FreeSurface(s);
     }
     texture_ = Texture::createWithSurface(canvas, "label:" + text_.substr(0, 32));
-    if (!partial) renderCache().put(layout.key, Rendered{texture_, lines_, getContentSize()});
+    if (!partial) renderCache().put(layout.key, Rendered{texture_, lines_, getContentSize(), textSize_});
+}
+
+bool Label::isCutShort() const {
+    const float pad = 2.0f * static_cast<float>(outlineWidth_);
+    return dimensions_.height > 0 && textSize_.height - pad > dimensions_.height + 0.5f;
 }
 
 void Label::fitWidth(float maxWidth) {

@@ -67,6 +67,12 @@ public:
 
     Texture* getRenderedTexture() const;  // rendered on first ask
     int getStringNumLines() const { return static_cast<int>(lines_.size()); }
+    // What the laid-out lines take (the widest line, the lines' height, with
+    // the outline), whatever the box.
+    const Size& getTextSize() const { return textSize_; }
+    // With a fixed box (setDimensions), a text taller than the box is cut at
+    // its foot: true when that is so.
+    bool isCutShort() const;
     const std::vector<std::string>& getLines() const { return lines_; }
 
     void draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity,
@@ -111,6 +117,7 @@ private:
     Size dimensions_;
     float lineSpacing_ = 0.0f;
     std::vector<std::string> lines_;
+    Size textSize_;
     mutable RefPtr<Texture> texture_;
     mutable std::optional<Pending> pending_;
     bool ready_ = false;

@@ -86,8 +86,8 @@ MainFrame::TutorialScript MainFrame::tutorialScript(int phase, int step) {
                 s.lines = {
                     guide("If you have a lack of cards, \ntry the card shop. Item card will be charged by "
                           "watching the short ads."),
-                    guide("You can check the detail information of card by touching the 'about card' in "
-                          "'settings'."),
+                    guide("You can read what every badge and number on a card means under 'Card "
+                          "Description' in the 'settings'."),
                     guide("Now, deck management is finished. Let's move to 'Quest' menu and see what we "
                           "can do there.",
                           true)};

@@ -3,14 +3,24 @@
 #include "engine/Actions.h"
 #include "engine/Button.h"
 #include "db/SettingsKeys.h"
+#include "engine/Label.h"
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
+#include "tutorial/GuidePage.h"
 
 #include <cstdio>
 
 namespace {
 const eng::Vec2 kCentre(540, 1005);
 constexpr float kButtonY = 215.0f;
+
+// The words on a page picture (900 x 1200, its icon in the top fifth): the
+// title under the icon, the body below it, dark ink on the light page.
+const eng::Color4B kInk(62, 44, 30, 255);
+constexpr float kTitleFromTop = 420.0f;
+constexpr float kBodyFromTop = 500.0f;
+constexpr float kBodyMargin = 100.0f;
+constexpr float kBodyBottom = 90.0f;
 }  // namespace
 
 eng::RefPtr<BattleGuide> BattleGuide::create(bool sixPages, bool cardPictures) {
@@ -43,6 +53,22 @@ bool BattleGuide::initWith(bool sixPages, bool cardPictures) {
     addChild(frame, 1);
     picture_->setPosition(kCentre);
     addChild(picture_, 2, TAG_PAGE);
+    const eng::Size page = picture_->getContentSize();
+    const eng::Size bodyBox(page.width - 2 * kBodyMargin, page.height - kBodyFromTop - kBodyBottom);
+    title_ = eng::Label::createWithTTF("", "fonts/bold.otf", 56, eng::Size(bodyBox.width, 70),
+                                       eng::TextHAlignment::CENTER);
+    body_ = eng::Label::createWithTTF("", "fonts/thin.otf", 40, bodyBox, eng::TextHAlignment::LEFT);
+    if (!title_ || !body_) return false;
+    title_->setTextColor(kInk);
+    title_->setAlignment(eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+    title_->setPosition(page.width / 2, page.height - kTitleFromTop);
+    picture_->addChild(title_, 1, TAG_TITLE);
+    body_->setTextColor(kInk);
+    body_->setAlignment(eng::TextHAlignment::LEFT, eng::TextVAlignment::TOP);
+    body_->setLineSpacing(8);
+    body_->setAnchorPoint(eng::Vec2(0.5f, 1.0f));
+    body_->setPosition(page.width / 2, page.height - kBodyFromTop);
+    picture_->addChild(body_, 1, TAG_BODY);
 
     prev_->setPosition(144, kButtonY);
     next_->setPosition(930, kButtonY);
@@ -78,6 +104,9 @@ void BattleGuide::showPage() {
         back_->setVisible(true);
     }
     picture_->setTexture(pagePicture(cardPictures_, page_));
+    const GuidePage& words = GuidePage::of(cardPictures_, page_);
+    title_->setString(words.getTitle());
+    body_->setString(words.getBody());
 }
 
 void BattleGuide::checkPrevButton() {

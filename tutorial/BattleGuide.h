@@ -7,19 +7,23 @@
 
 namespace eng {
 class Button;
+class Label;
 class Sprite;
 }  // namespace eng
 
 // The battle help pages: six pages shown before the first battle (closed only
 // from the last page, which marks the battle tutorial as seen), or the five
-// pages of battle or card help the settings open (closable on any page). Two
-// arrows page back and forth; the back button closes.
+// pages of battle or card help the settings open (closable on any page). Each
+// page is a picture with its title and a few lines of words on it
+// (GuidePage). Two arrows page back and forth; the back button closes.
 class BattleGuide : public eng::ModalLayer {
 public:
     static constexpr int TAG_PREV = 100;
     static constexpr int TAG_NEXT = 101;
     static constexpr int TAG_PAGE = 102;
     static constexpr int TAG_BACK = 103;
+    static constexpr int TAG_TITLE = 104;  // on the page picture
+    static constexpr int TAG_BODY = 105;
     static constexpr int TAG_IN_BATTLE = 30004;
     static constexpr int TAG_FROM_SETTINGS = 55000;
 
@@ -41,6 +45,9 @@ public:
     eng::Button* getPrevButton() const { return prev_.get(); }
     eng::Button* getNextButton() const { return next_.get(); }
     eng::Button* getBackButton() const { return back_.get(); }
+    eng::Sprite* getPagePicture() const { return picture_.get(); }
+    eng::Label* getTitleLabel() const { return title_.get(); }
+    eng::Label* getBodyLabel() const { return body_.get(); }
 
     void cleanup() override;
 
@@ -57,4 +64,6 @@ private:
     eng::RefPtr<eng::Button> prev_;
     eng::RefPtr<eng::Button> next_;
     eng::RefPtr<eng::Button> back_;
+    eng::RefPtr<eng::Label> title_;
+    eng::RefPtr<eng::Label> body_;
 };

@@ -150,6 +150,30 @@ TEST_F(Widgets, LabelsOfTheSameTextShareOnePictureAndDifferOtherwise) {
 // shared pictures (a megabyte and a half each), so a long stay in town grew
 // by that much a line. The shared pictures keep to their byte limit, the
 // least recently used going first, and a label in use keeps its own.
+TEST_F(Widgets, ALabelKnowsTheSizeOfItsTextAndWhenItsBoxCutsItShort) {
+    std::string font = std::string(KG_TEST_RES_DIR "/fonts/thin.otf");
+    const std::string text = "one two three four five six seven eight nine ten eleven twelve";
+    auto free = Label::createWithTTF(text, font, 30);
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(free->getTextSize().width, free->getContentSize().width);
+    EXPECT_FALSE(free->isCutShort());
+    struct Case {
+        float width, height;
+        bool cut;
+    } cases[] = {{200, 60, true}, {200, 600, false}, {2000, 60, false}, {200, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        auto boxed = Label::createWithTTF(text, font, 30, Size(c.width, c.height));
+        ASSERT_NE(boxed, nullptr);
+        EXPECT_EQ(boxed->isCutShort(), c.cut);
+        EXPECT_LE(boxed->getTextSize().width, c.width);
+        EXPECT_GE(boxed->getTextSize().height, 30.0f * static_cast<float>(boxed->getStringNumLines()));
+        // The same text again comes from the shared pictures: the same answer.
+        auto again = Label::createWithTTF(text, font, 30, Size(c.width, c.height));
+        EXPECT_EQ(again->getTextSize().height, boxed->getTextSize().height);
+    }
+}
+
 TEST_F(Widgets, SharedLabelPicturesKeepToTheirByteLimit) {
     std::string font = std::string(KG_TEST_RES_DIR "/fonts/thin.otf");
     Label::clearRenderCache();

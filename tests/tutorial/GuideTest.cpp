@@ -6,7 +6,10 @@
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
+#include "app/SettingLayer.h"
+#include "town/MainFrame.h"
 #include "tutorial/BattleGuide.h"
+#include "tutorial/GuidePage.h"
 #include "tutorial/TalkGuide.h"
 
 TEST(BattleGuidePaging, NextAndPreviousRules) {
@@ -73,6 +76,60 @@ TEST_F(Guides, TheHelpFromTheSettingsClosesOnAnyPage) {
     step(0.4);
     EXPECT_EQ(scene_->getChildByTag(BattleGuide::TAG_FROM_SETTINGS), nullptr);
     EXPECT_FALSE(eng::SettingsStore::getInstance().getBoolForKey("GAME_TUTORIAL", false));
+}
+
+TEST_F(Guides, EveryHelpPageSaysInWordsWhatItShows) {
+    struct Case {
+        bool sixPages, cardPictures;
+        std::vector<std::string> mentions;  // what the pages together must explain
+    } cases[] = {
+        {true, false, {"faster", "coin", "floor", "Defence", "magic resistance", "durability", "revival"}},
+        {false, true, {"attack", "magic", "defence", "durability", "charges", "heals", "turns", "wear"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cardPictures ? "card help" : "battle help");
+        eng::RefPtr<BattleGuide> guide = BattleGuide::create(c.sixPages, c.cardPictures);
+        ASSERT_TRUE(guide);
+        scene_->addChild(guide, 30, BattleGuide::TAG_FROM_SETTINGS);
+        std::string all;
+        for (int page = 0; page <= guide->getLastPage(); ++page) {
+            SCOPED_TRACE(page);
+            ASSERT_EQ(guide->getPage(), page);
+            eng::Label* title = guide->getTitleLabel();
+            eng::Label* body = guide->getBodyLabel();
+            ASSERT_NE(title, nullptr);
+            ASSERT_NE(body, nullptr);
+            EXPECT_EQ(title->getString(), GuidePage::of(c.cardPictures, page).getTitle());
+            EXPECT_EQ(body->getString(), GuidePage::of(c.cardPictures, page).getBody());
+            EXPECT_FALSE(title->getString().empty());
+            // A few lines: more than a caption, less than a manual.
+            EXPECT_GE(body->getStringNumLines(), 4);
+            EXPECT_LE(body->getStringNumLines(), 14);
+            EXPECT_FALSE(title->isCutShort());
+            EXPECT_FALSE(body->isCutShort()) << body->getString();
+            // On the page picture, below its picture's icon.
+            eng::Rect page_box = guide->getPagePicture()->getWorldBoundingBox();
+            for (eng::Label* words : {title, body}) {
+                eng::Rect box = words->getWorldBoundingBox();
+                EXPECT_TRUE(page_box.containsPoint(eng::Vec2(box.getMinX(), box.getMinY())));
+                EXPECT_TRUE(page_box.containsPoint(eng::Vec2(box.getMaxX(), box.getMaxY())));
+                EXPECT_LT(box.getMaxY(), page_box.getMaxY() - 330);
+            }
+            all += title->getString() + " " + body->getString() + " ";
+            if (page < guide->getLastPage()) tapNode(guide->getNextButton());
+        }
+        for (const std::string& word : c.mentions) EXPECT_NE(all.find(word), std::string::npos) << word;
+        if (c.cardPictures) screenshot("card_help_last_page");
+        scene_->removeChild(guide.get());
+    }
+}
+
+TEST(GuideWords, TheTourSendsThePlayerToTheSettingsCardDescription) {
+    // The tour's line about card details names the settings button as it reads.
+    std::string line;
+    for (const auto& talk : MainFrame::tutorialScript(0, 3).lines)
+        if (talk->getTalk().find("settings") != std::string::npos) line = talk->getTalk();
+    EXPECT_NE(line.find(std::string("'") + SettingLayer::cardGuideTitle() + "'"), std::string::npos) << line;
 }
 
 TEST_F(Guides, TalkGuideLinesArrowsDelaysAndItsEnd) {

@@ -32,3 +32,5 @@ shoot deck town:deck deck.txt
 shoot map town:deck map.txt
 shoot battle town:deck battle.txt
 shoot quest town:quest quest.txt
+shoot battle_help town battle_help.txt
+shoot card_help town card_help.txt
