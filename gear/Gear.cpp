@@ -166,7 +166,15 @@ bool Gear::selfConstruct(GearPanelSelector selector) {
     }
     name->setTextColor(kNameColour);
     name->enableOutline(kOutline, 2);
+    // A name of one line sits on the band at 322; one of more lines hangs
+    // from the panel's top edge and grows downwards, never above the card.
+    // A single word too wide for the panel is set smaller.
     name->setPosition(w / 2, 322);
+    if (name->getStringNumLines() > 1) {
+        name->setAnchorPoint(eng::Vec2(0.5f, 1.0f));
+        name->setPosition(w / 2, getContentSize().height - 4);
+    }
+    name->fitWidth(w - 16);
     addChild(name, 1);
 
     auto picture = eng::Sprite::create(imagePath_ + "slot.png");

@@ -8,6 +8,13 @@
 #include "quests/TalkLayer.h"
 #include "quests/TypeWriting.h"
 
+namespace {
+// The town's speech bubble: its text box and type, smaller for long lines.
+const eng::Size kBubbleTextBox(470, 310);
+constexpr float kBubbleFontSize = 44.0f;
+constexpr float kBubbleSmallestFont = 30.0f;
+}  // namespace
+
 eng::RefPtr<TalkGuide> TalkGuide::create(TutorialMode mode, std::vector<eng::RefPtr<TutorialTalk>> lines) {
     if (lines.empty()) return nullptr;
     eng::RefPtr<TalkGuide> guide(new TalkGuide());
@@ -38,7 +45,7 @@ bool TalkGuide::initWithLines(TutorialMode mode, std::vector<eng::RefPtr<Tutoria
     addChild(portrait_, 1, TAG_PORTRAIT);
     if (mode == TUTORIAL_TOWN) {
         bubble_ = eng::Sprite::create();
-        text_ = eng::Label::createWithTTF("", "fonts/thin.otf", 44, eng::Size(404, 271),
+        text_ = eng::Label::createWithTTF("", "fonts/thin.otf", kBubbleFontSize, kBubbleTextBox,
                                           eng::TextHAlignment::CENTER);
         if (!bubble_ || !text_) return false;
         bubble_->setAnchorPoint(eng::Vec2(0, 0));
@@ -129,7 +136,13 @@ void TalkGuide::updateChildren() {
 
     text_->stopAllActions();
     if (mode_ == TUTORIAL_BATTLE) text_->setAlignment(align, eng::TextVAlignment::TOP);
+    text_->setVisibleLetterCount(-1);
+    if (mode_ == TUTORIAL_TOWN) text_->setFontSize(kBubbleFontSize);
     text_->setString(line.getTalk());
+    // A long line is set smaller until the whole of it stands in the bubble.
+    if (mode_ == TUTORIAL_TOWN)
+        for (float size = kBubbleFontSize - 2; text_->isCutShort() && size >= kBubbleSmallestFont; size -= 2)
+            text_->setFontSize(size);
     text_->setTextColor(eng::Color4B(textColor_.r, textColor_.g, textColor_.b, 255));
     text_->runAction(eng::Sequence::create(eng::Hide::create(), eng::DelayTime::create(delay_),
                                            eng::Show::create(),

@@ -86,7 +86,9 @@ TEST_F(GearTest, TheCardPanelListsTheGearsParts) {
     owned->setID(12);
     EXPECT_EQ(owned->getCardPanelLines(), std::vector<std::string>{"ATTACK + 4"});
 
-    // On the panel: the name on top, then the lines from y 89 down by 30.
+    // On the panel: the name on top (of two lines, "Sanctuary" and "Ring",
+    // hung from the top edge: it stays on the card), then the lines from y
+    // 89 down by 30.
     auto ring = loadGear(13);
     ASSERT_TRUE(ring->selfConstruct(GEAR_PANEL_CARD));
     EXPECT_EQ(ring->getTexture()->getPath(), "suit/ui/panel_cardtype_3.png");
@@ -95,7 +97,11 @@ TEST_F(GearTest, TheCardPanelListsTheGearsParts) {
     std::vector<float> ys;
     for (auto& child : ring->getOwnChildren())
         if (dynamic_cast<eng::Label*>(child.get())) ys.push_back(child->getPositionY());
-    EXPECT_EQ(ys, (std::vector<float>{322, 89, 59}));
+    EXPECT_EQ(ys, (std::vector<float>{341, 89, 59}));
+    eng::Node* name = ring->getOwnChildren().front().get();
+    for (auto& child : ring->getOwnChildren())
+        if (dynamic_cast<eng::Label*>(child.get()) && child->getPositionY() > 300) name = child.get();
+    EXPECT_LE(name->getBoundingBox().getMaxY(), ring->getContentSize().height);
 }
 
 TEST_F(GearTest, ANameTooWideForThePanelGoesOneWordALine) {
