@@ -33,7 +33,7 @@ SettingOption::SettingOption() {
         if (*volume != stored)
             eng::log("Settings: %s %d is out of 0-%d; %d is used", key, stored, VOLUME_MAX, *volume);
     }
-    eng::AudioEngine::setBackgroundMusicVolume(static_cast<float>(musicVolume_) / VOLUME_MAX);
+    eng::AudioEngine::setMusicMasterVolume(static_cast<float>(musicVolume_) / VOLUME_MAX);
     eng::AudioEngine::setEffectsVolume(static_cast<float>(soundVolume_) / VOLUME_MAX);
 }
 
@@ -43,7 +43,7 @@ int SettingOption::clampVolume(int volume) {
 
 void SettingOption::setMusicVolume(int volume, bool persist) {
     musicVolume_ = clampVolume(volume);
-    eng::AudioEngine::setBackgroundMusicVolume(static_cast<float>(musicVolume_) / VOLUME_MAX);
+    eng::AudioEngine::setMusicMasterVolume(static_cast<float>(musicVolume_) / VOLUME_MAX);
     if (persist) eng::SettingsStore::getInstance().setIntegerForKey(KEY_MUSIC_VOLUME, musicVolume_);
 }
 

@@ -22,7 +22,8 @@ struct AudioState {
     Mix_Music* music = nullptr;
     std::string loadedMusicPath;
     bool musicPlaying = false;
-    float musicVolume = 1.0f;
+    float musicVolume = 1.0f;        // the track's own level (a scene's choice)
+    float musicMasterVolume = 1.0f;  // the player's, over every track
     float effectsVolume = 1.0f;
     std::map<std::string, Mix_Chunk*> chunks;
     struct Playing {
@@ -161,7 +162,7 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
             return;
         }
     }
-    Mix_VolumeMusic(static_cast<int>(std::lround(s.musicVolume * MIX_MAX_VOLUME)));
+    Mix_VolumeMusic(mixerVolume(s.musicVolume, s.musicMasterVolume));
     Mix_PlayMusic(s.music, loop ? -1 : 1);
 }
 
@@ -194,12 +195,23 @@ const std::string& AudioEngine::getBackgroundMusicPath() {
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
-    state().musicVolume = std::clamp(volume, 0.0f, 1.0f);
-    if (state().open) Mix_VolumeMusic(static_cast<int>(std::lround(state().musicVolume * MIX_MAX_VOLUME)));
+    AudioState& s = state();
+    s.musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (s.open) Mix_VolumeMusic(mixerVolume(s.musicVolume, s.musicMasterVolume));
 }
 
 float AudioEngine::getBackgroundMusicVolume() {
     return state().musicVolume;
+}
+
+void AudioEngine::setMusicMasterVolume(float volume) {
+    AudioState& s = state();
+    s.musicMasterVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (s.open) Mix_VolumeMusic(mixerVolume(s.musicVolume, s.musicMasterVolume));
+}
+
+float AudioEngine::getMusicMasterVolume() {
+    return state().musicMasterVolume;
 }
 
 Mix_Chunk* AudioEngine::chunkFor(const std::string& path, float pitch) {

@@ -10,8 +10,9 @@ namespace eng {
 
 // Background music and sound effects through SDL_mixer. Music: one track at
 // a time, looping or not, stopped without unloading so it can restart at
-// once. Effects: fire and forget with loop, pitch, pan and gain. Music and
-// effects each have a volume (0 to 1) that what plays follows at once. When
+// once. Effects: fire and forget with loop, pitch, pan and gain. Music (a
+// track's level and the player's master volume) and effects each have a
+// volume (0 to 1) that what plays follows at once. When
 // no audio device can be opened (a server without sound) everything still
 // works and is recorded, silently. Tests and headless runs ask for silence from the
 // start: no device and no mixer thread at all (so nothing to wait for at
@@ -32,8 +33,12 @@ public:
     static void resumeBackgroundMusic();
     static bool isBackgroundMusicPlaying();  // started and not stopped
     static const std::string& getBackgroundMusicPath();
-    static void setBackgroundMusicVolume(float volume);  // 0 to 1
+    static void setBackgroundMusicVolume(float volume);  // 0 to 1, the track's own level
     static float getBackgroundMusicVolume();
+    // 0 to 1, the player's over every track: music plays at the track's
+    // level times this one.
+    static void setMusicMasterVolume(float volume);
+    static float getMusicMasterVolume();
 
     // Returns an id for stopEffect, or 0 when the file could not be played
     // (silent: an id whenever the file exists).

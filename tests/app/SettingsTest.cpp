@@ -135,7 +135,7 @@ TEST_F(SettingPanel, VolumesStartFullReachTheEngineAndPersist) {
     eng::SettingsStore& store = eng::SettingsStore::getInstance();
     EXPECT_EQ(option->getMusicVolume(), 100);
     EXPECT_EQ(option->getSoundVolume(), 100);
-    EXPECT_FLOAT_EQ(eng::AudioEngine::getBackgroundMusicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(eng::AudioEngine::getMusicMasterVolume(), 1.0f);
     EXPECT_FLOAT_EQ(eng::AudioEngine::getEffectsVolume(), 1.0f);
 
     struct Case {
@@ -148,12 +148,12 @@ TEST_F(SettingPanel, VolumesStartFullReachTheEngineAndPersist) {
         EXPECT_EQ(option->getMusicVolume(), c.kept);
         EXPECT_EQ(store.getIntegerForKey("Setting_Music_Volume", -1), c.kept);
         EXPECT_EQ(store.getIntegerForKey("Setting_Sound_Volume", -1), c.kept);
-        EXPECT_FLOAT_EQ(eng::AudioEngine::getBackgroundMusicVolume(), c.kept / 100.0f);
+        EXPECT_FLOAT_EQ(eng::AudioEngine::getMusicMasterVolume(), c.kept / 100.0f);
         EXPECT_FLOAT_EQ(eng::AudioEngine::getEffectsVolume(), c.kept / 100.0f);
     }
     // While a slider is dragged the engine follows; the store waits.
     option->setMusicVolume(30, false);
-    EXPECT_FLOAT_EQ(eng::AudioEngine::getBackgroundMusicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(eng::AudioEngine::getMusicMasterVolume(), 0.3f);
     EXPECT_EQ(store.getIntegerForKey("Setting_Music_Volume", -1), 100);
     option->setMusicVolume(30);
     option->setSoundVolume(65);
@@ -162,13 +162,13 @@ TEST_F(SettingPanel, VolumesStartFullReachTheEngineAndPersist) {
     EXPECT_FALSE(store.hasKey("Setting_Music"));
 
     store.reload();  // the next launch
-    eng::AudioEngine::setBackgroundMusicVolume(1.0f);
+    eng::AudioEngine::setMusicMasterVolume(1.0f);
     eng::AudioEngine::setEffectsVolume(1.0f);
     SettingOption::destroyInstance();
     option = SettingOption::getInstance();
     EXPECT_EQ(option->getMusicVolume(), 30);
     EXPECT_EQ(option->getSoundVolume(), 65);
-    EXPECT_FLOAT_EQ(eng::AudioEngine::getBackgroundMusicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(eng::AudioEngine::getMusicMasterVolume(), 0.3f);
     EXPECT_FLOAT_EQ(eng::AudioEngine::getEffectsVolume(), 0.65f);
 
     // An edited file's volume out of range is held to it, with a line.
@@ -204,7 +204,7 @@ TEST_F(SettingPanel, TheSlidersSetTheVolumesBesideTheSwitches) {
     EXPECT_EQ(SettingOption::getInstance()->getMusicVolume(), 25);
     EXPECT_EQ(label(layer, SettingLayer::TAG_MUSIC_VOLUME_LABEL), "25");
     EXPECT_EQ(eng::SettingsStore::getInstance().getIntegerForKey("Setting_Music_Volume", -1), 25);
-    EXPECT_FLOAT_EQ(eng::AudioEngine::getBackgroundMusicVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(eng::AudioEngine::getMusicMasterVolume(), 0.25f);
     EXPECT_TRUE(SettingOption::getInstance()->isMusic());
 
     // A tap on the track puts the sound there; letting go plays a sample.

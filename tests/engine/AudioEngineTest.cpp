@@ -61,6 +61,7 @@ protected:
     }
     void TearDown() override {
         AudioEngine::setBackgroundMusicVolume(1.0f);
+        AudioEngine::setMusicMasterVolume(1.0f);
         AudioEngine::setEffectsVolume(1.0f);
         AudioEngine::close();
         AudioEngine::open(true);  // the rest of the suite stays silent
@@ -93,6 +94,13 @@ TEST_F(MixerAudio, PlayingMusicAndEffectsFollowTheirVolumes) {
     AudioEngine::setBackgroundMusicVolume(7.0f);  // held to the range
     EXPECT_FLOAT_EQ(AudioEngine::getBackgroundMusicVolume(), 1.0f);
     EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+    // The player's master volume scales whatever level the track has.
+    AudioEngine::setMusicMasterVolume(0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    AudioEngine::setBackgroundMusicVolume(0.5f);  // a scene sets its level: still under the master
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+    AudioEngine::playBackgroundMusic("bgm/cave.mp3", true);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
 
     AudioEngine::setEffectsVolume(0.5f);
     unsigned loop = AudioEngine::playEffect("sound/foot_step.wav", true, 1.0f, 0.0f, 0.5f);
