@@ -114,19 +114,24 @@ bool TalkLayer::initWithQuest(Quest* quest, int timing) {
     addChild(portraitHolder_, 2, TAG_PORTRAIT);
 
     nameLabel_ = eng::Label::createWithTTF("", "fonts/bold.otf", 50, eng::Size(947, 50));
-    textLabel_ = eng::Label::createWithTTF("", "fonts/thin.otf", 48, eng::Size(947, 392));
+    textLabel_ = createTextLabel();
     if (!nameLabel_ || !textLabel_) return false;
     nameLabel_->setPosition(540, 589);
     nameLabel_->setOpacity(127);
     nameLabel_->setTextColor(eng::Color4B(247, 247, 247, 255));
     addChild(nameLabel_, 3, TAG_NAME);
     textLabel_->setPosition(540, 327);
-    textLabel_->setLineSpacing(10);
     textLabel_->setTextColor(eng::Color4B(247, 247, 247, 255));
     addChild(textLabel_, 4, TAG_TEXT);
 
     updateChildren();
     return true;
+}
+
+eng::RefPtr<eng::Label> TalkLayer::createTextLabel() {
+    eng::RefPtr<eng::Label> label = eng::Label::createWithTTF("", "fonts/thin.otf", 48, eng::Size(947, 392));
+    if (label) label->setLineSpacing(10);
+    return label;
 }
 
 void TalkLayer::updateChildren() {

@@ -43,6 +43,8 @@ public:
 
     // None when the quest has no talks, or none for the timing.
     static eng::RefPtr<TalkLayer> create(Quest* quest, int timing);
+    // The label a line is written in: its font, box and spacing.
+    static eng::RefPtr<eng::Label> createTextLabel();
 
     // The lines of the quest for the timing, in the quest's order.
     static std::vector<Talk*> linesFor(const Quest* quest, int timing);

@@ -11,6 +11,8 @@
 #include "app/SettingLayer.h"
 #include "db/DatabaseManager.h"
 #include "db/SaveRefusals.h"
+#include "db/seed/SeedRows.h"
+#include "quests/TalkLayer.h"
 #include "quests/Quest.h"
 #include "quests/QuestAcceptLayer.h"
 #include "shop/Shop.h"
@@ -146,6 +148,31 @@ TEST_F(TextFitTest, EveryLineOfTheGuidesBubblesFitsIt) {
             scene->removeChild(guide.get());
         }
     EXPECT_GT(lines, 20);
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+TEST_F(TextFitTest, EveryLineOfTheStoryTalksFitsItsBox) {
+    const SeedTable& (*const chunks[])() = {
+        seed::TB_TALK_0,  seed::TB_TALK_1,  seed::TB_TALK_2, seed::TB_TALK_3, seed::TB_TALK_4,
+        seed::TB_TALK_5,  seed::TB_TALK_6,  seed::TB_TALK_7, seed::TB_TALK_8, seed::TB_TALK_9,
+        seed::TB_TALK_10, seed::TB_TALK_11, seed::TB_TALK_12};
+    eng::RefPtr<eng::Label> label = TalkLayer::createTextLabel();
+    ASSERT_TRUE(label);
+    std::vector<std::string> faults;
+    int lines = 0;
+    for (auto chunk : chunks) {
+        const SeedTable& table = chunk();
+        const auto& columns = table.getColumns();
+        const size_t talkAt =
+            static_cast<size_t>(std::find(columns.begin(), columns.end(), "TALK") - columns.begin());
+        for (const SeedTable::Row& row : table.getRows()) {
+            label->setString(row[talkAt].getText());
+            ++lines;
+            if (label->isCutShort())
+                faults.push_back("\"" + row[talkAt].getText().substr(0, 60) + "\" is cut short");
+        }
+    }
+    EXPECT_GT(lines, 200);
     EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 
