@@ -435,8 +435,12 @@ void Label::rasterize() const {
 }
 
 bool Label::isCutShort() const {
-    const float pad = 2.0f * static_cast<float>(outlineWidth_);
-    return dimensions_.height > 0 && textSize_.height - pad > dimensions_.height + 0.5f;
+    if (dimensions_.height <= 0 || lines_.empty()) return false;
+    const float text = textSize_.height - 2.0f * static_cast<float>(outlineWidth_);
+    // A line's box holds some room under the descenders: a box that takes
+    // off no more than that cuts no letter.
+    const float spare = 0.15f * text / static_cast<float>(lines_.size());
+    return text > dimensions_.height + spare;
 }
 
 void Label::fitWidth(float maxWidth) {

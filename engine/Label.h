@@ -71,7 +71,8 @@ public:
     // the outline), whatever the box.
     const Size& getTextSize() const { return textSize_; }
     // With a fixed box (setDimensions), a text taller than the box is cut at
-    // its foot: true when that is so.
+    // its foot: true when that is so (by more than the room a line keeps
+    // under its letters).
     bool isCutShort() const;
     const std::vector<std::string>& getLines() const { return lines_; }
 

@@ -147,7 +147,34 @@ TEST_F(TextFitTest, EveryLineOfTheGuidesBubblesFitsIt) {
             }
             scene->removeChild(guide.get());
         }
-    EXPECT_GT(lines, 20);
+    // The battle tutorial's talk: every room, with and without its occupant,
+    // in the lesson's every stage.
+    std::set<std::string> battleLines;
+    for (int room = 0; room < 8; ++room)
+        for (bool occupant : {false, true})
+            for (bool ring : {false, true})
+                for (int actions = 0; actions < 4; ++actions) {
+                    std::vector<eng::RefPtr<TutorialTalk>> talk =
+                        BattleTutorial::talkLines(room, occupant, ring, actions);
+                    bool fresh = false;
+                    for (const auto& line : talk) fresh = battleLines.insert(line->getTalk()).second || fresh;
+                    if (talk.empty() || !fresh) continue;
+                    eng::RefPtr<TalkGuide> guide = TalkGuide::create(TUTORIAL_BATTLE, talk);
+                    ASSERT_TRUE(guide);
+                    scene->addChild(guide, 100);
+                    for (size_t line = 0; line < talk.size(); ++line) {
+                        this->step(0.6);
+                        guide->onTouchBegan();
+                        this->step(0.2);
+                        ++lines;
+                        for (const std::string& fault : TextFit::faults(guide.get(), kScreen))
+                            faults.push_back("battle room " + std::to_string(room) + ": " + fault);
+                        guide->onTouchBegan();
+                    }
+                    scene->removeChild(guide.get());
+                }
+    EXPECT_GT(battleLines.size(), 10u);
+    EXPECT_GT(lines, 40);
     EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 
