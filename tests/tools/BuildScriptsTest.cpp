@@ -36,6 +36,9 @@ protected:
         write(root_ / "build" / "kestrelgate", record);
         write(root_ / "build" / "tools" / "bench" / "kg_bench", record);
         write(root_ / "packaging" / "build-deb.sh", record);
+        // The browser build that ./test makes beside the desktop one.
+        write(root_ / "tools" / "web" / "setup.sh", record);
+        write(root_ / "tools" / "web" / "build.sh", record);
     }
     void TearDown() override { fs::remove_all(root_); }
 
@@ -82,6 +85,8 @@ TEST_F(BuildScripts, RunBuildsOnlyTheGameTestAndBenchTheRest) {
         {"./run --headless --seconds 1", " --target kestrelgate", "kestrelgate --headless --seconds 1"},
         {"./run --package", " --target kestrelgate kg_desktop_icons kg_package_docs",
          "build-deb.sh " + build()},
+        {"./run --web --build-only", " --target kestrelgate kg_webres",
+         "build.sh " + (root_ / "build-web").string()},
         {"./bench list", " --target kg_bench", "kg_bench list"},
         {"./test -R Format", "", "ctest --output-on-failure -j3 --timeout 300 -R Format"},
     };
