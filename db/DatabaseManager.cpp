@@ -433,6 +433,16 @@ bool DatabaseManager::openConnection() {
         sqlite3_close(connection);
         return false;
     }
+    // A save the system lets the game read but not write (the file is
+    // read-only, or the disk under it): SQLite opens it for reading without
+    // a word, and every action of the run would be undone. It cannot be used now.
+    if (sqlite3_db_readonly(connection, "main") == 1) {
+        lastResultCode_ = SQLITE_READONLY;
+        lastErrorMessage_ = "the save is open for reading only";
+        unavailableReason_ = "the save file is read-only";
+        sqlite3_close(connection);
+        return false;
+    }
     connection_ = connection;
     return true;
 }

@@ -57,6 +57,24 @@ void complain(const std::string& message) {
 // The longest name the game keeps in the data directory, with a margin.
 constexpr size_t kLongestFileName = 96;
 
+// A data directory the system refuses for now (a read-only or full disk, a
+// disk error) is no fault of the command line: the run fails as at run time,
+// with the reason in the player's words, and the next launch once it is
+// mended finds everything as it was. Empty for every other error.
+std::string reasonForNow(int error) {
+    switch (error) {
+        case EROFS:
+            return "the disk is read-only";
+        case ENOSPC:
+        case EDQUOT:
+            return "the disk is full";
+        case EIO:
+            return "a disk error (" + std::string(std::strerror(error)) + ")";
+        default:
+            return "";
+    }
+}
+
 bool isInteger(const std::string& s) {
     if (s.empty()) return false;
     size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
@@ -104,7 +122,8 @@ void Runtime::stopLibraries() {
     SDL_Quit();
 }
 
-bool Runtime::useDataDirectory(const LaunchOptions& options, std::string& error) {
+bool Runtime::useDataDirectory(const LaunchOptions& options, std::string& error, int& status) {
+    status = 2;
     std::error_code ec;
     std::string dir = options.dataDir.empty() ? FileUtils::defaultWritablePath()
                                               : std::filesystem::absolute(options.dataDir, ec).string();
@@ -117,10 +136,19 @@ bool Runtime::useDataDirectory(const LaunchOptions& options, std::string& error)
         error = "the data directory path is too long (" + std::to_string(dir.size()) + " characters)";
         return false;
     }
+    auto unusableForNow = [&](int why) {
+        std::string reason = reasonForNow(why);
+        if (reason.empty()) return false;
+        error = "the data directory " + dir + " cannot be used now: " + reason +
+                " (nothing was changed; it opens again once that is mended); the game stops";
+        status = 1;
+        return true;
+    };
     std::filesystem::create_directories(dir, ec);
     std::error_code probe;
     if (ec && !std::filesystem::is_directory(dir, probe)) {
-        error = "cannot create the data directory " + dir + ": " + ec.message();
+        if (!unusableForNow(ec.value()))
+            error = "cannot create the data directory " + dir + ": " + ec.message();
         return false;
     }
     if (!std::filesystem::is_directory(dir, ec)) {
@@ -128,7 +156,9 @@ bool Runtime::useDataDirectory(const LaunchOptions& options, std::string& error)
         return false;
     }
     if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-        error = "cannot write in the data directory " + dir + ": " + std::strerror(errno);
+        int why = errno;
+        if (!unusableForNow(why))
+            error = "cannot write in the data directory " + dir + ": " + std::strerror(why);
         return false;
     }
     // A data directory that is a link is used where it leads: every file
@@ -247,7 +277,7 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
     std::string error;
     ExitStatus::reset();
     if (!LaunchOptions::parse(argc, argv, hooks.extraOptions, options, error)) {
-        complain(error + "\n" + LaunchOptions::usage(hooks.extraOptions));
+        complain(error + "\n" + LaunchOptions::usage(hooks.extraOptions, hooks.extraOptionLines));
         return 2;
     }
     if (options.help) {
@@ -274,9 +304,11 @@ int Runtime::main(int argc, char** argv, const Hooks& hooks) {
     FileUtils::setResourceRoot(ResourceSearch::find(executableDirectory()));
     // A bundle with pictures stored smaller than laid out lists them (the browser's).
     Texture::loadStoredSizes(FileUtils::getResourceRoot() + "pictures.txt");
-    if (!useDataDirectory(options, error) || (hooks.checkDataDirectory && !hooks.checkDataDirectory(error))) {
+    int unusable = 2;
+    if (!useDataDirectory(options, error, unusable) ||
+        (hooks.checkDataDirectory && !hooks.checkDataDirectory(error))) {
         complain(error);
-        return 2;
+        return unusable;
     }
     if (!options.recordFile.empty()) {
         if (options.headless) {

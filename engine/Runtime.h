@@ -50,7 +50,9 @@ public:
     // The data directory of the run: created when absent, refused with a
     // one-line reason when it is not a writable directory, its path too long,
     // or another game holds its lock (held for the life of the process).
-    static bool useDataDirectory(const LaunchOptions& options, std::string& error);
+    // `status` is the run's exit status then: 2, or 1 when the system refuses
+    // it for now (a read-only or full disk, a disk error).
+    static bool useDataDirectory(const LaunchOptions& options, std::string& error, int& status);
     static bool lockDataDirectory(const std::string& dir, std::string& error);
     // Seed, clock and the settings written before launch.
     static void applyOptions(const LaunchOptions& options);

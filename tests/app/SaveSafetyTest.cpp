@@ -414,7 +414,8 @@ TEST_F(SaveSafety, AKillWhileADamagedSaveIsReplacedByItsBackupLeavesASaveThatOpe
     }
 }
 
-// A full disk, a lock held by another program: the save cannot be used now.
+// A full disk, a lock held by another program, a save file or a disk that
+// is read-only: the save cannot be used now.
 // One line says so, the run ends with status 1, not one file is moved,
 // renamed, restored or deleted, and the next launch once the cause has gone
 // opens the very same save.
@@ -450,6 +451,15 @@ TEST_F(SaveSafety, ASaveThatCannotBeUsedNowIsLeftAsItIsAndOpensAgainOnceTheCause
              holder.reset();
          }},
     };
+    // (Root writes a file whatever its mode: it is made read-only by a mount.)
+    if (disk.isTmpfs() || ::geteuid() != 0)
+        cases.push_back({"a read-only save file", "the save file is read-only",
+                         [&] { ASSERT_TRUE(disk.setFileReadOnly(data + "/db.sqltie", true)); },
+                         [&] { ASSERT_TRUE(disk.setFileReadOnly(data + "/db.sqltie", false)); }});
+    if (disk.isTmpfs())
+        cases.push_back({"a read-only disk", "the disk is read-only",
+                         [&] { ASSERT_TRUE(disk.setReadOnly(true)); },
+                         [&] { ASSERT_TRUE(disk.setReadOnly(false)); }});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::map<std::string, uintmax_t> before = savedFiles(data);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -16,8 +17,21 @@ SmallDisk::SmallDisk(const std::string& dir, unsigned long megabytes) : dir_(dir
     static bool privateMounts =
         ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     if (!privateMounts) return;
-    std::string options = "size=" + std::to_string(megabytes) + "m";
-    mounted_ = ::mount("tmpfs", dir_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    options_ = "size=" + std::to_string(megabytes) + "m";
+    mounted_ = ::mount("tmpfs", dir_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options_.c_str()) == 0;
+}
+
+bool SmallDisk::setReadOnly(bool readOnly) {
+    if (!mounted_) return false;
+    unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+    return ::mount(nullptr, dir_.c_str(), nullptr, flags, options_.c_str()) == 0;
+}
+
+bool SmallDisk::setFileReadOnly(const std::string& path, bool readOnly) {
+    if (!mounted_) return ::chmod(path.c_str(), readOnly ? 0444 : 0644) == 0;
+    if (!readOnly) return ::umount2(path.c_str(), 0) == 0;
+    return ::mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 
 SmallDisk::~SmallDisk() {

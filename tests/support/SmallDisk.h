@@ -21,6 +21,11 @@ public:
     void fill();
     void release();
     bool isFull() const { return full_; }
+    // The whole disk read-only, or writable again; false where it is no tmpfs.
+    bool setReadOnly(bool readOnly);
+    // One file of it read-only, or writable again: a read-only bind mount of
+    // the file on the tmpfs, its mode elsewhere (which binds all but root).
+    bool setFileReadOnly(const std::string& path, bool readOnly);
     // Shell text the game's command line starts with: the limit while full
     // on a disk that is not a tmpfs, else nothing.
     std::string prefix() const;
@@ -30,6 +35,7 @@ public:
 private:
     std::string dir_;
     std::string filler_;
+    std::string options_;
     bool mounted_ = false;
     bool full_ = false;
 };
