@@ -145,13 +145,14 @@ const std::vector<std::string>& LaunchOptions::optionLines() {
 
 std::string LaunchOptions::helpText(const std::vector<std::string>& extraOptions,
                                     const std::vector<std::string>& extraLines) {
-    std::string text = usage(extraOptions) + "\n\n";
+    std::string text = usage(extraOptions, extraLines) + "\n\n";
     for (const std::string& line : optionLines()) text += "    " + line + "\n";
     for (const std::string& line : extraLines) text += "    " + line + "\n";
     return text;
 }
 
-std::string LaunchOptions::usage(const std::vector<std::string>& extraOptions) {
+std::string LaunchOptions::usage(const std::vector<std::string>& extraOptions,
+                                 const std::vector<std::string>& extraLines) {
     const std::string name = GameName::shortName();
     const std::string indent(name.size() + 8, ' ');
     std::string text = "usage: " + name + " [--headless] [--data-dir DIR] [--seed N] [--frame-size WxH]\n";
@@ -159,7 +160,17 @@ std::string LaunchOptions::usage(const std::vector<std::string>& extraOptions) {
     text +=
         indent + "[--screenshot FILE] [--record FILE] [--setting KEY=VALUE]... [--scale F] [--show-fps]\n";
     text += indent + "[--renderer auto|gpu|software] [--help]";
-    for (auto& extra : extraOptions) text += " [" + extra + " VALUE]";
+    for (auto& extra : extraOptions) {
+        std::string value = "VALUE";
+        for (const std::string& line : extraLines) {
+            if (line.compare(0, extra.size() + 1, extra + " ") != 0) continue;
+            size_t end = line.find("  ", extra.size() + 1);
+            if (end > extra.size() + 1 && end != std::string::npos)
+                value = line.substr(extra.size() + 1, end - extra.size() - 1);
+            break;
+        }
+        text += " [" + extra + " " + value + "]";
+    }
     return text;
 }
 

@@ -50,7 +50,11 @@ struct LaunchOptions {
     static bool checkOutputDirectory(const std::string& option, const std::string& dir, std::string& error);
     // --screenshot and --record.
     bool checkOutputs(std::string& error) const;
-    static std::string usage(const std::vector<std::string>& extraOptions);
+    // The usage lines; each of the game's own options shows the value its
+    // line in `extraLines` names ("--open WHERE   ..." gives [--open WHERE]),
+    // VALUE when none does.
+    static std::string usage(const std::vector<std::string>& extraOptions,
+                             const std::vector<std::string>& extraLines = {});
     // One line per option of the engine, as the README lists them.
     static const std::vector<std::string>& optionLines();
     // --help: the usage, then every option's line (the engine's, then the

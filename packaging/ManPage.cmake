@@ -1,6 +1,9 @@
 # Writes the manual page from the game's own --help, so that the two cannot
-# drift apart: the usage lines become the synopsis and each option line an
-# entry of OPTIONS, set into the page's prose (kestrelgate.6.in).
+# drift apart: the usage lines become the synopsis (an option they leave out,
+# such as --simulate, a form of its own), each option line an entry of
+# OPTIONS with the lines under it as its text and the options of an option
+# as entries within it, set into the page's prose (kestrelgate.6.in). A line
+# of --help it has no place for stops the build.
 #   cmake -DGAME=path/to/kestrelgate -DTEMPLATE=kestrelgate.6.in -DOUT=kestrelgate.6
 #         -DKG_RELEASE_VERSION=1.0.0 -DKG_RELEASE_DATE=2027-01-01 -P ManPage.cmake
 execute_process(COMMAND ${GAME} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
@@ -22,6 +25,24 @@ function(kg_roff text out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# An option's name in bold; each word of its value in italics, but for the
+# words that are options themselves ("--simulate WHERE --runs N").
+function(kg_head names out)
+  string(REPLACE " " ";" words "${names}")
+  set(head "")
+  foreach(word IN LISTS words)
+    kg_roff("${word}" w)
+    if(head STREQUAL "")
+      set(head "\\fB${w}\\fR")
+    elseif(word MATCHES "^-")
+      string(APPEND head " \\fB${w}\\fR")
+    else()
+      string(APPEND head " \\fI${w}\\fR")
+    endif()
+  endforeach()
+  set(${out} "${head}" PARENT_SCOPE)
+endfunction()
+
 # One list element a line: the characters a CMake list gives a meaning to
 # are put aside first.
 string(REPLACE ";" "<kg-semicolon>" help "${help}")
@@ -31,33 +52,85 @@ string(REPLACE "\n" ";" lines "${help}")
 set(synopsis "")
 set(options "")
 set(in_usage TRUE)
+set(nested FALSE)  # among the options of an option (--simulate's), set in by .RS
+set(head "")       # the entry being read: its first line and its text so far
+set(text "")
+set(forms "")      # options the usage leaves out, each a form of its own in the synopsis
+set(form "")
+
+# The entry read so far goes into OPTIONS.
+macro(kg_flush)
+  if(NOT head STREQUAL "")
+    kg_roff("${text}" roffed)
+    string(APPEND options ".TP\n${head}\n${roffed}\n")
+    set(head "")
+  endif()
+endmacro()
+macro(kg_end_form)
+  if(NOT form STREQUAL "")
+    list(APPEND forms "${form}")
+    set(form "")
+  endif()
+endmacro()
+
 foreach(line IN LISTS lines)
+  set(indent 0)
+  if(line MATCHES "^( +)")
+    string(LENGTH "${CMAKE_MATCH_1}" indent)
+  endif()
   if(in_usage AND line MATCHES "^usage: kestrelgate (.*)$")
     set(synopsis "${CMAKE_MATCH_1}")
   elseif(in_usage AND line MATCHES "^  +(<kg-open>.*)$")
     string(APPEND synopsis " ${CMAKE_MATCH_1}")
-  elseif(line MATCHES "^    (-([^ ]| [^ ])+)  +(.+)$")
+  elseif(line STREQUAL "")
+  elseif(indent EQUAL 4 AND line MATCHES "^    (-([^ ]| [^ ])+)  +(.+)$")
+    # An option of the game.
     set(in_usage FALSE)
-    set(names "${CMAKE_MATCH_1}")
-    kg_roff("${CMAKE_MATCH_3}" text)
-    # "--data-dir DIR": the option in bold, its value in italics.
-    if(names MATCHES "^([^ ]+) (.+)$")
-      kg_roff("${CMAKE_MATCH_1}" name)
-      kg_roff("${CMAKE_MATCH_2}" value)
-      set(head "\\fB${name}\\fR \\fI${value}\\fR")
-    else()
-      kg_roff("${names}" name)
-      string(REPLACE ", " "\\fR, \\fB" name "${name}")
-      set(head "\\fB${name}\\fR")
+    kg_flush()
+    kg_end_form()
+    if(nested)
+      string(APPEND options ".RE\n")
+      set(nested FALSE)
     endif()
-    string(APPEND options ".TP\n${head}\n${text}\n")
-  elseif(NOT line STREQUAL "")
-    set(in_usage FALSE)
+    set(names "${CMAKE_MATCH_1}")
+    set(text "${CMAKE_MATCH_3}")
+    kg_head("${names}" head)
+    string(REGEX REPLACE "[ ,].*" "" name "${names}")
+    string(FIND " ${synopsis}" "<kg-open>${name}" listed)
+    if(listed EQUAL -1)
+      set(form "${names}")
+    endif()
+  elseif(indent EQUAL 8 AND NOT head STREQUAL "" AND line MATCHES "^        (-([^ ]| [^ ])+)  +(.+)$")
+    # An option of the option above it.
+    kg_flush()
+    if(NOT nested)
+      string(APPEND options ".RS\n")
+      set(nested TRUE)
+    endif()
+    set(text "${CMAKE_MATCH_3}")
+    kg_head("${CMAKE_MATCH_1}" head)
+    if(NOT form STREQUAL "")
+      string(APPEND form " <kg-open>${CMAKE_MATCH_1}<kg-close>")
+    endif()
+  elseif(indent GREATER 8 AND NOT head STREQUAL "" AND line MATCHES "^ +([^ ].*)$")
+    # The text of the entry above, on.
+    string(APPEND text " ${CMAKE_MATCH_1}")
+  else()
+    message(FATAL_ERROR "the manual page has no place for this line of ${GAME} --help: '${line}'")
   endif()
 endforeach()
+kg_flush()
+kg_end_form()
+if(nested)
+  string(APPEND options ".RE\n")
+endif()
 if(synopsis STREQUAL "" OR options STREQUAL "")
   message(FATAL_ERROR "${GAME} --help gave no usage line or no options")
 endif()
 kg_roff("${synopsis}" KG_SYNOPSIS)
+foreach(f IN LISTS forms)
+  kg_roff("${f}" roffed)
+  string(APPEND KG_SYNOPSIS "\n.br\n.B kestrelgate\n${roffed}")
+endforeach()
 string(REGEX REPLACE "\n$" "" KG_OPTIONS "${options}")
 configure_file(${TEMPLATE} ${OUT} @ONLY)

@@ -8,8 +8,8 @@
 #   lintian   no lintian error
 #   metadata  the desktop entry and the AppStream metadata validate and
 #             agree with the package
-#   manual    the manual page renders without a warning and names every
-#             option of --help
+#   manual    the manual page renders without a warning, names every
+#             option of --help and holds every word of their text
 #   run       the unpacked game finds its resources, draws what the build
 #             tree's game draws, keeps its save in the data directory (the
 #             XDG one by default) and writes nothing into its own tree
@@ -134,6 +134,14 @@ manual)
   for option in $options; do
     grep -q -- "^       $option" "$check/manual.txt" || fail "the manual page lacks $option"
   done
+  # Every word of the options' text stands in the page (rendered wide, so
+  # that no word is hyphenated): no line of --help is left out.
+  MANWIDTH=1000 man -l "$page" 2>/dev/null | tr -s ' \t\n' '   ' >"$check/manual-flat.txt"
+  missing="$("$root/usr/games/kestrelgate" --help | sed '1,/^$/d' | tr -s ' \t' '\n\n' | sort -u |
+    while read -r word; do
+      [ -z "$word" ] || grep -qF -- "$word" "$check/manual-flat.txt" || echo "$word"
+    done)"
+  [ -z "$missing" ] || fail "the manual page lacks words of --help: $(tr '\n' ' ' <<<"$missing" | cut -c1-300)"
   echo "package manual: ok ($(wc -w <<<"$options") options)"
   ;;
 

@@ -157,6 +157,17 @@ TEST(LaunchOptions, FrameSizesOutsideASaneRangeAreRefused) {
     }
 }
 
+// The game's own options show in the usage with the value their help line
+// names; an option without a line of its own still shows that it takes one.
+TEST(LaunchOptions, TheUsageNamesTheValueOfEachOfTheGamesOptions) {
+    const std::string help = LaunchOptions::helpText(
+        {"--open", "--gallery", "--bare"},
+        {"--open WHERE                   after the launch steps, go to a place",
+         "--gallery DIR                  every card face", "--galleryx FILE                not this one"});
+    EXPECT_NE(help.find(" [--open WHERE] [--gallery DIR] [--bare VALUE]\n"), std::string::npos) << help;
+    EXPECT_EQ(LaunchOptions::usage({"--open"}).substr(LaunchOptions::usage({}).size()), " [--open VALUE]");
+}
+
 // A recording that cannot go on ends the run as failed; one whose first
 // lines cannot be written is refused at its start.
 TEST(InputRecorder, ARecordingThatCannotGoOnEndsTheRunAsFailed) {
