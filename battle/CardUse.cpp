@@ -5,16 +5,15 @@
 #include "battle/BattleEffectHost.h"
 #include "battle/DungeonClass.h"
 #include "battle/DungeonEvent.h"
+#include "battle/ExchangeResolver.h"
 #include "battle/Monster.h"
 #include "battle/RegionClass.h"
+#include "battle/RunSolo.h"
 #include "cards/Character.h"
-#include "db/SaveWriter.h"
 
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -35,11 +34,21 @@ void playEffect(const char* path) {
     SettingOption::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
 }
 
-void removeFromDeck(RegionClass* player, Card* card) {
-    std::vector<eng::RefPtr<Card>>& deck = player->getDeck();
-    deck.erase(std::remove_if(deck.begin(), deck.end(),
-                              [card](const eng::RefPtr<Card>& c) { return c.get() == card; }),
-               deck.end());
+void playToolSound(int refID) {
+    switch (refID) {
+        case 3000:
+            playEffect("sound/digg.wav");
+            break;
+        case 3001:
+        case 3003:
+            playEffect("sound/torch.wav");
+            break;
+        case 3002:
+            playEffect("sound/key_open.wav");
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace
@@ -49,78 +58,28 @@ void Card::UsingCard(RegionClass* player, DungeonClass* dc, UsingOption option) 
     CardUse::use(this, player, dc, option);
 }
 
-// ---- Rules ------------------------------------------------------------------------
+// ---- Rules on fighters as they stand --------------------------------------------------
 
 CardUse::ThrowOutcome CardUse::applyThrow(Card* card, Character* player, Character* monster) {
     ThrowOutcome out;
-    Throwable* t = card ? card->getThrowable() : nullptr;
-    if (!t || !player || !monster) return out;
-
-    Character* sampled = t->getSampleSelector() ? monster : player;
-    out.amount = static_cast<int>(card->getResultStat(sampled));
-    Character* target = t->getTargetSelector() ? monster : player;
-    switch (t->getTarget()) {
-        case STAT_HP:
-            if (!t->getMinus()) {
-                target->addHp(out.amount);
-            } else if (t->getSkillType() == SKILL_MAGICAL) {
-                target->subHp(0, out.amount);
-            } else {
-                target->subHp(out.amount, 0);
-            }
-            break;
-        case STAT_BREAK_WEAPON:
-        case STAT_BREAK_SHIELD:
-            if (t->getMinus()) target->gearBreak(out.amount, t->getTarget() == STAT_BREAK_SHIELD);
-            break;
-        default:
-            break;
-    }
-    // "Soul cutter" cuts through the monster's defence by the player's attack.
-    if (card->getRefID() == 2001) monster->subHp(player->getTotalAtk() + monster->getTotalDef(), 0);
-
-    if (t->getEffectType() != EFFECT_NONE) {
-        int stat = static_cast<int>(card->getLevelledEffectStat());
-        float turns = card->getLevelledTurn();
-        Character* e = t->getEffectSelector() ? monster : player;
-        out.effectTarget = e;
-        out.effectStat = stat;
-        StatusEffect* stun = nullptr;
-        if (t->getEffectType() == EFFECT_STUN)
-            for (const eng::RefPtr<StatusEffect>& effect : e->getStatusEffects())
-                if (effect->getType() == EFFECT_STUN) {
-                    stun = effect.get();
-                    break;
-                }
-        if (stun) {
-            stun->setTurn(static_cast<int>(turns + static_cast<float>(stun->getTurn())));
-            out.stunExtended = true;
-        } else {
-            e->addStatusEffect(StatusEffect::create(stat, static_cast<int>(turns), t->getEffectType()));
-            out.newEffect = t->getEffectType();
-        }
-    }
-
-    if (t->getType() == THROW_ITEM) {
-        if (card->getCardType() == CARD_GEAR) {
-            card->addCount(1);
-        } else {
-            card->subCount(1);
-        }
-        out.countChanged = true;
+    if (!card || !player || !monster) return out;
+    RunSolo solo(player, monster);
+    int key = solo.addCard(card);
+    ExchangeResolver::useOnRoom(solo.context(), key);
+    solo.commit(false);
+    for (const RunEvent& e : solo.getEvents()) {
+        if (e.kind != RunEvent::THROWN || e.effectSide < 0) continue;
+        out.effectTarget = e.effectSide == RunEvent::PLAYER ? player : monster;
+        out.newEffect = e.newEffect ? e.effect : EFFECT_NONE;
+        out.effectStat = e.amount;
+        out.stunExtended = e.effect == EFFECT_STUN && !e.newEffect;
     }
     return out;
 }
 
-void CardUse::applyFood(Card* card, Character* player) {
-    if (card && card->getHandable() && player) player->addHp(card->getHandable()->getPhy());
-}
-
 bool CardUse::canEquip(const Card* card, const Character* player, bool hasOccupant) {
-    if (!card || !card->getHandable() || hasOccupant) return false;
-    if (card->getHandable()->getType() == HAND_HEAL && player && player->getHp() >= player->getTotalHp())
-        return false;
-    return true;
+    if (!card || !player) return false;
+    return ExchangeResolver::mayHold(card->getHandable(), player->getHp(), player->getTotalHp(), hasOccupant);
 }
 
 std::string CardUse::hitPicture(const Card* card, bool& atPlayer) {
@@ -163,18 +122,6 @@ bool CardUse::isUpEffect(EffectType type) {
     return type == EFFECT_ATK_UP || type == EFFECT_DEF_UP || type == EFFECT_MGC_UP || type == EFFECT_MRG_UP;
 }
 
-// ---- Save rows --------------------------------------------------------------------
-
-void CardUse::storeCount(Card* card) {
-    if (!card || card->getID() < 0) return;
-    SaveWriter::getCurrent()->update(card, DECK, card->getID());
-}
-
-void CardUse::storeDestroyed(Card* card) {
-    if (!card || card->getID() < 0) return;
-    SaveWriter::getCurrent()->delete_row(DECK, card->getID());
-}
-
 // ---- Looks ------------------------------------------------------------------------
 
 void CardUse::resetLook(Card* card) {
@@ -210,155 +157,152 @@ void CardUse::appendDeparture(std::vector<eng::RefPtr<eng::FiniteTimeAction>>& s
     }));
 }
 
+// ---- Showing a use -------------------------------------------------------------------
+
+void CardUse::showUseBetweenRooms(const RunEvents& events, RegionClass* player, const CardOf& cardOf,
+                                  const Other& other) {
+    bool inHand = false;
+    for (const RunEvent& e : events) {
+        Card* card = cardOf(e.card);
+        switch (e.kind) {
+            case RunEvent::HAND_RETURNED:
+                if (!card) break;
+                card->stopAllActions();
+                card->setPosition(2000, 2000);
+                card->selfConstruct();
+                card->changeTouchable(nullptr, true);
+                player->updateSkillCard(player, nullptr);
+                break;
+            case RunEvent::EQUIPPED:
+                if (!card) break;
+                card->selfConvertSlotSprite();
+                card->setOpacity(0);
+                player->updateSkillCard(player, nullptr);
+                card->runAction(eng::FadeIn::create(0.5f));
+                player->cardSorting(nullptr);
+                playEffect("sound/equip.wav");
+                inHand = true;
+                break;
+            case RunEvent::EATEN:
+                if (!card) break;
+                playEffect("sound/eat.wav");
+                card->runAction(eng::Sequence::create(eng::FadeOut::create(0.5f), eng::RemoveSelf::create()));
+                player->cardSorting(nullptr);
+                inHand = true;
+                break;
+            case RunEvent::CYCLED: {
+                if (!card) break;
+                std::vector<eng::RefPtr<eng::FiniteTimeAction>> sequence;
+                appendDeparture(sequence, card, player, nullptr);
+                card->runAction(eng::Sequence::create(sequence));
+                playEffect("sound/drop.wav");
+                break;
+            }
+            default:
+                // The numbers after a card went into a hand, before the gear's charge.
+                if (inHand) player->updateInformation();
+                inHand = false;
+                if (other) other(e);
+                break;
+        }
+    }
+    if (inHand) player->updateInformation();
+}
+
+void CardUse::showUseOnRoom(const RunEvents& events, RegionClass* player, DungeonClass* dc,
+                            const CardOf& cardOf, const Other& other) {
+    eng::RefPtr<Card> used;
+    std::vector<eng::RefPtr<eng::FiniteTimeAction>> sequence;
+    for (const RunEvent& e : events) {
+        Card* card = cardOf(e.card);
+        switch (e.kind) {
+            case RunEvent::TOOL_USED:
+                if (!card) break;
+                used = eng::refOf(card);
+                card->selfConstruct();
+                appendDeparture(sequence, card, player, dc);
+                if (e.destroyed) sequence.push_back(eng::RemoveSelf::create());
+                playToolSound(e.amount);
+                break;
+            case RunEvent::THROWN: {
+                if (!card) break;
+                used = eng::refOf(card);
+                bool atPlayer = false;
+                std::string picture = hitPicture(card, atPlayer);
+                eng::Vec2 where = atPlayer ? playerPoint() : roomPoint();
+                bool hit = !atPlayer;
+                eng::RefPtr<RegionClass> owner = eng::refOf(player);
+                Character* effectTarget = nullptr;
+                eng::RefPtr<eng::Node> effectNode;  // held until its markers are drawn
+                if (e.effectSide == RunEvent::PLAYER) {
+                    effectTarget = player;
+                    effectNode = owner;
+                } else if (e.effectSide == RunEvent::OCCUPANT) {
+                    auto* monster = dynamic_cast<Monster*>(dc);
+                    effectTarget = monster;
+                    effectNode = eng::refOf<eng::Node>(monster);
+                }
+                appendDeparture(sequence, card, player, dc);
+                sequence.push_back(eng::CallFunc::create([owner, picture, where, hit] {
+                    if (BattleEffectHost* host = BattleEffectHost::find(owner.get()))
+                        host->callBattleEffect(picture, where, hit);
+                }));
+                sequence.push_back(eng::DelayTime::create(0.4f));
+                EffectType created = e.newEffect ? e.effect : EFFECT_NONE;
+                int stat = e.amount;
+                sequence.push_back(eng::CallFunc::create([effectTarget, effectNode, created, stat] {
+                    if (!effectTarget || !effectNode) return;
+                    effectTarget->updateEffect();
+                    int tag = effectLabelTag(created);
+                    if (tag != 0) effectTarget->statUpdateAction(tag, isUpEffect(created) ? stat : -stat);
+                }));
+                if (e.destroyed) {
+                    sequence.push_back(eng::RemoveSelf::create());
+                } else {
+                    sequence.push_back(eng::CallFunc::create([card] { card->selfConstruct(); }));
+                }
+                break;
+            }
+            default:
+                if (other) other(e);
+                break;
+        }
+    }
+    if (used && !sequence.empty()) used->runAction(eng::Sequence::create(sequence));
+}
+
 // ---- The flow ---------------------------------------------------------------------
 
 void CardUse::use(Card* card, RegionClass* player, DungeonClass* dc, UsingOption option) {
     if (!card || !player) return;
     eng::RefPtr<Card> keep = eng::refOf(card);  // the deck may drop it on the way
-    switch (option) {
-        case USE_ON_ROOM:
-            useOnRoom(card, player, dc);
-            break;
-        case USE_LEFT_HAND:
-        case USE_RIGHT_HAND:
-            useInHand(card, player, dc, option);
-            break;
-    }
-}
-
-void CardUse::useOnRoom(Card* card, RegionClass* player, DungeonClass* dc) {
-    eng::RefPtr<Card> keep = eng::refOf(card);
-    std::vector<eng::RefPtr<eng::FiniteTimeAction>> sequence;
-
-    // Between rooms: the card goes to the back of the deck. Nothing is written.
-    if (!dc) {
-        removeFromDeck(player, card);
-        player->getDeck().push_back(keep);
-        appendDeparture(sequence, card, player, nullptr);
-        card->runAction(eng::Sequence::create(sequence));
-        playEffect("sound/drop.wav");
-        return;
-    }
-    if (!card->getThrowable()) return;
-
-    if (auto* event = dynamic_cast<DungeonEvent*>(dc)) {
-        // A tool on an event overcomes it and spends a charge.
-        event->setOvercome(true);
-        card->subCount(1);
-        card->selfConstruct();
-        removeFromDeck(player, card);
-        appendDeparture(sequence, card, player, dc);
-        if (card->getCount() > 0) {
-            player->getDeck().push_back(keep);
-            storeCount(card);
-        } else {
-            sequence.push_back(eng::RemoveSelf::create());
-            storeDestroyed(card);
-        }
-        card->runAction(eng::Sequence::create(sequence));
-        switch (card->getRefID()) {
-            case 3000:
-                playEffect("sound/digg.wav");
-                break;
-            case 3001:
-            case 3003:
-                playEffect("sound/torch.wav");
-                break;
-            case 3002:
-                playEffect("sound/key_open.wav");
-                break;
-            default:
-                break;
-        }
-        return;
-    }
-
-    auto* monster = dynamic_cast<Monster*>(dc);
-    if (!monster) return;
-    ThrowOutcome outcome = applyThrow(card, player, monster);
-
-    bool atPlayer = false;
-    std::string picture = hitPicture(card, atPlayer);
-    eng::Vec2 where = atPlayer ? playerPoint() : roomPoint();
-    bool hit = !atPlayer;
-    eng::RefPtr<RegionClass> owner = eng::refOf(player);
-    Character* effectTarget = outcome.effectTarget;
-    // The one who got the effect stays alive until its markers are drawn.
-    eng::RefPtr<eng::Node> effectNode;
-    if (effectTarget == player) effectNode = owner;
-    if (effectTarget == monster) effectNode = eng::refOf<eng::Node>(monster);
-
-    appendDeparture(sequence, card, player, dc);
-    sequence.push_back(eng::CallFunc::create([owner, picture, where, hit] {
-        if (BattleEffectHost* host = BattleEffectHost::find(owner.get()))
-            host->callBattleEffect(picture, where, hit);
-    }));
-    sequence.push_back(eng::DelayTime::create(0.4f));
-    EffectType created = outcome.newEffect;
-    int stat = outcome.effectStat;
-    sequence.push_back(eng::CallFunc::create([effectTarget, effectNode, created, stat] {
-        if (!effectTarget || !effectNode) return;
-        effectTarget->updateEffect();
-        int tag = effectLabelTag(created);
-        if (tag != 0) effectTarget->statUpdateAction(tag, isUpEffect(created) ? stat : -stat);
-    }));
-    if (outcome.effectTarget && outcome.newEffect != EFFECT_NONE) player->updateSkillCard(player, nullptr);
-
-    removeFromDeck(player, card);
-    if (card->isDestoryCheck()) {
-        sequence.push_back(eng::RemoveSelf::create());
-        storeDestroyed(card);
+    // In a battle its own run makes the move.
+    if (BattleEffectHost* host = BattleEffectHost::find(player))
+        if (host->useCardInRun(card, player, option)) return;
+    RunSolo solo(player, dc);
+    int key = solo.addCard(card);
+    bool onRoom = option == USE_ON_ROOM;
+    if (onRoom && dc) {
+        ExchangeResolver::useOnRoom(solo.context(), key);
+    } else if (onRoom) {
+        ExchangeResolver::cycle(solo.context(), key);
     } else {
-        sequence.push_back(eng::CallFunc::create([card] { card->selfConstruct(); }));
-        player->getDeck().push_back(keep);
-        storeCount(card);
+        ExchangeResolver::useInHand(solo.context(), key, option == USE_LEFT_HAND ? 0 : 1);
     }
-    card->runAction(eng::Sequence::create(sequence));
-}
-
-void CardUse::returnHandToDeck(RegionClass* player, bool left) {
-    Card* held = left ? player->getLeftHand() : player->getRightHand();
-    if (!held) return;
-    eng::RefPtr<Card> card = eng::refOf(held);
-    card->stopAllActions();
-    card->setPosition(2000, 2000);
-    card->selfConstruct();
-    card->changeTouchable(nullptr, true);
-    if (left) {
-        player->setLeftHand(nullptr);
-    } else {
-        player->setRightHand(nullptr);
-    }
-    player->getDeck().push_back(card);
-    player->updateSkillCard(player, nullptr);
-}
-
-void CardUse::useInHand(Card* card, RegionClass* player, DungeonClass* dc, UsingOption option) {
-    if (dc || !card->getHandable()) return;
-    eng::RefPtr<Card> keep = eng::refOf(card);
-    bool left = option == USE_LEFT_HAND;
-    returnHandToDeck(player, left);
-
-    if (card->getHandable()->getType() != HAND_HEAL) {
-        card->selfConvertSlotSprite();
-        card->setOpacity(0);
-        if (left) {
-            player->setLeftHand(keep);
-        } else {
-            player->setRightHand(keep);
+    solo.commit();
+    auto cardOf = [&solo](int k) { return solo.cardOf(k); };
+    auto other = [player, dc](const RunEvent& e) {
+        Character* c =
+            e.side == RunEvent::PLAYER ? static_cast<Character*>(player) : dynamic_cast<Monster*>(dc);
+        if (e.kind == RunEvent::SKILLS_SHOWN) player->updateSkillCard(player, nullptr);
+        if (e.kind == RunEvent::WORN && c) {
+            Card* held = e.hand == 0 ? c->getLeftHand() : c->getRightHand();
+            if (held) held->selfConvertSlotSprite();
         }
-        player->updateSkillCard(player, nullptr);
-        removeFromDeck(player, card);
-        card->runAction(eng::FadeIn::create(0.5f));
-        player->cardSorting(nullptr);
-        playEffect("sound/equip.wav");
+    };
+    if (onRoom && dc) {
+        showUseOnRoom(solo.getEvents(), player, dc, cardOf, other);
     } else {
-        applyFood(card, player);
-        playEffect("sound/eat.wav");
-        storeDestroyed(card);
-        removeFromDeck(player, card);
-        card->runAction(eng::Sequence::create(eng::FadeOut::create(0.5f), eng::RemoveSelf::create()));
-        player->cardSorting(nullptr);
+        showUseBetweenRooms(solo.getEvents(), player, cardOf, other);
     }
-    player->updateInformation();
 }

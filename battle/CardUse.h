@@ -1,10 +1,12 @@
 #pragma once
 
+#include "battle/RunEvent.h"
 #include "cards/Card.h"
 
 #include "engine/FiniteTimeAction.h"
 #include "engine/RefPtr.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,31 +14,29 @@ class Character;
 class DungeonClass;
 class RegionClass;
 
-// The battle's side of using a card (Card::UsingCard): equipping into a
-// hand, eating, cycling a card to the back of the deck between rooms, using
-// a tool on a dungeon event, and throwing or casting a card at a monster.
-// The rule arithmetic is in the plain functions below (they change the
-// fighters and the card and report what happened, drawing nothing); the
-// flow around them moves the card, shows the hit, and writes every change of
-// the card's count (or its destruction) to TB_DECK at once.
+// The battle's side of using a card (Card::UsingCard), as it is shown:
+// equipping into a hand, eating, cycling a card to the back of the deck
+// between rooms, using a tool on a dungeon event, and throwing or casting a
+// card at a monster. The run's rules decide each use (ExchangeResolver);
+// this shows what they answered: the card's departure up and out of the row,
+// its hit on the room or the adventurer, the effect's markers and floating
+// number, the faces rebuilt, the sounds. In a battle the scene's own run
+// makes the use (BattleEffectHost::useCardInRun); a card used where no battle holds it
+// (a fighter set up on its own) is resolved on the spot, its rows written at
+// once.
 class CardUse {
 public:
-    // What one throw at a monster did, for the animation and the tests.
+    // What one throw at a monster did, for the tests of the rule on fighters.
     struct ThrowOutcome {
-        int amount = 0;                      // int(A), the levelled amount with its sample
         Character* effectTarget = nullptr;   // who received the status effect (or would have)
         EffectType newEffect = EFFECT_NONE;  // the effect created, none when a stun was extended
         int effectStat = 0;
         bool stunExtended = false;
-        bool countChanged = false;  // a thrown item's wear or charge
     };
 
-    // The throw's rules on the fighters: the amount against its target, the
-    // 2001 rule, the status effect (a second stun adds its turns), a thrown
-    // item's wear or charge. Nothing is drawn or written.
+    // The throw's rules on two fighters as they stand, the card's count
+    // changed as the throw changes it; nothing is drawn or written.
     static ThrowOutcome applyThrow(Card* card, Character* player, Character* monster);
-    // Food into a hand: the player's hit points grow by the food's phy.
-    static void applyFood(Card* card, Character* player);
     // Whether a card may go into a hand now: a hand part, no occupant, and
     // not food while the adventurer is at full health.
     static bool canEquip(const Card* card, const Character* player, bool hasOccupant);
@@ -49,10 +49,15 @@ public:
     // The flow of Card::UsingCard.
     static void use(Card* card, RegionClass* player, DungeonClass* dc, UsingOption option);
 
-    // The card's save row after a change of its count: updated while it
-    // lasts, deleted once it is used up or broken.
-    static void storeCount(Card* card);
-    static void storeDestroyed(Card* card);
+    using CardOf = std::function<Card*(int key)>;
+    using Other = std::function<void(const RunEvent&)>;
+    // Shows a use between rooms (into a hand, eaten, to the back); the other
+    // events (the gear's charge) go to `other`.
+    static void showUseBetweenRooms(const RunEvents& events, RegionClass* player, const CardOf& cardOf,
+                                    const Other& other);
+    // Shows a card used on the room (a tool on an event, a throw at a monster).
+    static void showUseOnRoom(const RunEvents& events, RegionClass* player, DungeonClass* dc,
+                              const CardOf& cardOf, const Other& other);
 
     // Puts a card's picture back to rest: no action running, full opacity,
     // no scale or tilt, not parked off screen, not faded as unpickable.
@@ -62,9 +67,4 @@ public:
     // re-laid, parked at (2000, 2000), unpickable, full opacity again.
     static void appendDeparture(std::vector<eng::RefPtr<eng::FiniteTimeAction>>& sequence, Card* card,
                                 RegionClass* player, DungeonClass* dc);
-
-private:
-    static void useOnRoom(Card* card, RegionClass* player, DungeonClass* dc);
-    static void useInHand(Card* card, RegionClass* player, DungeonClass* dc, UsingOption option);
-    static void returnHandToDeck(RegionClass* player, bool left);
 };

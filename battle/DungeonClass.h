@@ -10,18 +10,22 @@
 
 class Gold;
 class RegionClass;
+struct RunEvent;
+using RunEvents = std::vector<RunEvent>;  // battle/RunEvent.h
 
 // The occupant of a dungeon room, a monster to fight or an event to face, as
-// the battle scene drives it: how many gold pieces it pays once cleared, what
-// it does to the adventurer on its turn and how long that takes, which kind
-// it is (0 monster, 1 event), whether it is finished, and how it builds and
-// refreshes its picture. Its own texture is the room background of the stage
+// the battle scene shows it: how many gold pieces it pays once cleared, its
+// turn against the adventurer as the run resolved it (Action, given the
+// turn's events) and how long that takes, which kind it is (0 monster, 1
+// event), whether it is finished, and how it builds and refreshes its
+// picture. Its own texture is the room background of the stage
 // (the stage folder's "ui_bg.png"), which the scene sets before the picture
 // is built.
 class DungeonClass : public eng::Sprite {
 public:
     virtual int rewardCount() = 0;
-    virtual void Action(RegionClass* player) = 0;
+    // Shows the occupant's turn against the adventurer from what the run answered.
+    virtual void Action(RegionClass* player, const RunEvents& turn) = 0;
     virtual float getActionTime() const = 0;
     virtual int getType() const = 0;
     virtual bool isClear() const = 0;

@@ -1,6 +1,8 @@
 #include "battle/DungeonEvent.h"
 
+#include "battle/ExchangeResolver.h"
 #include "battle/RegionClass.h"
+#include "battle/RunSolo.h"
 #include "battle/Shake.h"
 #include "cards/Card.h"
 #include "gear/PassivePass.h"
@@ -8,7 +10,6 @@
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 
 eng::RefPtr<DungeonEvent> DungeonEvent::create(int id, int refID, const std::string& eventName,
                                                DungeonEventType eventType, int stat, int toolKey) {
@@ -66,7 +67,7 @@ int DungeonEvent::healAmountFor(int hp, int totalHp, bool overcome) {
     return overcome ? totalHp - hp : (totalHp - hp) / 2;
 }
 
-void DungeonEvent::Action(RegionClass* player) {
+void DungeonEvent::Action(RegionClass* player, const RunEvents& turn) {
     eng::RefPtr<eng::FiniteTimeAction> look;
     if (overcome_) {
         look = eng::FadeOut::create(0.3f);
@@ -75,27 +76,19 @@ void DungeonEvent::Action(RegionClass* player) {
             Shake::actionWithDuration(0.4f, 20.0f),
             eng::Sequence::create(eng::DelayTime::create(0.2f), eng::FadeOut::create(0.3f)));
     }
-
-    if (player) {
-        switch (eventType_) {
-            case EVENT_DROP_HAND:
-                dropHand(player);
-                break;
-            case EVENT_OBSTACLE:
-                if (!overcome_) wearHandGear(player);
-                break;
-            case EVENT_TRAP:
-                player->subHp(stat_, 0);
-                break;
-            case EVENT_HEAL:
-                if (overcome_) {
-                    player->setHp(player->getTotalHp());
-                } else {
-                    player->addHp(healAmountFor(player->getHp(), player->getTotalHp(), false));
-                }
-                break;
-            case EVENT_TREASURE:
-                break;  // rewardCount pays it
+    for (const RunEvent& e : turn) {
+        if (!player) break;
+        if (e.kind == RunEvent::DROPPED && !player->getDeck().empty()) {
+            // The card fell back to the end of the deck.
+            Card* card = player->getDeck().back().get();
+            card->setPosition(2000, 2000);
+            card->selfConstruct();
+            card->changeTouchable(this, true);
+            // A deck shorter than the row takes the card into it: the row is laid out again.
+            player->cardSorting(this);
+        } else if (e.kind == RunEvent::WORN && e.side == RunEvent::PLAYER) {
+            Card* held = e.hand == 0 ? player->getLeftHand() : player->getRightHand();
+            if (held) held->selfConvertSlotSprite();
         }
     }
     clear_ = true;
@@ -106,53 +99,11 @@ void DungeonEvent::Action(RegionClass* player) {
                                     })));
 }
 
-void DungeonEvent::dropHand(RegionClass* player) {
-    Card* left = player->getLeftHand();
-    Card* right = player->getRightHand();
-    int hand;  // 0 left, 1 right
-    if (left && right) {
-        hand = eng::Random::randomInt(0, 1);
-    } else if (left) {
-        hand = 0;
-    } else if (right) {
-        hand = 1;
-    } else {
-        return;
-    }
-    eng::RefPtr<Card> card = eng::refOf(hand == 0 ? left : right);
-    card->setPosition(2000, 2000);
-    card->selfConstruct();
-    card->changeTouchable(this, true);
-    if (hand == 0) {
-        player->setLeftHand(nullptr);
-    } else {
-        player->setRightHand(nullptr);
-    }
-    player->getDeck().push_back(card);
-    // A deck shorter than the row takes the card into it: the row is laid out again.
-    player->cardSorting(this);
-}
-
-void DungeonEvent::wearHandGear(RegionClass* player) {
-    Card* left = player->getLeftHand();
-    Card* right = player->getRightHand();
-    bool leftGear = left && left->getCardType() == CARD_GEAR;
-    bool rightGear = right && right->getCardType() == CARD_GEAR;
-    Card* worn = nullptr;
-    if (leftGear && rightGear) {
-        worn = eng::Random::randomInt(0, 1) == 1 ? right : left;
-    } else if (leftGear) {
-        worn = left;
-    } else if (rightGear) {
-        worn = right;
-    }
-    if (!worn) {
-        // Exactly one hit point, whatever the defence.
-        player->subHp(player->getTotalDef() + 1, 0);
-        return;
-    }
-    worn->addCount(1);
-    player->onHandWorn(worn);
+void DungeonEvent::Action(RegionClass* player) {
+    RunSolo solo(player, this);
+    ExchangeResolver::occupantTurn(solo.context());
+    solo.commit();
+    Action(player, solo.getEvents());
 }
 
 void DungeonEvent::successDungeonPass(DungeonEvent* event, PassivePass* pass) {

@@ -23,8 +23,11 @@ enum DungeonEventTag {
 // A room that holds a hazard, an obstacle or a treasure instead of a monster.
 // The player may first use the matching tool on it (or a gear's pass skill),
 // which overcomes it; then it springs once on the adventurer, by its type,
-// and the room is done. Its picture is chosen by its dictionary id, over the
-// room background, with its name; the trap also shows its damage.
+// and the room is done. The run's rules decide what it does
+// (ExchangeResolver); it shows it: a quiet fade when overcome, else a shake,
+// and a hand card falling back or worn. Its picture is chosen by its
+// dictionary id, over the room background, with its name; the trap also
+// shows its damage.
 class DungeonEvent : public DungeonClass {
 public:
     // No picture is built until selfConstruct.
@@ -32,10 +35,14 @@ public:
                                             DungeonEventType eventType, int stat, int toolKey);
 
     int rewardCount() override;
-    void Action(RegionClass* player) override;
+    void Action(RegionClass* player, const RunEvents& turn) override;
+    // Springs by the run's rules on the adventurer as it stands (outside a
+    // battle's own run), then shows it.
+    void Action(RegionClass* player);
     float getActionTime() const override { return overcome_ ? 0.3f : 0.5f; }
     int getType() const override { return 1; }
     bool isClear() const override { return clear_; }
+    void setClear(bool sprung) { clear_ = sprung; }
     bool selfConstruct() override;
     void drawUpdate() override;
 
@@ -71,8 +78,6 @@ public:
 
 private:
     DungeonEvent() = default;
-    void dropHand(RegionClass* player);
-    void wearHandGear(RegionClass* player);
 
     int id_ = -1;
     int refID_ = -1;

@@ -168,7 +168,7 @@ RunEvents DungeonRun::cycle(int cardKey) {
 
 DungeonRun::Walk DungeonRun::walkOn() {
     Walk walk;
-    if (phase_ != BETWEEN_ROOMS || state_.current || state_.actionCount < 0) return walk;
+    if (phase_ != BETWEEN_ROOMS && phase_ != IN_ROOM) return walk;
     if (state_.place == RunState::TUTORIAL) {
         if (state_.scriptedRooms.empty()) return walk;
         state_.next = state_.scriptedRooms.front();
@@ -276,9 +276,13 @@ DungeonRun::Arrival DungeonRun::arrive() {
 // ---- The exchange ----------------------------------------------------------------------------------
 
 bool DungeonRun::decideOrder(int cardKey) {
+    return decideOrder(cardKey >= 0 ? state_.findDeckCard(cardKey) : nullptr);
+}
+
+bool DungeonRun::decideOrder(const RunCard* card) {
     RunEvents events;
     ExchangeResolver::Context c = context(events);
-    return ExchangeResolver::decideOrder(c, cardKey >= 0 ? state_.findDeckCard(cardKey) : nullptr);
+    return ExchangeResolver::decideOrder(c, card);
 }
 
 bool DungeonRun::beginExchange(int cardKey, RunEvents& events) {
@@ -512,36 +516,40 @@ void DungeonRun::leave() {
 // ---- Any time
 // ----------------------------------------------------------------------------------------------
 
-bool DungeonRun::useActive(int place, RunEvents& events) {
-    if (place < 0 || place >= RunFighter::GEAR_PLACES) return false;
+DungeonRun::SkillResult DungeonRun::useActive(int place, RunEvents& events) {
+    if (place < 0 || place >= RunFighter::GEAR_PLACES) return SKILL_REFUSED;
     std::optional<RunGear>& g = state_.player.gear[static_cast<size_t>(place)];
-    if (!g || g->skillKind != SKILL_ACTIVE) return false;
+    if (!g || g->skillKind != SKILL_ACTIVE) return SKILL_REFUSED;
     g->turn = 0;
+    return useSkill(g->activeType, g->activeStat, place, events);
+}
+
+DungeonRun::SkillResult DungeonRun::useSkill(Active_type type, int stat, int place, RunEvents& events) {
     RunEvent used = event(RunEvent::ACTIVE_USED);
     used.place = place;
-    used.amount = g->activeType;
-    switch (g->activeType) {
+    used.amount = type;
+    switch (type) {
         case ACTIVE_SHUFFLE:
             ExchangeResolver::shuffleDeck(state_, random_);
             events.push_back(event(RunEvent::SHUFFLED));
-            return false;
+            return SKILL_USED;
         case ACTIVE_PHYSICAL:
         case ACTIVE_MAGICAL:
         case ACTIVE_PIERCE: {
             RunFighter* monster = ExchangeResolver::fighterOf(state_, RunEvent::OCCUPANT);
-            if (!monster || monster->isDead()) return false;
-            if (g->activeType == ACTIVE_PHYSICAL) monster->subHp(g->activeStat, 0);
-            if (g->activeType == ACTIVE_MAGICAL) monster->subHp(0, g->activeStat);
-            if (g->activeType == ACTIVE_PIERCE) monster->subHp(g->activeStat + monster->getTotalDef(), 0);
+            if (!monster || monster->isDead()) return SKILL_REFUSED;
+            if (type == ACTIVE_PHYSICAL) monster->subHp(stat, 0);
+            if (type == ACTIVE_MAGICAL) monster->subHp(0, stat);
+            if (type == ACTIVE_PIERCE) monster->subHp(stat + monster->getTotalDef(), 0);
             events.push_back(used);
-            return monster->isDead();
+            return monster->isDead() ? SKILL_FINISHED : SKILL_USED;
         }
         case ACTIVE_HEAL:
-            state_.player.addHp(g->activeStat);
+            state_.player.addHp(stat);
             events.push_back(used);
-            return false;
+            return SKILL_USED;
         default:
-            return false;
+            return SKILL_REFUSED;
     }
 }
 

@@ -88,6 +88,9 @@ public:
     RunEvents cycle(int cardKey);
     // No occupant and no free action left: the run walks on.
     bool shouldWalkOn() const { return !state_.current && state_.actionCount == 0; }
+    // Walks on; refused while a walk, a move, a payment or the revival is
+    // under way. The screens offer it between rooms; walked on from a room
+    // whose occupant still stands, the occupant is left behind unpaid.
     Walk walkOn();
     // The occupant is in its place: a pass skill or a held tool on an event,
     // the meeting passives on a monster.
@@ -101,6 +104,8 @@ public:
     // whether the adventurer moves first; false when no exchange can start.
     bool beginExchange(int cardKey, RunEvents& events);
     bool isPlayerFirst() const { return exchange_.playerFirst; }
+    // The card of the row the exchange throws (-1: a plain blow).
+    int getExchangeCard() const { return exchange_.card; }
     // Whether the coming move is the adventurer's.
     bool isPlayerToMove() const;
     // Seconds the coming move takes, as the state is now.
@@ -111,6 +116,8 @@ public:
     Check secondCheck();
     // The order alone, as the exchange would draw it (for the tests of the draw).
     bool decideOrder(int cardKey);
+    // The same for a card the run may not hold (nullptr: a plain blow).
+    bool decideOrder(const RunCard* card);
 
     // ---- After a room ------------------------------------------------------------
     // Whether the room's occupant is done and not paid yet.
@@ -135,8 +142,13 @@ public:
 
     // ---- Any time ---------------------------------------------------------------------
     // The charged active skill of the worn gear at the place (0-5); the
-    // charge goes back to 0. Answers whether it finished the room's monster.
-    bool useActive(int place, RunEvents& events);
+    // charge goes back to 0 (spent for nothing when refused). Answers whether
+    // it acted and whether it finished the room's monster.
+    enum SkillResult { SKILL_REFUSED, SKILL_USED, SKILL_FINISHED };
+    SkillResult useActive(int place, RunEvents& events);
+    // A skill of the kind and amount acting as a worn gear's would (place -1:
+    // of no worn gear); the damage kinds need a living monster in the room.
+    SkillResult useSkill(Active_type type, int stat, int place, RunEvents& events);
     // One more turn of charge (the tutorial's strikes give one).
     void extraGearTurn(RunEvents& events);
 

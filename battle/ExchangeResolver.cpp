@@ -5,6 +5,9 @@
 #include "battle/TurnTicks.h"
 #include "cards/Character.h"
 #include "gear/PassiveTrigger.h"
+#include "gear/TriggerSide.h"
+
+#include "engine/UniformDraw.h"
 
 #include <algorithm>
 #include <random>
@@ -40,7 +43,7 @@ RunFighter* ExchangeResolver::fighterOf(RunState& s, int side) {
 
 void ExchangeResolver::shuffleDeck(RunState& s, RunRandom& random) {
     std::mt19937 generator(random.deviceSeed());
-    std::shuffle(s.deck.begin(), s.deck.end(), generator);
+    eng::UniformDraw::shuffle(s.deck.begin(), s.deck.end(), generator);
 }
 
 void ExchangeResolver::writeCount(Context& c, const RunCard& card) {
@@ -215,6 +218,7 @@ void ExchangeResolver::eventSprings(Context& c) {
             RunEvent e = event(RunEvent::WORN);
             e.hand = hand;
             e.card = worn->key;
+            e.count = worn->count;
             emit(c, e);
             writeCount(c, *worn);
             break;
@@ -250,6 +254,7 @@ void ExchangeResolver::useOnRoom(Context& c, int cardKey) {
         e.card = card.key;
         e.amount = card.refID;
         e.destroyed = card.count <= 0;
+        e.count = card.count;
         if (card.count > 0) {
             writeCount(c, card);
             s.deck.push_back(std::move(card));
@@ -321,6 +326,7 @@ void ExchangeResolver::useOnRoom(Context& c, int cardKey) {
     RunCard card;
     takeFromDeck(s, cardKey, card);
     thrown.destroyed = card.isDestroyed();
+    thrown.count = card.count;
     emit(c, thrown);
     if (thrown.newEffect) emit(c, event(RunEvent::SKILLS_SHOWN));
     if (thrown.destroyed) {
@@ -343,65 +349,59 @@ void ExchangeResolver::runTriggers(Context& c, int ownerSide, int condition) {
     for (const eng::RefPtr<PassiveTrigger>& trigger : firing) activateTrigger(c, *trigger, ownerSide);
 }
 
+namespace {
+
+// A fighter of the run as a side of a triggered passive: the changes go to
+// the run's state, the showing to its events.
+class RunSide : public TriggerSide {
+public:
+    RunSide(ExchangeResolver::Context& c, RunFighter& fighter, int side)
+        : c_(c), fighter_(fighter), side_(side) {}
+
+    int sampleStat(int sample) const override { return fighter().getSampleStat(sample); }
+    int totalDef() const override { return fighter().getTotalDef(); }
+    void loseHp(int phy, int mgc) override { fighter().subHp(phy, mgc); }
+    void gainHp(int n) override { fighter().addHp(n); }
+    void wearHand(int amount, bool shield) override {
+        ExchangeResolver::gearBreak(c_, side_, amount, shield);
+    }
+    void takeEffect(int stat, int turn, EffectType type) override {
+        fighter().effects.push_back({type, stat, turn});
+    }
+    void showHpChange(int delta) override {
+        RunEvent e = event(RunEvent::HP_SHOWN, side_);
+        e.amount = delta;
+        emit(c_, e);
+    }
+    void showNumbers() override { emit(c_, event(RunEvent::REFRESHED, side_)); }
+    bool isAdventurer() const override { return side_ == RunEvent::PLAYER; }
+    void reshuffleAgainst(TriggerSide&) override {
+        ExchangeResolver::shuffleDeck(c_.state, c_.random);
+        emit(c_, event(RunEvent::SHUFFLED));
+    }
+
+private:
+    RunFighter& fighter() const { return fighter_; }
+
+    ExchangeResolver::Context& c_;
+    RunFighter& fighter_;
+    int side_;
+};
+
+}  // namespace
+
 void ExchangeResolver::activateTrigger(Context& c, const PassiveTrigger& t, int ownerSide) {
     int opponentSide = otherSide(ownerSide);
-    if (t.getID() == PassiveTrigger::SHUFFLE_TRIGGER_ID) {
-        // The adventurer's card row is shuffled and laid out again against
-        // the owner, the room's monster; on the adventurer's own gear nothing happens.
-        if (opponentSide == RunEvent::PLAYER && fighterOf(c.state, ownerSide)) {
-            shuffleDeck(c.state, c.random);
-            emit(c, event(RunEvent::SHUFFLED));
-        }
+    RunFighter* ownerFighter = fighterOf(c.state, ownerSide);
+    if (!ownerFighter) return;
+    RunSide owner(c, *ownerFighter, ownerSide);
+    RunFighter* opponentFighter = fighterOf(c.state, opponentSide);
+    if (!opponentFighter) {
+        t.activate(&owner, nullptr);
         return;
     }
-    auto fighter = [&](bool opponent) { return fighterOf(c.state, opponent ? opponentSide : ownerSide); };
-    auto sideOf = [&](bool opponent) { return opponent ? opponentSide : ownerSide; };
-    auto sampleOf = [&](bool opponent, int which) {
-        RunFighter* f = fighter(opponent);
-        return f ? static_cast<float>(f->getSampleStat(t.getSampleOf(which))) : 0.0f;
-    };
-
-    // The stat part.
-    float r = t.getResultStatFor(sampleOf(t.getSampleSelector(), 0), 0);
-    if (RunFighter* target = fighter(t.getTargetSelector())) {
-        int targetSide = sideOf(t.getTargetSelector());
-        switch (t.getTargetStat()) {
-            case STAT_HP: {
-                int change = static_cast<int>(r);
-                RunEvent shown = event(RunEvent::HP_SHOWN, targetSide);
-                if (t.getMinus()) {
-                    // Adding the defence back makes the loss exactly r.
-                    target->subHp(static_cast<int>(r + static_cast<float>(target->getTotalDef())), 0);
-                    shown.amount = -change;
-                } else {
-                    target->addHp(change);
-                    shown.amount = change;
-                }
-                emit(c, shown);
-                emit(c, event(RunEvent::REFRESHED, targetSide));
-                break;
-            }
-            case STAT_BREAK_WEAPON:
-                if (t.getMinus()) {
-                    gearBreak(c, targetSide, static_cast<int>(r), false);
-                    emit(c, event(RunEvent::REFRESHED, targetSide));
-                }
-                break;
-            case STAT_BREAK_SHIELD:
-                if (t.getMinus()) gearBreak(c, targetSide, static_cast<int>(r), true);
-                break;
-            default:
-                break;
-        }
-    }
-
-    // The effect part.
-    float r2 = t.getResultStatFor(sampleOf(t.getEffectSampleSelector(), 1), 1);
-    RunFighter* effectTarget = fighter(t.getEffectSelector());
-    if (!effectTarget) return;
-    if (t.getEffectType() != EFFECT_NONE)
-        effectTarget->effects.push_back({t.getEffectType(), static_cast<int>(r2), t.getTurn()});
-    emit(c, event(RunEvent::REFRESHED, sideOf(t.getEffectSelector())));
+    RunSide opponent(c, *opponentFighter, opponentSide);
+    t.activate(&owner, &opponent);
 }
 
 int ExchangeResolver::gearBreak(Context& c, int side, int amount, bool shield) {
@@ -419,6 +419,7 @@ int ExchangeResolver::gearBreak(Context& c, int side, int amount, bool shield) {
     RunEvent e = event(RunEvent::WORN, side);
     e.hand = hand;
     e.card = card->key;
+    e.count = card->count;
     emit(c, e);
     // Only the adventurer's cards are stored.
     if (side == RunEvent::PLAYER) writeCount(c, *card);
@@ -459,9 +460,12 @@ void ExchangeResolver::endTurn(Context& c) {
 // ---- Between rooms ----------------------------------------------------------------------
 
 bool ExchangeResolver::canEquip(const RunState& s, const RunCard& card) {
-    if (!card.hand || s.current) return false;
-    if (card.hand->getType() == HAND_HEAL && s.player.hp >= s.player.getTotalHp()) return false;
-    return true;
+    return mayHold(card.hand.get(), s.player.hp, s.player.getTotalHp(), s.current.has_value());
+}
+
+bool ExchangeResolver::mayHold(const Handable* hand, int hp, int totalHp, bool hasOccupant) {
+    if (!hand || hasOccupant) return false;
+    return hand->getType() != HAND_HEAL || hp < totalHp;
 }
 
 void ExchangeResolver::returnHandToDeck(Context& c, int hand) {

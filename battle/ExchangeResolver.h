@@ -80,6 +80,7 @@ public:
     // Whether a card may go into a hand now: a hand part, no occupant, and
     // not food while the adventurer is at full health.
     static bool canEquip(const RunState& s, const RunCard& card);
+    static bool mayHold(const Handable* hand, int hp, int totalHp, bool hasOccupant);
     // Into the hand (the card held there goes back to the deck first); food
     // is eaten instead. False (nothing done) for a card without a hand part
     // or with an occupant in the room.

@@ -2,6 +2,7 @@
 
 #include "app/BackgroundMusicProtocol.h"
 #include "battle/BattleEffectHost.h"
+#include "battle/RunView.h"
 #include "cards/CustomSprite.h"
 #include "db/CurrentState.h"
 
@@ -23,6 +24,7 @@ class Dungeon;
 class DungeonClass;
 class Gear;
 class Quest;
+class SkillActive;
 class RegionClass;
 class Stage;
 
@@ -66,22 +68,33 @@ enum GameSceneTag {
     GAMESCENE_TAG_GUIDE_TALK = 69697474,  // the tutorial's guide talk: it holds every touch
 };
 
-// One stage of a dungeon played room by room: the dungeon run. Room 1 is the
-// empty entrance; every later room holds one occupant (a monster or a
+// One stage of a dungeon played room by room: the dungeon run, shown. The
+// run's rules are its model (DungeonRun, held by the RunView that ties it to
+// the pictures): this scene turns touches into the run's actions and plays
+// what each action answers as the battle's animations, at their pace. Room 1
+// is the empty entrance; every later room holds one occupant (a monster or a
 // dungeon event), prepared one room ahead and parked below the screen. The
 // player drags cards from the adventurer's row into a hand or onto the room,
-// taps the occupant to strike, and between rooms has two free actions
-// (equip or cycle a card) before walking on. Every exchange is paced by the
+// taps the occupant to strike, and between rooms has two free actions (equip
+// or cycle a card) before walking on. Every exchange is paced by the
 // fighters' action sequences; touches are refused while anything moves. A
-// cleared room pays its gold (and the first clear of the last room the
-// stage's card pack) in flying pickups; after the last room the clear layer
-// records the progress and pays the run's gold, and a death offers the one
-// paid revival before the game-over layer. The tower and the battle
-// tutorial derive from it and replace the virtual steps.
+// cleared room's pickups fly into the counters; after the last room the
+// clear layer records the progress and pays the run's gold, and a death
+// offers the one paid revival before the game-over layer. The tower and the
+// battle tutorial derive from it with their own start, rooms and end.
+// Its code reads in four parts: GameScene.cpp (creation, the run's start,
+// layout, header, effects, leaving), GameSceneRooms.cpp (walking on, arrival,
+// a room's pickups, the end and the revival), GameSceneMoves.cpp (cards, the
+// exchange, active skills, the run's events shown) and GameSceneTouch.cpp
+// (touches, keys, the talk, the detail view and the gear layer).
 class GameScene : public eng::Layer, public BackgroundMusicProtocol, public BattleEffectHost {
 public:
-    static eng::RefPtr<eng::Scene> createScene(Dungeon* dungeon, Stage* stage, Quest* quest);
-    static eng::RefPtr<GameScene> create(Dungeon* dungeon, Stage* stage, Quest* quest);
+    // The run's rules draw from the random source given: the game's own
+    // stream unless another is handed in (a generator of the run's own).
+    static eng::RefPtr<eng::Scene> createScene(Dungeon* dungeon, Stage* stage, Quest* quest,
+                                               RunRandom random = RunRandom::engine());
+    static eng::RefPtr<GameScene> create(Dungeon* dungeon, Stage* stage, Quest* quest,
+                                         RunRandom random = RunRandom::engine());
     ~GameScene() override;
 
     // ---- Virtual steps (the tower and the tutorial replace some) ---------------
@@ -101,18 +114,13 @@ public:
     virtual void initBG();
     virtual void initUI();
     virtual void initLabel();
-    // The occupant of a room ahead: the stage's boss, a stage monster, or
-    // (about half of the time, unless forced) a dungeon event; none when
-    // nothing could be built.
-    virtual eng::RefPtr<DungeonClass> createDungeonClass(bool boss, bool forceMonster);
     virtual void showNextRoomSprite();
-    // A dungeon event of the stage type (or of every type) drawn at random,
-    // with its room picture; none when nothing could be built.
-    static eng::RefPtr<DungeonClass> drawDungeonEvent(int stageTypeID, const std::string& background);
 
     // ---- Flow ------------------------------------------------------------------
     void climbFloor();
+    // An exchange with the room: a card of the row thrown at it, or none for a plain blow.
     void fightLoop(Card* card);
+    // The order of a blow as the run draws it (the coin on equal speed included).
     bool fightCheckAttackFlow(Card* card);
     void fightFirstCheck(bool playerActed, Card* card);
     void fightSecondCheck();
@@ -121,6 +129,13 @@ public:
     // Takes the revival's diamonds and revives; when the save refuses the
     // payment the death stands (the end layer opens) and nothing is taken.
     void activeRevival();
+    // An active skill used from a worn gear's detail view (its charge spent),
+    // or one of no worn gear acting as one would; false when it did nothing
+    // (a damage skill with no living monster in the room).
+    bool useActiveSkill(const SkillActive* skill);
+    // A card of the row used as Card::UsingCard does: into a hand, eaten, or
+    // on the room (to the back between rooms, thrown in a room).
+    void useCard(Card* card, UsingOption option);
 
     // ---- Hand and row ----------------------------------------------------------
     void initCardPlacement();
@@ -136,10 +151,11 @@ public:
     int getRunningActionTotalCard() const;
 
     // ---- Passives, talk, effects, gear layer -------------------------------------
-    void usingPassivePass();
     void createTalkLayer(int timingNumber);
     void onTouchBeganTalk();
     void callBattleEffect(const std::string& picture, const eng::Vec2& position, bool hit) override;
+    // The adventurer's card used through the run (useCard); false for any other user.
+    bool useCardInRun(Card* card, RegionClass* user, UsingOption option) override;
     void attackEffectShake();
     void initGearLayer(eng::Node* parent);
     void onTouchBeganGear(eng::Touch* touch);
@@ -152,8 +168,8 @@ public:
     RegionClass* getCurrentCharacter() const { return currentCharacter_.get(); }
     DungeonClass* getCurrentDungeonClass() const { return currentDungeonClass_.get(); }
     DungeonClass* getNextDungeonClass() const { return nextDungeonClass_.get(); }
-    // Replaces the occupant prepared for the next room (a scripted room of
-    // the tutorial); it waits parked below the screen.
+    // Replaces the occupant prepared for the next room (a room set up by
+    // hand); it waits parked below the screen.
     void setNextDungeonClass(const eng::RefPtr<DungeonClass>& occupant);
     Dungeon* getCurrentDungeon() const { return currentDungeon_.get(); }
     void setCurrentDungeon(Dungeon* dungeon);
@@ -161,19 +177,22 @@ public:
     void setPlayStage(Stage* stage);
     Quest* getCurrentQuest() const { return currentQuest_.get(); }
     void setCurrentQuest(Quest* quest);
-    int getRoomCount() const { return roomCount_; }
-    void setRoomCount(int n) { roomCount_ = n; }
-    int getFloor() const { return floor_; }
-    void setFloor(int n) { floor_ = n; }
-    int getActionCount() const { return actionCount_; }
-    void setActionCount(int n) { actionCount_ = n; }
-    int getTakeGold() const { return takeGold_; }
-    void setTakeGold(int n) { takeGold_ = n; }
-    bool getRevival() const { return revival_; }
-    void setRevival(bool used) { revival_ = used; }
+    int getRoomCount() const;
+    void setRoomCount(int n);
+    int getFloor() const;
+    void setFloor(int n);
+    int getActionCount() const;
+    void setActionCount(int n);
+    int getTakeGold() const;
+    void setTakeGold(int n);
+    bool getRevival() const;
+    void setRevival(bool used);
     Card* getSelectedCard() const { return selectedCard_.get(); }
     const std::string& getStagePath() const { return stagePath_; }
     int getPendingPickups() const { return pendingPickups_; }
+    // The run the scene shows (empty before the start).
+    DungeonRun* getRun() { return view_.hasRun() ? &view_.run() : nullptr; }
+    RunView& getRunView() { return view_; }
 
     // Layout lines (design pixels).
     float getCardRowY() const { return cardRowY_; }
@@ -183,16 +202,6 @@ public:
     float getRoomCentreY() const { return roomCentreY_; }
     float getHandSlotY() const { return handSlotY_; }
 
-    // ---- Rules, for the flow and the tests ---------------------------------------
-    // Whether the adventurer moves first: always with no monster or a card
-    // thrown at the self; else the faster one, a coin (0 or 1) on equal speed.
-    static bool playerMovesFirst(bool monsterRoom, bool throwSelf, int playerSpeed, int monsterSpeed,
-                                 int coin);
-    // What the room after b prepares, with R rooms in the stage: 2 the last
-    // room's occupant (boss or forced monster), 1 an ordinary one, 0 none.
-    static int preparedKind(int b, int rooms);
-    // Whether a cleared room pays the stage's clear pack instead of gold.
-    static bool paysClearPack(int roomCount, int lastFloor, bool stageClear, bool hasClearPack);
     // Where pickup e of n starts (screen width w): int(w * e / (n + 1)).
     static int rewardStartX(float width, int e, int n);
     // The music file of a stage type.
@@ -229,42 +238,35 @@ protected:
     eng::Node* getRoomMarker() const;
     void updateGoldLabel();
     void updateActionLabel();
+    // A sound effect at the settings' volume.
+    static void playEffect(const char* path);
+    // Where the next occupant waits, below the screen.
+    static eng::Vec2 parkingPlace();
     float screenWidth() const { return screenWidth_; }
     float screenHeight() const { return screenHeight_; }
     // After the rewards: the next-room sprite once the last pickup is in.
     void rewardsCollected();
-    // A pack of the run's last room (the first clear's, a tower block's) is
-    // stored with the run's end in one unit rather than at its pickup, so a
-    // kill in between cannot keep it and pay it again on the replay.
-    void holdForTheEnd(const eng::RefPtr<CustomSprite>& reward) { heldRewards_.push_back(reward); }
     const std::vector<eng::RefPtr<CustomSprite>>& getHeldRewards() const { return heldRewards_; }
-    bool isHeldForTheEnd(const CustomSprite* reward) const;
     CardPack* heldClearPack() const;
 
-    // The pieces of the run the tower puts together in its own way.
-    // Takes the account's selected adventurer into the run (full hit points,
-    // the deck built or re-laid, turn skills reset, counters at the start)
-    // and sets the game state; false without an adventurer.
-    bool prepareAdventurer(CurrentState state);
+    // The run's start with the account's selected adventurer (full hit
+    // points, the deck put together and shuffled or kept in its order, turn
+    // skills reset, the counters at the start, the next room's occupant
+    // prepared), in the place the state describes; false without an adventurer.
+    bool prepareAdventurer(CurrentState state, RunState place);
     // The same with an adventurer of the caller's own (the tutorial's, built
     // in memory); its deck is taken in the order given.
-    bool prepareAdventurer(const eng::RefPtr<RegionClass>& player, CurrentState state);
+    bool prepareAdventurer(const eng::RefPtr<RegionClass>& player, CurrentState state, RunState place);
     void initLayoutLines();
     void setStagePath(const std::string& path) { stagePath_ = path; }
     void setMusicPath(const std::string& path) { musicPath_ = path; }
-    // Keeps the occupant for the next room; the walk (or the start) parks it.
-    void holdNextDungeonClass(const eng::RefPtr<DungeonClass>& occupant);
-    // Walking on: the next-room button slides off, the walk or the floor
-    // change plays; true on a floor change.
-    bool walkOn();
-    // The prepared occupant becomes the room's, the room count moves on;
-    // returns the old room count.
-    int advanceRoom();
+    // The run's current and next occupants' pictures, after the run moved.
+    void showOccupants();
     // The room's occupant slides in (an empty room lets the player walk on)
     // and the next one is parked below the screen.
     void bringInOccupant(bool floorChange, bool lastRoom);
     // The occupant is in its place: the hand cards, the talk, the passes and
-    // the meeting triggers.
+    // the meeting passives.
     virtual void occupantArrived(DungeonClass* occupant, bool lastRoom);
     // Two free actions and the next-room button.
     void showNextRoomButton();
@@ -273,43 +275,51 @@ protected:
     // Pays the cleared room once: the occupant fades out, the pickups fly
     // (turned by a random angle when tilted) and the room moves on after the
     // last of them is in.
-    void payRoom(const std::vector<eng::RefPtr<CustomSprite>>& rewards, bool tilted);
-    // The end of a run on the scene: after a death the occupant goes, the
-    // hands return to the deck and the deck is shuffled.
+    void payRoom(bool tilted);
+    // The end of a run on the scene and in the run: after a death the
+    // occupant goes, the hands return to the deck and the deck is shuffled.
     void endRunOnScene(GameOverSelector selector);
     // The deck cards, the hands and the worn gear leave the scene at rest:
     // they belong to the adventurer and outlive the run.
     void putAwayCardsAndGear();
-    // Whether a death offers the paid revival (once a run); the tutorial offers none.
-    virtual bool offersRevival() const { return true; }
     // Whether a new player sees the battle help first; the tutorial teaches its own way.
     virtual bool offersBattleHelp() const { return true; }
+    // The pickups of the last room's packs as the scene shows them (the
+    // dungeon's clear pack; the tower's block), matching the run's pickups.
+    virtual std::vector<eng::RefPtr<CustomSprite>> packPickups();
     // Picks up a card of the row: it is held raised above the others, a
     // little larger, and remembers where it came from.
     void pickUpCard(Card* card, const eng::Vec2& at);
     const eng::Vec2& getPickedFrom() const { return originPosition_; }
+    // The held card into a hand (food is eaten) or to the back of the deck,
+    // for a free action; false when the run refused it.
+    bool equipSelected(bool left, bool endSelection = true);
+    bool cycleSelected();
+    // One more turn of the gear's charge (the tutorial's strikes give one).
+    void chargeGear();
+    // The rows the run changed, stored as the player's action.
+    void storeRun(const char* action);
 
 private:
     void onNextRoomButton();
     void askExit();
-    void removeBrokenHands();
-    bool handleDeathOrClear(bool afterPlayerFirst);
-    // One side's blow of an exchange, then `then` once the blow's time is up:
-    // the adventurer strikes with the card it used (or its bare hands), the
-    // occupant strikes back.
-    void playerStrikes(const eng::RefPtr<Card>& used, const eng::RefPtr<DungeonClass>& occupant,
-                       std::function<void()> then);
-    void occupantStrikes(const eng::RefPtr<DungeonClass>& occupant, std::function<void()> then);
+    // The death or the clear that ended the exchange (none: false).
+    bool handleVerdict(const DungeonRun::Check& check, bool firstCheck);
+    // The move the run makes next, then `then` once its time is up.
+    void nextMove(std::function<void()> then);
     void flyReward(CustomSprite* reward, int e, int n, bool tilted);
     Card* pickCard(const eng::Vec2& at) const;
-    void equipSelected(bool left);
     bool isOnNode(eng::Node* node, const eng::Vec2& at) const;
-    static eng::RefPtr<eng::Node> makeOverlay(const std::function<eng::RefPtr<eng::Node>()>& build);
+    void playEvents(const RunEvents& events);
+    void playCardUse(const RunEvents& events);
+    void playPlayerMove(const RunEvents& events);
+    void playOccupantMove(const RunEvents& events);
+    void playSideEvent(const RunEvent& e);
+    Character* fighterOf(int side) const;
 
     eng::RefPtr<RegionClass> currentCharacter_;
-    int roomCount_ = 1;
-    int floor_ = 1;
-    int actionCount_ = 2;
+    RunView view_;
+    RunRandom runRandom_ = RunRandom::engine();  // the source the run starts with
     eng::RefPtr<DungeonClass> currentDungeonClass_;
     eng::RefPtr<DungeonClass> nextDungeonClass_;
     eng::RefPtr<Card> selectedCard_;
@@ -319,7 +329,6 @@ private:
     std::string musicPath_;
     eng::RefPtr<Gear> selectedGear_;
     bool tapPending_ = false;
-    int takeGold_ = 0;
     eng::RefPtr<Dungeon> currentDungeon_;
     eng::RefPtr<Stage> playStage_;
     bool touchOnOccupant_ = false;
@@ -331,18 +340,15 @@ private:
     float screenBottom_ = 0;
     float roomCentreY_ = 0;
     float handSlotY_ = 0;
-    bool revival_ = false;
     float screenWidth_ = 0;
     float screenHeight_ = 0;
 
     // Soundness of the flow.
-    // createReward ran for it (only once). Held, so that the next room's
-    // occupant can never be built at its address and be taken for it.
-    eng::RefPtr<DungeonClass> rewardedOccupant_;
     int pendingPickups_ = 0;                              // pickups still in flight
     bool waitingForPickups_ = false;                      // the room waits for them before moving on
     bool leaving_ = false;                                // a scene change is under way
     std::vector<eng::RefPtr<CustomSprite>> heldRewards_;  // stored with the run's end, not at their pickup
+    std::vector<DungeonRun::Pickup> pickups_;             // the run's pickups of the room being paid
     eng::RefPtr<eng::Button> nextRoomButton_;
     eng::RefPtr<eng::TouchListener> touchListener_;
     eng::RefPtr<eng::KeyListener> keyListener_;

@@ -9,6 +9,7 @@
 #include "battle/DungeonEvent.h"
 #include "battle/Monster.h"
 #include "battle/RegionClass.h"
+#include "battle/RunCatalogLoader.h"
 #include "battle/TowerRecord.h"
 #include "battle/UnsavedEndPanel.h"
 #include "cards/CustomSprite.h"
@@ -25,7 +26,6 @@
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Sprite.h"
 
 namespace {
@@ -57,14 +57,15 @@ bool InfinityTower::init() {
 void InfinityTower::initData() {
     setStagePath(STAGE_FOLDER);
     setMusicPath("bgm/cave.mp3");
-    if (!prepareAdventurer(STATE_INFINITY)) return;
     int record = Account::getInstance()->getInfinityRecord();
     startFloor_ = TowerRecord::startFloor(record);
     blockEndFloor_ = TowerRecord::blockEndFloor(record);
-    setFloor(startFloor_);
-    setRoomCount(1);
+    RunState place;
+    place.place = RunState::TOWER;
+    place.startFloor = startFloor_;
+    RunCatalogLoader(DatabaseManager::getInstance()->getConnection()).loadTower(getRunView().catalog());
+    if (!prepareAdventurer(STATE_INFINITY, place)) return;
     initLayoutLines();
-    holdNextDungeonClass(createDungeonClass(false, false));
 }
 
 void InfinityTower::initLabel() {
@@ -91,72 +92,16 @@ int InfinityTower::getPreparingFloor() const {
     return TowerRecord::floorOfRoom(startFloor_, getRoomCount() + 1);
 }
 
-eng::RefPtr<DungeonClass> InfinityTower::createDungeonClass(bool /*boss*/, bool forceMonster) {
-    std::string background = std::string(STAGE_FOLDER) + "ui_bg.png";
-    if (!forceMonster && eng::Random::randomInt(0, 1) == 1) return drawDungeonEvent(0, background);
-    // The level of the floor the occupant will stand on, not of the floor
-    // the player is leaving: a new floor's first rooms are that floor's.
-    int level = TowerRecord::towerLevel(getPreparingFloor());
-    auto drawn = DatabaseBridge::getInstance()->requestDungeonMonster(level);
-    if (!drawn || drawn->empty()) return nullptr;
-    eng::RefPtr<Monster> monster = Monster::createMonster(drawn->front().get(), background);
-    if (!monster) return nullptr;
-    monster->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    return monster;
-}
-
-void InfinityTower::nextRoom() {
-    bool floorChange = walkOn();
-    int b = advanceRoom();
-    switch (TowerRecord::preparedKind(b)) {
-        case 2:
-            holdNextDungeonClass(createDungeonClass(false, true));
-            break;
-        case 1:
-            holdNextDungeonClass(createDungeonClass(false, false));
-            break;
-        default:
-            break;
-    }
-    bringInOccupant(floorChange, getRoomCount() == TowerRecord::ROOMS_PER_RUN);
-}
-
-void InfinityTower::occupantArrived(DungeonClass* occupant, bool /*lastRoom*/) {
-    if (occupant != getCurrentDungeonClass()) return;
-    handCardUsable();
-    usingPassivePass();
-    auto* monster = dynamic_cast<Monster*>(occupant);
-    if (!monster || monster->isDead()) return;
-    // The tower has no boss: every monster is met as an enemy.
-    getCurrentCharacter()->runPassiveTrigger(monster, TRIGGER_MEET_ENEMY);
-    if (monster->isDead() && getCurrentDungeonClass() == monster) createReward();
-}
-
-void InfinityTower::showNextRoomSprite() {
-    if (getRoomCount() == TowerRecord::ROOMS_PER_RUN) {
-        gameOver(GAMEOVER_CLEAR);
-        return;
-    }
-    showNextRoomButton();
+std::vector<eng::RefPtr<CustomSprite>> InfinityTower::packPickups() {
+    // The block's rewards, as the run counted them (the block of the floor reached).
+    auto block = DatabaseBridge::getInstance()->requestRewardForInfinityTower(getFloor());
+    return block ? *block : std::vector<eng::RefPtr<CustomSprite>>{};
 }
 
 void InfinityTower::createReward() {
-    DungeonClass* occupant = getCurrentDungeonClass();
-    if (!occupant || !isRewardDue()) return;
-    std::vector<eng::RefPtr<CustomSprite>> rewards;
-    if (getRoomCount() == TowerRecord::ROOMS_PER_RUN) {
-        // The block's rewards; a block without any ends the run at once.
-        if (auto block = DatabaseBridge::getInstance()->requestRewardForInfinityTower(getFloor())) {
-            rewards = *block;
-            // The block's packs are stored with the record that moves past it.
-            for (const eng::RefPtr<CustomSprite>& reward : rewards)
-                if (dynamic_cast<CardPack*>(reward.get()) || dynamic_cast<GearPack*>(reward.get()))
-                    holdForTheEnd(reward);
-        }
-    } else {
-        rewards = DungeonClass::rewardCards(occupant);
-    }
-    payRoom(rewards, false);
+    // The pickups are not turned by a random angle in the tower.
+    if (!isRewardDue()) return;
+    payRoom(false);
 }
 
 void InfinityTower::gameOver(GameOverSelector selector) {

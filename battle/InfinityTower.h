@@ -5,12 +5,12 @@
 // The infinity tower ("Tower of ordeal"): an endless ladder of floors outside
 // the map, climbed one block of five floors (25 rooms) a run from the first
 // floor of the record's block. It is the dungeon run with its own start
-// (no dungeon, stage or quest; the tower's background and music), its own
-// occupants (the tower level's monsters, or an event, half and half; room 25
-// always a monster), its own walk (no boss), the block's rewards in room 25,
-// and its own end: the record moves on, the gold of a cleared block is paid
-// with it in one unit, and the end layer leads to town or into the next run
-// (or, when the save refused that unit, says so and offers a new try).
+// (no dungeon, stage or quest; the tower's background and music; the run's
+// model plays the tower's rooms: the tower level's monsters, or an event,
+// half and half, room 25 always a monster, no boss), the block's rewards in
+// room 25, and its own end: the record moves on, the gold of a cleared block
+// is paid with it in one unit, and the end layer leads to town or into the
+// next run (or, when the save refused that unit, says so and offers a new try).
 class InfinityTower : public GameScene {
 public:
     static constexpr const char* STAGE_FOLDER = "dungeon/type/dungeon/";
@@ -21,9 +21,6 @@ public:
     bool init() override;
     void initData() override;
     void initLabel() override;
-    eng::RefPtr<DungeonClass> createDungeonClass(bool boss, bool forceMonster) override;
-    void nextRoom() override;
-    void showNextRoomSprite() override;
     void createReward() override;
     void gameOver(GameOverSelector selector) override;
 
@@ -34,7 +31,7 @@ public:
     int getPreparingFloor() const;
 
 protected:
-    void occupantArrived(DungeonClass* occupant, bool lastRoom) override;
+    std::vector<eng::RefPtr<CustomSprite>> packPickups() override;
 
 private:
     InfinityTower() = default;

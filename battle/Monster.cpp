@@ -2,7 +2,9 @@
 
 #include "app/GameManager.h"
 #include "battle/BattleEffectHost.h"
+#include "battle/ExchangeResolver.h"
 #include "battle/RegionClass.h"
+#include "battle/RunSolo.h"
 #include "battle/StatDisplay.h"
 #include "battle/TurnTicks.h"
 #include "cards/Card.h"
@@ -86,21 +88,33 @@ float Monster::getReturnY() {
     return screenHeight() - 1920 + 1470 - revisionHeight();
 }
 
-void Monster::Action(RegionClass* player) {
+void Monster::Action(RegionClass* /*player*/, const RunEvents& turn) {
     std::vector<eng::RefPtr<eng::FiniteTimeAction>> sequence;
     sequence.push_back(eng::DelayTime::create(0.0f));
-
-    StatusEffect* stun = TurnTicks::findStun(this);
-    TurnTicks::applyTicks(this, sequence);
-
-    if (!stun) {
-        if (player) player->subHp(getTotalAtk(), getTotalMgc());
-        appendAttack(sequence);
-    } else {
-        TurnTicks::appendWobble(sequence, {-8, 7, -6, 5, -4, 3, -2, 1, 0});
-        stun->decTurn();
+    for (const RunEvent& e : turn) {
+        if (e.side != RunEvent::OCCUPANT) continue;
+        switch (e.kind) {
+            case RunEvent::TICK:
+                TurnTicks::appendTick(sequence, this, e.effect, e.amount);
+                break;
+            case RunEvent::HIT:
+                appendAttack(sequence);
+                break;
+            case RunEvent::WOBBLE:
+                TurnTicks::appendWobble(sequence, {-8, 7, -6, 5, -4, 3, -2, 1, 0});
+                break;
+            default:
+                break;
+        }
     }
     runAction(eng::Sequence::create(sequence));
+}
+
+void Monster::Action(RegionClass* player) {
+    RunSolo solo(player, static_cast<DungeonClass*>(this));
+    ExchangeResolver::occupantTurn(solo.context());
+    solo.commit();
+    Action(player, solo.getEvents());
 }
 
 void Monster::appendAttack(std::vector<eng::RefPtr<eng::FiniteTimeAction>>& sequence) {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "battle/ShownCharacter.h"
-
 #include "battle/DungeonClass.h"
+#include "battle/ShownCharacter.h"
 #include "cards/Character.h"
 
 #include "engine/FiniteTimeAction.h"
@@ -19,12 +18,13 @@ enum MonsterTag {
 
 // A monster in a dungeon room: a character with the weapons and gear of its
 // level (from TB_MONSTER_WEAPON and TB_MONSTER_GEAR) and a gold tier that
-// grades what it pays. On its turn its poison, bleeding and healing act, and
-// unless stunned it strikes the adventurer with its whole attack and magic,
-// rising, diving at the adventurer's panel and returning; a stunned monster
-// only wobbles. Built from the dictionary without a room background it is
-// the small thumbnail the map and lists show; with one it is the room
-// picture with its name and stat display.
+// grades what it pays. Its turn shows its poison, bleeding and healing
+// acting and, unless stunned, its blow at the adventurer: rising, diving at
+// the adventurer's panel and returning; a stunned monster only wobbles. The
+// run's rules decide the turn (ExchangeResolver); Action shows it. Built
+// from the dictionary without a room background it is the small thumbnail
+// the map and lists show; with one it is the room picture with its name and
+// stat display.
 class Monster : public DungeonClass, public ShownCharacter {
 public:
     // From a dictionary row: builds the picture and, when that works, loads
@@ -39,7 +39,10 @@ public:
 
     // ---- The room occupant ------------------------------------------------
     int rewardCount() override;
-    void Action(RegionClass* player) override;
+    void Action(RegionClass* player, const RunEvents& turn) override;
+    // Its turn resolved by the run's rules on the two fighters as they stand
+    // (outside a battle's own run), then shown.
+    void Action(RegionClass* player);
     float getActionTime() const override;
     int getType() const override { return 0; }
     bool isClear() const override { return isDead(); }

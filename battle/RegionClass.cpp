@@ -3,6 +3,8 @@
 #include "app/GameManager.h"
 #include "battle/BattleEffectHost.h"
 #include "battle/DungeonClass.h"
+#include "battle/ExchangeResolver.h"
+#include "battle/RunSolo.h"
 #include "battle/Monster.h"
 #include "battle/StatDisplay.h"
 #include "battle/TurnTicks.h"
@@ -220,27 +222,62 @@ void RegionClass::updateSkillCard(Character* user, Character* opponent) {
 
 // ---- The plain attack ---------------------------------------------------------------
 
-void RegionClass::Action(DungeonClass* dc) {
+void RegionClass::Action(DungeonClass* dc, const RunEvents& blow) {
     auto* monster = dynamic_cast<Monster*>(dc);
-    if (!monster) return;
-
     std::vector<eng::RefPtr<eng::FiniteTimeAction>> sequence;
     sequence.push_back(eng::DelayTime::create(0.0f));
-    StatusEffect* stun = TurnTicks::findStun(this);
-    TurnTicks::applyTicks(this, sequence);
-
-    if (!stun) {
-        monster->subHp(getTotalAtk(), getTotalMgc());
-        monster->runPassiveTrigger(this, TRIGGER_ATTACKED);
-        if (BattleEffectHost* host = BattleEffectHost::find(this)) {
-            host->callBattleEffect("ui/battle_effect/normal.png",
-                                   eng::Vec2(540, screenHeight() - 1920 + 1163 - revisionHeight()), true);
+    bool blew = false;
+    auto side = [this, monster](int s) -> Character* {
+        if (s == RunEvent::PLAYER) return this;
+        return monster;
+    };
+    for (const RunEvent& e : blow) {
+        Character* c = side(e.side);
+        switch (e.kind) {
+            case RunEvent::TICK:
+                blew = true;
+                if (e.side == RunEvent::PLAYER) TurnTicks::appendTick(sequence, this, e.effect, e.amount);
+                break;
+            case RunEvent::HIT:
+                blew = true;
+                if (BattleEffectHost* host = BattleEffectHost::find(this)) {
+                    host->callBattleEffect("ui/battle_effect/normal.png",
+                                           eng::Vec2(540, screenHeight() - 1920 + 1163 - revisionHeight()),
+                                           true);
+                }
+                break;
+            case RunEvent::WOBBLE:
+                blew = true;
+                TurnTicks::appendWobble(sequence, {-4, 3, -2, 1, 0});
+                break;
+            case RunEvent::HP_SHOWN:
+                if (c) c->statUpdateAction(CHARACTER_TAG_LABEL_HP, e.amount);
+                break;
+            case RunEvent::REFRESHED:
+                if (c) c->updateInformation();
+                break;
+            case RunEvent::WORN:
+                if (c) {
+                    Card* held = e.hand == 0 ? c->getLeftHand() : c->getRightHand();
+                    if (held) held->selfConvertSlotSprite();
+                }
+                break;
+            case RunEvent::SHUFFLED:
+                cardSorting(dc);
+                break;
+            default:
+                break;
         }
-    } else {
-        TurnTicks::appendWobble(sequence, {-4, 3, -2, 1, 0});
-        stun->decTurn();
     }
-    runAction(eng::Sequence::create(sequence));
+    if (blew) runAction(eng::Sequence::create(sequence));
+}
+
+void RegionClass::Action(DungeonClass* dc) {
+    if (!dynamic_cast<Monster*>(dc)) return;
+    RunSolo solo(this, dc);
+    ExchangeResolver::playerAttack(solo.context());
+    solo.commit();
+    Action(dc, solo.getEvents());
 }
 
 float RegionClass::getActionTime(DungeonClass* dc) const {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "battle/RunEvent.h"
 #include "battle/ShownCharacter.h"
-
 #include "cards/Character.h"
 #include "db/CurrentState.h"
 
@@ -26,8 +26,8 @@ enum RegionTag {
 // battle it is the panel at the bottom of the screen with the figure's upper
 // body and the stat display. It owns its cards: the battle deck (the first
 // four are the playable row) and, in town, the deck split by card type. In
-// battle it lays out the card row, shows floating stat changes, and makes
-// the plain attack on a monster, after its own poison, bleeding and healing
+// battle it lays out the card row, shows floating stat changes, and shows
+// its plain blow on a monster, after its own poison, bleeding and healing
 // have acted; a stunned adventurer only wobbles.
 class RegionClass : public ShownCharacter, public eng::Sprite {
 public:
@@ -64,7 +64,12 @@ public:
     // Refreshes the numbers on every deck card's skill face.
     void updateSkillCard(Character* user, Character* opponent);
 
-    // The plain attack on a monster (nothing against an event).
+    // Shows the plain blow as the run resolved it: the ticks, the hit on the
+    // room (and what the monster's passives did to either side) or the
+    // stunned wobble.
+    void Action(DungeonClass* dc, const RunEvents& blow);
+    // The plain blow resolved by the run's rules on the two fighters as they
+    // stand (outside a battle's own run), then shown; nothing against an event.
     void Action(DungeonClass* dc);
     float getActionTime(DungeonClass* dc) const;
 

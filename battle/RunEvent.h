@@ -49,6 +49,7 @@ struct RunEvent {
     int effectSide = -1;     // THROWN: who received the effect, -1 none
     bool newEffect = false;  // THROWN: an effect was created (not a stun made longer)
     bool destroyed = false;
+    int count = 0;  // THROWN, TOOL_USED, WORN, EATEN: the card's count after it
 
     static const char* kindName(Kind kind);
     // "THROWN card 3 ..." for logs and test messages.

@@ -90,15 +90,14 @@ int RunPolicy::handFor(const RunFighter& player) {
     return weaponValue(*right) < weaponValue(*left) ? RunFighter::RIGHT : RunFighter::LEFT;
 }
 
-bool RunPolicy::betweenRooms(DungeonRun& run, Kind kind, RunEvents& events) {
+RunPolicy::Choice RunPolicy::betweenRooms(const DungeonRun& run, Kind kind) {
     const RunState& s = run.getState();
-    if (s.actionCount < 1) return false;
+    Choice walk{Choice::WALK};
+    if (s.actionCount < 1) return walk;
     const RunFighter& player = s.player;
     size_t row = rowSize(s);
-    auto add = [&events](const RunEvents& more) {
-        events.insert(events.end(), more.begin(), more.end());
-        return !more.empty();
-    };
+    auto equip = [](int key, int hand) { return Choice{Choice::EQUIP, key, hand}; };
+    auto cycle = [](int key) { return Choice{Choice::CYCLE, key}; };
 
     // Food below half (skilled: below 60%) of the total hit points.
     bool hungry =
@@ -106,7 +105,7 @@ bool RunPolicy::betweenRooms(DungeonRun& run, Kind kind, RunEvents& events) {
     if (hungry) {
         for (size_t i = 0; i < row; ++i)
             if (isFood(s.deck[i]) && run.mayEquip(s.deck[i].key))
-                return add(run.equip(s.deck[i].key, handFor(player)));
+                return equip(s.deck[i].key, handFor(player));
     }
 
     // The row's best weapon into the empty or weaker hand.
@@ -123,7 +122,7 @@ bool RunPolicy::betweenRooms(DungeonRun& run, Kind kind, RunEvents& events) {
         int hand = handFor(player);
         const RunCard* held = player.hand(hand);
         if (!held || bestValue > weaponValue(*held))
-            return add(run.equip(s.deck[static_cast<size_t>(best)].key, hand));
+            return equip(s.deck[static_cast<size_t>(best)].key, hand);
     }
 
     // While a hand holds a weak weapon, dig for a better one.
@@ -138,43 +137,35 @@ bool RunPolicy::betweenRooms(DungeonRun& run, Kind kind, RunEvents& events) {
             const RunCard& c = s.deck[i];
             bool idleFood = isFood(c) && player.hp >= player.getTotalHp();
             bool idleTool = c.type == CARD_TOOL && !weak;
-            if ((idleFood || idleTool) && s.deck.size() > 4) return add(run.cycle(c.key));
+            if ((idleFood || idleTool) && s.deck.size() > 4) return cycle(c.key);
         }
     }
     if (weak) {
         for (size_t i = 0; i < row; ++i)
-            if (s.deck[i].type == CARD_SKILL || s.deck[i].type == CARD_TOOL)
-                return add(run.cycle(s.deck[i].key));
+            if (s.deck[i].type == CARD_SKILL || s.deck[i].type == CARD_TOOL) return cycle(s.deck[i].key);
     }
-    return false;
+    return walk;
 }
 
-void RunPolicy::inRoom(DungeonRun& run, Kind kind, RunEvents& events) {
+RunPolicy::Choice RunPolicy::inRoom(const DungeonRun& run, Kind kind) {
     const RunState& s = run.getState();
     size_t row = rowSize(s);
+    auto strike = [](int key) { return Choice{Choice::STRIKE, key}; };
     if (s.current->isEvent()) {
         for (size_t i = 0; i < row; ++i)
-            if (s.deck[i].type == CARD_TOOL && s.deck[i].refID == s.current->toolKey) {
-                run.playExchange(s.deck[i].key, events);
-                return;
-            }
-        run.playExchange(-1, events);
-        return;
+            if (s.deck[i].type == CARD_TOOL && s.deck[i].refID == s.current->toolKey)
+                return strike(s.deck[i].key);
+        return strike(-1);
     }
     if (kind == SKILLED) {
-        // A charged damage skill of the worn gear.
+        // A charged damage skill of the worn gear (a heal only when low).
         for (int place = 0; place < RunFighter::GEAR_PLACES; ++place) {
             const std::optional<RunGear>& g = s.player.gear[static_cast<size_t>(place)];
-            if (!g || g->skillKind != SKILL_ACTIVE || !g->isRunnable()) continue;
+            if (!g || g->skillKind != SKILL_ACTIVE || g->turnMax <= 0 || !g->isRunnable()) continue;
             bool damage = g->activeType == ACTIVE_PHYSICAL || g->activeType == ACTIVE_MAGICAL ||
                           g->activeType == ACTIVE_PIERCE;
             bool heal = g->activeType == ACTIVE_HEAL && s.player.hp * 2 < s.player.getTotalHp();
-            if (!damage && !heal) continue;
-            if (run.useActive(place, events)) {
-                run.settleRoom(events);
-                return;
-            }
-            if (damage) break;
+            if (damage || heal) return Choice{Choice::ACTIVE, -1, 0, place};
         }
         // A heal when low, else the card that hurts the most when it beats the plain blow.
         int pick = -1;
@@ -199,35 +190,63 @@ void RunPolicy::inRoom(DungeonRun& run, Kind kind, RunEvents& events) {
                 }
             }
         }
-        if (pick >= 0) {
-            run.playExchange(s.deck[static_cast<size_t>(pick)].key, events);
-            return;
-        }
+        if (pick >= 0) return strike(s.deck[static_cast<size_t>(pick)].key);
     }
-    run.playExchange(-1, events);
+    return strike(-1);
+}
+
+RunPolicy::Choice RunPolicy::choose(const DungeonRun& run, Kind kind, bool buyRevival) {
+    switch (run.getPhase()) {
+        case DungeonRun::BETWEEN_ROOMS:
+            return betweenRooms(run, kind);
+        case DungeonRun::IN_ROOM:
+            if (run.isRewardDue()) return Choice{Choice::PAY};
+            if (run.getState().current) return inRoom(run, kind);
+            return Choice{Choice::NONE};
+        case DungeonRun::REVIVAL:
+            return Choice{buyRevival ? Choice::REVIVE : Choice::REFUSE_REVIVAL};
+        default:
+            return Choice{Choice::NONE};  // over, or moves left half done
+    }
+}
+
+bool RunPolicy::apply(DungeonRun& run, const Choice& choice, RunEvents& events) {
+    auto add = [&events](const RunEvents& more) {
+        events.insert(events.end(), more.begin(), more.end());
+        return !more.empty();
+    };
+    switch (choice.kind) {
+        case Choice::EQUIP:
+            return add(run.equip(choice.card, choice.hand));
+        case Choice::CYCLE:
+            return add(run.cycle(choice.card));
+        case Choice::WALK:
+            run.walkIn(events);
+            return true;
+        case Choice::STRIKE:
+            run.playExchange(choice.card, events);
+            return true;
+        case Choice::ACTIVE:
+            return run.useActive(choice.place, events) != DungeonRun::SKILL_REFUSED;
+        case Choice::PAY:
+            run.settleRoom(events);
+            return true;
+        case Choice::REVIVE:
+        case Choice::REFUSE_REVIVAL:
+            run.decideRevival(choice.kind == Choice::REVIVE, events);
+            return true;
+        case Choice::NONE:
+            break;
+    }
+    return false;
 }
 
 void RunPolicy::play(DungeonRun& run, Kind kind, bool buyRevival, RunEvents& events) {
     for (int moves = 0; moves < kMoveLimit && !run.isOver(); ++moves) {
-        switch (run.getPhase()) {
-            case DungeonRun::BETWEEN_ROOMS:
-                if (!betweenRooms(run, kind, events)) run.walkIn(events);
-                if (run.shouldWalkOn() && run.getPhase() == DungeonRun::BETWEEN_ROOMS) run.walkIn(events);
-                break;
-            case DungeonRun::IN_ROOM:
-                if (run.isRewardDue()) {
-                    run.settleRoom(events);
-                } else if (run.getState().current) {
-                    inRoom(run, kind, events);
-                } else {
-                    return;
-                }
-                break;
-            case DungeonRun::REVIVAL:
-                run.decideRevival(buyRevival, events);
-                break;
-            default:
-                return;  // a run a policy cannot go on with (its moves are left half done)
-        }
+        Choice choice = choose(run, kind, buyRevival);
+        if (choice.kind == Choice::NONE) return;
+        // A card the run refused between rooms: walk on instead.
+        if (!apply(run, choice, events) && (choice.kind == Choice::EQUIP || choice.kind == Choice::CYCLE))
+            run.walkIn(events);
     }
 }

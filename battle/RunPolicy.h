@@ -27,19 +27,43 @@ class RunPolicy {
 public:
     enum Kind { GREEDY = 0, SKILLED = 1 };
 
+    // One action of the player, as a policy picks it.
+    struct Choice {
+        enum Action {
+            NONE,            // nothing to do: the run is over (or half way through a move)
+            EQUIP,           // card into hand (food is eaten)
+            CYCLE,           // card to the back of the deck
+            WALK,            // walk on into the next room
+            STRIKE,          // an exchange with card thrown (-1: a plain blow, or facing an event)
+            ACTIVE,          // the charged active skill of the worn gear at place
+            PAY,             // the cleared room's pickups collected
+            REVIVE,          // the revival bought
+            REFUSE_REVIVAL,  // the revival refused: the run ends
+        };
+        Action kind = NONE;
+        int card = -1;
+        int hand = 0;
+        int place = -1;
+    };
+
     // "greedy" or "skilled"; false for any other name.
     static bool parse(const std::string& name, Kind& out);
     static const char* getName(Kind kind);
 
-    // Plays the run until it is over (or a safety limit of moves).
+    // The action the policy takes in the run as it stands.
+    static Choice choose(const DungeonRun& run, Kind kind, bool buyRevival);
+    // Plays the action on the run whole; false when the run refused it.
+    static bool apply(DungeonRun& run, const Choice& choice, RunEvents& events);
+    // Plays the run until it is over (or a safety limit of moves); a card
+    // the run refuses between rooms makes it walk on.
     static void play(DungeonRun& run, Kind kind, bool buyRevival, RunEvents& events);
 
     // The attack and magic a weapon card adds as it is worn (0 for any other card).
     static int weaponValue(const RunCard& card);
 
 private:
-    static bool betweenRooms(DungeonRun& run, Kind kind, RunEvents& events);
-    static void inRoom(DungeonRun& run, Kind kind, RunEvents& events);
+    static Choice betweenRooms(const DungeonRun& run, Kind kind);
+    static Choice inRoom(const DungeonRun& run, Kind kind);
     // The hand to put a card into: the empty one (the left first), else the weaker.
     static int handFor(const RunFighter& player);
 };

@@ -1,8 +1,7 @@
 #include "battle/RunRandom.h"
 
 #include "engine/Random.h"
-
-#include <random>
+#include "engine/UniformDraw.h"
 
 namespace {
 
@@ -56,8 +55,7 @@ RunRandom::result_type RunRandom::operator()() {
 int RunRandom::randomInt(int low, int high) {
     if (low >= high) return low;
     if (!own_) return eng::Random::randomInt(low, high);
-    std::uniform_int_distribution<int> dist(low, high);
-    return dist(*this);
+    return eng::UniformDraw::between(*this, low, high);
 }
 
 int64_t RunRandom::next64() {

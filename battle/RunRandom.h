@@ -5,8 +5,9 @@
 
 // The random source of one dungeon run: every draw a run's rules make (the
 // occupant of a room, the coin on equal speed, the hand a blow wears, a
-// room's gold, the shuffles, the pickups' tilt and landing) goes through it,
-// so that a run repeats from its seed and its state alone. It is either the
+// room's gold, the shuffles) goes through it, so that a run repeats from its
+// seed and its state alone (the screens' own flourishes, a pickup's tilt and
+// landing, draw from the engine's generator). It is either the
 // game's own stream (the engine's generator, which the battle scene has
 // always drawn from: a seeded game replays exactly as before) or a generator
 // of the run's own, whose whole state is four plain numbers that can be

@@ -5,40 +5,14 @@
 
 #include "engine/Actions.h"
 
-StatusEffect* TurnTicks::findStun(const Character* c) {
-    if (!c) return nullptr;
-    for (const eng::RefPtr<StatusEffect>& effect : c->getStatusEffects())
-        if (effect && effect->getType() == EFFECT_STUN) return effect.get();
-    return nullptr;
-}
-
-void TurnTicks::applyTicks(Character* c, std::vector<eng::RefPtr<eng::FiniteTimeAction>>& sequence) {
-    // Copied: a label refresh must not see the list change under it.
-    std::vector<eng::RefPtr<StatusEffect>> effects = c->getStatusEffects();
-    for (const eng::RefPtr<StatusEffect>& effect : effects) {
-        if (!effect) continue;
-        int stat = effect->getStat();
-        switch (effect->getType()) {
-            case EFFECT_POISON:
-            case EFFECT_BLEEDING:
-                sequence.push_back(
-                    eng::CallFunc::create([c, stat] { c->statUpdateAction(CHARACTER_TAG_LABEL_HP, -stat); }));
-                sequence.push_back(eng::DelayTime::create(kTickTime));
-                sequence.push_back(eng::CallFunc::create([c] { c->updateInformation(); }));
-                effect->decTurn();
-                c->setHp(c->getHp() - stat);
-                break;
-            case EFFECT_HEALING:
-                sequence.push_back(
-                    eng::CallFunc::create([c, stat] { c->statUpdateAction(CHARACTER_TAG_LABEL_HP, stat); }));
-                sequence.push_back(eng::DelayTime::create(kTickTime));
-                effect->decTurn();
-                c->addHp(stat);
-                break;
-            default:
-                break;
-        }
-    }
+void TurnTicks::appendTick(std::vector<eng::RefPtr<eng::FiniteTimeAction>>& sequence, Character* c,
+                           EffectType type, int amount) {
+    if (!c) return;
+    sequence.push_back(
+        eng::CallFunc::create([c, amount] { c->statUpdateAction(CHARACTER_TAG_LABEL_HP, amount); }));
+    sequence.push_back(eng::DelayTime::create(kTickTime));
+    if (type == EFFECT_POISON || type == EFFECT_BLEEDING)
+        sequence.push_back(eng::CallFunc::create([c] { c->updateInformation(); }));
 }
 
 float TurnTicks::turnTime(const Character* c, float stunTime, float attackTime) {

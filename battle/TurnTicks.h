@@ -10,12 +10,12 @@
 class Character;
 class StatusEffect;
 
-// The start of a fighter's turn, shared by the monsters and the adventurer:
-// every poison, bleeding and healing effect acts once (the hit points change
-// at once, without defence and without a floor for the damage, and the
-// effect loses a turn), and for each a floating number with a short pause is
-// queued for the fighter's picture. Stun, which stops the attack, is looked
-// up here too. The times are the turn's pacing, used by getActionTime.
+// The start of a fighter's turn as the battle shows it, shared by the
+// monsters and the adventurer: every poison, bleeding and healing effect
+// that acted gets a floating number on the hit points with a short pause
+// (damage also redraws the labels), and a stunned fighter wobbles. The run
+// model decides what acted; the times are the turn's pacing, used by
+// getActionTime.
 class TurnTicks {
 public:
     static constexpr float kTickTime = 0.2f;
@@ -25,11 +25,9 @@ public:
     static constexpr float kPlayerStunTime = 0.55f;
     static constexpr float kPlayerAttackTime = 0.45f;
 
-    // The first stun effect of c, or none.
-    static StatusEffect* findStun(const Character* c);
-    // Applies the ticks of c and appends their animation to sequence; the
-    // floating numbers and label refreshes go to c's own labels.
-    static void applyTicks(Character* c, std::vector<eng::RefPtr<eng::FiniteTimeAction>>& sequence);
+    // Appends the showing of one tick that acted on c (amount: the change of the hit points).
+    static void appendTick(std::vector<eng::RefPtr<eng::FiniteTimeAction>>& sequence, Character* c,
+                           EffectType type, int amount);
     // stunTime for each stun, kTickTime for each poison, bleeding or
     // healing, plus attackTime when no stun is active.
     static float turnTime(const Character* c, float stunTime, float attackTime);

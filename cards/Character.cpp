@@ -293,6 +293,18 @@ void Character::onHandWorn(Card* card) {
 
 void Character::reshuffleDeckAgainst(Character*) {}
 
+void Character::takeEffect(int stat, int turn, EffectType type) {
+    addStatusEffect(StatusEffect::create(stat, turn, type));
+}
+
+void Character::showHpChange(int delta) {
+    statUpdateAction(CHARACTER_TAG_LABEL_HP, delta);
+}
+
+void Character::reshuffleAgainst(TriggerSide& owner) {
+    reshuffleDeckAgainst(dynamic_cast<Character*>(&owner));
+}
+
 // ---- Turns and effects --------------------------------------------------------
 
 void Character::updateInformation() const {

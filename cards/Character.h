@@ -3,6 +3,7 @@
 #include "cards/Card.h"
 #include "cards/StatusEffect.h"
 #include "gear/PassiveStat.h"
+#include "gear/TriggerSide.h"
 
 #include "engine/RefPtr.h"
 
@@ -57,7 +58,7 @@ enum CharacterTag : int {
 // skills, fires the gear's triggered passives and shows the effects on the
 // character's labels. It is no sprite itself: the adventurer and the monster
 // classes add the sprite and draw the labels (the pure operations below).
-class Character {
+class Character : public TriggerSide {
 public:
     Character(int id, int refID, const std::string& name, int atk, int mgc, int baseHp, int def, int mrg,
               int spd, ClassType type, const std::string& imagePath, int hp);
@@ -191,6 +192,18 @@ public:
     void updateEffect();             // stun marker and label colours
     void addGearTurn();
     void runPassiveTrigger(Character* other, int condition);
+
+    // ---- A side of a triggered passive -----------------------------------
+    int sampleStat(int sample) const override { return getSampleStat(sample); }
+    int totalDef() const override { return getTotalDef(); }
+    void loseHp(int phy, int mgc) override { subHp(phy, mgc); }
+    void gainHp(int n) override { addHp(n); }
+    void wearHand(int amount, bool shield) override { gearBreak(amount, shield); }
+    void takeEffect(int stat, int turn, EffectType type) override;
+    void showHpChange(int delta) override;
+    void showNumbers() override { updateInformation(); }
+    bool isAdventurer() const override { return getCharacterType() == 0; }
+    void reshuffleAgainst(TriggerSide& owner) override;
 
 private:
     HandStats getHandStats() const;

@@ -1,6 +1,7 @@
 #include "gear/PassiveTrigger.h"
 
 #include "cards/Character.h"
+#include "gear/TriggerSide.h"
 
 eng::RefPtr<PassiveTrigger> PassiveTrigger::create(int id, const std::string& name, Trigger trigger,
                                                    float normalStat, TargetStat targetStat,
@@ -74,41 +75,48 @@ float PassiveTrigger::getResultStat(const Character* c, int which) const {
 }
 
 void PassiveTrigger::activationTrigger(Character* owner, Character* opponent) {
+    activate(owner, opponent);
+}
+
+void PassiveTrigger::activate(TriggerSide* owner, TriggerSide* opponent) const {
     if (!owner) return;
     if (id_ == SHUFFLE_TRIGGER_ID) {
         // The adventurer's card row is shuffled and laid out again against
         // the owner, the room's monster; on the adventurer's own gear nothing happens.
-        if (opponent && opponent->getCharacterType() == 0) opponent->reshuffleDeckAgainst(owner);
+        if (opponent && opponent->isAdventurer()) opponent->reshuffleAgainst(*owner);
         return;
     }
+    auto sample = [](const TriggerSide* side, TargetStat stat) {
+        return side ? static_cast<float>(side->sampleStat(stat)) : 0.0f;
+    };
 
     // The stat part.
-    Character* sampled = sampleSelector_ ? opponent : owner;
-    Character* target = targetSelector_ ? opponent : owner;
-    float r = getResultStat(sampled, 0);
+    TriggerSide* sampled = sampleSelector_ ? opponent : owner;
+    TriggerSide* target = targetSelector_ ? opponent : owner;
+    float r = getResultStatFor(sample(sampled, sampleStat_), 0);
     if (target) {
         switch (targetStat_) {
             case STAT_HP: {
                 int change = static_cast<int>(r);
                 if (minus_) {
                     // Adding the defence back makes the loss exactly r.
-                    target->subHp(static_cast<int>(r + static_cast<float>(target->getTotalDef())), 0);
-                    target->statUpdateAction(CHARACTER_TAG_LABEL_HP, -change);
+                    target->loseHp(static_cast<int>(r + static_cast<float>(target->totalDef())), 0);
+                    target->showHpChange(-change);
                 } else {
-                    target->addHp(change);
-                    target->statUpdateAction(CHARACTER_TAG_LABEL_HP, change);
+                    target->gainHp(change);
+                    target->showHpChange(change);
                 }
-                target->updateInformation();
+                target->showNumbers();
                 break;
             }
             case STAT_BREAK_WEAPON:
                 if (minus_) {
-                    target->gearBreak(static_cast<int>(r), false);
-                    target->updateInformation();
+                    target->wearHand(static_cast<int>(r), false);
+                    target->showNumbers();
                 }
                 break;
             case STAT_BREAK_SHIELD:
-                if (minus_) target->gearBreak(static_cast<int>(r), true);
+                if (minus_) target->wearHand(static_cast<int>(r), true);
                 break;
             default:
                 break;
@@ -116,13 +124,12 @@ void PassiveTrigger::activationTrigger(Character* owner, Character* opponent) {
     }
 
     // The effect part.
-    Character* effectSampled = effectSampleSelector_ ? opponent : owner;
-    Character* effectTarget = effectSelector_ ? opponent : owner;
-    float r2 = getResultStat(effectSampled, 1);
+    TriggerSide* effectSampled = effectSampleSelector_ ? opponent : owner;
+    TriggerSide* effectTarget = effectSelector_ ? opponent : owner;
+    float r2 = getResultStatFor(sample(effectSampled, effectSample_), 1);
     if (!effectTarget) return;
-    if (effectType_ != EFFECT_NONE)
-        effectTarget->addStatusEffect(StatusEffect::create(static_cast<int>(r2), turn_, effectType_));
-    effectTarget->updateInformation();
+    if (effectType_ != EFFECT_NONE) effectTarget->takeEffect(static_cast<int>(r2), turn_, effectType_);
+    effectTarget->showNumbers();
 }
 
 const char* PassiveTrigger::getTriggerWords(int trigger) {

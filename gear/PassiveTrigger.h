@@ -8,6 +8,7 @@
 #include <string>
 
 class Character;
+class TriggerSide;
 
 // The battle events that fire triggered passives (TB_GEAR_PASSIVE_TRIGGER.TRIGGER).
 enum Trigger : int {
@@ -48,6 +49,8 @@ public:
     float getResultStatFor(float sampled, int which) const;
     // Applies the trigger for its owner against the opponent (which may be missing).
     void activationTrigger(Character* owner, Character* opponent);
+    // The same for any two sides that answer the passive's questions.
+    void activate(TriggerSide* owner, TriggerSide* opponent) const;
 
     // The detail view's words for a trigger value, empty for an unknown one.
     static const char* getTriggerWords(int trigger);

@@ -292,15 +292,21 @@ void BattleTutorial::initData() {
     setStagePath(STAGE_FOLDER);
     setMusicPath("bgm/cave.mp3");
     eng::RefPtr<RegionClass> player = buildAdventurer();
-    if (!prepareAdventurer(player, STATE_TUTORIAL)) return;
-    // The barbarian wakes up wounded.
-    player->setHp(10);
+    RunState place;
+    place.place = RunState::TUTORIAL;
+    if (!prepareAdventurer(player, STATE_TUTORIAL, place)) return;
     initLayoutLines();
     rooms_.clear();
     for (eng::RefPtr<DungeonClass> occupant :
          {blockedEntrance(), buildMonster("Amored Goblin", 6, 14, 2, 4, 1, 8, "character/goblin1/"),
           blockedEntrance(), buildMonster("Lizardman", 14, 35, 5, 5, 2, 1, "character/lizard1/")})
         if (occupant) rooms_.push_back(occupant);
+    // The run walks the same rooms, in order; the barbarian wakes up wounded.
+    RunState& state = getRun()->editState();
+    for (const eng::RefPtr<DungeonClass>& occupant : rooms_)
+        state.scriptedRooms.push_back(getRunView().adoptScripted(occupant));
+    state.player.hp = 10;
+    getRunView().push();
 }
 
 void BattleTutorial::initUI() {
@@ -411,31 +417,30 @@ void BattleTutorial::removeArrow() {
 
 void BattleTutorial::nextRoom() {
     if (rooms_.empty()) return;
-    holdNextDungeonClass(rooms_.front());
     rooms_.erase(rooms_.begin());
-    walkOn();
-    advanceRoom();
-    bringInOccupant(false, rooms_.empty());
+    GameScene::nextRoom();
 }
 
 void BattleTutorial::occupantArrived(DungeonClass* occupant, bool /*lastRoom*/) {
     if (occupant != getCurrentDungeonClass()) return;
     handCardUsable();
+    // The tutorial's rooms hold no passes or meeting passives: the occupant just stands there.
+    getRun()->arrive();
     updateTalkGuide();
 }
 
 void BattleTutorial::createReward() {
     if (!isRewardDue()) return;
-    std::vector<eng::RefPtr<CustomSprite>> rewards = DungeonClass::rewardCards(getCurrentDungeonClass());
     watchLizardman_ = false;
-    payRoom(rewards, true);
+    payRoom(true);
     // The room is safe now: its own talk, and no arrow of the fight.
     removeArrow();
     updateTalkGuide();
 }
 
 void BattleTutorial::showNextRoomSprite() {
-    if (rooms_.empty()) {
+    getRunView().pull();
+    if (getRun()->roomPaid()) {
         gameOver();
         return;
     }
@@ -449,6 +454,8 @@ void BattleTutorial::gameOver(GameOverSelector selector) {
 
 void BattleTutorial::gameOver() {
     if (getChildByTag(GAMESCENE_TAG_GAMEOVER)) return;
+    // The way out: the run is over as it stands.
+    getRun()->finish(RunState::CLEARED);
     eng::AudioEngine::stopBackgroundMusic(false);
     SettingOption::getInstance()->playBackgroundMusic("bgm/leave.mp3", true);
     float r = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
@@ -559,7 +566,7 @@ void BattleTutorial::strikeOccupant() {
     DungeonClass* occupant = getCurrentDungeonClass();
     if (!occupant || occupant->isClear()) return;
     fightLoop(nullptr);
-    getCurrentCharacter()->addGearTurn();
+    chargeGear();
 }
 
 void BattleTutorial::onTouchMoved(eng::Touch* touch) {
@@ -604,7 +611,6 @@ void BattleTutorial::onTouchEnded(eng::Touch* touch) {
 
 void BattleTutorial::throwSelected(const eng::Vec2& at) {
     eng::RefPtr<Card> card = eng::refOf(getSelectedCard());
-    RegionClass* player = getCurrentCharacter();
     int room = getRoomCount();
     int dx = static_cast<int>(std::abs(at.x - getPickedFrom().x));
     if (getCurrentDungeonClass()) {
@@ -612,18 +618,10 @@ void BattleTutorial::throwSelected(const eng::Vec2& at) {
         if (room == 5 && !ringLesson_) watchLizardman_ = true;
         selectedCardEnd(false);
         fightLoop(card.get());
-        player->addGearTurn();
+        chargeGear();
         return;
     }
-    if (room == 3 || room == 4) {
-        card->setScale(1.0f);
-        card->UsingCard(player, nullptr, USE_ON_ROOM);
-        setActionCount(getActionCount() - 1);
-        updateActionLabel();
-        player->addGearTurn();
-        selectedCardEnd(true);
-        return;
-    }
+    if ((room == 3 || room == 4) && cycleSelected()) return;
     shakeCard(dx);
 }
 
@@ -637,7 +635,10 @@ void BattleTutorial::dropOnHand(bool left, const eng::Vec2& at) {
         shakeCard(dx);
         return;
     }
-    useInHand(left);
+    if (!equipSelected(left, false)) {
+        shakeCard(dx);
+        return;
+    }
     int actions = getActionCount();
     switch (room) {
         case 1:
@@ -660,18 +661,6 @@ void BattleTutorial::dropOnHand(bool left, const eng::Vec2& at) {
             break;
     }
     selectedCardEnd(true);
-}
-
-void BattleTutorial::useInHand(bool left) {
-    eng::RefPtr<Card> card = eng::refOf(getSelectedCard());
-    RegionClass* player = getCurrentCharacter();
-    card->setScale(1.0f);
-    bool food = card->getHandable()->getType() == HAND_HEAL;
-    card->UsingCard(player, nullptr, left ? USE_LEFT_HAND : USE_RIGHT_HAND);
-    if (!food) card->setPosition(left ? 163 : 912, getHandSlotY());
-    setActionCount(getActionCount() - 1);
-    updateActionLabel();
-    player->addGearTurn();
 }
 
 void BattleTutorial::onTouchEndedGear(eng::Touch* touch) {

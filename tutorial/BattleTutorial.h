@@ -73,7 +73,6 @@ public:
     static HandDrop handDrop(int room, int cardType, bool handable, bool left);
 
 protected:
-    bool offersRevival() const override { return false; }
     bool offersBattleHelp() const override { return false; }
     void occupantArrived(DungeonClass* occupant, bool lastRoom) override;
 
@@ -88,7 +87,6 @@ private:
     bool rowHoldsSkill() const;
     void throwSelected(const eng::Vec2& at);
     void dropOnHand(bool left, const eng::Vec2& at);
-    void useInHand(bool left);
     void leaveCleared();
 
     std::vector<eng::RefPtr<DungeonClass>> rooms_;

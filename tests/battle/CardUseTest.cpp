@@ -1,6 +1,7 @@
 #include "battle/BattleFixture.h"
 
 #include "battle/CardUse.h"
+#include "battle/ExchangeResolver.h"
 #include "battle/GameScene.h"
 
 #include "support/RecordingWriter.h"
@@ -266,7 +267,7 @@ TEST(SpeedOrder, TheFasterMovesFirstACoinOnEqualSpeedAndSelfCastsAlwaysFirst) {
         {true, false, 3, 3, 0, false}, {true, true, 1, 9, 0, true},   {false, false, 1, 9, 0, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GameScene::playerMovesFirst(c.monsterRoom, c.throwSelf, c.player, c.monster, c.coin),
+        EXPECT_EQ(ExchangeResolver::playerMovesFirst(c.monsterRoom, c.throwSelf, c.player, c.monster, c.coin),
                   c.first)
             << c.player << " vs " << c.monster << " coin " << c.coin;
 }

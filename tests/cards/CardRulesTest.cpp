@@ -22,7 +22,7 @@ protected:
 class RoomMonster : public DungeonClass {
 public:
     int rewardCount() override { return 0; }
-    void Action(RegionClass*) override {}
+    void Action(RegionClass*, const RunEvents&) override {}
     float getActionTime() const override { return 0; }
     int getType() const override { return 0; }
     bool isClear() const override { return false; }

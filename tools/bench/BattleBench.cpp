@@ -12,7 +12,7 @@
 #include "tools/bench/PlainDraws.h"
 #include "tools/bench/BenchSeedSave.h"
 
-#include "battle/CardUse.h"
+#include "battle/DungeonRun.h"
 #include "battle/GameScene.h"
 #include "battle/Monster.h"
 #include "battle/RegionClass.h"
@@ -20,6 +20,7 @@
 #include "cards/Card.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
+#include "db/SaveWriter.h"
 #include "world/Dungeon.h"
 #include "world/Stage.h"
 
@@ -142,21 +143,23 @@ KG_BENCHMARK(battle, "a busy battle scene's frame against plain SDL, and one exc
         std::printf("  ratio scene/plain  %8.3f   (target: within 1.2)\n", (updateMs + renderMs) / plainMs);
 
         if (renderScale == 1.0f) {
-            // One exchange's rules: a weapon thrown (its wear), the monster's blow, the turn's end.
+            // One exchange's rules on the run's model: a weapon thrown (its
+            // wear), the monster's blow, the turn's end.
             RegionClass* player = g->getCurrentCharacter();
-            auto* monster = dynamic_cast<Monster*>(g->getCurrentDungeonClass());
             eng::RefPtr<Card> weapon = player->getDeck().front();
+            DungeonRun* run = g->getRun();
+            RunState start = run->getState();
+            start.current->fighter.hp = 1000;
+            int key = g->getRunView().keyOf(weapon.get());
             const int n = 2000;
+            RunEvents events;
             double rules = BenchClock::perCall(n, [&] {
-                monster->setHp(1000);
-                weapon->setCount(0);
-                CardUse::applyThrow(weapon.get(), player, monster);
-                player->subHp(monster->getTotalAtk(), monster->getTotalMgc());
-                player->setHp(player->getTotalHp());
-                player->managementEffect();
-                monster->managementEffect();
+                DungeonRun exchange(start, nullptr, RunRandom::seeded(7));
+                events.clear();
+                exchange.playExchange(key, events);
             });
-            double writes = BenchClock::perCall(n, [&] { CardUse::storeCount(weapon.get()); });
+            double writes = BenchClock::perCall(
+                n, [&] { SaveWriter::getCurrent()->update(weapon.get(), DECK, weapon->getID()); });
             RunSettlement::Clear clear;
             double settle = BenchClock::perCall(50, [&] {
                 stage->setClear(false);
