@@ -2,6 +2,10 @@
 
 #include "app/GameManager.h"
 #include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/EventDispatcher.h"
+#include "engine/KeyListener.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 
@@ -96,6 +100,16 @@ bool PopupLayer::initWithMessage(Callback first, Callback second, Type_Popup typ
         panel_->addChild(messageLabel_);
     }
 
+    // In the window Enter is the front pop-up's "Done" or "Ok": the pop-up in
+    // front hears the key first and keeps it from everything behind.
+    eng::RefPtr<eng::KeyListener> keys = eng::KeyListener::create();
+    keys->onKeyReleased = [this](eng::KeyCode key, eng::Event* event) {
+        if (key != eng::KeyCode::ENTER) return;
+        event->stopPropagation();
+        confirm();
+    };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+
     if (type_ == POPUP_NOTICE) {
         okButton_ = makeButton("Done", 50, half, second_);
         if (!okButton_) return false;
@@ -125,6 +139,10 @@ eng::RefPtr<eng::Button> PopupLayer::makeButton(const std::string& title, float 
     });
     panel_->addChild(button);
     return button;
+}
+
+void PopupLayer::confirm() {
+    press(type_ == POPUP_NOTICE ? second_ : first_);
 }
 
 void PopupLayer::press(const Callback& action) {

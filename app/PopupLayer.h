@@ -43,6 +43,9 @@ public:
     static int zOrderOn(const eng::Node* parent);
     ~PopupLayer() override;
 
+    // What "Done" or "Ok" does (Enter in the window): its callback, then the
+    // pop-up closes; nothing while the pop-up fades in or out.
+    void confirm();
     // Fades out over 0.3 s and removes itself; a second call while closing does nothing.
     void closeLayer();
     void cleanup() override;  // lets go of the callbacks and what they hold

@@ -159,9 +159,9 @@ bool EventDispatcher::isTouchDown(int id) const {
     return std::any_of(touches_.begin(), touches_.end(), [id](const ActiveTouch& t) { return t.id == id; });
 }
 
-void EventDispatcher::touchBegan(int id, const Vec2& location) {
+void EventDispatcher::touchBegan(int id, const Vec2& location, PointerKind kind) {
     ++inputs_;
-    dispatchTouch(BEGAN, id, location);
+    dispatchTouch(BEGAN, id, location, kind);
 }
 void EventDispatcher::touchMoved(int id, const Vec2& location) {
     ++inputs_;
@@ -176,7 +176,7 @@ void EventDispatcher::touchCancelled(int id, const Vec2& location) {
     dispatchTouch(CANCELLED, id, location);
 }
 
-void EventDispatcher::dispatchTouch(int phase, int id, const Vec2& location) {
+void EventDispatcher::dispatchTouch(int phase, int id, const Vec2& location, PointerKind kind) {
     auto byId = [id](const ActiveTouch& t) { return t.id == id; };
     auto found = std::find_if(touches_.begin(), touches_.end(), byId);
     std::vector<RefPtr<EventListener>> listeners;  // held for the whole dispatch: callbacks may remove them
@@ -189,7 +189,7 @@ void EventDispatcher::dispatchTouch(int phase, int id, const Vec2& location) {
             if (found != touches_.end()) touches_.erase(found);
         }
         if (!enabled_) return;
-        touches_.push_back({id, Touch(id, location), {}});
+        touches_.push_back({id, Touch(id, location, kind), {}});
         std::vector<EventListener*> ordered = orderedListeners(EventListener::Kind::TOUCH_ONE_BY_ONE);
         const Node* modal = modalNodeOf(ordered);
         for (EventListener* l : ordered) {

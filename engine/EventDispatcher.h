@@ -41,8 +41,9 @@ public:
     bool isEnabled() const { return enabled_; }
     size_t getListenerCount() const { return listeners_.size(); }
 
-    // Input from the backends, in design coordinates.
-    void touchBegan(int id, const Vec2& location);
+    // Input from the backends, in design coordinates. A touch keeps the
+    // pointer kind it began with.
+    void touchBegan(int id, const Vec2& location, PointerKind kind = PointerKind::FINGER);
     void touchMoved(int id, const Vec2& location);
     void touchEnded(int id, const Vec2& location);
     void touchCancelled(int id, const Vec2& location);
@@ -63,7 +64,7 @@ private:
     std::vector<EventListener*> orderedListeners(EventListener::Kind kind);
     bool isActive(const EventListener* listener) const;
     Node* modalNodeOf(const std::vector<EventListener*>& ordered) const;
-    void dispatchTouch(int phase, int id, const Vec2& location);
+    void dispatchTouch(int phase, int id, const Vec2& location, PointerKind kind = PointerKind::FINGER);
 
     std::vector<Registration> listeners_;
     std::vector<const Node*> pausedNodes_;

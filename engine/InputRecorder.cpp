@@ -46,6 +46,11 @@ void InputRecorder::back(double time) {
     line("at " + format(time) + " back");
 }
 
+void InputRecorder::key(double time, KeyCode key) {
+    std::string name = keyName(key);
+    if (!name.empty()) line("at " + format(time) + " key " + name);
+}
+
 void InputRecorder::finish(double time) {
     if (!file_) return;
     line("at " + format(time) + " quit");

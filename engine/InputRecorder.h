@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/KeyListener.h"
 #include "engine/Vec2.h"
 
 #include <cstdio>
@@ -9,8 +10,8 @@ namespace eng {
 
 // Writes the input a window session delivers to the game as a script that
 // --script plays back: each mouse event as press, move or release at the
-// simulated time of the frame it came before, in design coordinates, the back
-// key, and a quit after the last frame. Lines are flushed as they are
+// simulated time of the frame it came before, in design coordinates, the keys,
+// and a quit after the last frame. Lines are flushed as they are
 // written, so a session that ends badly leaves its input up to that moment.
 class InputRecorder {
 public:
@@ -28,6 +29,7 @@ public:
     void move(double time, const Vec2& at) { touch(time, "move", at); }
     void release(double time, const Vec2& at) { touch(time, "release", at); }
     void back(double time);
+    void key(double time, KeyCode key);
     void finish(double time);  // the quit at the last frame, then the file closes
 
     // A number as the script reads it back to the very same value.

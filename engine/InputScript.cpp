@@ -101,6 +101,11 @@ bool InputScript::parseText(const std::string& text, InputScript& out, std::stri
         } else if (verb == "back") {
             if (w.size() != 3) return fail("back takes nothing more");
             c.kind = Kind::BACK;
+        } else if (verb == "key") {
+            if (w.size() != 4 || keyFromName(w[3]) == KeyCode::NONE)
+                return fail("key wants one of enter, space, left, right, up, down, 1 to 9, back");
+            c.kind = Kind::KEY;
+            c.key = keyFromName(w[3]);
         } else if (verb == "screenshot") {
             if (w.size() != 4) return fail("screenshot wants one FILE (without spaces)");
             c.kind = Kind::SCREENSHOT;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/KeyListener.h"
 #include "engine/Vec2.h"
 
 #include <cstddef>
@@ -15,8 +16,10 @@ namespace eng {
 //   at T drag X1 Y1 X2 Y2 [SECONDS]
 //   at T press X Y      the touch goes down (a recorded session: each
 //   at T move X Y       event of the mouse as the window delivered it,
-//   at T release X Y    before the frame that ends at T)
+//   at T release X Y    before the frame that ends at T; a mouse pointer)
 //   at T back
+//   at T key NAME       a key pressed and let go (keyName: enter, space,
+//                       left, right, up, down, 1 to 9, back)
 //   at T screenshot FILE
 //   at T quit
 // A bad line is refused as a whole script, with its line number and why; so
@@ -24,7 +27,7 @@ namespace eng {
 // than kMaxScriptBytes.
 class InputScript {
 public:
-    enum class Kind { TAP, DRAG, PRESS, MOVE, RELEASE, BACK, SCREENSHOT, QUIT };
+    enum class Kind { TAP, DRAG, PRESS, MOVE, RELEASE, BACK, KEY, SCREENSHOT, QUIT };
     struct Command {
         double time = 0;
         Kind kind = Kind::TAP;
@@ -32,6 +35,7 @@ public:
         Vec2 to;
         double seconds = 0.3;  // a drag's length
         std::string file;
+        KeyCode key = KeyCode::NONE;
         int line = 0;
     };
 

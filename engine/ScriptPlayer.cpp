@@ -65,7 +65,7 @@ void ScriptPlayer::beforeFrame(double frameTime) {
                 break;
             }
             case InputScript::Kind::PRESS:
-                events->touchBegan(kScriptTouchId, c.from);
+                events->touchBegan(kScriptTouchId, c.from, PointerKind::MOUSE);
                 break;
             case InputScript::Kind::MOVE:
                 events->touchMoved(kScriptTouchId, c.from);
@@ -76,6 +76,10 @@ void ScriptPlayer::beforeFrame(double frameTime) {
             case InputScript::Kind::BACK:
                 events->keyPressed(KeyCode::BACK);
                 events->keyReleased(KeyCode::BACK);
+                break;
+            case InputScript::Kind::KEY:
+                events->keyPressed(c.key);
+                events->keyReleased(c.key);
                 break;
             default:
                 break;  // screenshots and the end happen after the frame

@@ -4,14 +4,20 @@
 
 namespace eng {
 
+// What a touch comes from: a finger covers what it drags, a mouse pointer
+// does not.
+enum class PointerKind { FINGER, MOUSE };
+
 // One finger (or the left mouse button) on the screen, in design coordinates.
 class Touch {
 public:
     Touch() = default;
-    Touch(int id, const Vec2& location)
-        : id_(id), start_(location), previous_(location), location_(location) {}
+    Touch(int id, const Vec2& location, PointerKind kind = PointerKind::FINGER)
+        : id_(id), kind_(kind), start_(location), previous_(location), location_(location) {}
 
     int getId() const { return id_; }
+    PointerKind getPointerKind() const { return kind_; }
+    bool isMouse() const { return kind_ == PointerKind::MOUSE; }
     Vec2 getLocation() const { return location_; }
     Vec2 getPreviousLocation() const { return previous_; }
     Vec2 getStartLocation() const { return start_; }
@@ -24,6 +30,7 @@ public:
 
 private:
     int id_ = 0;
+    PointerKind kind_ = PointerKind::FINGER;
     Vec2 start_;
     Vec2 previous_;
     Vec2 location_;

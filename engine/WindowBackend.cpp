@@ -38,6 +38,32 @@ namespace {
 
 constexpr int kMouseTouchId = 0;
 
+// The keys the game hears besides the back key: Enter (either), Space, the
+// arrows and the digits 1 to 9 of the row and of the keypad.
+KeyCode gameKey(SDL_Keycode sym) {
+    if (sym >= SDLK_1 && sym <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::DIGIT_1) + (sym - SDLK_1));
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::DIGIT_1) + (sym - SDLK_KP_1));
+    switch (sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::ENTER;
+        case SDLK_SPACE:
+            return KeyCode::SPACE;
+        case SDLK_LEFT:
+            return KeyCode::LEFT;
+        case SDLK_RIGHT:
+            return KeyCode::RIGHT;
+        case SDLK_UP:
+            return KeyCode::UP;
+        case SDLK_DOWN:
+            return KeyCode::DOWN;
+        default:
+            return KeyCode::NONE;
+    }
+}
+
 SDL_Rect letterbox(int windowW, int windowH, const Size& frame) {
     float scale =
         std::min(static_cast<float>(windowW) / frame.width, static_cast<float>(windowH) / frame.height);
@@ -401,7 +427,7 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
                 !wheel_->isPlaying() && windowToDesign(e.button.x, e.button.y, x, y)) {
                 wheel_->cancelPending();
                 mouseDown_ = true;
-                events->touchBegan(kMouseTouchId, Vec2(x, y));
+                events->touchBegan(kMouseTouchId, Vec2(x, y), PointerKind::MOUSE);
                 if (recorder_) recorder_->press(nextFrame, Vec2(x, y));
             }
             break;
@@ -450,6 +476,11 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
                 events->keyPressed(KeyCode::BACK);
                 events->keyReleased(KeyCode::BACK);
                 if (recorder_) recorder_->back(nextFrame);
+            } else if (KeyCode key = gameKey(e.key.keysym.sym); key != KeyCode::NONE) {
+                // The game's other keys act when let go as well, one press a key.
+                events->keyPressed(key);
+                events->keyReleased(key);
+                if (recorder_) recorder_->key(nextFrame, key);
             }
             break;
         case SDL_RENDER_TARGETS_RESET:

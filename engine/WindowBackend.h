@@ -32,9 +32,10 @@ class ScriptPlayer;
 // renderer through a GpuCanvas; either way the window shows the headless
 // picture at its size, and a failing accelerated renderer hands over to the
 // software one for the rest of the run. The left mouse
-// button is the touch, the wheel scrolls what a drag scrolls under the
+// button is the touch (a mouse pointer, PointerKind::MOUSE), the wheel scrolls what a drag scrolls under the
 // pointer (see MouseWheel; presses in the letter-box bars do nothing, and the
-// pointer shows it there), Escape is the back key, F11 toggles fullscreen,
+// pointer shows it there), Escape is the back key, Enter, Space, the arrows
+// and the digits 1 to 9 reach the key listeners, F11 toggles fullscreen,
 // F12 saves a screenshot, the close button ends the game as a confirmed exit
 // does, and minimising and restoring the window call the application's
 // background and foreground hooks. The window opens where it was last

@@ -2,6 +2,8 @@
 
 #include "app/PopupLayer.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/KeyListener.h"
 #include "engine/ResourceStats.h"
 
 #include <string>
@@ -138,4 +140,40 @@ TEST_F(PopupBox, EveryMessageStaysOnThePanelAboveTheButtons) {
         if (std::string(message).find("beginning") != std::string::npos) screenshot("app_popup_long_message");
         popup->removeFromParent();
     }
+}
+
+// Enter is the front pop-up's "Ok" (a notice's "Done"): only the front one of
+// two acts, the one behind stays open, a listener of the scene does not hear
+// the key, and nothing happens while the pop-up fades in.
+TEST_F(PopupBox, EnterConfirmsTheFrontPopUpOnly) {
+    int sceneHeard = 0;
+    auto keys = eng::KeyListener::create();
+    keys->onKeyReleased = [&](eng::KeyCode key, eng::Event*) { sceneHeard += key == eng::KeyCode::ENTER; };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, scene);
+    auto enter = [] {
+        eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
+        events->keyPressed(eng::KeyCode::ENTER);
+        events->keyReleased(eng::KeyCode::ENTER);
+    };
+    int behindRuns = 0;
+    PopupLayer* behind = show(
+        POPUP_CONFIRM, [&] { ++behindRuns; }, nullptr);
+    step(0.3);
+    ASSERT_NE(show(POPUP_NOTICE, first, second), nullptr);
+    enter();  // still fading in
+    EXPECT_EQ(secondRuns, 0);
+    step(0.3);
+    enter();
+    EXPECT_EQ(secondRuns, 1);
+    EXPECT_EQ(behindRuns, 0);
+    EXPECT_EQ(sceneHeard, 0);
+    closeFully();
+    EXPECT_EQ(open(), behind);
+    enter();
+    EXPECT_EQ(behindRuns, 1);
+    EXPECT_EQ(firstRuns, 0);
+    closeFully();
+    EXPECT_EQ(open(), nullptr);
+    enter();  // no pop-up: the scene hears it
+    EXPECT_EQ(sceneHeard, 1);
 }

@@ -233,6 +233,29 @@ TEST(InputScript, ReadsARecordingsTouchEventsBackExactly) {
         EXPECT_FALSE(InputScript::parseText(bad, s, error)) << bad;
 }
 
+// Every key a recording can write is read back as the same key; a name the
+// game does not know refuses the script.
+TEST(InputScript, KeysAreReadBackByTheirNames) {
+    InputScript s;
+    std::string error;
+    std::string text;
+    std::vector<KeyCode> keys = {KeyCode::BACK,  KeyCode::ENTER, KeyCode::SPACE, KeyCode::LEFT,
+                                 KeyCode::RIGHT, KeyCode::UP,    KeyCode::DOWN};
+    for (int digit = 1; digit <= 9; ++digit)
+        keys.push_back(static_cast<KeyCode>(static_cast<int>(KeyCode::DIGIT_1) + digit - 1));
+    for (KeyCode key : keys) text += "at 1 key " + keyName(key) + "\n";
+    ASSERT_TRUE(InputScript::parseText(text, s, error)) << error;
+    ASSERT_EQ(s.getCommands().size(), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(s.getCommands()[i].kind, InputScript::Kind::KEY);
+        EXPECT_EQ(s.getCommands()[i].key, keys[i]) << keyName(keys[i]);
+    }
+    EXPECT_EQ(digitOfKey(KeyCode::DIGIT_4), 4);
+    EXPECT_EQ(digitOfKey(KeyCode::ENTER), 0);
+    for (const char* bad : {"at 1 key\n", "at 1 key 0\n", "at 1 key f11\n", "at 1 key enter space\n"})
+        EXPECT_FALSE(InputScript::parseText(bad, s, error)) << bad;
+}
+
 TEST(InputScript, OnlyARegularFileOfABoundedSizeIsReadAsAScript) {
     char pattern[] = "/tmp/kestrelgate-script-XXXXXX";
     std::string dir = mkdtemp(pattern);

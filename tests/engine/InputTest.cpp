@@ -211,6 +211,47 @@ TEST_F(Input, BackKeyReachesKeyListeners) {
     EXPECT_EQ(released, std::vector<KeyCode>{KeyCode::BACK});
 }
 
+// A script's taps and drags are fingers, its press, move and release (what a
+// window session records of the mouse) a mouse pointer, to the touch's end;
+// its keys reach the key listeners pressed and let go.
+TEST_F(Input, ScriptedTouchesKeepTheirPointerKindAndKeysArrive) {
+    auto node = Node::create();
+    scene->addChild(node, 1);
+    std::vector<std::string> seen;
+    auto kind = [](Touch* t) { return std::string(t->isMouse() ? "mouse" : "finger"); };
+    auto l = TouchListener::create();
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        seen.push_back("began " + kind(t));
+        return true;
+    };
+    l->onTouchMoved = [&](Touch* t, Event*) { seen.push_back("moved " + kind(t)); };
+    l->onTouchEnded = [&](Touch* t, Event*) { seen.push_back("ended " + kind(t)); };
+    events->addEventListenerWithSceneGraphPriority(l, node.get());
+    auto keys = KeyListener::create();
+    std::vector<KeyCode> pressed, released;
+    keys->onKeyPressed = [&](KeyCode k, Event*) { pressed.push_back(k); };
+    keys->onKeyReleased = [&](KeyCode k, Event*) { released.push_back(k); };
+    events->addEventListenerWithSceneGraphPriority(keys, scene);
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(
+        InputScript::parseText("at 0.1 tap 10 10\nat 0.2 press 10 10\nat 0.3 move 20 20\n"
+                               "at 0.4 release 20 20\nat 0.5 key 2\nat 0.5 key space\nat 0.6 quit\n",
+                               script, error))
+        << error;
+    ScriptPlayer player(std::move(script));
+    double interval = Director::getInstance()->getAnimationInterval();
+    for (int frame = 1; !player.isQuitRequested() && frame < 100; ++frame) {
+        player.beforeFrame(frame * interval);
+        stepFrames(1);
+        player.afterFrame(frame * interval);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"began finger", "ended finger", "began mouse", "moved mouse",
+                                              "ended mouse"}));
+    EXPECT_EQ(pressed, (std::vector<KeyCode>{KeyCode::DIGIT_2, KeyCode::SPACE}));
+    EXPECT_EQ(released, pressed);
+}
+
 TEST_F(Input, ListenerRemovedInsideItsOwnCallbackIsSafe) {
     auto l = TouchListener::create();
     int calls = 0;
