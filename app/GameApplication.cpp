@@ -1,5 +1,6 @@
 #include "app/GameApplication.h"
 
+#include "app/AnimationSpeed.h"
 #include "app/BuildInfo.h"
 #include "app/GameManager.h"
 #include "app/SaveNoticePresenter.h"
@@ -59,6 +60,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+    AnimationSpeed::apply();
     director->getView()->setDesignResolutionSize(resolution.width, resolution.height,
                                                  eng::ResolutionPolicy::SHOW_ALL);
 

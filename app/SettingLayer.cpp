@@ -1,8 +1,10 @@
 #include "app/SettingLayer.h"
 
+#include "app/AnimationSpeed.h"
 #include "app/BackgroundMusicProtocol.h"
 #include "app/LoadingScene.h"
 #include "app/PopupLayer.h"
+#include "app/RunHistoryLayer.h"
 #include "app/SettingOption.h"
 #include "town/MainFrame.h"
 #include "engine/Actions.h"
@@ -106,9 +108,14 @@ bool SettingLayer::initWithState(CurrentState state) {
     cardGuideButton_ = addButton("setting/button.png", half, 408, &SettingLayer::onCardGuide);
     sceneButton_ = addButton("setting/button.png", half, 288, &SettingLayer::onSceneAction);
     closeButton_ = addButton("ui/short_button.png", half, 96, &SettingLayer::onClose);
+    speedButton_ = addButton("ui/short_button.png", half - 265, 96, &SettingLayer::onSpeed);
+    historyButton_ = addButton("ui/short_button.png", half + 265, 96, &SettingLayer::onHistory);
     if (!vibrateButton_ || !musicButton_ || !soundButton_ || !musicSlider_ || !soundSlider_ ||
-        !battleGuideButton_ || !cardGuideButton_ || !sceneButton_ || !closeButton_)
+        !battleGuideButton_ || !cardGuideButton_ || !sceneButton_ || !closeButton_ || !speedButton_ ||
+        !historyButton_)
         return false;
+    historyButton_->setTitleText("Runs");
+    speedButton_->setTitleText(AnimationSpeed::label(AnimationSpeed::get()));
     battleGuideButton_->setTitleText(battleGuideTitle());
     cardGuideButton_->setTitleText(cardGuideTitle());
     sceneButton_->setTitleText(sceneActionTitle(state_));
@@ -234,6 +241,16 @@ void SettingLayer::onSoundVolume(int volume, bool finished) {
         label->setString(std::to_string(option->getSoundVolume()));
     // Let go: one effect at the new volume, so that the player hears it.
     if (finished) option->playEffect("sound/coin.wav", false, 1.0f, 0.0f, 1.0f);
+}
+
+void SettingLayer::onSpeed() {
+    int speed = AnimationSpeed::next(AnimationSpeed::get());
+    AnimationSpeed::set(speed);
+    speedButton_->setTitleText(AnimationSpeed::label(speed));
+}
+
+void SettingLayer::onHistory() {
+    RunHistoryLayer::showOn(getParent());
 }
 
 void SettingLayer::onBattleGuide() {

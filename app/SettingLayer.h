@@ -14,7 +14,8 @@
 // pictures and labels, a volume slider (0-100) each for music and sound
 // effects under them, the two guide pages, one action that depends on the
 // running scene (reset the save in town, restart the tutorial, or leave a run
-// for the town) and close. Every button acts on release and only while the
+// for the town), close, and beside close the animation speed and the record
+// of runs. Every button acts on release and only while the
 // panel is touchable: not while it fades, and not while its scene shows the
 // battle guide (30004) or a guide or pop-up opened over it (55000).
 class SettingLayer : public eng::ModalLayer {
@@ -57,6 +58,10 @@ public:
     eng::Button* getCardGuideButton() const { return cardGuideButton_.get(); }
     eng::Button* getSceneActionButton() const { return sceneButton_.get(); }
     eng::Button* getCloseButton() const { return closeButton_.get(); }
+    // Beside close: the animation speed (1x/2x, see AnimationSpeed).
+    eng::Button* getSpeedButton() const { return speedButton_.get(); }
+    // Beside close on the other side: the record of runs (RunHistoryLayer).
+    eng::Button* getHistoryButton() const { return historyButton_.get(); }
 
 private:
     SettingLayer() = default;
@@ -78,6 +83,8 @@ private:
     void onCardGuide();
     void onSceneAction();
     void onClose();
+    void onSpeed();
+    void onHistory();
 
     void openGuide(int first, int second);
     void askDataReset();
@@ -98,4 +105,6 @@ private:
     eng::RefPtr<eng::Button> cardGuideButton_;
     eng::RefPtr<eng::Button> sceneButton_;
     eng::RefPtr<eng::Button> closeButton_;
+    eng::RefPtr<eng::Button> speedButton_;
+    eng::RefPtr<eng::Button> historyButton_;
 };

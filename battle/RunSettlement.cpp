@@ -15,7 +15,8 @@
 #include "engine/SettingsStore.h"
 
 RunSettlement::Clear RunSettlement::settleClear(DatabaseManager* db, Account* account, Dungeon* dungeon,
-                                                Stage* stage, Quest* quest, int gold, CardPack* clearPack) {
+                                                Stage* stage, Quest* quest, int gold, CardPack* clearPack,
+                                                const RunHistory::Entry* history) {
     Clear result;
     result.dungeon = dungeon;
     if (!db || !account) return result;
@@ -56,6 +57,7 @@ RunSettlement::Clear RunSettlement::settleClear(DatabaseManager* db, Account* ac
         clearPack->setID(db->getInsertID(CARDPACK));
         db->insert(clearPack, CARDPACK);
     }
+    if (history) RunHistory::record(db, *history);
 
     if (!group.commit()) {
         if (clearPack) clearPack->setID(-1);

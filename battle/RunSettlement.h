@@ -1,5 +1,7 @@
 #pragma once
 
+#include "battle/RunHistory.h"
+
 class Account;
 class CardPack;
 class DatabaseManager;
@@ -32,8 +34,10 @@ public:
     // The first clear's card pack, picked up in the last room, is stored in
     // the same group (a kill between the pickup and the clear must not keep
     // the pack with the stage still to clear, or it would be paid again).
+    // The run's row of the history (when given) is written in the same group.
     static Clear settleClear(DatabaseManager* db, Account* account, Dungeon* dungeon, Stage* stage,
-                             Quest* quest, int gold, CardPack* clearPack = nullptr);
+                             Quest* quest, int gold, CardPack* clearPack = nullptr,
+                             const RunHistory::Entry* history = nullptr);
     // A room's pack into the save; false (and the account unchanged) when the insert did not hold.
     static bool storeCardPack(DatabaseManager* db, CardPack* pack);
     static bool storeGearPack(DatabaseManager* db, GearPack* pack);

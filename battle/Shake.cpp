@@ -23,10 +23,14 @@ bool Shake::initWithDuration(float duration, float strengthX, float strengthY) {
 void Shake::startWithTarget(eng::Node* target) {
     eng::ActionInterval::startWithTarget(target);
     if (target) startPosition_ = target->getPosition();
+    jitter_ = static_cast<uint32_t>(eng::Random::next64()) | 1u;
 }
 
 float Shake::randomBetween(float low, float high) {
-    return low + (high - low) * eng::Random::randomFloat01();
+    jitter_ ^= jitter_ << 13;
+    jitter_ ^= jitter_ >> 17;
+    jitter_ ^= jitter_ << 5;
+    return low + (high - low) * static_cast<float>(jitter_ >> 8) * (1.0f / 16777216.0f);
 }
 
 void Shake::update(float) {

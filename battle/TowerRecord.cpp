@@ -9,15 +9,17 @@
 #include "engine/Log.h"
 
 bool TowerRecord::settle(DatabaseManager* db, Account* account, int gold, int record,
-                         const std::vector<eng::RefPtr<CustomSprite>>& packs) {
+                         const std::vector<eng::RefPtr<CustomSprite>>& packs,
+                         const RunHistory::Entry* history) {
     if (!db || !account) return false;
     int oldGold = account->getGold();
     int oldRecord = account->getInfinityRecord();
-    if (gold == 0 && record == oldRecord && packs.empty()) return true;  // nothing to write
+    if (gold == 0 && record == oldRecord && packs.empty() && !history) return true;  // nothing to write
 
     SaveTransaction end(db, "Tower run end");
     if (gold != 0) account->addGold(gold);
     if (record != oldRecord) account->setInfinityRecord(record);
+    if (history) RunHistory::record(db, *history);
     for (const eng::RefPtr<CustomSprite>& reward : packs) {
         if (auto* pack = dynamic_cast<CardPack*>(reward.get())) {
             pack->setID(db->getInsertID(CARDPACK));

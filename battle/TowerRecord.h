@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/RunHistory.h"
 #include "battle/TowerLadder.h"
 #include "cards/CustomSprite.h"
 #include "engine/RefPtr.h"
@@ -15,9 +16,10 @@ class DatabaseManager;
 // TowerLadder's.
 class TowerRecord : public TowerLadder {
 public:
-    // Pays the gold, stores the block's packs and the record as one unit.
-    // False when it could not be kept: the account then holds its old gold,
-    // packs and record again.
+    // Pays the gold, stores the block's packs and the record, and the run's
+    // row of the history when given, as one unit. False when it could not be
+    // kept: the account then holds its old gold, packs and record again.
     static bool settle(DatabaseManager* db, Account* account, int gold, int record,
-                       const std::vector<eng::RefPtr<CustomSprite>>& packs = {});
+                       const std::vector<eng::RefPtr<CustomSprite>>& packs = {},
+                       const RunHistory::Entry* history = nullptr);
 };

@@ -688,6 +688,38 @@ std::string QueryCreate::TB_SHOP_GEARPACK_SLOT() {
            ")";
 }
 
+// ---- user tables: the record of finished runs (battle/RunHistory)
+
+std::string QueryCreate::TB_RUN_HISTORY() {
+    return "create table if not exists TB_RUN_HISTORY("
+           "ID integer primary key,"
+           "ACCOUNT_ID text,"
+           "PLACE integer,"
+           "STAGE_ID integer,"
+           "PLACE_NAME text,"
+           "PLAYABLE_ID integer,"
+           "ADVENTURER text,"
+           "OUTCOME integer,"
+           "ROOMS integer,"
+           "GOLD integer,"
+           "FLOOR integer,"
+           "DATE text,"
+           "foreign key (ACCOUNT_ID) references TB_ACCOUNT(ID),"
+           "foreign key (PLAYABLE_ID) references TB_CHARACTER_PLAYABLE(ID)"
+           ")";
+}
+
+std::string QueryCreate::TB_RUN_TOTAL() {
+    return "create table if not exists TB_RUN_TOTAL("
+           "ID integer primary key,"
+           "ACCOUNT_ID text,"
+           "RUNS integer,"
+           "CLEARS integer,"
+           "BEST_FLOOR integer,"
+           "foreign key (ACCOUNT_ID) references TB_ACCOUNT(ID)"
+           ")";
+}
+
 // ---- the account (outside TABLE)
 
 std::string QueryCreate::TB_ACCOUNT() {

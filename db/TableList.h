@@ -81,7 +81,10 @@
     X(TB_SHOP_CARD_SLOT, PLAIN, SEEDED)                \
     X(TB_SHOP_CARDPACK_SLOT, PLAIN, SEEDED)            \
     X(TB_SHOP_GEAR_SLOT, PLAIN, SEEDED)                \
-    X(TB_SHOP_GEARPACK_SLOT, PLAIN, SEEDED)
+    X(TB_SHOP_GEARPACK_SLOT, PLAIN, SEEDED)            \
+    /* the record of finished runs */                  \
+    X(TB_RUN_HISTORY, PLAIN, UNSEEDED)                 \
+    X(TB_RUN_TOTAL, PLAIN, UNSEEDED)
 
 #define KG_TABLES(X) KG_DICTIONARY_TABLES(X) KG_USER_TABLES(X)
 

@@ -139,6 +139,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float dt) {
+    dt *= timeScale_;
     updating_ = true;
     // Targets and actions added during this pass get their first step next frame.
     size_t targetCount = entries_.size();

@@ -37,6 +37,11 @@ public:
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
 
+    // Every action runs `scale` times as fast as the frame clock (the
+    // player's animation speed); 1 by default, a scale of 0 or below is 1.
+    void setTimeScale(float scale) { timeScale_ = scale > 0.0f ? scale : 1.0f; }
+    float getTimeScale() const { return timeScale_; }
+
     void update(float dt);
 
 private:
@@ -51,6 +56,7 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Node*, Entry*> byTarget_;
     bool updating_ = false;
+    float timeScale_ = 1.0f;
 };
 
 }  // namespace eng

@@ -1,13 +1,19 @@
 #include "app/AppFixture.h"
 
+#include "app/AnimationSpeed.h"
 #include "app/OpenPlace.h"
 #include "app/PopupLayer.h"
+#include "app/RunHistoryLayer.h"
+#include "battle/RunHistory.h"
 #include "app/SettingLayer.h"
 #include "app/SettingOption.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
+#include "engine/ActionManager.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/KeyListener.h"
 #include "engine/ResourceStats.h"
 #include "engine/SettingsStore.h"
 #include "engine/Vibrator.h"
@@ -362,6 +368,99 @@ TEST_F(SettingPanel, CloseFadesThePanelOut) {
     step(0.3);
     stepFrames(1);
     EXPECT_EQ(panel(), nullptr);
+}
+
+// The speed button beside close goes 1x -> 2x -> 1x; each press is stored and
+// reaches the engine's action clock at once, and a launch hands the stored
+// speed to the engine (a value out of range is read as the nearest speed).
+TEST_F(SettingPanel, TheSpeedButtonTogglesTheAnimationSpeedAndALaunchKeepsIt) {
+    showDestination(LOADING_MAINFRAME);
+    eng::ActionManager* actions = eng::Director::getInstance()->getActionManager();
+    eng::SettingsStore& store = eng::SettingsStore::getInstance();
+    SettingLayer* layer = openPanel();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->getSpeedButton(), nullptr);
+    EXPECT_EQ(layer->getSpeedButton()->getTitleText(), "Speed 1x");
+    EXPECT_EQ(actions->getTimeScale(), 1.0f);
+    const eng::Rect close = layer->getCloseButton()->getBoundingBox();
+    EXPECT_FALSE(layer->getSpeedButton()->getBoundingBox().intersectsRect(close));
+    screenshot("settings_speed");
+    for (int expected : {2, 1, 2}) {
+        tapNode(layer->getSpeedButton());
+        EXPECT_EQ(store.getIntegerForKey(AnimationSpeed::KEY_SPEED, 0), expected);
+        EXPECT_EQ(actions->getTimeScale(), static_cast<float>(expected));
+        EXPECT_EQ(layer->getSpeedButton()->getTitleText(), AnimationSpeed::label(expected));
+    }
+    // The panel's own fade runs at the speed as well: closed in 0.15 s.
+    tapNode(layer->getCloseButton());
+    step(0.15);
+    stepFrames(1);
+    EXPECT_EQ(panel(), nullptr);
+
+    actions->setTimeScale(1.0f);
+    AnimationSpeed::apply();
+    EXPECT_EQ(actions->getTimeScale(), 2.0f);
+    for (auto [stored, read] : {std::pair{7, 2}, std::pair{-3, 1}, std::pair{1, 1}}) {
+        store.setIntegerForKey(AnimationSpeed::KEY_SPEED, stored);
+        EXPECT_EQ(AnimationSpeed::get(), read) << stored;
+    }
+}
+
+// "Runs" beside close opens the record of runs over the panel: the totals and
+// a row for each kept run, newest first; the back key closes the page alone
+// (no exit question, the panel stays) and the panel answers again.
+TEST_F(SettingPanel, TheRunsButtonShowsTheRecordOfRunsAndBackClosesItAlone) {
+    showDestination(LOADING_MAINFRAME);
+    DatabaseManager* db = DatabaseManager::getInstance();
+    RunHistory::Entry clear;
+    clear.placeName = "Moreno Cave 1";
+    clear.adventurer = "Barbarian";
+    clear.outcome = RunHistory::OUTCOME_CLEAR;
+    clear.rooms = 10;
+    clear.gold = 320;
+    RunHistory::Entry tower = clear;
+    tower.place = RunHistory::PLACE_TOWER;
+    tower.placeName = "Infinity Tower";
+    tower.outcome = RunHistory::OUTCOME_DEATH;
+    tower.gold = 0;
+    tower.floor = 7;
+    ASSERT_TRUE(RunHistory::record(db, clear));
+    ASSERT_TRUE(RunHistory::record(db, tower));
+    EXPECT_EQ(RunHistoryLayer::headText(tower), "Infinity Tower - floor 7   Defeat");
+    EXPECT_EQ(RunHistoryLayer::headText(clear), "Moreno Cave 1   Clear");
+    EXPECT_EQ(RunHistoryLayer::totalsText(RunHistory::totals(db)), "Runs 2   Clears 1   Best tower floor 7");
+
+    SettingLayer* layer = openPanel();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->getHistoryButton(), nullptr);
+    EXPECT_FALSE(layer->getHistoryButton()->getBoundingBox().intersectsRect(
+        layer->getCloseButton()->getBoundingBox()));
+    tapNode(layer->getHistoryButton());
+    step(0.3);
+    auto* page = overlay<RunHistoryLayer>(RunHistoryLayer::TAG);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getRowCount(), 2u);
+    std::vector<std::string> shown;
+    for (const eng::RefPtr<eng::Node>& child : page->getList()->getInnerContainer()->getChildren())
+        if (auto* text = dynamic_cast<eng::Label*>(child.get())) shown.push_back(text->getString());
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0], "Infinity Tower - floor 7   Defeat");
+    EXPECT_EQ(shown[2], "Moreno Cave 1   Clear");
+    EXPECT_EQ(shown[3].rfind("Barbarian   rooms 10   gold 320   ", 0), 0u) << shown[3];
+    screenshot("settings_run_history");
+    tapNode(layer->getSpeedButton());  // the panel waits under the page
+    EXPECT_EQ(eng::SettingsStore::getInstance().getIntegerForKey(AnimationSpeed::KEY_SPEED, 1), 1);
+
+    eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
+    events->keyPressed(eng::KeyCode::BACK);
+    events->keyReleased(eng::KeyCode::BACK);
+    step(0.3);
+    stepFrames(1);
+    EXPECT_EQ(overlay<RunHistoryLayer>(RunHistoryLayer::TAG), nullptr);
+    EXPECT_EQ(popup(), nullptr) << "no exit question";
+    ASSERT_EQ(panel(), layer);
+    tapNode(layer->getSpeedButton());
+    EXPECT_EQ(eng::SettingsStore::getInstance().getIntegerForKey(AnimationSpeed::KEY_SPEED, 1), 2);
 }
 
 TEST_F(SettingPanel, DataResetInTownRecreatesTheSaveAndKeepsTheSwitches) {

@@ -1,5 +1,6 @@
 #include "battle/GameSceneFixture.h"
 
+#include "app/AnimationSpeed.h"
 #include "app/GameApplication.h"
 #include "app/OpenPlace.h"
 #include "battle/GameOverLayer.h"
@@ -170,6 +171,49 @@ TEST_F(BattleRun, TheSameSeedGivesTheSameFrames) {
     SaveState done = readSave(a + "/db.sqltie");
     EXPECT_EQ(done.cleared, 1);
     EXPECT_EQ(done.packs, 1);
+}
+
+// The animation speed is the screens' alone: the same save, seed and script
+// at 1x and at 2x make the same run, to the same clear and the same rows of
+// the deck, the packs, the gold and the stage.
+TEST_F(BattleRun, TheSameRunAtEitherAnimationSpeed) {
+    prepareSave();
+    DatabaseManager::destroyInstance();
+    std::string a = copySave("a");
+    eng::SettingsStore::getInstance().setIntegerForKey(AnimationSpeed::KEY_SPEED, 2);
+    std::string b = copySave("b");
+    // The same moves at either speed: each tap comes after the longest of
+    // the battle's animations at 1x has ended.
+    auto moves = [](const std::string& shots) {
+        std::string text = "at 4.2 drag 143 485 163 150 0.4\nat 5.5 drag 143 485 912 150 0.4\n";
+        for (int i = 0; i < 40; ++i) text += "at " + std::to_string(9.0 + 2.5 * i) + " tap 540 1163\n";
+        return text + "at 12.0 screenshot " + shots + "room.png\nat 110.0 quit\n";
+    };
+    writeFile(a + "/script.txt", moves(a + "/"));
+    writeFile(b + "/script.txt", moves(b + "/"));
+    ASSERT_EQ(runBinary(a, a + "/script.txt"), 0);
+    ASSERT_EQ(runBinary(b, b + "/script.txt"), 0);
+    auto rows = [](const std::string& file) {
+        std::vector<std::string> out;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            for (const char* query : {"select ID, COUNT, CARD_ID, PRIORITY, EQUIP from TB_DECK order by ID",
+                                      "select ID, CARDPACK_ID from TB_INVEN_CARDPACK order by ID",
+                                      "select ID, GEARPACK_ID from TB_INVEN_GEARPACK order by ID",
+                                      "select GOLD, DIAMOND, DUST from TB_ACCOUNT",
+                                      "select STAGE_ID, PLAYABLE, CLEAR from TB_STAGE_INFO order by STAGE_ID",
+                                      "select QUEST_ID, STATE from TB_QUESTLIST order by ID"})
+                for (const std::string& row : testdb::queryRows(db, query)) out.push_back(row);
+        }
+        sqlite3_close(db);
+        return out;
+    };
+    std::vector<std::string> once = rows(a + "/db.sqltie"), twice = rows(b + "/db.sqltie");
+    EXPECT_FALSE(once.empty());
+    EXPECT_EQ(once, twice);
+    EXPECT_EQ(readSave(b + "/db.sqltie").cleared, 1);
+    // The run at 2x really ran at 2x: its end stood earlier on the screen.
+    EXPECT_NE(readFile(a + "/room.png"), readFile(b + "/room.png"));
 }
 
 // A kill at any moment of a run leaves a save that opens and checks out,

@@ -2,10 +2,14 @@
 
 #include "battle/Shake.h"
 
+#include "engine/ActionManager.h"
 #include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/Random.h"
 #include "engine/Sprite.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -80,3 +84,19 @@ TEST_F(ShakeTest, ReverseAndCloneKeepDurationAndStrengths) {
 }
 
 }  // namespace
+
+// However many frames a shake lasts (the animation speed), it takes one draw
+// of the game's stream: what the rules draw next is the same.
+TEST_F(ShakeTest, AShakeTakesOneDrawOfTheGameStreamWhateverItsLength) {
+    std::vector<int> after;
+    for (float speed : {1.0f, 2.0f, 4.0f}) {
+        eng::Random::seed(11);
+        eng::Director::getInstance()->getActionManager()->setTimeScale(speed);
+        node_->runAction(Shake::actionWithDuration(0.4f, 50));
+        stepFrames(30);
+        after.push_back(eng::Random::randomInt(0, 1000000));
+    }
+    eng::Director::getInstance()->getActionManager()->setTimeScale(1.0f);
+    EXPECT_EQ(after[0], after[1]);
+    EXPECT_EQ(after[0], after[2]);
+}

@@ -41,7 +41,7 @@ TEST(DbQueryBuilder, GetQueryPicksTheTableOperationAndFallsBackToTbCard) {
     }
     EXPECT_EQ(builder.getQuery(TB_TALK, 7), "TB_TALK#7");
     EXPECT_EQ(builder.getQuery(TB_TALK, -1), "TB_TALK#-1");
-    for (int outside : {0, 55, 99, -1}) {
+    for (int outside : {0, kTableCount, 99, -1}) {
         EXPECT_EQ(builder.getQuery(static_cast<TABLE>(outside), 3), "drop table if exists TB_CARD")
             << outside;
     }

@@ -221,3 +221,33 @@ TEST_F(Actions, GameCodeCanDefineItsOwnIntervalAction) {
     EXPECT_EQ(node->getPositionX(), 0.0f);
     EXPECT_EQ(runningActions(node.get()), 0);
 }
+
+// The player's animation speed: at twice the speed a 0.3 s fade ends on its
+// ninth frame and a delayed call comes at half its delay; timers of the
+// scheduler keep the frame clock. A scale of 0 or below is read as 1.
+TEST_F(Actions, TheTimeScaleRunsEveryActionFasterAndLeavesTimersAlone) {
+    ActionManager* actions = Director::getInstance()->getActionManager();
+    actions->setTimeScale(2.0f);
+    node->setOpacity(0);
+    node->runAction(FadeIn::create(0.3f));
+    int called = 0, timer = 0;
+    auto other = Node::create();
+    scene->addChild(other);
+    other->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([&] { ++called; })));
+    other->scheduleOnce([&](float) { ++timer; }, 0.55f, "timer");
+    stepFrames(8);
+    EXPECT_LT(node->getOpacity(), 255);
+    stepFrames(1);
+    EXPECT_EQ(node->getOpacity(), 255);
+    stepFrames(20);  // 29 frames: the delay of 1 s is over at this speed, the timer's 0.55 s is not
+    EXPECT_EQ(called, 0);
+    stepFrames(1);
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(timer, 0);
+    stepFrames(4);
+    EXPECT_EQ(timer, 1);
+    for (float bad : {0.0f, -2.0f}) {
+        actions->setTimeScale(bad);
+        EXPECT_EQ(actions->getTimeScale(), 1.0f);
+    }
+}

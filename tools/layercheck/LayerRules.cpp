@@ -39,6 +39,7 @@ const std::vector<Group>& groups() {
             "SimulationSave",
         }},
         {"app", Layer::Screen, -1, {
+            "AnimationSpeed",
             "BackgroundMusicProtocol",
             "ContactSheet",
             "Gallery",
@@ -46,6 +47,7 @@ const std::vector<Group>& groups() {
             "LoadingScene",
             "OpenPlace",
             "PopupLayer",
+            "RunHistoryLayer",
             "SaveNoticePresenter",
             "SettingLayer",
             "main",
@@ -61,6 +63,7 @@ const std::vector<Group>& groups() {
             "CardUse",
             "DungeonClass",
             "DungeonEvent",
+            "DragRule",
             "DungeonRun",
             "ExchangeResolver",
             "Gold",
@@ -87,6 +90,7 @@ const std::vector<Group>& groups() {
             "RunCatalogLoader",
         }},
         {"battle", Layer::Manager, -1, {
+            "RunHistory",
             "RunSettlement",
             "TowerRecord",
         }},
