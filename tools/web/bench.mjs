@@ -77,15 +77,15 @@ async function launch(site, query, label) {
 const commands = parseScript(fs.readFileSync(scriptFile, 'utf8'));
 // The guide dungeon's battle (from its first room to before its end) and the
 // screen changes from the start to the town.
-const battleFrom = 170, battleTo = 200;
+const battleFrom = 172, battleTo = 177;
 
-async function browserFrames(site) {
+async function browserFrames(site, renderer) {
   const game = await GamePage.open(site.browser.context, site.base,
-                                   new URLSearchParams({pace: 'test', seed: '7', clock: CLOCK}).toString());
+                                   new URLSearchParams({pace: 'test', seed: '7', clock: CLOCK, renderer}).toString());
   const battle = [], fades = [], shows = [];
   let untilTime = battleTo;
   // Every frame drawn and shown: the play's own steps are timed in the page.
-  await game.page.evaluate(() => {
+  await game.page.evaluate(([from, to]) => {
     Module.kgTimes = [];
     // The runtime puts each export in place at its first call: called once
     // first, so that the timed step below stays the one the play calls.
@@ -93,18 +93,27 @@ async function browserFrames(site) {
     Module._kg_frames();
     Module._kg_in_transition();
     const step = Module._kg_step;
+    // Frames are drawn and shown only where they are measured: the battle's
+    // seconds and the cross-fades.
     Module._kg_step = (n, show) => {
       for (let i = 0; i < n; i++) {
+        const t = (Module._kg_frames() + 1) / 60;
         const t0 = performance.now();
         step(1, 0);
         const t1 = performance.now();
+        const fading = Module._kg_in_transition();
+        if (!fading && !(t >= from && t < to)) continue;
         step(0, 1);
+        // WebGL draws when the GPU gets to it: one pixel read back waits for it.
+        const gl = Module.kgGL === undefined ? (Module.kgGL = Module.canvas.getContext('webgl2') ||
+                                                              Module.canvas.getContext('webgl')) : Module.kgGL;
+        if (gl) gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4));
         const t2 = performance.now();
-        Module.kgTimes.push([Module._kg_frames(), t1 - t0, t2 - t1, Module._kg_in_transition()]);
+        Module.kgTimes.push([Module._kg_frames(), t1 - t0, t2 - t1, fading]);
       }
       if (n === 0 && show) step(0, 1);
     };
-  });
+  }, [battleFrom, battleTo]);
   await game.play(commands, {untilTime});
   const times = await game.page.evaluate(() => Module.kgTimes);
   for (const [frame, update, draw, fading] of times) {
@@ -150,16 +159,20 @@ try {
   await launch(site, new URLSearchParams({seed: '7', clock: CLOCK}).toString(), 'a new player, nothing cached');
   await launch(site, new URLSearchParams({seed: '7', clock: CLOCK}).toString(), 'again, the same browser');
 
-  const web = await browserFrames(site);
+  const web = await browserFrames(site, 'auto');
+  const software = await browserFrames(site, 'software');
   const native = nativeFrames();
-  console.log('frames on the new player\'s way in (update + drawing; the browser also shows it in the canvas):');
+  console.log('frames on the new player\'s way in (update + drawing; the browser also shows it in the canvas,');
+  console.log('through WebGL, the default, or with the software rasteriser):');
   const row = (label, a, b) => {
     console.log(`  ${label.padEnd(30)} browser ${ms(mean(a)).padStart(9)} (p95 ${ms(percentile(a, 0.95)).padStart(9)})` +
                 `   desktop ${ms(mean(b)).padStart(9)} (p95 ${ms(percentile(b, 0.95)).padStart(9)})` +
                 `   ratio ${(mean(a) / Math.max(1e-9, mean(b))).toFixed(2)}   (${a.length} and ${b.length} frames)`);
   };
-  row('the guide dungeon\'s battle', web.battle, native.battle);
-  row('cross-fades between screens', web.fades, native.fades);
+  row('the battle, WebGL', web.battle, native.battle);
+  row('the battle, software', software.battle, native.battle);
+  row('cross-fades, WebGL', web.fades, native.fades);
+  row('cross-fades, software', software.fades, native.fades);
   console.log(`page memory: WebAssembly ${mb(web.memory.wasm)}, JavaScript heap ${mb(web.memory.js)}`);
 } finally {
   await site.close();
