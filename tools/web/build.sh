@@ -9,7 +9,7 @@
 # Usage: tools/web/build.sh [BUILD_WEB_DIR]
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-web="${1:-$top/build-web}"
+web="$(realpath -m "${1:-$top/build-web}")"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 jobs="${KG_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 

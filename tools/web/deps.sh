@@ -9,7 +9,7 @@
 # Usage: tools/web/deps.sh [BUILD_WEB_DIR]
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-web="${1:-$top/build-web}"
+web="$(realpath -m "${1:-$top/build-web}")"
 deps="$web/deps"
 prefix="$deps/prefix"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
@@ -29,7 +29,7 @@ echo "web deps: building SDL2, SDL2_image (PNG), SDL2_ttf (FreeType), SDL2_mixer
 # ---- the sources, from Debian's archive ------------------------------------
 apt_dir="$deps/apt"
 src="$deps/src"
-mkdir -p "$apt_dir/lists/partial" "$src"
+mkdir -p "$apt_dir/lists/partial" "$apt_dir/sources.list.d" "$src"
 if [ ! -f "$src/.fetched" ]; then
   # The same archive and suites as the machine's own deb entries, as deb-src.
   list="$apt_dir/sources.list"
@@ -65,7 +65,7 @@ if [ ! -f "$src/.fetched" ]; then
     echo "web deps: no Debian archive found in apt's sources" >&2
     exit 1
   fi
-  apt_opts=(-o Dir::Etc::sourcelist="$list" -o Dir::Etc::sourceparts=- -o Dir::State::Lists="$apt_dir/lists"
+  apt_opts=(-o Dir::Etc::sourcelist="$list" -o Dir::Etc::sourceparts="$apt_dir/sources.list.d" -o Dir::State::Lists="$apt_dir/lists"
     -o APT::Get::List-Cleanup=0 -o Debug::NoDropPrivs=1 -o APT::Sandbox::User=root)
   apt-get "${apt_opts[@]}" update -qq >&2
   rm -rf "$src" && mkdir -p "$src"
