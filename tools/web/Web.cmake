@@ -9,6 +9,9 @@ if(NOT KG_WEB_DEPS OR NOT EXISTS ${KG_WEB_DEPS}/lib/libSDL2.a)
   message(FATAL_ERROR "KG_WEB_DEPS must name the prefix tools/web/deps.sh built")
 endif()
 add_compile_options(-pthread)
+# WebAssembly's 128-bit SIMD, and the canvas rows' SSE2 code on it (Emscripten
+# maps those intrinsics onto it).
+add_compile_options(-msimd128 -msse2)
 # EM_ASM's JavaScript names its arguments $0, $1, ...
 list(APPEND KG_WARNINGS -Wno-dollar-in-identifier-extension)
 add_link_options(-pthread)

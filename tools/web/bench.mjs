@@ -18,8 +18,8 @@ import path from 'node:path';
 
 import {CLOCK, GamePage, parseScript, startSite} from './harness.mjs';
 
-const [siteDir, binary, scriptFile] = process.argv.slice(2);
-if (!siteDir || !binary || !scriptFile) {
+const [siteDir, binary, scriptFile] = process.argv.slice(2).map((a) => path.resolve(a));
+if (process.argv.length < 5) {
   console.error('usage: bench.mjs SITE_DIR GAME_BINARY SCRIPT');
   process.exit(2);
 }
