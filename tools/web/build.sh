@@ -13,10 +13,19 @@ web="$(realpath -m "${1:-$top/build-web}")"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 jobs="${KG_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
+# How long each part took, for a build log.
+phase_start=$SECONDS
+took() {
+  echo "web: $1 ($((SECONDS - phase_start)) s)" >&2
+  phase_start=$SECONDS
+}
+
 "$top/tools/web/deps.sh" "$web"
+took "libraries ready"
 emcmake cmake -S "$top" -B "$web/game" -DCMAKE_BUILD_TYPE=Release -DKG_BUILD_TESTS=OFF -DKG_BUILD_BENCH=OFF \
   -DKG_PREBUILT_RES="$top/build/res" -DKG_WEB_DEPS="$web/deps/prefix" >/dev/null
 cmake --build "$web/game" -j"$jobs" --target kestrelgate >&2
+took "game built"
 
 # ---- the resources for the browser, made again only when the desktop's change
 res="$web/res-web"
@@ -30,6 +39,7 @@ if [ ! -f "$res/.made" ] || [ "$stamp" -nt "$res/.made" ] || [ "$webres" -nt "$r
   find "$res/res" -name '*.png' -print0 |
     xargs -0 -n 40 -P "$jobs" pngquant --force --ext .png --quality 65-95 --speed 8 --skip-if-larger || true
   touch "$res/.made"
+  took "resources made"
 fi
 
 # ---- what the first screens open: a new player's first launch, and a
@@ -58,4 +68,5 @@ build_id="$(cat "$site.new/kestrelgate.wasm" "$site.new/kestrelgate.js" "$site.n
   sha256sum | cut -c1-12)"
 sed "s/@BUILD@/$build_id/" "$top/web/sw.js" >"$site.new/sw.js"
 rm -rf "$site" && mv "$site.new" "$site"
+took "site put together"
 echo "web: built $site" >&2
