@@ -250,9 +250,7 @@ int Runtime::runInBrowser(std::unique_ptr<Application> app, std::unique_ptr<Scri
     WebBackend::Settings settings;
     settings.frameSize = options.frameSize;
     settings.paced = MAIN_THREAD_EM_ASM_INT({ return Module.kgPaced ? 1 : 0; }) != 0;
-    // WebGL unless the software rasteriser is asked for (it was the faster
-    // in every browser measured; see docs/ENGINE.md).
-    settings.gpu = options.renderer != RenderPath::Mode::SOFTWARE;
+    settings.renderer = options.renderer;
     settings.recordFile = options.recordFile;
     if (!settings.recordFile.empty()) settings.recordHeader = replayHeader(options);
     settings.onEnd = [closeDown = hooks.closeDown] {

@@ -21,7 +21,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -50,10 +52,56 @@ void toCanvasBytes(const SDL_Surface* frame, std::vector<uint32_t>& out) {
     }
 }
 
+// The name of the renderer behind the browser's WebGL, asked of a canvas of
+// its own (a canvas keeps the first kind of context it gives); "" when the
+// browser has no WebGL or says it would be slow (a major performance caveat).
+std::string webglRenderer() {
+    char name[256] = {};
+    MAIN_THREAD_EM_ASM(
+        {
+            var text = "";
+            try {
+                var gl = document.createElement('canvas').getContext('webgl',
+                                                                     {failIfMajorPerformanceCaveat : true});
+                if (gl) {
+                    var info = gl.getExtension('WEBGL_debug_renderer_info');
+                    text =
+                        String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "WebGL");
+                    var lose = gl.getExtension('WEBGL_lose_context');
+                    if (lose) lose.loseContext();
+                }
+            } catch (e) {
+                text = "";
+            }
+            stringToUTF8(text, $0, $1);
+        },
+        name, static_cast<int>(sizeof name));
+    return name;
+}
+
 }  // namespace
 
 WebBackend* WebBackend::get() {
     return current;
+}
+
+bool WebBackend::chooseWebGL(const std::string& renderer, std::string& reason) {
+    if (renderer.empty()) {
+        reason = "no WebGL on a graphics processor";
+        return false;
+    }
+    std::string lower = renderer;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    bool onProcessor = RenderPath::isSoftwareRasteriser(renderer);
+    for (const char* name : {"swiftshader", "basic render driver"})
+        if (lower.find(name) != std::string::npos) onProcessor = true;
+    if (onProcessor) {
+        reason = "WebGL is " + renderer + ", on the processor";
+        return false;
+    }
+    reason = renderer;
+    return true;
 }
 
 WebBackend::WebBackend(const Settings& settings)
@@ -79,7 +127,13 @@ WebBackend::WebBackend(const Settings& settings)
             log("Web: cannot write the recording %s", settings.recordFile.c_str());
         }
     }
-    if (settings.gpu) {
+    bool gpu = settings.renderer == RenderPath::Mode::GPU;
+    if (settings.renderer == RenderPath::Mode::AUTO) {
+        std::string reason;
+        gpu = chooseWebGL(webglRenderer(), reason);
+        log("Web: renderer auto: %s", reason.c_str());
+    }
+    if (gpu) {
         if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             log("Web: no video (%s); drawing in software", SDL_GetError());
         } else {

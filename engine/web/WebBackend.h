@@ -30,7 +30,10 @@ class ScriptPlayer;
 // The frame is drawn by the software rasteriser at the canvas's device pixel
 // size (letter-boxed as in the window) and put into the canvas's 2D context;
 // with the gpu renderer the scene goes through SDL's WebGL renderer instead
-// (a GpuCanvas), as the window's accelerated path does.
+// (a GpuCanvas), as the window's accelerated path does. `auto` takes WebGL
+// only where the browser runs it on a graphics processor, as the window does
+// with GL: a browser without one (SwiftShader, llvmpipe) draws it on the
+// processor, several times slower than the software rasteriser.
 //
 // Paced mode (the page's `pace=test`) runs no frame of its own: the page
 // steps frames on request, pictures arrive as headless delivers them and
@@ -41,7 +44,7 @@ public:
     struct Settings {
         Size frameSize{1080, 1920};
         bool paced = false;
-        bool gpu = false;
+        RenderPath::Mode renderer = RenderPath::Mode::AUTO;
         std::string recordFile;
         std::string recordHeader;
         std::function<void()> onEnd;  // the game ended: close what it holds
@@ -53,6 +56,10 @@ public:
     static int start(std::unique_ptr<Application> app, std::unique_ptr<ScriptPlayer> script,
                      const Settings& settings);
     static WebBackend* get();
+    // Whether `auto` draws with a browser's WebGL: `renderer` is its renderer's
+    // name (WEBGL_debug_renderer_info), "" when the browser gives no WebGL
+    // without a major performance caveat. `reason` says why, for the log.
+    static bool chooseWebGL(const std::string& renderer, std::string& reason);
 
     // ---- what the page calls (through the exported functions) ------------
     void resize(double cssWidth, double cssHeight, double devicePixelRatio);

@@ -40,16 +40,19 @@ describe('a purchase', () => {
     const context = site.browser.context;
     const base = site.base;
     await site.wipeStorage();
-    // The first launch makes the save; the second comes to the shop past the tour.
-    let game = await GamePage.open(context, base, query({seed: '5', setting: 'GAME_TUTORIAL=true'}));
+    // The first launch makes the save; the second comes to the shop past the
+    // tour. Drawn through WebGL (the way in runs auto, which takes the
+    // software rasteriser where WebGL runs on the processor, as here).
+    let game = await GamePage.open(context, base, query({seed: '5', renderer: 'gpu', setting: 'GAME_TUTORIAL=true'}));
     await game.step(60);
-    await game.goto(new URLSearchParams([['pace', 'test'], ['seed', '5'], ['clock', CLOCK],
+    await game.goto(new URLSearchParams([['pace', 'test'], ['seed', '5'], ['clock', CLOCK], ['renderer', 'gpu'],
       ['setting', 'MAIN_TUTORIAL=true'], ['open', 'town:shop']]).toString());
     // A card and the pack into the cart, then the buy button: the tab is
     // closed in the frame after the button's release.
     await game.play(parseScript('at 3.0 drag 439 1131 300 500 0.3\nat 4.0 drag 154 1095 300 500 0.3\n' +
                                 'at 5.0 tap 810 371\n'), {untilTime: 5.0 + 2 / 60});
     assert.deepEqual(game.errors, [], 'no error in the console');
+    assert.ok(game.log.some((l) => l.includes('Web: drawing with the WebGL renderer')), 'the shop drew through WebGL');
     await game.close();
 
     game = await GamePage.open(context, base, query({seed: '5'}));

@@ -115,6 +115,8 @@ async function browserFrames(site, renderer) {
     };
   }, [battleFrom, battleTo]);
   await game.play(commands, {untilTime});
+  const told = game.log.find((l) => l.includes('Web: renderer auto: '));
+  const choice = told ? told.slice(told.indexOf('Web: renderer auto: ') + 20) : renderer;
   const times = await game.page.evaluate(() => Module.kgTimes);
   for (const [frame, update, draw, fading] of times) {
     const t = frame / 60;
@@ -127,7 +129,7 @@ async function browserFrames(site, renderer) {
     js: performance.memory ? performance.memory.usedJSHeapSize : 0,
   }));
   await game.close();
-  return {battle, fades, memory};
+  return {battle, fades, memory, choice};
 }
 
 function nativeFrames() {
@@ -159,11 +161,12 @@ try {
   await launch(site, new URLSearchParams({seed: '7', clock: CLOCK}).toString(), 'a new player, nothing cached');
   await launch(site, new URLSearchParams({seed: '7', clock: CLOCK}).toString(), 'again, the same browser');
 
-  const web = await browserFrames(site, 'auto');
+  const web = await browserFrames(site, 'gpu');
   const software = await browserFrames(site, 'software');
+  const auto = await browserFrames(site, 'auto');
   const native = nativeFrames();
   console.log('frames on the new player\'s way in (update + drawing; the browser also shows it in the canvas,');
-  console.log('through WebGL, the default, or with the software rasteriser):');
+  console.log(`through WebGL or with the software rasteriser; auto here: ${auto.choice}):`);
   const row = (label, a, b) => {
     console.log(`  ${label.padEnd(30)} browser ${ms(mean(a)).padStart(9)} (p95 ${ms(percentile(a, 0.95)).padStart(9)})` +
                 `   desktop ${ms(mean(b)).padStart(9)} (p95 ${ms(percentile(b, 0.95)).padStart(9)})` +
