@@ -167,7 +167,10 @@
           if (!p) return Promise.resolve();
           return fetchPack(p).then(function(b) { unpack(p, b); }).then(next);
         };
-        Promise.all([next(), next()]).then(function() { Module.kgAllResources = true; }, function(e) {
+        Promise.all([next(), next()]).then(function() {
+          Module.kgAllResources = true;
+          keepOfflineCopy();
+        }, function(e) {
           console.warn('A resource pack did not arrive (' + e + '); its files are read as screens need them');
         });
         setTimeout(function() { Module.removeRunDependency('kg-res'); }, 0);
@@ -179,7 +182,10 @@
     kgInputs: 0,  // pointer events handed to the game (the tests wait on it)
     kgShown: function() {
       // The first frame in the canvas, then the first frame that takes a touch.
-      if (Module.kgFirstFrameAt === undefined) Module.kgFirstFrameAt = performance.now();
+      if (Module.kgFirstFrameAt === undefined) {
+        Module.kgFirstFrameAt = performance.now();
+        Module.kgFirstFrameMemory = Module.HEAP8.length;  // the game's memory then
+      }
       if (Module.kgSettledAt === undefined && Module._kg_settled()) Module.kgSettledAt = performance.now();
     },
     kgStarted: function(w, h) {
@@ -294,11 +300,22 @@
     a.click();
   });
 
+  // ---- the offline copy (sw.js): registered once everything has arrived, so
+  // it is made from the browser's cache and competes with nothing the first
+  // screens need. Module.kgOffline: the copy is complete and in charge.
+  function keepOfflineCopy() {
+    if (!('serviceWorker' in navigator) || Module.kgPaced) return;
+    navigator.serviceWorker.register('sw.js').then(function() {
+      return navigator.serviceWorker.ready;
+    }).then(function() {
+      Module.kgOffline = true;
+    }).catch(function(e) {
+      console.warn('No offline copy: ' + e);
+    });
+  }
+
   // ---- start: the list of packs, persistent storage, then the game ----------------
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
-  if ('serviceWorker' in navigator && query.get('pace') !== 'test') {
-    navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('No offline copy: ' + e); });
-  }
   fetch('res/index.json').then(function(r) { return r.json(); }).then(function(list) {
     index = list;
     toFetch = 0;

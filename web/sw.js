@@ -1,7 +1,9 @@
-// The game's offline copy: the page, the game and every resource pack it has
-// fetched are kept in the browser's cache, so that the game starts from the
-// home screen without a network after the first visit. Each build has its own
-// cache (the version below is the build's, written by tools/web/bundle.mjs);
+// The game's offline copy: the page, the game and every resource pack are
+// kept in the browser's cache, so that the game starts from the home screen
+// without a network after the first visit. The page registers this worker
+// once every pack has arrived, so the copy is made from the browser's HTTP
+// cache (a revalidation each, no second download). Each build has its own
+// cache (the version below is the build's, written by tools/web/build.sh);
 // the caches of older builds are dropped when this one takes over. Requests
 // are answered from the cache first; what is not there comes from the
 // network and is kept.
@@ -11,8 +13,13 @@ var SHELL = ['./', 'index.html', 'page.js', 'kestrelgate.js', 'kestrelgate.wasm'
              'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'res/index.json'];
 
 self.addEventListener('install', function(event) {
-  event.waitUntil(caches.open(VERSION).then(function(cache) { return cache.addAll(SHELL); })
-                      .then(function() { return self.skipWaiting(); }));
+  event.waitUntil(fetch('res/index.json').then(function(r) {
+    if (!r.ok) throw new Error('res/index.json: ' + r.status);
+    return r.json();
+  }).then(function(index) {
+    var packs = index.packs.map(function(p) { return 'res/' + p.file; });
+    return caches.open(VERSION).then(function(cache) { return cache.addAll(SHELL.concat(packs)); });
+  }).then(function() { return self.skipWaiting(); }));
 });
 
 self.addEventListener('activate', function(event) {
@@ -30,7 +37,8 @@ self.addEventListener('fetch', function(event) {
     return cache.match(request, {ignoreSearch: true}).then(function(hit) {
       if (hit) return hit;
       return fetch(request).then(function(response) {
-        if (response.ok) cache.put(request, response.clone());
+        // Whole answers only (a range, 206, cannot be kept).
+        if (response.status === 200) cache.put(request, response.clone());
         return response;
       });
     });

@@ -57,7 +57,7 @@ async function launch(site, query, label) {
       all += bytes;
       if (e.responseEnd <= first) before += bytes;
     }
-    return {first, settled: Module.kgSettledAt, before, all};
+    return {first, settled: Module.kgSettledAt, before, all, memory: Module.kgFirstFrameMemory};
   });
   // Everything the page fetches, once the remaining packs have arrived.
   await page.waitForFunction(() => Module.kgAllResources === true, null, {timeout: 120000});
@@ -69,7 +69,7 @@ async function launch(site, query, label) {
   });
   console.log(`  ${label.padEnd(30)} first frame ${ms(figures.first).padStart(10)}   first accepted touch ` +
               `${ms(figures.settled).padStart(10)}   fetched before the first frame ${mb(figures.before).padStart(8)}` +
-              `   in all ${mb(total).padStart(8)}`);
+              `   in all ${mb(total).padStart(8)}   memory at the first frame ${mb(figures.memory)}`);
   await page.close();
 }
 
@@ -176,7 +176,8 @@ try {
   row('the battle, software', software.battle, native.battle);
   row('cross-fades, WebGL', web.fades, native.fades);
   row('cross-fades, software', software.fades, native.fades);
-  console.log(`page memory: WebAssembly ${mb(web.memory.wasm)}, JavaScript heap ${mb(web.memory.js)}`);
+  console.log(`page memory after the battle: WebAssembly ${mb(software.memory.wasm)}, JavaScript heap ` +
+            `${mb(software.memory.js)} (software); ${mb(web.memory.wasm)}, ${mb(web.memory.js)} (WebGL)`);
 } finally {
   await site.close();
 }

@@ -50,6 +50,16 @@ export function startServer(root, {host = '127.0.0.1', port = 8080, extra = null
       }
       headers['Content-Type'] = TYPES[path.extname(file)] || 'application/octet-stream';
       headers['Accept-Ranges'] = 'bytes';
+      // Validators, as any static server sends: a page asked again for what
+      // it has (the offline copy is made from the browser's own cache) gets a
+      // 304 instead of the bytes.
+      const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+      headers['ETag'] = tag;
+      headers['Last-Modified'] = stat.mtime.toUTCString();
+      if (req.headers['if-none-match'] === tag) {
+        res.writeHead(304, headers).end();
+        return;
+      }
       // One range (the page reads a single file from a pack that has not arrived).
       const range = /^bytes=(\d+)-(\d*)$/.exec(req.headers.range || '');
       let start = 0, end = stat.size - 1, status = 200;
