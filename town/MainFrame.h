@@ -2,6 +2,7 @@
 
 #include "app/BackgroundMusicProtocol.h"
 #include "db/AccountNotice.h"
+#include "town/AutoDeck.h"
 #include "quests/TutorialHost.h"
 #include "tutorial/PathGuide.h"
 #include "tutorial/TutorialTalk.h"
@@ -113,8 +114,6 @@ public:
     static constexpr int TAG_COUNT_CAPTION = 21024;
     static constexpr int FIRST_TOOL = 3000;
     static constexpr int TOOL_KINDS = 4;
-    static constexpr int DECK_SIZE = 4;
-    static constexpr int STACK_SIZE = 5;
     static constexpr int GRID_PAGE_SIZE = 8;
     static constexpr float GRID_HALF_WIDTH = 110.0f;  // a grid card's half size, for the wheel's area
     static constexpr float GRID_HALF_HEIGHT = 165.0f;
@@ -165,17 +164,10 @@ public:
     static int lastPageOf(int count);                     // max(1, ceil(n / 8))
     static bool isOnPage(int index, int page);            // (page - 1) * 8 <= i < page * 8
     static int pageAfterRemoval(int page, int lastPage);  // steps back past the last page
-    // The stack a drag from a tool slot takes: 5, or what fills the deck's
-    // stack of that tool (count c < 5), never more than the stock holds.
-    static int toolStackSize(int stockCount, int deckStackCount);
-    // What the auto button moves from a stock onto a deck stack of count c.
-    static int autoToolFill(int stockCount, int deckStackCount);
     // Reward item i (from 1) of n on the screen of the width.
     static eng::Vec2 rewardPosition(int index, int count, float width);
     // A pack dropped at y opens only above the middle of the screen.
     static bool opensPackAt(float y, float height) { return y > height / 2; }
-    // Whether a card of the using class may go to an adventurer of the class value.
-    static bool isUsableBy(int usingClass, int classValue) { return (usingClass & classValue) != 0; }
 
     // ---- Interface ------------------------------------------------------------
     std::string getMusicPath() const override { return musicPath_; }
@@ -232,7 +224,6 @@ public:
     // A touch that ends nowhere (cancelled): what is held goes back.
     void cancelSelection();
     void autoSetting();
-    void autoSettingTool();
     void updateInventoryPaging(bool next);
     void setEnabledPageButton();
     void updateInventoryPageLabel();
@@ -349,6 +340,8 @@ private:
     void layList(int tab, bool animate);
     void returnToOrigin(float seconds);
     void flyStackBack(Card* stack, Card* stock);
+    // The flights of the auto button's tool moves, one after the other.
+    void autoSettingTool(const std::vector<AutoDeck::ToolMove>& moves);
     bool moveGridToDeck(int tab, Card* card);
     bool moveDeckToGrid(int tab, Card* card);
     void showCard(Card* card, bool shown);

@@ -6,9 +6,11 @@
 #include "cards/Card.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
-#include "db/SaveTransaction.h"
+#include "town/AutoDeck.h"
+#include "town/DeckMove.h"
 #include "town/DetailLayer.h"
 #include "town/MainFrame.h"
+#include "town/ToolStackMove.h"
 
 #include "engine/Actions.h"
 #include "engine/Button.h"
@@ -118,15 +120,6 @@ bool MainFrame::isOnPage(int index, int page) {
 
 int MainFrame::pageAfterRemoval(int page, int lastPage) {
     return page > lastPage ? std::max(1, page - 1) : page;
-}
-
-int MainFrame::toolStackSize(int stockCount, int deckStackCount) {
-    int size = deckStackCount >= 0 && deckStackCount < STACK_SIZE ? STACK_SIZE - deckStackCount : STACK_SIZE;
-    return std::max(0, std::min(size, stockCount));
-}
-
-int MainFrame::autoToolFill(int stockCount, int deckStackCount) {
-    return std::max(0, std::min({stockCount, STACK_SIZE, STACK_SIZE - deckStackCount}));
 }
 
 // ---- The page ----------------------------------------------------------------------
@@ -380,7 +373,8 @@ void MainFrame::updateInventoryCard() {
     foodList_.clear();
     toolList_.clear();
     for (const eng::RefPtr<Card>& card : account_->getInventoryCards()) {
-        bool usable = region && isUsableBy(card->getUsingClass(), static_cast<int>(region->getType()));
+        bool usable =
+            region && DeckMove::isUsableBy(card->getUsingClass(), static_cast<int>(region->getType()));
         std::vector<eng::RefPtr<Card>>* list = nullptr;
         if (usable) {
             switch (card->getCardType()) {
@@ -695,22 +689,11 @@ void MainFrame::pickToolStack() {
         clearSelection();
         return;
     }
-    Card* existing = nullptr;
-    if (std::vector<eng::RefPtr<Card>>* tools = deckOf(TAB_TOOL))
-        for (const eng::RefPtr<Card>& card : *tools)
-            if (card->getRefID() == toolId && card->getCount() < STACK_SIZE) {
-                existing = card.get();
-                break;
-            }
-    int size = toolStackSize(stock->getCount(), existing ? existing->getCount() : -1);
-    int id = existing ? existing->getID() : DatabaseManager::getInstance()->getInsertID(DECK);
-    eng::RefPtr<Card> stack = Card::createCard(stock);
+    eng::RefPtr<Card> stack = ToolStackMove(DatabaseManager::getInstance()).take(selectedRegion(), stock);
     if (!stack) {
         clearSelection();
         return;
     }
-    stack->setID(id);
-    stack->setCount(size);
     stack->selfConstruct();
     stack->setCascadeOpacityEnabled(true);
     stack->setPosition(origin_);
@@ -718,8 +701,7 @@ void MainFrame::pickToolStack() {
     page->addChild(stack, 3);
     if (selected_) selected_->setLocalZOrder(2);
     selected_ = stack;
-    stock->subCount(size);
-    stackTaken_ = size;
+    stackTaken_ = stack->getCount();
     updateToolCardCount(toolId);
 }
 
@@ -768,7 +750,7 @@ void MainFrame::clearSelection() {
 }
 
 void MainFrame::flyStackBack(Card* stack, Card* stock) {
-    if (stock) stock->addCount(stack->getCount());
+    ToolStackMove::putBack(stack, stock);
     eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
     eng::Node* slot = page && stock ? page->getChildByTag(stock->getRefID() + TAG_TOOL_SLOT) : nullptr;
     eng::Vec2 home = slot ? slot->getPosition() : stack->getOriginLocation();
@@ -798,56 +780,29 @@ void MainFrame::cancelSelection() {
 
 bool MainFrame::moveGridToDeck(int tab, Card* card) {
     std::vector<eng::RefPtr<Card>>* list = listOf(tab);
-    std::vector<eng::RefPtr<Card>>* deck = deckOf(tab);
-    RegionClass* region = selectedRegion();
-    if (!list || !deck || !region || !card || static_cast<int>(deck->size()) >= DECK_SIZE) return false;
-    std::vector<eng::RefPtr<Card>>& inventory = account_->getInventoryCards();
-    eng::RefPtr<Card> hold = eng::refOf(card);
-    int listIndex = indexOf(*list, card);
-    int inventoryIndex = indexOf(inventory, card);
+    int listIndex = list ? indexOf(*list, card) : -1;
     if (listIndex < 0) return false;
+    eng::RefPtr<Card> hold = eng::refOf(card);
+    if (DeckMove(DatabaseManager::getInstance(), account_).toDeck(selectedRegion(), card) != DeckMove::MOVED)
+        return false;
     list->erase(list->begin() + listIndex);
-    if (inventoryIndex >= 0) inventory.erase(inventory.begin() + inventoryIndex);
-    deck->push_back(hold);
-
-    DatabaseManager* db = DatabaseManager::getInstance();
-    SaveTransaction action("Deck move");
-    db->delete_row(CARD, card->getID());
-    db->insertDeck(card, region->getID());
-    if (action.commit()) return true;
-    eng::log("The card %d stays in the inventory: the save refused the move", card->getID());
-    deck->pop_back();
-    list->insert(list->begin() + listIndex, hold);
-    if (inventoryIndex >= 0) inventory.insert(inventory.begin() + inventoryIndex, hold);
-    return false;
+    return true;
 }
 
 bool MainFrame::moveDeckToGrid(int tab, Card* card) {
     std::vector<eng::RefPtr<Card>>* list = listOf(tab);
-    std::vector<eng::RefPtr<Card>>* deck = deckOf(tab);
-    if (!list || !deck || !card) return false;
-    std::vector<eng::RefPtr<Card>>& inventory = account_->getInventoryCards();
+    if (!list || !card) return false;
     eng::RefPtr<Card> hold = eng::refOf(card);
-    int deckIndex = indexOf(*deck, card);
-    if (deckIndex < 0) return false;
-    deck->erase(deck->begin() + deckIndex);
+    if (DeckMove(DatabaseManager::getInstance(), account_).toInventory(selectedRegion(), card) !=
+        DeckMove::MOVED)
+        return false;
+    // The card comes back at the front of the grid.
     std::vector<eng::RefPtr<Card>> front;
     front.reserve(list->size() + 1);
     front.push_back(hold);
     front.insert(front.end(), list->begin(), list->end());
     list->swap(front);
-    inventory.push_back(hold);
-
-    DatabaseManager* db = DatabaseManager::getInstance();
-    SaveTransaction action("Deck move");
-    db->delete_row(DECK, card->getID());
-    db->insert(card, CARD);
-    if (action.commit()) return true;
-    eng::log("The card %d stays in the deck: the save refused the move", card->getID());
-    inventory.pop_back();
-    list->erase(list->begin());
-    deck->insert(deck->begin() + deckIndex, hold);
-    return false;
+    return true;
 }
 
 void MainFrame::touchEndedDeckSetting(const eng::Vec2& point) {
@@ -862,7 +817,8 @@ void MainFrame::touchEndedDeckSetting(const eng::Vec2& point) {
     bool moved = false;
     if (source_ == SOURCE_DECK && point.y < top - 620) {
         moved = moveDeckToGrid(currentTab_, card);
-    } else if (source_ == SOURCE_GRID && point.y >= top - 600 && static_cast<int>(deck->size()) < DECK_SIZE) {
+    } else if (source_ == SOURCE_GRID && point.y >= top - 600 &&
+               static_cast<int>(deck->size()) < DeckMove::DECK_SIZE) {
         moved = moveGridToDeck(currentTab_, card);
     }
     if (!moved) {
@@ -888,17 +844,14 @@ void MainFrame::touchEndedDeckSetting(const eng::Vec2& point) {
 
 void MainFrame::touchEndedToolSetting(const eng::Vec2& point) {
     auto* card = dynamic_cast<Card*>(selected_.get());
-    std::vector<eng::RefPtr<Card>>* tools = deckOf(TAB_TOOL);
     RegionClass* region = selectedRegion();
-    if (!card || !tools || !region) {
+    if (!card || !region) {
         clearSelection();
         return;
     }
     float top = screenHeight() - revisionHeight();
-    DatabaseManager* db = DatabaseManager::getInstance();
     int toolId = card->getRefID();
     Card* stock = stockOf(toolId);
-    eng::RefPtr<Card> hold = eng::refOf(card);
     if (!stock) {
         eng::log("update error...");
         if (source_ == SOURCE_GRID) {
@@ -909,63 +862,34 @@ void MainFrame::touchEndedToolSetting(const eng::Vec2& point) {
         clearSelection();
         return;
     }
+    ToolStackMove move(DatabaseManager::getInstance());
     if (source_ == SOURCE_GRID) {
-        Card* target = nullptr;
-        for (const eng::RefPtr<Card>& t : *tools)
-            if (t->getID() == card->getID()) target = t.get();
-        if (point.y < top - 600) {
-            flyStackBack(card, stock);
-        } else if (target) {
-            int n = card->getCount();
-            target->addCount(n);
-            SaveTransaction action("Tool stack merge");
-            db->update(stock, CARD, stock->getID());
-            db->update(target, DECK, target->getID());
-            if (action.commit()) {
-                target->selfConstruct();
+        ToolStackMove::Placed placed{ToolStackMove::REFUSED, nullptr};
+        if (point.y >= top - 600) placed = move.place(region, card, stock);
+        switch (placed.outcome) {
+            case ToolStackMove::MERGED:
+                placed.target->selfConstruct();
                 card->stopAllActions();
-                card->runAction(eng::Sequence::create(eng::MoveTo::create(0.3f, target->getPosition()),
+                card->runAction(eng::Sequence::create(eng::MoveTo::create(0.3f, placed.target->getPosition()),
                                                       eng::FadeOut::create(0.1f), eng::RemoveSelf::create()));
-            } else {
-                target->subCount(n);
-                flyStackBack(card, stock);
-            }
-        } else if (static_cast<int>(tools->size()) < DECK_SIZE) {
-            tools->push_back(hold);
-            SaveTransaction action("Tool stack");
-            db->insertDeck(card, region->getID());
-            db->update(stock, CARD, stock->getID());
-            if (action.commit()) {
+                break;
+            case ToolStackMove::ADDED:
                 layDeck(TAB_TOOL, true);
-            } else {
-                tools->pop_back();
+                break;
+            default:
                 flyStackBack(card, stock);
-            }
-        } else {
-            flyStackBack(card, stock);
+                break;
         }
     } else if (source_ == SOURCE_DECK) {
-        if (point.y < top - 620) {
-            int deckIndex = indexOf(*tools, card);
-            if (deckIndex >= 0) tools->erase(tools->begin() + deckIndex);
-            int n = card->getCount();
-            stock->addCount(n);
-            SaveTransaction action("Tool stack return");
-            db->update(stock, CARD, stock->getID());
-            db->delete_row(DECK, card->getID());
-            if (action.commit()) {
-                layDeck(TAB_TOOL, true);
-                eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
-                eng::Node* slot = page ? page->getChildByTag(toolId + TAG_TOOL_SLOT) : nullptr;
-                card->stopAllActions();
-                card->runAction(
-                    eng::Sequence::create(eng::MoveTo::create(0.3f, slot ? slot->getPosition() : origin_),
-                                          eng::FadeOut::create(0.1f), eng::RemoveSelf::create()));
-            } else {
-                stock->subCount(n);
-                if (deckIndex >= 0) tools->insert(tools->begin() + deckIndex, hold);
-                returnToOrigin(0.3f);
-            }
+        eng::RefPtr<Card> hold = eng::refOf(card);
+        if (point.y < top - 620 && move.toStock(region, card, stock) == ToolStackMove::RETURNED) {
+            layDeck(TAB_TOOL, true);
+            eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
+            eng::Node* slot = page ? page->getChildByTag(toolId + TAG_TOOL_SLOT) : nullptr;
+            card->stopAllActions();
+            card->runAction(
+                eng::Sequence::create(eng::MoveTo::create(0.3f, slot ? slot->getPosition() : origin_),
+                                      eng::FadeOut::create(0.1f), eng::RemoveSelf::create()));
         } else {
             returnToOrigin(0.3f);
         }
@@ -976,41 +900,22 @@ void MainFrame::touchEndedToolSetting(const eng::Vec2& point) {
 
 // ---- The auto button -----------------------------------------------------------------------
 
-void MainFrame::autoSettingTool() {
+void MainFrame::autoSettingTool(const std::vector<AutoDeck::ToolMove>& moves) {
     std::vector<eng::RefPtr<Card>>* tools = deckOf(TAB_TOOL);
-    RegionClass* region = selectedRegion();
     eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
-    if (!tools || !region || !page) return;
-    DatabaseManager* db = DatabaseManager::getInstance();
+    if (!tools || !page) return;
     float delay = 0;
-    for (const eng::RefPtr<Card>& stock : toolList_) {
-        int toolId = stock->getRefID();
+    for (const AutoDeck::ToolMove& move : moves) {
+        int toolId = move.stock->getRefID();
         eng::Node* slot = page->getChildByTag(toolId + TAG_TOOL_SLOT);
         eng::Vec2 home =
             slot ? slot->getPosition() : eng::Vec2(deckCardX(0), static_cast<float>(inventoryRowY_));
-        Card* target = nullptr;
-        for (const eng::RefPtr<Card>& t : *tools)
-            if (t->getRefID() == toolId) {
-                target = t.get();
-                break;
-            }
-        if (target) {
-            int fill = autoToolFill(stock->getCount(), target->getCount());
-            if (fill < 1) continue;
-            stock->subCount(fill);
-            target->addCount(fill);
-            SaveTransaction action("Tool stack fill");
-            db->update(stock.get(), CARD, stock->getID());
-            db->update(target, DECK, target->getID());
-            if (!action.commit()) {
-                stock->addCount(fill);
-                target->subCount(fill);
-                continue;
-            }
-            eng::RefPtr<Card> copy = Card::createCard(stock.get());
-            eng::RefPtr<Card> shown = eng::refOf(target);
+        if (!move.added) {
+            // A copy of the uses flies from the slot onto the deck stack.
+            eng::RefPtr<Card> copy = Card::createCard(move.stock.get());
+            eng::RefPtr<Card> shown = move.stack;
             if (copy) {
-                copy->setCount(fill);
+                copy->setCount(move.count);
                 copy->selfConstruct();
                 copy->setCascadeOpacityEnabled(true);
                 copy->setPosition(home);
@@ -1019,57 +924,48 @@ void MainFrame::autoSettingTool() {
                 copy->runAction(eng::Sequence::create(
                     eng::DelayTime::create(delay),
                     eng::CallFunc::create([this, toolId] { updateToolCardCount(toolId); }),
-                    eng::MoveTo::create(AUTO_STEP_SECONDS, target->getPosition()), eng::FadeOut::create(0.1f),
+                    eng::MoveTo::create(AUTO_STEP_SECONDS, shown->getPosition()), eng::FadeOut::create(0.1f),
                     eng::CallFunc::create([shown] { shown->selfConstruct(); }), eng::RemoveSelf::create()));
             } else {
-                target->selfConstruct();
+                shown->selfConstruct();
             }
-            delay += AUTO_STEP_SECONDS;
-        } else if (stock->getCount() >= 1 && static_cast<int>(tools->size()) < DECK_SIZE) {
-            eng::RefPtr<Card> card = Card::createCard(stock.get());
-            if (!card) continue;
-            int n = std::min(stock->getCount(), STACK_SIZE);
-            card->setID(db->getInsertID(DECK));
-            card->setCount(n);
-            stock->subCount(n);
-            tools->push_back(card);
-            SaveTransaction action("Tool stack");
-            db->update(stock.get(), CARD, stock->getID());
-            db->insertDeck(card.get(), region->getID());
-            if (!action.commit()) {
-                stock->addCount(n);
-                tools->pop_back();
-                continue;
-            }
+        } else {
+            Card* card = move.stack.get();
             card->selfConstruct();
             card->setCascadeOpacityEnabled(true);
             card->setPosition(home);
             card->setVisible(currentTab_ == TAB_TOOL);
-            page->addChild(card, 2);
-            eng::Vec2 place(deckCardX(static_cast<int>(tools->size()) - 1), static_cast<float>(deckRowY_));
+            page->addChild(move.stack, 2);
+            eng::Vec2 place(deckCardX(indexOf(*tools, card)), static_cast<float>(deckRowY_));
             card->setOriginLocation(place);
             card->runAction(
                 eng::Sequence::create(eng::DelayTime::create(delay),
                                       eng::CallFunc::create([this, toolId] { updateToolCardCount(toolId); }),
                                       eng::MoveTo::create(AUTO_STEP_SECONDS, place)));
-            delay += AUTO_STEP_SECONDS;
         }
+        delay += AUTO_STEP_SECONDS;
     }
 }
 
 void MainFrame::autoSetting() {
-    autoSettingTool();
-    for (int tab : {TAB_WEAPON, TAB_SKILL, TAB_FOOD}) {
+    RegionClass* region = selectedRegion();
+    if (!region) return;
+    const std::vector<eng::RefPtr<Card>>* const lists[3] = {&weaponList_, &skillList_, &foodList_};
+    AutoDeck::Result result =
+        AutoDeck(DatabaseManager::getInstance(), account_).run(region, toolList_, lists);
+    if (!result.saved) return;
+    autoSettingTool(result.tools);
+    const int tabs[3] = {TAB_WEAPON, TAB_SKILL, TAB_FOOD};
+    for (int d = 0; d < 3; ++d) {
+        int tab = tabs[d];
         std::vector<eng::RefPtr<Card>>* list = listOf(tab);
         std::vector<eng::RefPtr<Card>>* deck = deckOf(tab);
         if (!list || !deck) continue;
         float delay = 0;
-        bool movedAny = false;
-        while (static_cast<int>(deck->size()) < DECK_SIZE && !list->empty()) {
-            Card* card = list->front().get();
-            if (!moveGridToDeck(tab, card)) break;
-            movedAny = true;
-            eng::Vec2 place(deckCardX(static_cast<int>(deck->size()) - 1), static_cast<float>(deckRowY_));
+        for (const eng::RefPtr<Card>& moved : result.cards[d]) {
+            Card* card = moved.get();
+            eraseFrom(*list, card);
+            eng::Vec2 place(deckCardX(indexOf(*deck, card)), static_cast<float>(deckRowY_));
             card->setOriginLocation(place);
             card->stopAllActions();
             card->setOpacity(255);
@@ -1079,7 +975,7 @@ void MainFrame::autoSetting() {
                                                   eng::MoveTo::create(AUTO_STEP_SECONDS, place)));
             delay += AUTO_STEP_SECONDS;
         }
-        if (movedAny) layList(tab, true);
+        if (!result.cards[d].empty()) layList(tab, true);
         int index = pageIndex(tab);
         lastPage_[index] = getInventoryLastPage(*list);
     }

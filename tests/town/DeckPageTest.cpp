@@ -4,6 +4,7 @@
 #include "cards/Card.h"
 #include "db/SaveTransaction.h"
 #include "town/DetailLayer.h"
+#include "town/ToolStackMove.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
@@ -97,10 +98,10 @@ TEST_F(DeckPage, RulesOfTheGridPagesAndStacks) {
     };
     for (const StackCase& c : {StackCase{10, 3, 2}, StackCase{10, -1, 5}, StackCase{3, -1, 3},
                                StackCase{10, 5, 5}, StackCase{0, -1, 0}, StackCase{1, 4, 1}})
-        EXPECT_EQ(MainFrame::toolStackSize(c.stock, c.deck), c.size) << c.stock << " " << c.deck;
+        EXPECT_EQ(ToolStackMove::stackSize(c.stock, c.deck), c.size) << c.stock << " " << c.deck;
     for (const StackCase& c :
          {StackCase{10, 3, 2}, StackCase{1, 3, 1}, StackCase{10, 5, 0}, StackCase{0, 2, 0}})
-        EXPECT_EQ(MainFrame::autoToolFill(c.stock, c.deck), c.size) << c.stock << " " << c.deck;
+        EXPECT_EQ(ToolStackMove::autoFill(c.stock, c.deck), c.size) << c.stock << " " << c.deck;
 }
 
 TEST_F(DeckPage, OpensOnTheWeaponsOfTheSelectedAdventurerOnly) {

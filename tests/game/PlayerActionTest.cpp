@@ -1,0 +1,233 @@
+// The player's actions below the screens, each called as a screen calls it:
+// one that the save refuses, at its last write, reports it and leaves the
+// file and the account in memory exactly as they were (so no write of it
+// may stand outside its transaction, and no change in memory outlives the
+// refusal); the same action without the refusal then goes through and
+// changes the file.
+#include "town/TownFixture.h"
+
+#include "battle/RegionClass.h"
+#include "cards/Card.h"
+#include "db/Account.h"
+#include "db/DatabaseManager.h"
+#include "db/TableList.h"
+#include "gear/CardPack.h"
+#include "gear/Gear.h"
+#include "gear/GearPack.h"
+#include "quests/Quest.h"
+#include "town/AutoDeck.h"
+#include "town/DeckMove.h"
+#include "town/ToolStackMove.h"
+#include "world/Dungeon.h"
+#include "world/FieldMap.h"
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// How a run of an action ended, as the test sees it.
+enum class Ran { DONE, NOT_SAVED, OTHER };
+
+class PlayerAction;
+
+struct ActionCase {
+    const char* name;
+    std::function<void(PlayerAction&)> prepare;  // the state the action starts from
+    const char* refusal;  // the write refused: "insert on TB_DECK", with a "when" clause where needed
+    std::function<Ran(PlayerAction&)> run;
+};
+
+void PrintTo(const ActionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PlayerAction : public TownFixture, public ::testing::WithParamInterface<ActionCase> {
+public:
+    using TownFixture::account;
+    using TownFixture::db;
+    using TownFixture::exec;
+    RegionClass* region() { return account()->getRegions()[0].get(); }
+    // The account anew from the file, the deck rows in the decks of their
+    // card types (where the town puts them).
+    void reload() {
+        Account::destroyInstance();
+        db()->selectAccount(Account::getInstance());
+        for (const eng::RefPtr<RegionClass>& r : account()->getRegions()) {
+            for (const eng::RefPtr<Card>& card : r->getDeck())
+                if (std::vector<eng::RefPtr<Card>>* deck = DeckMove::deckOf(r.get(), card->getCardType()))
+                    deck->push_back(card);
+            r->getDeck().clear();
+        }
+    }
+    void deckRow(int id, int cardId, int count) {
+        exec("insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (" +
+             std::to_string(id) + ", " + std::to_string(count) + ", 1, 0, " + std::to_string(cardId) +
+             ", 0, 0)");
+    }
+    Card* inventoryCard(int refID) {
+        for (const eng::RefPtr<Card>& card : account()->getInventoryCards())
+            if (card->getRefID() == refID) return card.get();
+        return nullptr;
+    }
+    Card* toolDeckCard(int refID) {
+        for (const eng::RefPtr<Card>& card : region()->getToolCards())
+            if (card->getRefID() == refID) return card.get();
+        return nullptr;
+    }
+    // The inventory cards of the card type the selected adventurer may use, in account order.
+    std::vector<eng::RefPtr<Card>> listOf(int cardType) {
+        std::vector<eng::RefPtr<Card>> list;
+        for (const eng::RefPtr<Card>& card : account()->getInventoryCards())
+            if (card->getCardType() == cardType &&
+                DeckMove::isUsableBy(card->getUsingClass(), static_cast<int>(region()->getType())))
+                list.push_back(card);
+        return list;
+    }
+
+    // Every user table of the file, row by row.
+    std::vector<std::string> fileDump() {
+        std::vector<std::string> out;
+        auto dump = [&](const char* table) {
+            for (const std::string& row : rows(std::string("select * from ") + table + " order by 1"))
+                out.push_back(std::string(table) + ": " + row);
+        };
+#define KG_DUMP_TABLE(name, form, seeded) dump(#name);
+        KG_USER_TABLES(KG_DUMP_TABLE)
+#undef KG_DUMP_TABLE
+        dump("TB_ACCOUNT");
+        return out;
+    }
+    // What the account holds in memory, the whole of it that the save keeps.
+    std::vector<std::string> accountPicture() {
+        Account* a = account();
+        std::vector<std::string> out{
+            "gold " + std::to_string(a->getGold()), "diamonds " + std::to_string(a->getDiamond()),
+            "dust " + std::to_string(a->getDust()), "packs opened " + std::to_string(a->getPackOpenCount()),
+            "selected " + std::to_string(a->getSelectedCharacter())};
+        auto cards = [&](const std::string& where, const std::vector<eng::RefPtr<Card>>& list) {
+            for (const eng::RefPtr<Card>& c : list)
+                out.push_back(where + " card " + std::to_string(c->getID()) + " of " +
+                              std::to_string(c->getRefID()) + " count " + std::to_string(c->getCount()) +
+                              " level " + std::to_string(c->getLevel()));
+        };
+        cards("inventory", a->getInventoryCards());
+        for (const eng::RefPtr<RegionClass>& r : a->getRegions()) {
+            std::string who = "adventurer " + std::to_string(r->getID());
+            cards(who + " weapons", r->getGearCards());
+            cards(who + " skills", r->getSkillCards());
+            cards(who + " tools", r->getToolCards());
+            cards(who + " food", r->getFoodCards());
+            cards(who + " row", r->getDeck());
+            for (Gear* worn : r->getWornGear())
+                out.push_back(who + " wears " + (worn ? std::to_string(worn->getID()) : "nothing"));
+        }
+        for (const eng::RefPtr<Gear>& g : a->getInventoryGears())
+            out.push_back("bag " + std::to_string(g->getID()));
+        for (const eng::RefPtr<CardPack>& p : a->getCardPacks())
+            out.push_back("card pack " + std::to_string(p->getID()));
+        for (const eng::RefPtr<GearPack>& p : a->getGearPacks())
+            out.push_back("gear pack " + std::to_string(p->getID()));
+        for (const eng::RefPtr<Quest>& q : a->getQuests())
+            out.push_back("quest " + std::to_string(q->getID()) + " of " + std::to_string(q->getRefID()) +
+                          " state " + std::to_string(q->getState()));
+        for (const eng::RefPtr<FieldMap>& map : a->getFieldMaps())
+            for (const eng::RefPtr<Dungeon>& d : map->getDungeons())
+                out.push_back("map " + std::to_string(map->getID()) + " dungeon " +
+                              std::to_string(d->getID()));
+        return out;
+    }
+};
+
+Ran outcomeOf(DeckMove::Outcome outcome) {
+    return outcome == DeckMove::MOVED       ? Ran::DONE
+           : outcome == DeckMove::NOT_SAVED ? Ran::NOT_SAVED
+                                            : Ran::OTHER;
+}
+
+// A drag from a tool slot as the page makes it: the stack is taken, then
+// placed, or put back when it could not be.
+Ran dragStack(PlayerAction& t, int toolID) {
+    ToolStackMove move(t.db());
+    Card* stock = t.inventoryCard(toolID);
+    eng::RefPtr<Card> stack = move.take(t.region(), stock);
+    if (!stack) return Ran::OTHER;
+    ToolStackMove::Placed placed = move.place(t.region(), stack.get(), stock);
+    if (placed.outcome == ToolStackMove::MERGED || placed.outcome == ToolStackMove::ADDED) return Ran::DONE;
+    ToolStackMove::putBack(stack.get(), stock);
+    return placed.outcome == ToolStackMove::NOT_SAVED ? Ran::NOT_SAVED : Ran::OTHER;
+}
+
+void nothing(PlayerAction&) {}
+
+const ActionCase kCases[] = {
+    {"CardToDeck", nothing, "insert on TB_DECK",
+     [](PlayerAction& t) {
+         return outcomeOf(DeckMove(t.db(), t.account()).toDeck(t.region(), t.inventoryCard(1000)));
+     }},
+    {"CardToInventory",
+     [](PlayerAction& t) {
+         t.deckRow(7300, 2001, 1);
+         t.exec("delete from TB_INVENTORY where CARD_ID=2001");
+         t.reload();
+     },
+     "insert on TB_INVENTORY",
+     [](PlayerAction& t) {
+         if (t.region()->getSkillCards().empty()) return Ran::OTHER;
+         return outcomeOf(DeckMove(t.db(), t.account())
+                              .toInventory(t.region(), t.region()->getSkillCards().front().get()));
+     }},
+    {"NewToolStack", nothing, "update on TB_INVENTORY", [](PlayerAction& t) { return dragStack(t, 3002); }},
+    {"ToolStackMerged",
+     [](PlayerAction& t) {
+         t.deckRow(7301, 3002, 2);
+         t.reload();
+     },
+     "update on TB_DECK", [](PlayerAction& t) { return dragStack(t, 3002); }},
+    {"ToolStackReturned",
+     [](PlayerAction& t) {
+         t.deckRow(7301, 3002, 2);
+         t.reload();
+     },
+     "delete on TB_DECK",
+     [](PlayerAction& t) {
+         ToolStackMove::Outcome outcome =
+             ToolStackMove(t.db()).toStock(t.region(), t.toolDeckCard(3002), t.inventoryCard(3002));
+         return outcome == ToolStackMove::RETURNED    ? Ran::DONE
+                : outcome == ToolStackMove::NOT_SAVED ? Ran::NOT_SAVED
+                                                      : Ran::OTHER;
+     }},
+    // Sixteen rows in all: the eleventh is refused.
+    {"AutoDeck", nothing, "insert on TB_DECK when (select count(*) from TB_DECK) >= 10",
+     [](PlayerAction& t) {
+         std::vector<eng::RefPtr<Card>> weapons = t.listOf(CARD_GEAR), skills = t.listOf(CARD_SKILL),
+                                        food = t.listOf(CARD_FOOD), stocks = t.listOf(CARD_TOOL);
+         const std::vector<eng::RefPtr<Card>>* const lists[3] = {&weapons, &skills, &food};
+         AutoDeck::Result result = AutoDeck(t.db(), t.account()).run(t.region(), stocks, lists);
+         return result.saved ? Ran::DONE : Ran::NOT_SAVED;
+     }},
+};
+
+}  // namespace
+
+TEST_P(PlayerAction, RefusedAtItsLastWriteChangesNothingAndGoesThroughOnceAllowed) {
+    const ActionCase& c = GetParam();
+    c.prepare(*this);
+    const std::vector<std::string> file = fileDump();
+    const std::vector<std::string> memory = accountPicture();
+    exec(std::string("create trigger refuse before ") + c.refusal +
+         " begin select raise(abort, 'refused'); end");
+    EXPECT_EQ(c.run(*this), Ran::NOT_SAVED);
+    EXPECT_EQ(fileDump(), file);
+    EXPECT_EQ(accountPicture(), memory);
+
+    exec("drop trigger refuse");
+    EXPECT_EQ(c.run(*this), Ran::DONE);
+    EXPECT_NE(fileDump(), file);
+    EXPECT_NE(accountPicture(), memory);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, PlayerAction, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ActionCase>& param) { return param.param.name; });
