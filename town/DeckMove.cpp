@@ -76,3 +76,29 @@ DeckMove::Outcome DeckMove::toInventory(RegionClass* region, Card* card) {
     account_->getInventoryCards().push_back(hold);
     return MOVED;
 }
+
+std::vector<eng::RefPtr<Card>> DeckMove::gatherRunCards(RegionClass* region) {
+    std::vector<eng::RefPtr<Card>> gathered;
+    if (!region) return gathered;
+    std::vector<eng::RefPtr<Card>>& row = region->getDeck();
+    bool held = false;
+    for (Card* hand : {region->getLeftHand(), region->getRightHand()}) {
+        if (!hand) continue;
+        row.push_back(eng::refOf(hand));
+        held = true;
+    }
+    region->setLeftHand(nullptr);
+    region->setRightHand(nullptr);
+    if (held && db_) db_->releaseHands(region->getID());
+    for (const eng::RefPtr<Card>& card : row) {
+        std::vector<eng::RefPtr<Card>>* deck = deckOf(region, card->getCardType());
+        if (!deck) {
+            eng::log("A deck card of no card type : %d", card->getID());
+            continue;
+        }
+        deck->push_back(card);
+        gathered.push_back(card);
+    }
+    row.clear();
+    return gathered;
+}

@@ -37,6 +37,11 @@ public:
     Outcome toDeck(RegionClass* region, Card* card);
     // The deck card goes back to the end of the account's inventory.
     Outcome toInventory(RegionClass* region, Card* card);
+    // The cards a run left in the adventurer's hands and battle row go back
+    // into the decks of their card types (the hands after the row), and the
+    // hands' rows say they are held no more, or the next launch would put
+    // them in hand again. The cards gathered, in the order they joined.
+    std::vector<eng::RefPtr<Card>> gatherRunCards(RegionClass* region);
 
 private:
     DatabaseManager* db_;

@@ -14,6 +14,7 @@
 #include "quests/TalkLayer.h"
 #include "shop/ShopLayer.h"
 #include "town/CharacterLayer.h"
+#include "town/DeckSettingPage.h"
 #include "town/DetailLayer.h"
 #include "town/EmptyPage.h"
 #include "town/GearLayer.h"
@@ -275,12 +276,12 @@ void MainFrame::onAccountChange(AccountChange change) {
             break;
         case AccountChange::INVENTORY:
             // New goods show in the deck lists, on the pack table and in the gear bag.
-            updateInventoryCard();
+            if (DeckSettingPage* deck = getDeckPage()) deck->updateInventoryCard();
             updateInventoryCardPack();
             if (GearLayer* gear = getGearScreen()) gear->refreshInventory();
             break;
         case AccountChange::CARD_COUNTS:
-            updateToolCardCount(0);
+            if (DeckSettingPage* deck = getDeckPage()) deck->updateToolCardCount(0);
             break;
         case AccountChange::FIELD_MAP:
             break;  // the map page listens itself
@@ -333,11 +334,14 @@ bool MainFrame::initData() {
     account_ = Account::getInstance();
     account_->setGameState(STATE_MAINFRAME);
     musicPath_ = "bgm/ready.mp3";
-    eng::Size win = eng::Director::getInstance()->getWinSize();
-    int revision = GameManager::getInstance()->getRivisionHeight();
-    deckRowY_ = static_cast<int>(win.height - 318 - static_cast<float>(revision));
-    inventoryRowY_ = static_cast<int>(win.height - 877 - static_cast<float>(revision));
     return true;
+}
+
+RegionClass* MainFrame::selectedRegion() const {
+    std::vector<eng::RefPtr<RegionClass>>& regions = account_->getRegions();
+    int selected = account_->getSelectedCharacter();
+    if (selected < 0 || selected >= static_cast<int>(regions.size())) return nullptr;
+    return regions[static_cast<size_t>(selected)].get();
 }
 
 bool MainFrame::initBG() {
@@ -422,13 +426,21 @@ bool MainFrame::initUI() {
     addChild(setting, 3);
     settingButton_ = setting;
     drawCharacter();
-    updateInventoryCard();
+    if (DeckSettingPage* deck = getDeckPage()) deck->updateInventoryCard();
     return true;
 }
 
 // ---- Page slots ------------------------------------------------------------------
 // A screen that is built plugs in here: create it in its slot and forward its
 // touches from its touchBegan...Layer below.
+
+eng::RefPtr<eng::Node> MainFrame::createSettingPage() {
+    return DeckSettingPage::create(account_);
+}
+
+DeckSettingPage* MainFrame::getDeckPage() const {
+    return getChildByTag<DeckSettingPage>(TAG_SETTING_PAGE);
+}
 
 eng::RefPtr<eng::Node> MainFrame::createShopPage() {
     if (eng::RefPtr<ShopLayer> shop = ShopLayer::create()) return shop;
@@ -521,10 +533,12 @@ eng::RefPtr<eng::Node> MainFrame::createPubPage() {
     eng::RefPtr<CharacterLayer> characters = CharacterLayer::create();
     if (!characters) return nullptr;
     characters->setVisible(false);
-    characters->setChoiceHandler([this] { releaseDeckCard(); });
+    characters->setChoiceHandler([this] {
+        if (DeckSettingPage* deck = getDeckPage()) deck->releaseDeckCard();
+    });
     characters->setCloseHandler([this, pub] {
         drawCharacter();
-        updateInventoryCard();
+        if (DeckSettingPage* deck = getDeckPage()) deck->updateInventoryCard();
         pubLayerBlur(pub, true);
     });
     page->addChild(characters, 3, TAG_CHARACTER_PUB);
@@ -791,7 +805,7 @@ bool MainFrame::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
             break;
         case TAG_SETTING_PAGE:
             eng::log("SETTING LAYER TOUCHED!");
-            taken = touchBeganSettingLayer(point);
+            if (DeckSettingPage* deck = getDeckPage()) taken = deck->touchBegan(point);
             break;
         case TAG_PUB_PAGE:
             eng::log("PUB LAYER TOUCHED!");
@@ -827,7 +841,7 @@ void MainFrame::onTouchMoved(eng::Touch* touch, eng::Event* /*event*/) {
             if (auto* shop = dynamic_cast<ShopLayer*>(getChildByTag(TAG_SHOP_PAGE))) shop->touchMoved(point);
             break;
         case TAG_SETTING_PAGE:
-            touchMovedSettingLayer(point);
+            if (DeckSettingPage* deck = getDeckPage()) deck->touchMoved(point);
             break;
         case TAG_PUB_PAGE:
             touchMovedPubLayer(point);
@@ -850,7 +864,7 @@ void MainFrame::onTouchEnded(eng::Touch* touch, eng::Event* /*event*/) {
             if (auto* shop = dynamic_cast<ShopLayer*>(getChildByTag(TAG_SHOP_PAGE))) shop->touchEnded(point);
             break;
         case TAG_SETTING_PAGE:
-            touchEndedSettingLayer(point);
+            if (DeckSettingPage* deck = getDeckPage()) deck->touchEnded(point);
             break;
         case TAG_PUB_PAGE:
             touchEndedPubLayer(point);
@@ -867,7 +881,7 @@ void MainFrame::onTouchCancelled(eng::Touch* touch, eng::Event* /*event*/) {
     touchId_ = -1;
     if (phase_ != PHASE_NONE) {
         // Far below every drop zone: what the lesson holds goes back.
-        onTouchEndedForTutorial(eng::Vec2(touchStart_.x, -10000));
+        onTouchEndedForTutorial(eng::Vec2(touchBeganAt_.x, -10000));
         return;
     }
     if (currentPage_ == TAG_SHOP_PAGE) {
@@ -880,10 +894,12 @@ void MainFrame::onTouchCancelled(eng::Touch* touch, eng::Event* /*event*/) {
         if (gear->getSelectedGear()) gear->shakeGear(0);
         return;
     }
-    if (!selected_) return;
     if (currentPage_ == TAG_SETTING_PAGE) {
-        cancelSelection();
-    } else if (currentPage_ == TAG_PUB_PAGE) {
+        if (DeckSettingPage* deck = getDeckPage()) deck->cancelSelection();
+        return;
+    }
+    if (!selected_) return;
+    if (currentPage_ == TAG_PUB_PAGE) {
         // Below every opening height: the pack goes back onto the table.
         touchEndedGiftLayer(eng::Vec2(touchStart_.x, 0));
     }

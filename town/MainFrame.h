@@ -2,7 +2,6 @@
 
 #include "app/BackgroundMusicProtocol.h"
 #include "db/AccountNotice.h"
-#include "town/AutoDeck.h"
 #include "quests/TutorialHost.h"
 #include "tutorial/PathGuide.h"
 #include "tutorial/TutorialTalk.h"
@@ -23,6 +22,7 @@ class CardPack;
 class CustomSprite;
 class Gear;
 class CharacterLayer;
+class DeckSettingPage;
 class GearLayer;
 class GearPack;
 class Quest;
@@ -96,32 +96,6 @@ public:
     static constexpr int TAG_TALK_GUIDE = 60000;
     static constexpr int TAG_HIGHLIGHT = 61000;
 
-    // The deck-setting page's nodes.
-    static constexpr int TAB_WEAPON = 21002;
-    static constexpr int TAB_SKILL = 21003;
-    static constexpr int TAB_TOOL = 21004;
-    static constexpr int TAB_FOOD = 21005;
-    static constexpr int TAG_COUNT_LABEL = 21008;
-    static constexpr int TAG_PAGE_LABEL = 21009;
-    static constexpr int TAG_PREV_PAGE = 21010;
-    static constexpr int TAG_NEXT_PAGE = 21011;
-    static constexpr int TAG_AUTO = 21012;
-    static constexpr int TAG_DECK_PANEL = 21013;
-    static constexpr int TAG_TOOL_GUIDE = 21014;
-    static constexpr int TAG_TOOL_SLOT = 18015;  // + the tool's dictionary id: 21015 ... 21018
-    static constexpr int TAG_AD_BUTTON = 21019;
-    static constexpr int TAG_TOOL_COUNT = 18020;  // + the tool's dictionary id: 21020 ... 21023
-    static constexpr int TAG_COUNT_CAPTION = 21024;
-    static constexpr int FIRST_TOOL = 3000;
-    static constexpr int TOOL_KINDS = 4;
-    static constexpr int GRID_PAGE_SIZE = 8;
-    static constexpr float GRID_HALF_WIDTH = 110.0f;  // a grid card's half size, for the wheel's area
-    static constexpr float GRID_HALF_HEIGHT = 165.0f;
-    static constexpr float AUTO_STEP_SECONDS = 0.2f;
-
-    // Where a selection came from.
-    enum SelectionSource : int { SOURCE_NONE = 0, SOURCE_GRID = 1, SOURCE_DECK = 2 };
-
     static constexpr float SLIDE_SECONDS = 0.3f;
     static constexpr float FADE_SECONDS = 0.3f;
     static constexpr int ICON_RISE = 14;
@@ -157,13 +131,7 @@ public:
     // The menu tags in the order they stand from left to right.
     static const std::vector<int>& menuOrder();
 
-    // ---- Rules of the deck page and the pack table ----------------------------
-    static float deckCardX(int index) { return 182.0f + 236.0f * static_cast<float>(index); }
-    // Grid card i of a list: four columns, the odd rows 345 below the grid row.
-    static eng::Vec2 gridPosition(int index, int gridRowY);
-    static int lastPageOf(int count);                     // max(1, ceil(n / 8))
-    static bool isOnPage(int index, int page);            // (page - 1) * 8 <= i < page * 8
-    static int pageAfterRemoval(int page, int lastPage);  // steps back past the last page
+    // ---- Rules of the pack table ----------------------------------------------
     // Reward item i (from 1) of n on the screen of the width.
     static eng::Vec2 rewardPosition(int index, int count, float width);
     // A pack dropped at y opens only above the middle of the screen.
@@ -213,33 +181,8 @@ public:
     void getReward(CustomSprite* item);
     void getGear(Gear* gear);
 
-    // The deck-setting page.
-    void updateInventoryCard();
-    void settingTabControll(int tab);
-    bool touchBeganSettingLayer(const eng::Vec2& point);
-    void touchMovedSettingLayer(const eng::Vec2& point);
-    void touchEndedSettingLayer(const eng::Vec2& point);
-    void touchEndedDeckSetting(const eng::Vec2& point);
-    void touchEndedToolSetting(const eng::Vec2& point);
-    // A touch that ends nowhere (cancelled): what is held goes back.
-    void cancelSelection();
-    void autoSetting();
-    void updateInventoryPaging(bool next);
-    void setEnabledPageButton();
-    void updateInventoryPageLabel();
-    int getInventoryLastPage(const std::vector<eng::RefPtr<Card>>& list) const;
-    bool isVisibilityIndex(int index, int tab) const;
-    void setVisibleCardPaging();
-    void updateToolCardCount(int toolId);
-    void releaseDeckCard();
-
-    int getCurrentTab() const { return currentTab_; }
-    int getPageOf(int tab) const;
-    int getLastPageOf(int tab) const;
-    // The tab's list (the tool stocks for the tools tab) and deck of the selected adventurer.
-    std::vector<eng::RefPtr<Card>>* listOf(int tab);
-    std::vector<eng::RefPtr<Card>>* deckOf(int tab);
-    Card* stockOf(int toolId) const;
+    // The deck-setting page (21000).
+    DeckSettingPage* getDeckPage() const;
     CustomSprite* getSelected() const { return selected_.get(); }
     eng::Node* getPackTable() const;
     GearLayer* getGearScreen() const;
@@ -261,8 +204,6 @@ public:
     int getCurrentPage() const { return currentPage_; }
     bool isBlurred() const { return blurred_; }
     eng::Node* getPage(int pageTag) const { return getChildByTag(pageTag); }
-    int getDeckRowY() const { return deckRowY_; }
-    int getInventoryRowY() const { return inventoryRowY_; }
     eng::Node* getSettingButton() const { return settingButton_.get(); }
 
     // ---- The town tour and the lessons after the first clear (MainFrameTutorial.cpp) ----
@@ -303,7 +244,6 @@ private:
     bool tutorialRewardDue() const;
     bool hitsMenu(int menuTag, const eng::Vec2& point) const;
     bool hitsMainQuestEntry(const eng::Vec2& point) const;
-    bool pickTutorialCard(const eng::Vec2& point);
     void endGiftLesson();
 
     MainFrame() = default;
@@ -333,50 +273,21 @@ private:
     bool isAnyPageAnimating() const;
     eng::RefPtr<eng::Node> createPackTable();
     RegionClass* selectedRegion() const;
-    void showMessage(const std::string& text);
     void clearSelection();
-    void pickToolStack();
-    void layDeck(int tab, bool animate);
-    void layList(int tab, bool animate);
-    void returnToOrigin(float seconds);
-    void flyStackBack(Card* stack, Card* stock);
-    // The flights of the auto button's tool moves, one after the other.
-    void autoSettingTool(const std::vector<AutoDeck::ToolMove>& moves);
-    bool moveGridToDeck(int tab, Card* card);
-    bool moveDeckToGrid(int tab, Card* card);
-    void showCard(Card* card, bool shown);
-    void openDetail(Card* card);
 
     Account* account_ = nullptr;
     std::string musicPath_ = "bgm/ready.mp3";
     int currentMenu_ = TAG_MENU_PUB;
     int currentPage_ = TAG_PUB_PAGE;
     bool blurred_ = false;
-    int deckRowY_ = 0;
-    int inventoryRowY_ = 0;
     int touchId_ = -1;  // the finger the frame follows, -1 when none
     eng::Vec2 touchBeganAt_;
 
-    // Deck setting.
-    int currentTab_ = TAB_WEAPON;
-    std::vector<eng::RefPtr<Card>> weaponList_;
-    std::vector<eng::RefPtr<Card>> skillList_;
-    std::vector<eng::RefPtr<Card>> foodList_;
-    std::vector<eng::RefPtr<Card>> toolList_;  // the tool stocks, not shown as cards
-    int page_[3] = {1, 1, 1};                  // weapon, skill, food
-    int lastPage_[3] = {1, 1, 1};
-
-    // The drag in progress: the pack or card held, where it came from, its
-    // place before the drag and the touch's start.
+    // The pack held on the table, its place before the drag and the touch's start.
     eng::RefPtr<CustomSprite> selected_;
-    int source_ = SOURCE_NONE;
     eng::Vec2 origin_;
     eng::Vec2 touchStart_;
-    bool tap_ = false;
-    bool toolFlag_ = false;  // a tool slot is held (no stack made yet)
-    int toolSlotTag_ = 0;    // the slot it came from
-    int stackTaken_ = 0;     // what the held stack took from its stock
-    int flyingItems_ = 0;    // opened items still on their way
+    int flyingItems_ = 0;  // opened items still on their way
 
     eng::RefPtr<eng::TouchListener> touchListener_;
     AccountNotice::Subscription accountChanges_;

@@ -12,6 +12,7 @@
 #include "gear/CardPack.h"
 #include "gear/Gear.h"
 #include "gear/GearPack.h"
+#include "town/DeckSettingPage.h"
 #include "town/GearLayer.h"
 #include "town/MainFrame.h"
 
@@ -165,12 +166,16 @@ void MainFrame::touchBeganGiftLayer(const eng::Vec2& point) {
     }
     if (!found) return;
     selected_ = eng::refOf(found);
-    source_ = SOURCE_GRID;
     origin_ = found->getPosition();
     touchStart_ = point;
     found->setLocalZOrder(1);
     found->runAction(eng::RotateTo::create(0.1f, 0.0f));
     eng::log(card ? "카드팩 선택" : "장비팩 선택");
+}
+
+void MainFrame::clearSelection() {
+    if (selected_) selected_->setLocalZOrder(2);
+    selected_ = nullptr;
 }
 
 void MainFrame::touchMovedGiftLayer(const eng::Vec2& point) {
@@ -245,7 +250,7 @@ bool MainFrame::openPack(CustomSprite* pack, std::vector<eng::RefPtr<CustomSprit
         eng::log("The pack stays closed: the save refused its opening");
         for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
         items.clear();
-        updateInventoryCard();
+        if (DeckSettingPage* deck = getDeckPage()) deck->updateInventoryCard();
         return false;
     }
     if (pack->getDetailType() == 1) {
@@ -253,7 +258,7 @@ bool MainFrame::openPack(CustomSprite* pack, std::vector<eng::RefPtr<CustomSprit
     } else {
         eraseItem(account_->getGearPacks(), pack);
     }
-    updateInventoryCard();
+    if (DeckSettingPage* deck = getDeckPage()) deck->updateInventoryCard();
     return true;
 }
 
@@ -379,7 +384,7 @@ void MainFrame::getReward(CustomSprite* item) {
     // The item is stored already; its arrival only refreshes what shows it.
     if (item) item->removeFromParent();
     updateGold();
-    updateToolCardCount(0);
+    if (DeckSettingPage* deck = getDeckPage()) deck->updateToolCardCount(0);
 }
 
 void MainFrame::getGear(Gear* gear) {

@@ -13,6 +13,7 @@
 #include "quests/QuestLayer.h"
 #include "quests/QuestManager.h"
 #include "quests/QuestAcceptLayer.h"
+#include "town/DeckSettingPage.h"
 #include "tutorial/TalkGuide.h"
 #include "world/MapLayer.h"
 
@@ -308,25 +309,6 @@ bool MainFrame::hitsMainQuestEntry(const eng::Vec2& point) const {
     return hitsNode(entry, point);
 }
 
-bool MainFrame::pickTutorialCard(const eng::Vec2& point) {
-    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
-    std::vector<eng::RefPtr<Card>>* list = listOf(currentTab_);
-    if (!page || !list || currentTab_ == TAB_TOOL) return false;
-    for (const eng::RefPtr<Card>& card : *list) {
-        if (!hitsNode(card.get(), point)) continue;
-        // A card still on its way is not taken, and the touch is not claimed.
-        if (card->getNumberOfRunningActions() > 0) return false;
-        selected_ = card;
-        source_ = SOURCE_GRID;
-        origin_ = card->getPosition();
-        touchStart_ = point;
-        tap_ = false;
-        card->setLocalZOrder(3);
-        return true;
-    }
-    return false;
-}
-
 bool MainFrame::onTouchBeganForTutorial(const eng::Vec2& point) {
     if (phase_ == PHASE_TOUR) {
         switch (step_) {
@@ -336,11 +318,13 @@ bool MainFrame::onTouchBeganForTutorial(const eng::Vec2& point) {
                 nextTutorialStep();
                 return false;
             case 1:
-                return currentPage_ == TAG_SETTING_PAGE && pickTutorialCard(point);
+                return currentPage_ == TAG_SETTING_PAGE && getDeckPage() &&
+                       getDeckPage()->pickGridCard(point);
             case 2:
-                if (eng::Node* page = getChildByTag(TAG_SETTING_PAGE))
-                    if (currentPage_ == TAG_SETTING_PAGE && hitsNode(page->getChildByTag(TAG_AUTO), point)) {
-                        autoSetting();
+                if (DeckSettingPage* page = getDeckPage())
+                    if (currentPage_ == TAG_SETTING_PAGE &&
+                        hitsNode(page->getChildByTag(DeckSettingPage::TAG_AUTO), point)) {
+                        page->autoSetting();
                         nextTutorialStep();
                     }
                 return false;
@@ -421,24 +405,26 @@ bool MainFrame::onTouchBeganForTutorial(const eng::Vec2& point) {
 }
 
 void MainFrame::onTouchMovedForTutorial(const eng::Vec2& point) {
-    if (!selected_) return;
     if (phase_ == PHASE_TOUR && step_ == 1) {
-        if (eng::Node* page = getChildByTag(TAG_SETTING_PAGE))
-            selected_->setPosition(page->convertToNodeSpace(point));
-    } else if (phase_ == PHASE_CARD_PACK && step_ == 1) {
+        if (DeckSettingPage* page = getDeckPage()) page->dragSelected(point);
+    } else if (phase_ == PHASE_CARD_PACK && step_ == 1 && selected_) {
         touchMovedGiftLayer(point);
     }
 }
 
 void MainFrame::onTouchEndedForTutorial(const eng::Vec2& point) {
-    if (!selected_) return;
-    if (phase_ == PHASE_TOUR && step_ == 1) {
-        std::vector<eng::RefPtr<Card>>* deck = deckOf(currentTab_);
+    DeckSettingPage* page = getDeckPage();
+    if (phase_ == PHASE_TOUR && step_ == 1 && page && page->getSelected()) {
+        std::vector<eng::RefPtr<Card>>* deck = page->deckOf(page->getCurrentTab());
         size_t before = deck ? deck->size() : 0;
         // The deck page's own drop: the card joins the deck when it is raised
         // high enough into a deck row with room, or goes back.
-        touchEndedDeckSetting(point);
+        page->touchEndedDeckSetting(point);
         if (deck && deck->size() > before) nextTutorialStep();
+        return;
+    }
+    if (!selected_) {
+        if (page) page->clearSelection();
         return;
     }
     if (phase_ == PHASE_CARD_PACK && step_ == 1) {

@@ -1,3 +1,4 @@
+#include "town/DeckSettingPage.h"
 #include "town/TownFixture.h"
 
 #include "battle/RegionClass.h"
@@ -156,10 +157,10 @@ TEST_F(CharacterPub, ChoosingAnotherAdventurerChangesThePubFigureAndTheDeckPage)
     ASSERT_NE(figure, nullptr);
     ASSERT_NE(figure->getTexture(), nullptr);
     EXPECT_EQ(figure->getTexture()->getPath(), region(1)->getImagePath() + "0.png");
-    for (auto& card : *town->listOf(MainFrame::TAB_WEAPON))
+    for (auto& card : *town->getDeckPage()->listOf(DeckSettingPage::TAB_WEAPON))
         EXPECT_NE(card->getUsingClass() & region(1)->getType(), 0) << card->getRefID();
-    EXPECT_FALSE(town->listOf(MainFrame::TAB_WEAPON)->empty());
-    EXPECT_EQ((*town->listOf(MainFrame::TAB_WEAPON))[0]->getRefID(), 1050);
+    EXPECT_FALSE(town->getDeckPage()->listOf(DeckSettingPage::TAB_WEAPON)->empty());
+    EXPECT_EQ((*town->getDeckPage()->listOf(DeckSettingPage::TAB_WEAPON))[0]->getRefID(), 1050);
     screenshot("town_pub_after_choice");
 }
 

@@ -1,3 +1,4 @@
+#include "town/DeckSettingPage.h"
 #include "town/TownFixture.h"
 
 #include "battle/RegionClass.h"
@@ -51,9 +52,9 @@ protected:
         Account::destroyInstance();
         db()->selectAccount(Account::getInstance());
     }
-    MainFrame* openDeckPage(int tab = MainFrame::TAB_WEAPON) {
+    MainFrame* openDeckPage(int tab = DeckSettingPage::TAB_WEAPON) {
         MainFrame* town = openTown(MainFrame::TAG_MENU_SETTING);
-        if (town && tab != MainFrame::TAB_WEAPON) town->settingTabControll(tab);
+        if (town && tab != DeckSettingPage::TAB_WEAPON) town->getDeckPage()->settingTabControll(tab);
         return town;
     }
     void dragAndSettle(const eng::Vec2& from, const eng::Vec2& to) {
@@ -67,7 +68,7 @@ protected:
     }
     int stockCount(int toolId) {
         MainFrame* town = frame();
-        Card* stock = town ? town->stockOf(toolId) : nullptr;
+        Card* stock = town ? town->getDeckPage()->stockOf(toolId) : nullptr;
         return stock ? stock->getCount() : -1;
     }
 };
@@ -81,18 +82,18 @@ TEST_F(DeckPage, RulesOfTheGridPagesAndStacks) {
     };
     for (const GridCase& c : {GridCase{0, 182, 1043}, GridCase{3, 890, 1043}, GridCase{4, 182, 698},
                               GridCase{7, 890, 698}, GridCase{8, 182, 1043}, GridCase{13, 418, 698}}) {
-        eng::Vec2 at = MainFrame::gridPosition(c.index, 1043);
+        eng::Vec2 at = DeckSettingPage::gridPosition(c.index, 1043);
         EXPECT_FLOAT_EQ(at.x, c.x) << c.index;
         EXPECT_FLOAT_EQ(at.y, c.y) << c.index;
     }
     for (auto [n, last] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {8, 1}, {9, 2}, {16, 2}, {17, 3}})
-        EXPECT_EQ(MainFrame::lastPageOf(n), last) << n;
-    EXPECT_TRUE(MainFrame::isOnPage(8, 2));
-    EXPECT_FALSE(MainFrame::isOnPage(7, 2));
-    EXPECT_FALSE(MainFrame::isOnPage(16, 2));
-    EXPECT_EQ(MainFrame::pageAfterRemoval(3, 2), 2);
-    EXPECT_EQ(MainFrame::pageAfterRemoval(2, 2), 2);
-    EXPECT_EQ(MainFrame::pageAfterRemoval(1, 1), 1);
+        EXPECT_EQ(DeckSettingPage::lastPageOf(n), last) << n;
+    EXPECT_TRUE(DeckSettingPage::isOnPage(8, 2));
+    EXPECT_FALSE(DeckSettingPage::isOnPage(7, 2));
+    EXPECT_FALSE(DeckSettingPage::isOnPage(16, 2));
+    EXPECT_EQ(DeckSettingPage::pageAfterRemoval(3, 2), 2);
+    EXPECT_EQ(DeckSettingPage::pageAfterRemoval(2, 2), 2);
+    EXPECT_EQ(DeckSettingPage::pageAfterRemoval(1, 1), 1);
     struct StackCase {
         int stock, deck, size;
     };
@@ -109,21 +110,21 @@ TEST_F(DeckPage, OpensOnTheWeaponsOfTheSelectedAdventurerOnly) {
     ASSERT_NE(town, nullptr);
     // The Babarian's six weapons; the others' cards and every card of a
     // class that excludes the Babarian stay off the lists.
-    EXPECT_EQ(refIds(*town->listOf(MainFrame::TAB_WEAPON)),
+    EXPECT_EQ(refIds(*town->getDeckPage()->listOf(DeckSettingPage::TAB_WEAPON)),
               (std::vector<int>{1000, 1001, 1002, 1003, 1004, 1005}));
-    for (int tab : {MainFrame::TAB_WEAPON, MainFrame::TAB_SKILL, MainFrame::TAB_FOOD})
-        for (auto& card : *town->listOf(tab))
+    for (int tab : {DeckSettingPage::TAB_WEAPON, DeckSettingPage::TAB_SKILL, DeckSettingPage::TAB_FOOD})
+        for (auto& card : *town->getDeckPage()->listOf(tab))
             EXPECT_NE(card->getUsingClass() & CLASS_BARBARIAN, 0) << card->getRefID();
-    EXPECT_EQ(town->listOf(MainFrame::TAB_TOOL)->size(), 4u);
-    EXPECT_EQ(labelOf(MainFrame::TAG_COUNT_LABEL), "6");
-    EXPECT_EQ(labelOf(MainFrame::TAG_PAGE_LABEL), "1 / 1");
+    EXPECT_EQ(town->getDeckPage()->listOf(DeckSettingPage::TAB_TOOL)->size(), 4u);
+    EXPECT_EQ(labelOf(DeckSettingPage::TAG_COUNT_LABEL), "6");
+    EXPECT_EQ(labelOf(DeckSettingPage::TAG_PAGE_LABEL), "1 / 1");
     screenshot("town_deck_weapons");
-    town->settingTabControll(MainFrame::TAB_TOOL);
+    town->getDeckPage()->settingTabControll(DeckSettingPage::TAB_TOOL);
     stepFrames(1);
-    EXPECT_FALSE(isShown(MainFrame::TAG_PAGE_LABEL));
-    EXPECT_FALSE(isShown(MainFrame::TAG_COUNT_LABEL));
-    EXPECT_TRUE(isShown(3002 + MainFrame::TAG_TOOL_SLOT));
-    EXPECT_EQ(labelOf(3002 + MainFrame::TAG_TOOL_COUNT), "5");
+    EXPECT_FALSE(isShown(DeckSettingPage::TAG_PAGE_LABEL));
+    EXPECT_FALSE(isShown(DeckSettingPage::TAG_COUNT_LABEL));
+    EXPECT_TRUE(isShown(3002 + DeckSettingPage::TAG_TOOL_SLOT));
+    EXPECT_EQ(labelOf(3002 + DeckSettingPage::TAG_TOOL_COUNT), "5");
     screenshot("town_deck_tools");
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
@@ -149,17 +150,17 @@ TEST_F(DeckPage, HandCardsJoinTheDecksInTheSaveToo) {
 TEST_F(DeckPage, DragsBetweenGridAndDeckKeepTheSaveAsTheScreenShowsIt) {
     MainFrame* town = openDeckPage();
     ASSERT_NE(town, nullptr);
-    auto& list = *town->listOf(MainFrame::TAB_WEAPON);
-    auto& deck = *town->deckOf(MainFrame::TAB_WEAPON);
+    auto& list = *town->getDeckPage()->listOf(DeckSettingPage::TAB_WEAPON);
+    auto& deck = *town->getDeckPage()->deckOf(DeckSettingPage::TAB_WEAPON);
     size_t owned = account()->getInventoryCards().size();
     eng::RefPtr<Card> moved = list[1];
-    dragAndSettle(MainFrame::gridPosition(1, 1043), eng::Vec2(540, kDeckY));
+    dragAndSettle(DeckSettingPage::gridPosition(1, 1043), eng::Vec2(540, kDeckY));
     ASSERT_EQ(deck.size(), 1u);
     EXPECT_EQ(deck[0], moved);
     EXPECT_FLOAT_EQ(moved->getPositionX(), 182);
     EXPECT_FLOAT_EQ(moved->getPositionY(), kDeckY);
     EXPECT_EQ(list.size(), 5u);
-    EXPECT_EQ(labelOf(MainFrame::TAG_COUNT_LABEL), "5");
+    EXPECT_EQ(labelOf(DeckSettingPage::TAG_COUNT_LABEL), "5");
     expectSaveMatchesScreen("after grid to deck");
     EXPECT_EQ(queryInt("select count(*) from TB_DECK where ID=" + std::to_string(moved->getID()) +
                        " and PLAYABLE_ID=0 and EQUIP=0"),
@@ -181,16 +182,16 @@ TEST_F(DeckPage, DragsBetweenGridAndDeckKeepTheSaveAsTheScreenShowsIt) {
 TEST_F(DeckPage, AFifthWeaponOnAFullDeckReturnsToTheGrid) {
     MainFrame* town = openDeckPage();
     ASSERT_NE(town, nullptr);
-    for (int i = 0; i < 4; ++i) dragAndSettle(MainFrame::gridPosition(0, 1043), eng::Vec2(540, kDeckY));
-    auto& list = *town->listOf(MainFrame::TAB_WEAPON);
-    ASSERT_EQ(town->deckOf(MainFrame::TAB_WEAPON)->size(), 4u);
+    for (int i = 0; i < 4; ++i) dragAndSettle(DeckSettingPage::gridPosition(0, 1043), eng::Vec2(540, kDeckY));
+    auto& list = *town->getDeckPage()->listOf(DeckSettingPage::TAB_WEAPON);
+    ASSERT_EQ(town->getDeckPage()->deckOf(DeckSettingPage::TAB_WEAPON)->size(), 4u);
     ASSERT_EQ(list.size(), 2u);
     eng::RefPtr<Card> fifth = list[1];
-    dragAndSettle(MainFrame::gridPosition(1, 1043), eng::Vec2(540, kDeckY));
-    EXPECT_EQ(town->deckOf(MainFrame::TAB_WEAPON)->size(), 4u);
+    dragAndSettle(DeckSettingPage::gridPosition(1, 1043), eng::Vec2(540, kDeckY));
+    EXPECT_EQ(town->getDeckPage()->deckOf(DeckSettingPage::TAB_WEAPON)->size(), 4u);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1], fifth);
-    EXPECT_FLOAT_EQ(fifth->getPositionX(), MainFrame::gridPosition(1, 1043).x);
+    EXPECT_FLOAT_EQ(fifth->getPositionX(), DeckSettingPage::gridPosition(1, 1043).x);
     EXPECT_FLOAT_EQ(fifth->getPositionY(), kGridY);
     expectSaveMatchesScreen("after the refused fifth");
 }
@@ -200,29 +201,29 @@ TEST_F(DeckPage, RemovingTheLastCardOfPageThreeStepsBackToPageTwo) {
     reload();
     MainFrame* town = openDeckPage();
     ASSERT_NE(town, nullptr);
-    ASSERT_EQ(town->listOf(MainFrame::TAB_WEAPON)->size(), 17u);
-    town->updateInventoryPaging(true);
-    town->updateInventoryPaging(true);
-    ASSERT_EQ(town->getPageOf(MainFrame::TAB_WEAPON), 3);
-    EXPECT_EQ(labelOf(MainFrame::TAG_PAGE_LABEL), "3 / 3");
-    Card* last = (*town->listOf(MainFrame::TAB_WEAPON))[16].get();
+    ASSERT_EQ(town->getDeckPage()->listOf(DeckSettingPage::TAB_WEAPON)->size(), 17u);
+    town->getDeckPage()->updateInventoryPaging(true);
+    town->getDeckPage()->updateInventoryPaging(true);
+    ASSERT_EQ(town->getDeckPage()->getPageOf(DeckSettingPage::TAB_WEAPON), 3);
+    EXPECT_EQ(labelOf(DeckSettingPage::TAG_PAGE_LABEL), "3 / 3");
+    Card* last = (*town->getDeckPage()->listOf(DeckSettingPage::TAB_WEAPON))[16].get();
     EXPECT_TRUE(last->isVisible());
-    dragAndSettle(MainFrame::gridPosition(16, 1043), eng::Vec2(540, kDeckY));
-    EXPECT_EQ(town->getPageOf(MainFrame::TAB_WEAPON), 2);
-    EXPECT_EQ(town->getLastPageOf(MainFrame::TAB_WEAPON), 2);
-    EXPECT_EQ(labelOf(MainFrame::TAG_PAGE_LABEL), "2 / 2");
-    auto& list = *town->listOf(MainFrame::TAB_WEAPON);
+    dragAndSettle(DeckSettingPage::gridPosition(16, 1043), eng::Vec2(540, kDeckY));
+    EXPECT_EQ(town->getDeckPage()->getPageOf(DeckSettingPage::TAB_WEAPON), 2);
+    EXPECT_EQ(town->getDeckPage()->getLastPageOf(DeckSettingPage::TAB_WEAPON), 2);
+    EXPECT_EQ(labelOf(DeckSettingPage::TAG_PAGE_LABEL), "2 / 2");
+    auto& list = *town->getDeckPage()->listOf(DeckSettingPage::TAB_WEAPON);
     for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i]->isVisible(), i >= 8) << i;
-    EXPECT_FALSE(isShown(MainFrame::TAG_NEXT_PAGE));
-    EXPECT_TRUE(isShown(MainFrame::TAG_PREV_PAGE));
+    EXPECT_FALSE(isShown(DeckSettingPage::TAG_NEXT_PAGE));
+    EXPECT_TRUE(isShown(DeckSettingPage::TAG_PREV_PAGE));
     expectSaveMatchesScreen("after emptying page 3");
 }
 
 TEST_F(DeckPage, AReleaseWithinSevenIsATapAndMovesNothing) {
     MainFrame* town = openDeckPage();
     ASSERT_NE(town, nullptr);
-    auto& list = *town->listOf(MainFrame::TAB_WEAPON);
-    eng::Vec2 at = MainFrame::gridPosition(2, 1043);
+    auto& list = *town->getDeckPage()->listOf(DeckSettingPage::TAB_WEAPON);
+    eng::Vec2 at = DeckSettingPage::gridPosition(2, 1043);
     clearLog();
     dragAndSettle(at, eng::Vec2(at.x + 7, at.y - 7));
     EXPECT_EQ(list.size(), 6u);
@@ -252,27 +253,27 @@ TEST_F(DeckPage, KeyStackOfThreeWithTenInStockMergesToFiveAndLeavesEight) {
     exec("update TB_INVENTORY set COUNT=10 where CARD_ID=3002");
     deckRow(7000, 3002, 3);
     reload();
-    MainFrame* town = openDeckPage(MainFrame::TAB_TOOL);
+    MainFrame* town = openDeckPage(DeckSettingPage::TAB_TOOL);
     ASSERT_NE(town, nullptr);
-    auto& tools = *town->deckOf(MainFrame::TAB_TOOL);
+    auto& tools = *town->getDeckPage()->deckOf(DeckSettingPage::TAB_TOOL);
     ASSERT_EQ(tools.size(), 1u);
-    dragAndSettle(eng::Vec2(MainFrame::deckCardX(2), kGridY), eng::Vec2(700, kDeckY));
+    dragAndSettle(eng::Vec2(DeckSettingPage::deckCardX(2), kGridY), eng::Vec2(700, kDeckY));
     ASSERT_EQ(tools.size(), 1u);
     EXPECT_EQ(tools[0]->getID(), 7000);
     EXPECT_EQ(tools[0]->getCount(), 5);
     EXPECT_EQ(stockCount(3002), 8);
-    EXPECT_EQ(labelOf(3002 + MainFrame::TAG_TOOL_COUNT), "8");
+    EXPECT_EQ(labelOf(3002 + DeckSettingPage::TAG_TOOL_COUNT), "8");
     EXPECT_EQ(queryInt("select COUNT from TB_DECK where ID=7000"), 5);
     EXPECT_EQ(queryInt("select COUNT from TB_INVENTORY where CARD_ID=3002"), 8);
     expectSaveMatchesScreen("after the merge");
 
     // A new stack of another tool, then back into its stock.
-    dragAndSettle(eng::Vec2(MainFrame::deckCardX(0), kGridY), eng::Vec2(700, kDeckY));
+    dragAndSettle(eng::Vec2(DeckSettingPage::deckCardX(0), kGridY), eng::Vec2(700, kDeckY));
     ASSERT_EQ(tools.size(), 2u);
     EXPECT_EQ(tools[1]->getCount(), 5);
     EXPECT_EQ(stockCount(3000), 0);
     expectSaveMatchesScreen("after a new stack");
-    dragAndSettle(eng::Vec2(MainFrame::deckCardX(1), kDeckY), eng::Vec2(500, 900));
+    dragAndSettle(eng::Vec2(DeckSettingPage::deckCardX(1), kDeckY), eng::Vec2(500, 900));
     EXPECT_EQ(tools.size(), 1u);
     EXPECT_EQ(stockCount(3000), 5);
     expectSaveMatchesScreen("after the stack went home");
@@ -282,18 +283,18 @@ TEST_F(DeckPage, KeyStackOfThreeWithTenInStockMergesToFiveAndLeavesEight) {
 TEST_F(DeckPage, NoTorchesInStockOnlyLogs) {
     exec("update TB_INVENTORY set COUNT=0 where CARD_ID=3001");
     reload();
-    MainFrame* town = openDeckPage(MainFrame::TAB_TOOL);
+    MainFrame* town = openDeckPage(DeckSettingPage::TAB_TOOL);
     ASSERT_NE(town, nullptr);
     clearLog();
     eng::Node* shown = page();
     ASSERT_NE(shown, nullptr);
     size_t children = shown->getChildrenCount();
-    dragAndSettle(eng::Vec2(MainFrame::deckCardX(1), kGridY), eng::Vec2(700, kDeckY));
+    dragAndSettle(eng::Vec2(DeckSettingPage::deckCardX(1), kGridY), eng::Vec2(700, kDeckY));
     EXPECT_TRUE(logContains("도구 수량 부족"));
-    EXPECT_TRUE(town->deckOf(MainFrame::TAB_TOOL)->empty());
+    EXPECT_TRUE(town->getDeckPage()->deckOf(DeckSettingPage::TAB_TOOL)->empty());
     EXPECT_EQ(stockCount(3001), 0);
     EXPECT_EQ(shown->getChildrenCount(), children);
-    EXPECT_EQ(town->getSelected(), nullptr);
+    EXPECT_EQ(town->getDeckPage()->getSelected(), nullptr);
     expectSaveMatchesScreen("after the empty torch slot");
 }
 
@@ -303,13 +304,13 @@ TEST_F(DeckPage, AutoWithNineListedAndOneInTheDeckMovesThreeOneEveryFifthOfASeco
     reload();
     MainFrame* town = openDeckPage();
     ASSERT_NE(town, nullptr);
-    auto& list = *town->listOf(MainFrame::TAB_WEAPON);
-    auto& deck = *town->deckOf(MainFrame::TAB_WEAPON);
+    auto& list = *town->getDeckPage()->listOf(DeckSettingPage::TAB_WEAPON);
+    auto& deck = *town->getDeckPage()->deckOf(DeckSettingPage::TAB_WEAPON);
     ASSERT_EQ(list.size(), 9u);
     ASSERT_EQ(deck.size(), 1u);
     std::vector<eng::RefPtr<Card>> first(list.begin(), list.begin() + 3);
     eng::Node* shown = page();
-    eng::Node* autoButton = shown ? shown->getChildByTag(MainFrame::TAG_AUTO) : nullptr;
+    eng::Node* autoButton = shown ? shown->getChildByTag(DeckSettingPage::TAG_AUTO) : nullptr;
     ASSERT_NE(autoButton, nullptr);
     tap(autoButton->getPositionX(), autoButton->getPositionY());
     ASSERT_EQ(deck.size(), 4u);
@@ -318,18 +319,18 @@ TEST_F(DeckPage, AutoWithNineListedAndOneInTheDeckMovesThreeOneEveryFifthOfASeco
     expectSaveMatchesScreen("after auto");
     // The tap took two frames; each card leaves 0.2 s after the one before.
     step(0.2);
-    EXPECT_FLOAT_EQ(first[0]->getPositionX(), MainFrame::deckCardX(1));
+    EXPECT_FLOAT_EQ(first[0]->getPositionX(), DeckSettingPage::deckCardX(1));
     EXPECT_LT(first[1]->getPositionY(), kDeckY);
-    EXPECT_FLOAT_EQ(first[2]->getPositionY(), MainFrame::gridPosition(2, 1043).y);
+    EXPECT_FLOAT_EQ(first[2]->getPositionY(), DeckSettingPage::gridPosition(2, 1043).y);
     step(0.2);
-    EXPECT_FLOAT_EQ(first[1]->getPositionX(), MainFrame::deckCardX(2));
+    EXPECT_FLOAT_EQ(first[1]->getPositionX(), DeckSettingPage::deckCardX(2));
     EXPECT_LT(first[2]->getPositionY(), kDeckY);
     step(0.2);
-    EXPECT_FLOAT_EQ(first[2]->getPositionX(), MainFrame::deckCardX(3));
+    EXPECT_FLOAT_EQ(first[2]->getPositionX(), DeckSettingPage::deckCardX(3));
     EXPECT_FLOAT_EQ(first[2]->getPositionY(), kDeckY);
     // The tools and the other tabs were filled in the same press.
-    EXPECT_EQ(town->deckOf(MainFrame::TAB_TOOL)->size(), 4u);
-    EXPECT_EQ(town->deckOf(MainFrame::TAB_SKILL)->size(), 4u);
+    EXPECT_EQ(town->getDeckPage()->deckOf(DeckSettingPage::TAB_TOOL)->size(), 4u);
+    EXPECT_EQ(town->getDeckPage()->deckOf(DeckSettingPage::TAB_SKILL)->size(), 4u);
     for (int tool = 3000; tool < 3004; ++tool) EXPECT_EQ(stockCount(tool), 0) << tool;
     expectSaveMatchesScreen("after the flights");
     expectReopenedAccountMatches("after auto");
@@ -344,16 +345,20 @@ TEST_F(DeckPage, AMoveTheSaveRefusesIsUndoneOnScreen) {
         eng::Vec2 from, to;
         const char* refusal;  // the statement the save refuses
     };
-    const eng::Vec2 grid0 = MainFrame::gridPosition(0, 1043);
-    const eng::Vec2 deck0(MainFrame::deckCardX(0), kDeckY);
-    const eng::Vec2 keySlot(MainFrame::deckCardX(2), kGridY);
-    const eng::Vec2 torchSlot(MainFrame::deckCardX(1), kGridY);
-    for (const Case& c :
-         {Case{"grid to deck", MainFrame::TAB_WEAPON, grid0, eng::Vec2(540, kDeckY), "insert on TB_DECK"},
-          Case{"deck to grid", MainFrame::TAB_SKILL, deck0, eng::Vec2(540, 900), "insert on TB_INVENTORY"},
-          Case{"stack merged", MainFrame::TAB_TOOL, keySlot, eng::Vec2(700, kDeckY), "update on TB_DECK"},
-          Case{"new stack", MainFrame::TAB_TOOL, torchSlot, eng::Vec2(700, kDeckY), "insert on TB_DECK"},
-          Case{"stack returned", MainFrame::TAB_TOOL, deck0, eng::Vec2(540, 900), "delete on TB_DECK"}}) {
+    const eng::Vec2 grid0 = DeckSettingPage::gridPosition(0, 1043);
+    const eng::Vec2 deck0(DeckSettingPage::deckCardX(0), kDeckY);
+    const eng::Vec2 keySlot(DeckSettingPage::deckCardX(2), kGridY);
+    const eng::Vec2 torchSlot(DeckSettingPage::deckCardX(1), kGridY);
+    for (const Case& c : {Case{"grid to deck", DeckSettingPage::TAB_WEAPON, grid0, eng::Vec2(540, kDeckY),
+                               "insert on TB_DECK"},
+                          Case{"deck to grid", DeckSettingPage::TAB_SKILL, deck0, eng::Vec2(540, 900),
+                               "insert on TB_INVENTORY"},
+                          Case{"stack merged", DeckSettingPage::TAB_TOOL, keySlot, eng::Vec2(700, kDeckY),
+                               "update on TB_DECK"},
+                          Case{"new stack", DeckSettingPage::TAB_TOOL, torchSlot, eng::Vec2(700, kDeckY),
+                               "insert on TB_DECK"},
+                          Case{"stack returned", DeckSettingPage::TAB_TOOL, deck0, eng::Vec2(540, 900),
+                               "delete on TB_DECK"}}) {
         SCOPED_TRACE(c.move);
         exec("drop trigger if exists refuse");
         exec("delete from TB_DECK");
@@ -369,65 +374,65 @@ TEST_F(DeckPage, AMoveTheSaveRefusesIsUndoneOnScreen) {
         dragAndSettle(c.from, c.to);
         EXPECT_EQ(snapshot(), before);
         expectSaveMatchesScreen(c.move);
-        EXPECT_EQ(town->getSelected(), nullptr);
+        EXPECT_EQ(town->getDeckPage()->getSelected(), nullptr);
         // Every card stands where its list puts it.
-        for (int tab : {MainFrame::TAB_WEAPON, MainFrame::TAB_SKILL, MainFrame::TAB_TOOL})
-            for (size_t j = 0; j < town->deckOf(tab)->size(); ++j) {
-                Card* card = (*town->deckOf(tab))[j].get();
-                EXPECT_FLOAT_EQ(card->getPositionX(), MainFrame::deckCardX(static_cast<int>(j))) << tab;
+        for (int tab : {DeckSettingPage::TAB_WEAPON, DeckSettingPage::TAB_SKILL, DeckSettingPage::TAB_TOOL})
+            for (size_t j = 0; j < town->getDeckPage()->deckOf(tab)->size(); ++j) {
+                Card* card = (*town->getDeckPage()->deckOf(tab))[j].get();
+                EXPECT_FLOAT_EQ(card->getPositionX(), DeckSettingPage::deckCardX(static_cast<int>(j))) << tab;
                 EXPECT_FLOAT_EQ(card->getPositionY(), kDeckY) << tab;
             }
-        EXPECT_EQ(labelOf(3002 + MainFrame::TAG_TOOL_COUNT), std::to_string(stockCount(3002)));
+        EXPECT_EQ(labelOf(3002 + DeckSettingPage::TAG_TOOL_COUNT), std::to_string(stockCount(3002)));
     }
 }
 
 TEST_F(DeckPage, ACancelledOrSecondTouchLeavesNoStackOrphaned) {
-    MainFrame* town = openDeckPage(MainFrame::TAB_TOOL);
+    MainFrame* town = openDeckPage(DeckSettingPage::TAB_TOOL);
     ASSERT_NE(town, nullptr);
     eng::EventDispatcher* input = eng::Director::getInstance()->getEventDispatcher();
-    eng::Vec2 slot(MainFrame::deckCardX(2), kGridY);
+    eng::Vec2 slot(DeckSettingPage::deckCardX(2), kGridY);
     input->touchBegan(0, slot);
     input->touchMoved(0, eng::Vec2(slot.x, slot.y + 100));
     stepFrames(1);
-    ASSERT_NE(town->getSelected(), nullptr);
+    ASSERT_NE(town->getDeckPage()->getSelected(), nullptr);
     EXPECT_EQ(stockCount(3002), 0);  // held as a stack of five
     // A second finger changes nothing while the stack is held.
-    input->touchBegan(1, eng::Vec2(MainFrame::deckCardX(0), kGridY));
-    input->touchMoved(1, eng::Vec2(MainFrame::deckCardX(0), kDeckY));
-    input->touchEnded(1, eng::Vec2(MainFrame::deckCardX(0), kDeckY));
+    input->touchBegan(1, eng::Vec2(DeckSettingPage::deckCardX(0), kGridY));
+    input->touchMoved(1, eng::Vec2(DeckSettingPage::deckCardX(0), kDeckY));
+    input->touchEnded(1, eng::Vec2(DeckSettingPage::deckCardX(0), kDeckY));
     stepFrames(1);
     EXPECT_EQ(stockCount(3000), 5);
-    EXPECT_TRUE(town->deckOf(MainFrame::TAB_TOOL)->empty());
+    EXPECT_TRUE(town->getDeckPage()->deckOf(DeckSettingPage::TAB_TOOL)->empty());
     // The system takes the touch away: the stack goes home.
     input->touchCancelled(0, eng::Vec2(slot.x, kDeckY));
     step(0.5);
-    EXPECT_EQ(town->getSelected(), nullptr);
+    EXPECT_EQ(town->getDeckPage()->getSelected(), nullptr);
     EXPECT_EQ(stockCount(3002), 5);
-    EXPECT_EQ(labelOf(3002 + MainFrame::TAG_TOOL_COUNT), "5");
-    EXPECT_TRUE(town->deckOf(MainFrame::TAB_TOOL)->empty());
+    EXPECT_EQ(labelOf(3002 + DeckSettingPage::TAG_TOOL_COUNT), "5");
+    EXPECT_TRUE(town->getDeckPage()->deckOf(DeckSettingPage::TAB_TOOL)->empty());
     // The next write of that stock saves the full count.
     dragAndSettle(slot, eng::Vec2(700, kDeckY));
     EXPECT_EQ(stockCount(3002), 0);
-    EXPECT_EQ(town->deckOf(MainFrame::TAB_TOOL)->size(), 1u);
+    EXPECT_EQ(town->getDeckPage()->deckOf(DeckSettingPage::TAB_TOOL)->size(), 1u);
     expectSaveMatchesScreen("after the cancel and a real drag");
     EXPECT_EQ(queryInt("select COUNT from TB_DECK where CARD_ID=3002"), 5);
 }
 
 TEST_F(DeckPage, OnTheToolsTabATapShowsTheStockAndTheAdButtonSaysNoAdIsReady) {
-    MainFrame* town = openDeckPage(MainFrame::TAB_TOOL);
+    MainFrame* town = openDeckPage(DeckSettingPage::TAB_TOOL);
     ASSERT_NE(town, nullptr);
     clearLog();
-    tap(MainFrame::deckCardX(2), kGridY);
+    tap(DeckSettingPage::deckCardX(2), kGridY);
     auto* detail = town->getChildByTag<DetailLayer>(MainFrame::TAG_DETAIL_VIEW);
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->getItem(), town->stockOf(3002));
+    EXPECT_EQ(detail->getItem(), town->getDeckPage()->stockOf(3002));
     EXPECT_EQ(stockCount(3002), 5);  // a tap takes nothing from the stock
     step(0.4);
     tapNode(detail->getCloseButton());
     step(0.5);
     eng::Node* shown = page();
     ASSERT_NE(shown, nullptr);
-    eng::Node* ad = shown->getChildByTag(MainFrame::TAG_AD_BUTTON);
+    eng::Node* ad = shown->getChildByTag(DeckSettingPage::TAG_AD_BUTTON);
     ASSERT_NE(ad, nullptr);
     size_t children = shown->getChildrenCount();
     tapNode(ad);
@@ -459,16 +464,16 @@ TEST_F(DeckPage, CardsBackFromARunLeftMidExchangeComeBackPlainInTheirDecks) {
     ASSERT_NE(town, nullptr);
     EXPECT_TRUE(babarian->getDeck().empty());
     EXPECT_EQ(babarian->getLeftHand(), nullptr);
-    ASSERT_EQ(town->deckOf(MainFrame::TAB_WEAPON)->size(), 1u);
-    ASSERT_EQ(town->deckOf(MainFrame::TAB_TOOL)->size(), 1u);
-    Card* weapon = (*town->deckOf(MainFrame::TAB_WEAPON))[0].get();
+    ASSERT_EQ(town->getDeckPage()->deckOf(DeckSettingPage::TAB_WEAPON)->size(), 1u);
+    ASSERT_EQ(town->getDeckPage()->deckOf(DeckSettingPage::TAB_TOOL)->size(), 1u);
+    Card* weapon = (*town->getDeckPage()->deckOf(DeckSettingPage::TAB_WEAPON))[0].get();
     EXPECT_EQ(weapon, row[0].get());
     EXPECT_EQ(weapon->getOpacity(), 255);
     EXPECT_FLOAT_EQ(weapon->getScale(), 1.0f);
     EXPECT_FLOAT_EQ(weapon->getRotation(), 0.0f);
-    EXPECT_FLOAT_EQ(weapon->getPositionX(), MainFrame::deckCardX(0));
+    EXPECT_FLOAT_EQ(weapon->getPositionX(), DeckSettingPage::deckCardX(0));
     EXPECT_FLOAT_EQ(weapon->getPositionY(), kDeckY);
-    EXPECT_FLOAT_EQ((*town->deckOf(MainFrame::TAB_TOOL))[0]->getRotationY(), 0.0f);
+    EXPECT_FLOAT_EQ((*town->getDeckPage()->deckOf(DeckSettingPage::TAB_TOOL))[0]->getRotationY(), 0.0f);
     expectSaveMatchesScreen("after the rebuild");
 }
 

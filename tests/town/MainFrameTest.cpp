@@ -1,3 +1,4 @@
+#include "town/DeckSettingPage.h"
 #include "town/TownFixture.h"
 
 #include "app/LoadingScene.h"
@@ -90,8 +91,8 @@ TEST_F(TownFrame, StartsOnThePubWithPagesInARowAndTheTownMusic) {
     EXPECT_EQ(town->getMusicPath(), "bgm/ready.mp3");
     EXPECT_EQ(eng::AudioEngine::getBackgroundMusicPath(), "bgm/ready.mp3");
     EXPECT_FLOAT_EQ(eng::AudioEngine::getBackgroundMusicVolume(), 0.35f);
-    EXPECT_EQ(town->getDeckRowY(), 1920 - 318);
-    EXPECT_EQ(town->getInventoryRowY(), 1920 - 877);
+    EXPECT_EQ(town->getDeckPage()->getDeckRowY(), 1920 - 318);
+    EXPECT_EQ(town->getDeckPage()->getInventoryRowY(), 1920 - 877);
     auto* gold = town->getChildByTag<eng::Label>(MainFrame::TAG_GOLD);
     auto* diamond = town->getChildByTag<eng::Label>(MainFrame::TAG_DIAMOND);
     ASSERT_NE(gold, nullptr);

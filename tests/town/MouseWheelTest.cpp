@@ -1,3 +1,4 @@
+#include "town/DeckSettingPage.h"
 #include "town/TownFixture.h"
 
 #include "support/WindowInput.h"
@@ -77,7 +78,7 @@ protected:
     std::string pageLabel() {
         MainFrame* town = frame();
         eng::Node* page = town ? town->getPage(MainFrame::TAG_SETTING_PAGE) : nullptr;
-        auto* label = page ? page->getChildByTag<eng::Label>(MainFrame::TAG_PAGE_LABEL) : nullptr;
+        auto* label = page ? page->getChildByTag<eng::Label>(DeckSettingPage::TAG_PAGE_LABEL) : nullptr;
         return label ? label->getString() : "";
     }
 
@@ -135,7 +136,7 @@ TEST_F(MouseWheelTest, ANotchOverThePagedGridTurnsOnePage) {
     MainFrame* town = openDeckPageWithThreeGridPages();
     ASSERT_NE(town, nullptr);
     ASSERT_EQ(pageLabel(), "1 / 3");
-    eng::Vec2 grid = MainFrame::gridPosition(5, town->getInventoryRowY());
+    eng::Vec2 grid = DeckSettingPage::gridPosition(5, town->getDeckPage()->getInventoryRowY());
     struct Notch {
         int notches;
         const char* page;
@@ -160,7 +161,7 @@ TEST_F(MouseWheelTest, ANotchOverNothingScrollableDoesNothing) {
         EXPECT_EQ(pageLabel(), "1 / 3");
     }
     // The same notch over the grid does reach it.
-    pushWheel(*window_, MainFrame::gridPosition(0, town->getInventoryRowY()), -1);
+    pushWheel(*window_, DeckSettingPage::gridPosition(0, town->getDeckPage()->getInventoryRowY()), -1);
     frames(30);
     EXPECT_EQ(presses_, 1);
     EXPECT_EQ(pageLabel(), "2 / 3");

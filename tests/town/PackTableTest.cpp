@@ -1,3 +1,4 @@
+#include "town/DeckSettingPage.h"
 #include "town/TownFixture.h"
 
 #include "battle/Gold.h"
@@ -134,7 +135,7 @@ TEST_F(PackTable, OpeningStoresEveryItemWithThePacksDeletionBeforeTheFlight) {
     int usable = 0;
     for (auto& card : account()->getInventoryCards())
         usable += card->getCardType() == CARD_GEAR && (card->getUsingClass() & CLASS_BARBARIAN) != 0;
-    EXPECT_EQ(town->listOf(MainFrame::TAB_WEAPON)->size(), static_cast<size_t>(usable));
+    EXPECT_EQ(town->getDeckPage()->listOf(DeckSettingPage::TAB_WEAPON)->size(), static_cast<size_t>(usable));
     expectSaveMatchesScreen("after the flight");
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }

@@ -3,6 +3,7 @@
 // through the quest's talk and panel, the map and the guide dungeon), and
 // after the guide dungeon's clear the card-pack lesson followed by the
 // quest-reward lesson.
+#include "town/DeckSettingPage.h"
 #include "town/TownFixture.h"
 
 #include "gear/CardPack.h"
@@ -207,8 +208,8 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     skipTalk();
 
     // Step 1: a card dropped low goes back; one raised into the deck moves on.
-    std::vector<eng::RefPtr<Card>>* weapons = town->listOf(MainFrame::TAB_WEAPON);
-    std::vector<eng::RefPtr<Card>>* deck = town->deckOf(MainFrame::TAB_WEAPON);
+    std::vector<eng::RefPtr<Card>>* weapons = town->getDeckPage()->listOf(DeckSettingPage::TAB_WEAPON);
+    std::vector<eng::RefPtr<Card>>* deck = town->getDeckPage()->deckOf(DeckSettingPage::TAB_WEAPON);
     ASSERT_TRUE(weapons && deck && !weapons->empty());
     screenshot("town_lesson_grid_lit");
     expectLit((*weapons)[0].get(), "tour 1: an inventory card");
@@ -230,7 +231,8 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     skipTalk();
 
     // Step 2: Auto fills the deck.
-    eng::Node* autoButton = town->getPage(MainFrame::TAG_SETTING_PAGE)->getChildByTag(MainFrame::TAG_AUTO);
+    eng::Node* autoButton =
+        town->getPage(MainFrame::TAG_SETTING_PAGE)->getChildByTag(DeckSettingPage::TAG_AUTO);
     expectLit(autoButton, "tour 2: the auto button");
     tapNode(autoButton);
     step(3.0);

@@ -11,6 +11,7 @@
 #include "cards/Card.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
+#include "town/DeckSettingPage.h"
 #include "town/MainFrame.h"
 
 #include "engine/Director.h"
@@ -227,26 +228,26 @@ void townOnSave(const benchSaves::Kind& kind, const std::string& dir, FrameTimes
         }
         const int layouts = 20;
         start = BenchClock::Clock::now();
-        for (int i = 0; i < layouts; ++i) frame->updateInventoryCard();
+        for (int i = 0; i < layouts; ++i) frame->getDeckPage()->updateInventoryCard();
         double gridMs = BenchClock::msSince(start) / layouts;
-        size_t listed = frame->listOf(MainFrame::TAB_WEAPON)->size();
+        size_t listed = frame->getDeckPage()->listOf(DeckSettingPage::TAB_WEAPON)->size();
         for (int i = 0; i < added; ++i) account->getInventoryCards().pop_back();
-        frame->updateInventoryCard();
+        frame->getDeckPage()->updateInventoryCard();
 
         // Drops with their writes: a grid card into the deck and back, by touch.
         frame->jumpToMenu(MainFrame::TAG_MENU_SETTING);
-        float deckY = static_cast<float>(frame->getDeckRowY());
-        eng::Vec2 grid = MainFrame::gridPosition(0, frame->getInventoryRowY());
+        float deckY = static_cast<float>(frame->getDeckPage()->getDeckRowY());
+        eng::Vec2 grid = DeckSettingPage::gridPosition(0, frame->getDeckPage()->getInventoryRowY());
         double dropMs = 0, dropWorst = 0;
         const int drops = 100;
         for (int i = 0; i < drops; ++i) {
             bool toDeck = i % 2 == 0;
-            eng::Vec2 from = toDeck ? grid : eng::Vec2(MainFrame::deckCardX(0), deckY);
+            eng::Vec2 from = toDeck ? grid : eng::Vec2(DeckSettingPage::deckCardX(0), deckY);
             eng::Vec2 to = toDeck ? eng::Vec2(540, deckY) : eng::Vec2(540, 900);
-            frame->touchBeganSettingLayer(from);
-            frame->touchMovedSettingLayer(to);
+            frame->getDeckPage()->touchBegan(from);
+            frame->getDeckPage()->touchMoved(to);
             auto t0 = BenchClock::Clock::now();
-            frame->touchEndedSettingLayer(to);
+            frame->getDeckPage()->touchEnded(to);
             double ms = BenchClock::msSince(t0);
             dropMs += ms;
             dropWorst = std::max(dropWorst, ms);

@@ -1,5 +1,5 @@
-// The deck-setting page of the town: the four deck tabs, the deck row, the
-// paged inventory grid, the tool stocks and every move between them.
+#include "town/DeckSettingPage.h"
+
 #include "ads/AdsManager.h"
 #include "app/GameManager.h"
 #include "battle/RegionClass.h"
@@ -9,7 +9,6 @@
 #include "town/AutoDeck.h"
 #include "town/DeckMove.h"
 #include "town/DetailLayer.h"
-#include "town/MainFrame.h"
 #include "town/ToolStackMove.h"
 
 #include "engine/Actions.h"
@@ -29,17 +28,18 @@ namespace {
 const char* const kBold = "fonts/bold.otf";
 const char* const kNumber = "fonts/num.otf";
 
-const int kTabs[] = {MainFrame::TAB_WEAPON, MainFrame::TAB_SKILL, MainFrame::TAB_TOOL, MainFrame::TAB_FOOD};
+const int kTabs[] = {DeckSettingPage::TAB_WEAPON, DeckSettingPage::TAB_SKILL, DeckSettingPage::TAB_TOOL,
+                     DeckSettingPage::TAB_FOOD};
 
 const char* tabWord(int tab) {
     switch (tab) {
-        case MainFrame::TAB_WEAPON:
+        case DeckSettingPage::TAB_WEAPON:
             return "weapon";
-        case MainFrame::TAB_SKILL:
+        case DeckSettingPage::TAB_SKILL:
             return "skill";
-        case MainFrame::TAB_TOOL:
+        case DeckSettingPage::TAB_TOOL:
             return "action";
-        case MainFrame::TAB_FOOD:
+        case DeckSettingPage::TAB_FOOD:
             return "food";
         default:
             return "";
@@ -49,11 +49,11 @@ const char* tabWord(int tab) {
 // Index of a card tab's page counters: weapon 0, skill 1, food 2.
 int pageIndex(int tab) {
     switch (tab) {
-        case MainFrame::TAB_WEAPON:
+        case DeckSettingPage::TAB_WEAPON:
             return 0;
-        case MainFrame::TAB_SKILL:
+        case DeckSettingPage::TAB_SKILL:
             return 1;
-        case MainFrame::TAB_FOOD:
+        case DeckSettingPage::TAB_FOOD:
             return 2;
         default:
             return -1;
@@ -64,7 +64,7 @@ struct ToolLook {
     const char* picture;
     const char* overlay;
 };
-const ToolLook kToolLooks[MainFrame::TOOL_KINDS] = {
+const ToolLook kToolLooks[DeckSettingPage::TOOL_KINDS] = {
     {"tool/digg.png", "card/usable_rock.png"},
     {"tool/torch.png", "card/usable_web.png"},
     {"tool/key.png", "card/usable_chest.png"},
@@ -103,33 +103,43 @@ bool eraseFrom(std::vector<eng::RefPtr<T>>& list, const T* item) {
 
 // ---- Rules -------------------------------------------------------------------------
 
-eng::Vec2 MainFrame::gridPosition(int index, int gridRowY) {
+eng::Vec2 DeckSettingPage::gridPosition(int index, int gridRowY) {
     float x = deckCardX(index % 4);
     float y = static_cast<float>((index / 4) % 2 == 1 ? gridRowY - 345 : gridRowY);
     return eng::Vec2(x, y);
 }
 
-int MainFrame::lastPageOf(int count) {
+int DeckSettingPage::lastPageOf(int count) {
     if (count <= 0) return 1;
     return (count + GRID_PAGE_SIZE - 1) / GRID_PAGE_SIZE;
 }
 
-bool MainFrame::isOnPage(int index, int page) {
+bool DeckSettingPage::isOnPage(int index, int page) {
     return (page - 1) * GRID_PAGE_SIZE <= index && index < page * GRID_PAGE_SIZE;
 }
 
-int MainFrame::pageAfterRemoval(int page, int lastPage) {
+int DeckSettingPage::pageAfterRemoval(int page, int lastPage) {
     return page > lastPage ? std::max(1, page - 1) : page;
 }
 
 // ---- The page ----------------------------------------------------------------------
 
-eng::RefPtr<eng::Node> MainFrame::createSettingPage() {
+eng::RefPtr<DeckSettingPage> DeckSettingPage::create(Account* account) {
+    eng::RefPtr<DeckSettingPage> page(new DeckSettingPage());
+    if (!page->initWithAccount(account)) return nullptr;
+    return page;
+}
+
+bool DeckSettingPage::initWithAccount(Account* account) {
+    if (!account || !eng::Layer::init()) return false;
+    account_ = account;
     eng::Size win = eng::Director::getInstance()->getWinSize();
     float top = win.height - revisionHeight();
-    eng::RefPtr<eng::Layer> page = eng::Layer::create();
-    auto add = [&page](const std::string& image, float x, float y, int z, int tag,
-                       const eng::Vec2& anchor = eng::Vec2(0.5f, 0.5f)) -> eng::Sprite* {
+    deckRowY_ = static_cast<int>(win.height - 318 - revisionHeight());
+    inventoryRowY_ = static_cast<int>(win.height - 877 - revisionHeight());
+    eng::Layer* page = this;
+    auto add = [page](const std::string& image, float x, float y, int z, int tag,
+                      const eng::Vec2& anchor = eng::Vec2(0.5f, 0.5f)) -> eng::Sprite* {
         eng::RefPtr<eng::Sprite> sprite = eng::Sprite::create(image);
         if (!sprite) return nullptr;
         sprite->setAnchorPoint(anchor);
@@ -149,20 +159,20 @@ eng::RefPtr<eng::Node> MainFrame::createSettingPage() {
     ok = add("mainframe/setting_auto.png", 894, 288, 3, TAG_AUTO) && ok;
     ok = add("mainframe/setting_n.png", 143, 293, 3, TAG_COUNT_CAPTION) && ok;
     if (GameManager::getInstance()->getNotchDesign()) ok = add("mainframe/banner.png", 540, 507, 3, -1) && ok;
-    if (!ok) return nullptr;
+    if (!ok) return false;
 
     eng::RefPtr<eng::Label> count =
         eng::Label::createWithTTF("0", kNumber, 65, eng::Size(), eng::TextHAlignment::RIGHT);
     eng::RefPtr<eng::Label> pageLabel =
         eng::Label::createWithTTF("1 / 1", kNumber, 70, eng::Size(), eng::TextHAlignment::CENTER);
-    if (!count || !pageLabel) return nullptr;
+    if (!count || !pageLabel) return false;
     // It stands on the light caption badge: an outline keeps it legible.
     count->enableOutline(eng::Color4B(56, 40, 24, 255), 4);
     count->setAnchorPoint(eng::Vec2(1, 0.5f));
     count->setPosition(170, 285);
-    page->addChild(count, 4, TAG_COUNT_LABEL);
+    addChild(count, 4, TAG_COUNT_LABEL);
     pageLabel->setPosition(540, top - 1500);
-    page->addChild(pageLabel, 3, TAG_PAGE_LABEL);
+    addChild(pageLabel, 3, TAG_PAGE_LABEL);
 
     struct PageButton {
         const char* image;
@@ -173,17 +183,17 @@ eng::RefPtr<eng::Node> MainFrame::createSettingPage() {
     for (const PageButton& b : {PageButton{"mainframe/prev.png", TAG_PREV_PAGE, 164, false},
                                 PageButton{"mainframe/next.png", TAG_NEXT_PAGE, 917, true}}) {
         eng::RefPtr<eng::Button> button = eng::Button::create(b.image);
-        if (!button) return nullptr;
+        if (!button) return false;
         button->setPosition(b.x, top - 1480);
         bool next = b.next;
         button->addTouchEventListener([this, next](eng::Ref*, eng::Button::TouchEventType type) {
             if (type != eng::Button::TouchEventType::ENDED || selected_) return;
             updateInventoryPaging(next);
         });
-        page->addChild(button, 3, b.tag);
+        addChild(button, 3, b.tag);
     }
     eng::RefPtr<eng::Button> ad = eng::Button::create("ui/watch_ad.png");
-    if (!ad) return nullptr;
+    if (!ad) return false;
     ad->setPosition(775, top - 1437);
     ad->addTouchEventListener([this](eng::Ref*, eng::Button::TouchEventType type) {
         if (type != eng::Button::TouchEventType::ENDED || selected_) return;
@@ -191,7 +201,7 @@ eng::RefPtr<eng::Node> MainFrame::createSettingPage() {
         std::string refused = AdsManager::getInstance()->requestAds(ADS_REFILL, nullptr);
         if (!refused.empty()) showMessage(refused);
     });
-    page->addChild(ad, 3, TAG_AD_BUTTON);
+    addChild(ad, 3, TAG_AD_BUTTON);
 
     for (int m = 0; m < TOOL_KINDS; ++m) {
         eng::RefPtr<CustomSprite> slot = CustomSprite::create("tool/panel.png");
@@ -199,7 +209,7 @@ eng::RefPtr<eng::Node> MainFrame::createSettingPage() {
         eng::RefPtr<eng::Sprite> overlay = eng::Sprite::create(kToolLooks[m].overlay);
         eng::RefPtr<eng::Label> label =
             eng::Label::createWithTTF("0", kNumber, 50, eng::Size(), eng::TextHAlignment::CENTER);
-        if (!slot || !picture || !overlay || !label) return nullptr;
+        if (!slot || !picture || !overlay || !label) return false;
         eng::Size size = slot->getContentSize();
         picture->setPosition(size.width / 2, size.height / 2 + 30);
         slot->addChild(picture, 1);
@@ -209,36 +219,35 @@ eng::RefPtr<eng::Node> MainFrame::createSettingPage() {
         float x = deckCardX(m);
         slot->setPosition(x, static_cast<float>(inventoryRowY_));
         slot->setOriginLocation(slot->getPosition());
-        page->addChild(slot, 2, FIRST_TOOL + m + TAG_TOOL_SLOT);
+        addChild(slot, 2, FIRST_TOOL + m + TAG_TOOL_SLOT);
         label->setPosition(x, top - 1085);
-        page->addChild(label, 3, FIRST_TOOL + m + TAG_TOOL_COUNT);
+        addChild(label, 3, FIRST_TOOL + m + TAG_TOOL_COUNT);
     }
     // A notch of the mouse wheel over the inventory grid turns its page as
     // the page buttons do (down: the next page).
-    eng::Layer* shown = page.get();
-    page->setWheelGesture(
-        [this, shown](int toward, const eng::Vec2& pointer, eng::Vec2& from, eng::Vec2& to) {
-            eng::Vec2 first = shown->convertToWorldSpace(gridPosition(0, inventoryRowY_));
-            eng::Vec2 last = shown->convertToWorldSpace(gridPosition(GRID_PAGE_SIZE - 1, inventoryRowY_));
-            eng::Rect grid(std::min(first.x, last.x) - GRID_HALF_WIDTH,
-                           std::min(first.y, last.y) - GRID_HALF_HEIGHT,
-                           std::fabs(last.x - first.x) + 2 * GRID_HALF_WIDTH,
-                           std::fabs(last.y - first.y) + 2 * GRID_HALF_HEIGHT);
-            if (!grid.containsPoint(pointer)) return false;
-            return eng::MouseWheel::tapOn(shown->getChildByTag(toward < 0 ? TAG_NEXT_PAGE : TAG_PREV_PAGE),
-                                          from, to);
-        });
-    return page;
+    eng::Layer* shown = this;
+    setWheelGesture([this, shown](int toward, const eng::Vec2& pointer, eng::Vec2& from, eng::Vec2& to) {
+        eng::Vec2 first = shown->convertToWorldSpace(gridPosition(0, inventoryRowY_));
+        eng::Vec2 last = shown->convertToWorldSpace(gridPosition(GRID_PAGE_SIZE - 1, inventoryRowY_));
+        eng::Rect grid(std::min(first.x, last.x) - GRID_HALF_WIDTH,
+                       std::min(first.y, last.y) - GRID_HALF_HEIGHT,
+                       std::fabs(last.x - first.x) + 2 * GRID_HALF_WIDTH,
+                       std::fabs(last.y - first.y) + 2 * GRID_HALF_HEIGHT);
+        if (!grid.containsPoint(pointer)) return false;
+        return eng::MouseWheel::tapOn(shown->getChildByTag(toward < 0 ? TAG_NEXT_PAGE : TAG_PREV_PAGE), from,
+                                      to);
+    });
+    return true;
 }
 
-RegionClass* MainFrame::selectedRegion() const {
+RegionClass* DeckSettingPage::selectedRegion() const {
     std::vector<eng::RefPtr<RegionClass>>& regions = account_->getRegions();
     int selected = account_->getSelectedCharacter();
     if (selected < 0 || selected >= static_cast<int>(regions.size())) return nullptr;
     return regions[static_cast<size_t>(selected)].get();
 }
 
-std::vector<eng::RefPtr<Card>>* MainFrame::listOf(int tab) {
+std::vector<eng::RefPtr<Card>>* DeckSettingPage::listOf(int tab) {
     switch (tab) {
         case TAB_WEAPON:
             return &weaponList_;
@@ -253,7 +262,7 @@ std::vector<eng::RefPtr<Card>>* MainFrame::listOf(int tab) {
     }
 }
 
-std::vector<eng::RefPtr<Card>>* MainFrame::deckOf(int tab) {
+std::vector<eng::RefPtr<Card>>* DeckSettingPage::deckOf(int tab) {
     RegionClass* region = selectedRegion();
     if (!region) return nullptr;
     switch (tab) {
@@ -270,31 +279,31 @@ std::vector<eng::RefPtr<Card>>* MainFrame::deckOf(int tab) {
     }
 }
 
-Card* MainFrame::stockOf(int toolId) const {
+Card* DeckSettingPage::stockOf(int toolId) const {
     for (const eng::RefPtr<Card>& card : toolList_)
         if (card->getRefID() == toolId) return card.get();
     return nullptr;
 }
 
-int MainFrame::getPageOf(int tab) const {
+int DeckSettingPage::getPageOf(int tab) const {
     int index = pageIndex(tab);
     return index < 0 ? 1 : page_[index];
 }
 
-int MainFrame::getLastPageOf(int tab) const {
+int DeckSettingPage::getLastPageOf(int tab) const {
     int index = pageIndex(tab);
     return index < 0 ? 1 : lastPage_[index];
 }
 
-int MainFrame::getInventoryLastPage(const std::vector<eng::RefPtr<Card>>& list) const {
+int DeckSettingPage::getInventoryLastPage(const std::vector<eng::RefPtr<Card>>& list) const {
     return lastPageOf(static_cast<int>(list.size()));
 }
 
-bool MainFrame::isVisibilityIndex(int index, int tab) const {
+bool DeckSettingPage::isVisibilityIndex(int index, int tab) const {
     return isOnPage(index, getPageOf(tab));
 }
 
-void MainFrame::showCard(Card* card, bool shown) {
+void DeckSettingPage::showCard(Card* card, bool shown) {
     if (!card) return;
     card->stopAllActions();
     card->setVisible(shown);
@@ -304,7 +313,7 @@ void MainFrame::showCard(Card* card, bool shown) {
 
 // ---- Rebuilding the page -------------------------------------------------------------
 
-void MainFrame::releaseDeckCard() {
+void DeckSettingPage::releaseDeckCard() {
     RegionClass* region = selectedRegion();
     if (!region) return;
     for (auto* deck : {&region->getGearCards(), &region->getSkillCards(), &region->getToolCards(),
@@ -313,24 +322,13 @@ void MainFrame::releaseDeckCard() {
             if (card->getParent()) card->removeFromParentAndCleanup(true);
 }
 
-void MainFrame::updateInventoryCard() {
-    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
-    if (!page) return;
+void DeckSettingPage::updateInventoryCard() {
     // Hands and battle rows back into the decks of their card types.
+    DeckMove move(DatabaseManager::getInstance(), account_);
     for (const eng::RefPtr<RegionClass>& region : account_->getRegions()) {
-        std::vector<eng::RefPtr<Card>>& row = region->getDeck();
-        bool held = false;
-        for (Card* hand : {region->getLeftHand(), region->getRightHand()}) {
-            if (!hand) continue;
-            hand->selfConstruct();
-            row.push_back(eng::refOf(hand));
-            held = true;
-        }
-        region->setLeftHand(nullptr);
-        region->setRightHand(nullptr);
-        // Their rows say so too, or the next launch would put them in hand again.
-        if (held) DatabaseManager::getInstance()->releaseHands(region->getID());
-        for (const eng::RefPtr<Card>& card : row) {
+        for (Card* hand : {region->getLeftHand(), region->getRightHand()})
+            if (hand) hand->selfConstruct();
+        for (const eng::RefPtr<Card>& card : move.gatherRunCards(region.get())) {
             if (card->getParent()) card->removeFromParentAndCleanup(true);
             // A run left mid-exchange may have stopped a card half faded,
             // grown, tilted or parked off screen: it comes back plain.
@@ -340,31 +338,13 @@ void MainFrame::updateInventoryCard() {
             card->setRotationX(0);
             card->setRotationY(0);
             card->setLocalZOrder(2);
-            switch (card->getCardType()) {
-                case CARD_GEAR:
-                    region->getGearCards().push_back(card);
-                    break;
-                case CARD_SKILL:
-                    region->getSkillCards().push_back(card);
-                    break;
-                case CARD_TOOL:
-                    region->getToolCards().push_back(card);
-                    break;
-                case CARD_FOOD:
-                    region->getFoodCards().push_back(card);
-                    break;
-                default:
-                    eng::log("A deck card of no card type : %d", card->getID());
-                    break;
-            }
         }
-        row.clear();
         // Only the selected adventurer's decks stand on the page.
         if (region.get() != selectedRegion()) {
             for (auto* deck : {&region->getGearCards(), &region->getSkillCards(), &region->getToolCards(),
                                &region->getFoodCards()})
                 for (const eng::RefPtr<Card>& card : *deck)
-                    if (card->getParent() == page) card->removeFromParentAndCleanup(true);
+                    if (card->getParent() == this) card->removeFromParentAndCleanup(true);
         }
     }
     RegionClass* region = selectedRegion();
@@ -395,14 +375,14 @@ void MainFrame::updateInventoryCard() {
             }
         }
         if (!list) {
-            if (card->getParent() == page) card->removeFromParentAndCleanup(true);
+            if (card->getParent() == this) card->removeFromParentAndCleanup(true);
             continue;
         }
         list->push_back(card);
-        if (card->getParent() != page) {
+        if (card->getParent() != this) {
             if (card->getParent()) card->removeFromParentAndCleanup(true);
             card->setCascadeOpacityEnabled(true);
-            page->addChild(card, 2);
+            addChild(card, 2);
         }
     }
     if (region) {
@@ -410,10 +390,10 @@ void MainFrame::updateInventoryCard() {
             std::vector<eng::RefPtr<Card>>* deck = deckOf(tab);
             if (!deck) continue;
             for (const eng::RefPtr<Card>& card : *deck) {
-                if (card->getParent() != page) {
+                if (card->getParent() != this) {
                     if (card->getParent()) card->removeFromParentAndCleanup(true);
                     card->setCascadeOpacityEnabled(true);
-                    page->addChild(card, 2);
+                    addChild(card, 2);
                 }
             }
             layDeck(tab, false);
@@ -431,7 +411,7 @@ void MainFrame::updateInventoryCard() {
     updateToolCardCount(0);
 }
 
-void MainFrame::layDeck(int tab, bool animate) {
+void DeckSettingPage::layDeck(int tab, bool animate) {
     std::vector<eng::RefPtr<Card>>* deck = deckOf(tab);
     if (!deck) return;
     for (size_t j = 0; j < deck->size(); ++j) {
@@ -448,7 +428,7 @@ void MainFrame::layDeck(int tab, bool animate) {
     }
 }
 
-void MainFrame::layList(int tab, bool animate) {
+void DeckSettingPage::layList(int tab, bool animate) {
     std::vector<eng::RefPtr<Card>>* list = listOf(tab);
     if (!list || tab == TAB_TOOL) return;
     bool current = tab == currentTab_;
@@ -484,23 +464,22 @@ void MainFrame::layList(int tab, bool animate) {
     }
 }
 
-void MainFrame::settingTabControll(int tab) {
-    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
-    if (!page || !listOf(tab)) return;
+void DeckSettingPage::settingTabControll(int tab) {
+    if (!listOf(tab)) return;
     currentTab_ = tab;
     for (int t : kTabs)
-        if (auto* sprite = page->getChildByTag<eng::Sprite>(t))
+        if (auto* sprite = getChildByTag<eng::Sprite>(t))
             sprite->setTexture(std::string("mainframe/tab_") + tabWord(t) +
                                (t == tab ? "_on.png" : "_off.png"));
     bool tools = tab == TAB_TOOL;
     for (int tag : {TAG_TOOL_GUIDE, TAG_AD_BUTTON})
-        if (eng::Node* node = page->getChildByTag(tag)) node->setVisible(tools);
+        if (eng::Node* node = getChildByTag(tag)) node->setVisible(tools);
     for (int m = 0; m < TOOL_KINDS; ++m) {
-        if (eng::Node* slot = page->getChildByTag(FIRST_TOOL + m + TAG_TOOL_SLOT)) slot->setVisible(tools);
-        if (eng::Node* label = page->getChildByTag(FIRST_TOOL + m + TAG_TOOL_COUNT)) label->setVisible(tools);
+        if (eng::Node* slot = getChildByTag(FIRST_TOOL + m + TAG_TOOL_SLOT)) slot->setVisible(tools);
+        if (eng::Node* label = getChildByTag(FIRST_TOOL + m + TAG_TOOL_COUNT)) label->setVisible(tools);
     }
     for (int tag : {TAG_DECK_PANEL, TAG_COUNT_CAPTION, TAG_COUNT_LABEL})
-        if (eng::Node* node = page->getChildByTag(tag)) node->setVisible(!tools);
+        if (eng::Node* node = getChildByTag(tag)) node->setVisible(!tools);
     for (int t : kTabs) {
         if (std::vector<eng::RefPtr<Card>>* deck = deckOf(t))
             for (const eng::RefPtr<Card>& card : *deck) showCard(card.get(), t == tab);
@@ -509,21 +488,21 @@ void MainFrame::settingTabControll(int tab) {
         for (size_t i = 0; i < list->size(); ++i)
             showCard((*list)[i].get(), t == tab && isVisibilityIndex(static_cast<int>(i), t));
     }
-    if (auto* count = page->getChildByTag<eng::Label>(TAG_COUNT_LABEL))
+    if (auto* count = getChildByTag<eng::Label>(TAG_COUNT_LABEL))
         if (std::vector<eng::RefPtr<Card>>* chosen = listOf(tab))
             count->setString(std::to_string(chosen->size()));
     setEnabledPageButton();
     updateInventoryPageLabel();
 }
 
-void MainFrame::updateInventoryPaging(bool next) {
+void DeckSettingPage::updateInventoryPaging(bool next) {
     int index = pageIndex(currentTab_);
     if (index < 0) return;
     page_[index] = next ? std::min(page_[index] + 1, lastPage_[index]) : std::max(page_[index] - 1, 1);
     setVisibleCardPaging();
 }
 
-void MainFrame::setVisibleCardPaging() {
+void DeckSettingPage::setVisibleCardPaging() {
     std::vector<eng::RefPtr<Card>>* list = listOf(currentTab_);
     if (list && currentTab_ != TAB_TOOL)
         for (size_t i = 0; i < list->size(); ++i)
@@ -532,11 +511,9 @@ void MainFrame::setVisibleCardPaging() {
     updateInventoryPageLabel();
 }
 
-void MainFrame::setEnabledPageButton() {
-    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
-    if (!page) return;
-    auto* prev = page->getChildByTag<eng::Button>(TAG_PREV_PAGE);
-    auto* next = page->getChildByTag<eng::Button>(TAG_NEXT_PAGE);
+void DeckSettingPage::setEnabledPageButton() {
+    auto* prev = getChildByTag<eng::Button>(TAG_PREV_PAGE);
+    auto* next = getChildByTag<eng::Button>(TAG_NEXT_PAGE);
     if (!prev || !next) return;
     int index = pageIndex(currentTab_);
     if (index < 0) {
@@ -564,9 +541,8 @@ void MainFrame::setEnabledPageButton() {
     next->setEnabled(hasNext);
 }
 
-void MainFrame::updateInventoryPageLabel() {
-    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
-    auto* label = page ? page->getChildByTag<eng::Label>(TAG_PAGE_LABEL) : nullptr;
+void DeckSettingPage::updateInventoryPageLabel() {
+    auto* label = getChildByTag<eng::Label>(TAG_PAGE_LABEL);
     if (!label) return;
     int index = pageIndex(currentTab_);
     if (index < 0) {
@@ -577,25 +553,22 @@ void MainFrame::updateInventoryPageLabel() {
     label->setString(std::to_string(page_[index]) + " / " + std::to_string(lastPage_[index]));
 }
 
-void MainFrame::updateToolCardCount(int toolId) {
-    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
-    if (!page) return;
+void DeckSettingPage::updateToolCardCount(int toolId) {
     for (int m = 0; m < TOOL_KINDS; ++m) {
         int id = FIRST_TOOL + m;
         if (toolId != 0 && toolId != id) continue;
-        auto* label = page->getChildByTag<eng::Label>(id + TAG_TOOL_COUNT);
+        auto* label = getChildByTag<eng::Label>(id + TAG_TOOL_COUNT);
         Card* stock = stockOf(id);
         if (label) label->setString(std::to_string(stock ? stock->getCount() : 0));
     }
 }
 
-void MainFrame::showMessage(const std::string& text) {
-    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
+void DeckSettingPage::showMessage(const std::string& text) {
     eng::RefPtr<eng::Label> label =
         eng::Label::createWithTTF(text, kBold, 44, eng::Size(), eng::TextHAlignment::CENTER);
-    if (!page || !label) return;
+    if (!label) return;
     label->setPosition(540, 600);
-    page->addChild(label, 10);
+    addChild(label, 10);
     label->runAction(eng::Sequence::create(
         eng::Spawn::create(eng::MoveBy::create(0.3f, eng::Vec2(0, 50)), eng::FadeOut::create(0.3f)),
         eng::RemoveSelf::create()));
@@ -603,14 +576,11 @@ void MainFrame::showMessage(const std::string& text) {
 
 // ---- Touches -------------------------------------------------------------------------------
 
-bool MainFrame::touchBeganSettingLayer(const eng::Vec2& point) {
-    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
-    if (!page) return false;
-    if (hits(page->getChildByTag(TAG_AUTO), point)) {
+bool DeckSettingPage::touchBegan(const eng::Vec2& point) {
+    if (hits(getChildByTag(TAG_AUTO), point)) {
         autoSetting();
         return false;
     }
-    eng::Vec2 local = page->convertToNodeSpace(point);
     auto take = [&](CustomSprite* sprite, int source) {
         selected_ = eng::refOf(sprite);
         source_ = source;
@@ -632,7 +602,7 @@ bool MainFrame::touchBeganSettingLayer(const eng::Vec2& point) {
     };
     if (currentTab_ == TAB_TOOL) {
         for (int m = 0; m < TOOL_KINDS; ++m) {
-            auto* slot = page->getChildByTag<CustomSprite>(FIRST_TOOL + m + TAG_TOOL_SLOT);
+            auto* slot = getChildByTag<CustomSprite>(FIRST_TOOL + m + TAG_TOOL_SLOT);
             if (!hits(slot, point)) continue;
             take(slot, SOURCE_GRID);
             toolFlag_ = true;
@@ -651,17 +621,16 @@ bool MainFrame::touchBeganSettingLayer(const eng::Vec2& point) {
         if (fromDeck()) return true;
     }
     for (int tab : kTabs) {
-        if (tab == currentTab_ || !hits(page->getChildByTag(tab), point)) continue;
-        for (auto& child : page->getChildren())
+        if (tab == currentTab_ || !hits(getChildByTag(tab), point)) continue;
+        for (auto& child : getChildren())
             if (child->getNumberOfRunningActions() > 0) return false;
         settingTabControll(tab);
         return false;
     }
-    (void)local;
     return false;
 }
 
-void MainFrame::touchMovedSettingLayer(const eng::Vec2& point) {
+void DeckSettingPage::touchMoved(const eng::Vec2& point) {
     if (!selected_) return;
     if (tap_ && std::abs(point.x - touchStart_.x) <= 7 && std::abs(point.y - touchStart_.y) <= 7) return;
     tap_ = false;
@@ -669,15 +638,35 @@ void MainFrame::touchMovedSettingLayer(const eng::Vec2& point) {
         pickToolStack();
         if (!selected_) return;
     }
-    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
-    if (page) selected_->setPosition(page->convertToNodeSpace(point));
+    selected_->setPosition(convertToNodeSpace(point));
 }
 
-void MainFrame::pickToolStack() {
+void DeckSettingPage::dragSelected(const eng::Vec2& point) {
+    if (selected_) selected_->setPosition(convertToNodeSpace(point));
+}
+
+bool DeckSettingPage::pickGridCard(const eng::Vec2& point) {
+    std::vector<eng::RefPtr<Card>>* list = listOf(currentTab_);
+    if (!list || currentTab_ == TAB_TOOL) return false;
+    for (const eng::RefPtr<Card>& card : *list) {
+        if (!hits(card.get(), point)) continue;
+        // A card still on its way is not taken, and the touch is not claimed.
+        if (card->getNumberOfRunningActions() > 0) return false;
+        selected_ = card;
+        source_ = SOURCE_GRID;
+        origin_ = card->getPosition();
+        touchStart_ = point;
+        tap_ = false;
+        card->setLocalZOrder(3);
+        return true;
+    }
+    return false;
+}
+
+void DeckSettingPage::pickToolStack() {
     toolFlag_ = false;
-    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
     if (toolSlotTag_ < FIRST_TOOL + TAG_TOOL_SLOT ||
-        toolSlotTag_ >= FIRST_TOOL + TOOL_KINDS + TAG_TOOL_SLOT || !page) {
+        toolSlotTag_ >= FIRST_TOOL + TOOL_KINDS + TAG_TOOL_SLOT) {
         eng::log("무언가 잘못되었습니다.");
         clearSelection();
         return;
@@ -698,14 +687,13 @@ void MainFrame::pickToolStack() {
     stack->setCascadeOpacityEnabled(true);
     stack->setPosition(origin_);
     stack->setOriginLocation(origin_);
-    page->addChild(stack, 3);
+    addChild(stack, 3);
     if (selected_) selected_->setLocalZOrder(2);
     selected_ = stack;
-    stackTaken_ = stack->getCount();
     updateToolCardCount(toolId);
 }
 
-void MainFrame::touchEndedSettingLayer(const eng::Vec2& point) {
+void DeckSettingPage::touchEnded(const eng::Vec2& point) {
     if (!selected_) return;
     if (tap_) {
         Card* shown = nullptr;
@@ -726,40 +714,42 @@ void MainFrame::touchEndedSettingLayer(const eng::Vec2& point) {
     }
 }
 
-void MainFrame::openDetail(Card* card) {
-    if (!card || isOpen(TAG_DETAIL_VIEW)) return;
+void DeckSettingPage::openDetail(Card* card) {
+    // On the town, over every page (its touches pause while the view is open).
+    eng::Node* town = getParent();
+    if (!card || !town) return;
+    eng::Node* scene = town->getParent();
+    if (town->getChildByTag(TAG_DETAIL_VIEW) || (scene && scene->getChildByTag(TAG_DETAIL_VIEW))) return;
     eng::log("Detail view of card %d", card->getRefID());
-    DetailLayer::showOn(this, card, 0, TAG_DETAIL_VIEW);
+    DetailLayer::showOn(town, card, 0, TAG_DETAIL_VIEW);
 }
 
-void MainFrame::returnToOrigin(float seconds) {
+void DeckSettingPage::returnToOrigin(float seconds) {
     if (!selected_) return;
     selected_->stopAllActions();
     selected_->runAction(eng::MoveTo::create(seconds, origin_));
     selected_->setLocalZOrder(2);
 }
 
-void MainFrame::clearSelection() {
+void DeckSettingPage::clearSelection() {
     if (selected_) selected_->setLocalZOrder(2);
     selected_ = nullptr;
     source_ = SOURCE_NONE;
     tap_ = false;
     toolFlag_ = false;
     toolSlotTag_ = 0;
-    stackTaken_ = 0;
 }
 
-void MainFrame::flyStackBack(Card* stack, Card* stock) {
+void DeckSettingPage::flyStackBack(Card* stack, Card* stock) {
     ToolStackMove::putBack(stack, stock);
-    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
-    eng::Node* slot = page && stock ? page->getChildByTag(stock->getRefID() + TAG_TOOL_SLOT) : nullptr;
+    eng::Node* slot = stock ? getChildByTag(stock->getRefID() + TAG_TOOL_SLOT) : nullptr;
     eng::Vec2 home = slot ? slot->getPosition() : stack->getOriginLocation();
     stack->stopAllActions();
     stack->runAction(eng::Sequence::create(eng::MoveTo::create(0.3f, home), eng::FadeOut::create(0.1f),
                                            eng::RemoveSelf::create()));
 }
 
-void MainFrame::cancelSelection() {
+void DeckSettingPage::cancelSelection() {
     if (!selected_) return;
     if (toolFlag_) {
         // Only the slot was touched; nothing was taken from its stock.
@@ -778,7 +768,7 @@ void MainFrame::cancelSelection() {
 
 // ---- Drops -------------------------------------------------------------------------------
 
-bool MainFrame::moveGridToDeck(int tab, Card* card) {
+bool DeckSettingPage::moveGridToDeck(int tab, Card* card) {
     std::vector<eng::RefPtr<Card>>* list = listOf(tab);
     int listIndex = list ? indexOf(*list, card) : -1;
     if (listIndex < 0) return false;
@@ -789,7 +779,7 @@ bool MainFrame::moveGridToDeck(int tab, Card* card) {
     return true;
 }
 
-bool MainFrame::moveDeckToGrid(int tab, Card* card) {
+bool DeckSettingPage::moveDeckToGrid(int tab, Card* card) {
     std::vector<eng::RefPtr<Card>>* list = listOf(tab);
     if (!list || !card) return false;
     eng::RefPtr<Card> hold = eng::refOf(card);
@@ -805,7 +795,7 @@ bool MainFrame::moveDeckToGrid(int tab, Card* card) {
     return true;
 }
 
-void MainFrame::touchEndedDeckSetting(const eng::Vec2& point) {
+void DeckSettingPage::touchEndedDeckSetting(const eng::Vec2& point) {
     auto* card = dynamic_cast<Card*>(selected_.get());
     std::vector<eng::RefPtr<Card>>* list = listOf(currentTab_);
     std::vector<eng::RefPtr<Card>>* deck = deckOf(currentTab_);
@@ -834,15 +824,13 @@ void MainFrame::touchEndedDeckSetting(const eng::Vec2& point) {
     layList(currentTab_, true);
     int index = pageIndex(currentTab_);
     lastPage_[index] = getInventoryLastPage(*list);
-    if (eng::Node* page = getChildByTag(TAG_SETTING_PAGE))
-        if (auto* count = page->getChildByTag<eng::Label>(TAG_COUNT_LABEL))
-            count->setString(std::to_string(list->size()));
+    updateCountLabel();
     setEnabledPageButton();
     updateInventoryPageLabel();
     clearSelection();
 }
 
-void MainFrame::touchEndedToolSetting(const eng::Vec2& point) {
+void DeckSettingPage::touchEndedToolSetting(const eng::Vec2& point) {
     auto* card = dynamic_cast<Card*>(selected_.get());
     RegionClass* region = selectedRegion();
     if (!card || !region) {
@@ -881,11 +869,10 @@ void MainFrame::touchEndedToolSetting(const eng::Vec2& point) {
                 break;
         }
     } else if (source_ == SOURCE_DECK) {
-        eng::RefPtr<Card> hold = eng::refOf(card);
+        eng::RefPtr<Card> hold = eng::refOf(card);  // it leaves the deck's list before its flight
         if (point.y < top - 620 && move.toStock(region, card, stock) == ToolStackMove::RETURNED) {
             layDeck(TAB_TOOL, true);
-            eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
-            eng::Node* slot = page ? page->getChildByTag(toolId + TAG_TOOL_SLOT) : nullptr;
+            eng::Node* slot = getChildByTag(toolId + TAG_TOOL_SLOT);
             card->stopAllActions();
             card->runAction(
                 eng::Sequence::create(eng::MoveTo::create(0.3f, slot ? slot->getPosition() : origin_),
@@ -900,14 +887,13 @@ void MainFrame::touchEndedToolSetting(const eng::Vec2& point) {
 
 // ---- The auto button -----------------------------------------------------------------------
 
-void MainFrame::autoSettingTool(const std::vector<AutoDeck::ToolMove>& moves) {
+void DeckSettingPage::flyToolMoves(const std::vector<AutoDeck::ToolMove>& moves) {
     std::vector<eng::RefPtr<Card>>* tools = deckOf(TAB_TOOL);
-    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
-    if (!tools || !page) return;
+    if (!tools) return;
     float delay = 0;
     for (const AutoDeck::ToolMove& move : moves) {
         int toolId = move.stock->getRefID();
-        eng::Node* slot = page->getChildByTag(toolId + TAG_TOOL_SLOT);
+        eng::Node* slot = getChildByTag(toolId + TAG_TOOL_SLOT);
         eng::Vec2 home =
             slot ? slot->getPosition() : eng::Vec2(deckCardX(0), static_cast<float>(inventoryRowY_));
         if (!move.added) {
@@ -920,7 +906,7 @@ void MainFrame::autoSettingTool(const std::vector<AutoDeck::ToolMove>& moves) {
                 copy->setCascadeOpacityEnabled(true);
                 copy->setPosition(home);
                 copy->setVisible(currentTab_ == TAB_TOOL);
-                page->addChild(copy, 3);
+                addChild(copy, 3);
                 copy->runAction(eng::Sequence::create(
                     eng::DelayTime::create(delay),
                     eng::CallFunc::create([this, toolId] { updateToolCardCount(toolId); }),
@@ -935,7 +921,7 @@ void MainFrame::autoSettingTool(const std::vector<AutoDeck::ToolMove>& moves) {
             card->setCascadeOpacityEnabled(true);
             card->setPosition(home);
             card->setVisible(currentTab_ == TAB_TOOL);
-            page->addChild(move.stack, 2);
+            addChild(move.stack, 2);
             eng::Vec2 place(deckCardX(indexOf(*tools, card)), static_cast<float>(deckRowY_));
             card->setOriginLocation(place);
             card->runAction(
@@ -947,14 +933,14 @@ void MainFrame::autoSettingTool(const std::vector<AutoDeck::ToolMove>& moves) {
     }
 }
 
-void MainFrame::autoSetting() {
+void DeckSettingPage::autoSetting() {
     RegionClass* region = selectedRegion();
     if (!region) return;
     const std::vector<eng::RefPtr<Card>>* const lists[3] = {&weaponList_, &skillList_, &foodList_};
     AutoDeck::Result result =
         AutoDeck(DatabaseManager::getInstance(), account_).run(region, toolList_, lists);
     if (!result.saved) return;
-    autoSettingTool(result.tools);
+    flyToolMoves(result.tools);
     const int tabs[3] = {TAB_WEAPON, TAB_SKILL, TAB_FOOD};
     for (int d = 0; d < 3; ++d) {
         int tab = tabs[d];
@@ -979,10 +965,13 @@ void MainFrame::autoSetting() {
         int index = pageIndex(tab);
         lastPage_[index] = getInventoryLastPage(*list);
     }
-    eng::Node* page = getChildByTag(TAG_SETTING_PAGE);
-    auto* count = page ? page->getChildByTag<eng::Label>(TAG_COUNT_LABEL) : nullptr;
-    std::vector<eng::RefPtr<Card>>* current = listOf(currentTab_);
-    if (count && current) count->setString(std::to_string(current->size()));
+    updateCountLabel();
     setEnabledPageButton();
     updateInventoryPageLabel();
+}
+
+void DeckSettingPage::updateCountLabel() {
+    auto* count = getChildByTag<eng::Label>(TAG_COUNT_LABEL);
+    std::vector<eng::RefPtr<Card>>* current = listOf(currentTab_);
+    if (count && current) count->setString(std::to_string(current->size()));
 }
