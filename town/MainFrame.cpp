@@ -18,6 +18,7 @@
 #include "town/DetailLayer.h"
 #include "town/EmptyPage.h"
 #include "town/GearLayer.h"
+#include "town/PackTableLayer.h"
 #include "town/SkillLayer.h"
 #include "tutorial/BattleGuide.h"
 #include "tutorial/TalkGuide.h"
@@ -277,7 +278,7 @@ void MainFrame::onAccountChange(AccountChange change) {
         case AccountChange::INVENTORY:
             // New goods show in the deck lists, on the pack table and in the gear bag.
             if (DeckSettingPage* deck = getDeckPage()) deck->updateInventoryCard();
-            updateInventoryCardPack();
+            if (PackTableLayer* table = getPackTable()) table->updateInventoryCardPack();
             if (GearLayer* gear = getGearScreen()) gear->refreshInventory();
             break;
         case AccountChange::CARD_COUNTS:
@@ -518,13 +519,25 @@ eng::RefPtr<eng::Node> MainFrame::createPubPage() {
         sprite->setPosition(e.x, e.y);
         page->addChild(sprite, 1, e.tag);
     }
-    eng::RefPtr<eng::Node> table = createPackTable();
+    eng::RefPtr<PackTableLayer> table = PackTableLayer::create(account_, this);
     if (!table) return nullptr;
+    eng::Node* pub = page.get();
+    table->setOpenHandler([this] {
+        if (DeckSettingPage* deck = getDeckPage()) deck->updateInventoryCard();
+    });
+    table->setArrivalHandler([this](CustomSprite* item) {
+        if (dynamic_cast<Gear*>(item)) {
+            if (GearLayer* screen = getGearScreen()) screen->refreshInventory();
+            return;
+        }
+        updateGold();
+        if (DeckSettingPage* deck = getDeckPage()) deck->updateToolCardCount(0);
+    });
+    table->setCloseHandler([this, pub] { pubLayerBlur(pub, true); });
     page->addChild(table, 3, TAG_PACK_TABLE);
     eng::RefPtr<GearLayer> gear = GearLayer::create();
     if (!gear) return nullptr;
     gear->setVisible(false);
-    eng::Node* pub = page.get();
     gear->setCloseHandler([this, pub] {
         pubLayerBlur(pub, true);
         drawCharacter();
@@ -564,6 +577,11 @@ bool MainFrame::openSkillScreen() {
     return true;
 }
 
+PackTableLayer* MainFrame::getPackTable() const {
+    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
+    return pub ? pub->getChildByTag<PackTableLayer>(TAG_PACK_TABLE) : nullptr;
+}
+
 GearLayer* MainFrame::getGearScreen() const {
     eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
     return pub ? pub->getChildByTag<GearLayer>(TAG_GEAR_SCREEN) : nullptr;
@@ -578,10 +596,10 @@ bool MainFrame::isOpen(int tag) const {
 bool MainFrame::touchBeganPubLayer(const eng::Vec2& point) {
     eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
     if (!pub) return false;
-    eng::Node* table = pub->getChildByTag(TAG_PACK_TABLE);
+    PackTableLayer* table = getPackTable();
     if (table && table->isVisible()) {
-        touchBeganGiftLayer(point);
-        return selected_ != nullptr;
+        table->touchBegan(point);
+        return table->getSelected() != nullptr;
     }
     // The gear screen and the skill screen hear their touches through their
     // own listeners; one they refused is nobody's.
@@ -622,13 +640,13 @@ std::vector<eng::Node*> MainFrame::entrancesFrontFirst() const {
 void MainFrame::openEntrance(int entranceTag) {
     eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
     if (!pub) return;
-    eng::Node* table = pub->getChildByTag(TAG_PACK_TABLE);
+    PackTableLayer* table = getPackTable();
     GearLayer* gear = getGearScreen();
     CharacterLayer* characters = getCharacterPub();
     switch (entranceTag) {
         case TAG_PUB_CARDPACK:
             if (!table) return;
-            updateInventoryCardPack();
+            table->updateInventoryCardPack();
             table->setVisible(true);
             table->setOpacity(0);
             table->runAction(eng::FadeIn::create(FADE_SECONDS));
@@ -898,11 +916,8 @@ void MainFrame::onTouchCancelled(eng::Touch* touch, eng::Event* /*event*/) {
         if (DeckSettingPage* deck = getDeckPage()) deck->cancelSelection();
         return;
     }
-    if (!selected_) return;
-    if (currentPage_ == TAG_PUB_PAGE) {
-        // Below every opening height: the pack goes back onto the table.
-        touchEndedGiftLayer(eng::Vec2(touchStart_.x, 0));
-    }
+    if (currentPage_ == TAG_PUB_PAGE)
+        if (PackTableLayer* table = getPackTable()) table->cancelSelection();
 }
 
 void MainFrame::touchMovedPubLayer(const eng::Vec2& point) {
@@ -916,8 +931,8 @@ void MainFrame::touchMovedPubLayer(const eng::Vec2& point) {
         characters->onTouchMoved(point);
         return;
     }
-    eng::Node* table = getPackTable();
-    if (table && table->isVisible() && selected_) touchMovedGiftLayer(point);
+    PackTableLayer* table = getPackTable();
+    if (table && table->isVisible() && table->getSelected()) table->touchMoved(point);
 }
 
 void MainFrame::touchEndedPubLayer(const eng::Vec2& point) {
@@ -931,8 +946,8 @@ void MainFrame::touchEndedPubLayer(const eng::Vec2& point) {
         characters->onTouchEnded(point);
         return;
     }
-    eng::Node* table = getPackTable();
-    if (table && table->isVisible() && selected_) touchEndedGiftLayer(point);
+    PackTableLayer* table = getPackTable();
+    if (table && table->isVisible() && table->getSelected()) table->touchEnded(point);
 }
 
 // ---- Back key, settings, currencies ---------------------------------------------------

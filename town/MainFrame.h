@@ -23,6 +23,7 @@ class CustomSprite;
 class Gear;
 class CharacterLayer;
 class DeckSettingPage;
+class PackTableLayer;
 class GearLayer;
 class GearPack;
 class Quest;
@@ -78,11 +79,6 @@ public:
     static constexpr int TAG_SKILL_SCREEN = 22200;
     static constexpr int TAG_CHARACTER_PUB = 22300;
     static constexpr int TAG_PACK_TABLE = 22400;
-    static constexpr int TAG_PACK_TABLE_BACK = 22401;
-    static constexpr int TAG_PACK_COUNT = 22402;  // how many packs wait under those on the table
-    // The packs that lie on the table at most: the top of the pile, the
-    // rest under them (see updateInventoryCardPack).
-    static constexpr int PACKS_SHOWN = 8;
     static constexpr int TAG_GEAR_SCREEN = 22500;
     static constexpr int TAG_FIGURE = 638994;
 
@@ -131,12 +127,6 @@ public:
     // The menu tags in the order they stand from left to right.
     static const std::vector<int>& menuOrder();
 
-    // ---- Rules of the pack table ----------------------------------------------
-    // Reward item i (from 1) of n on the screen of the width.
-    static eng::Vec2 rewardPosition(int index, int count, float width);
-    // A pack dropped at y opens only above the middle of the screen.
-    static bool opensPackAt(float y, float height) { return y > height / 2; }
-
     // ---- Interface ------------------------------------------------------------
     std::string getMusicPath() const override { return musicPath_; }
 
@@ -165,26 +155,10 @@ public:
     void touchBeganMapLayer(const eng::Vec2& point);
     void touchBeganQuestLayer(const eng::Vec2& point);
 
-    // The pack table.
-    void touchBeganGiftLayer(const eng::Vec2& point);
-    void touchMovedGiftLayer(const eng::Vec2& point);
-    void touchEndedGiftLayer(const eng::Vec2& point);
-    void updateInventoryCardPack();
-    int getCardPackNumberOfAction() const;
-    // Opens the pack: its row goes and every item is stored, as one action;
-    // false (and the pack stays) when the save refused it.
-    bool openPack(CustomSprite* pack, std::vector<eng::RefPtr<CustomSprite>>& items);
-    // Stores one item of an opened pack; false when it had nowhere to go.
-    bool grantReward(CustomSprite* item, std::vector<std::function<void()>>& undo);
-    // The flight of the opened items, which only shows them.
-    void createReward(const std::vector<eng::RefPtr<CustomSprite>>& items);
-    void getReward(CustomSprite* item);
-    void getGear(Gear* gear);
-
     // The deck-setting page (21000).
     DeckSettingPage* getDeckPage() const;
-    CustomSprite* getSelected() const { return selected_.get(); }
-    eng::Node* getPackTable() const;
+    // The pack table (22400 on the pub page).
+    PackTableLayer* getPackTable() const;
     GearLayer* getGearScreen() const;
     CharacterLayer* getCharacterPub() const;
     // Opens the skill screen (22200) of the selected adventurer over the blurred pub; false when it cannot.
@@ -271,9 +245,7 @@ private:
     // Opens the screen behind a pub entrance (gear, skill, character, card packs).
     void openEntrance(int entranceTag);
     bool isAnyPageAnimating() const;
-    eng::RefPtr<eng::Node> createPackTable();
     RegionClass* selectedRegion() const;
-    void clearSelection();
 
     Account* account_ = nullptr;
     std::string musicPath_ = "bgm/ready.mp3";
@@ -282,12 +254,6 @@ private:
     bool blurred_ = false;
     int touchId_ = -1;  // the finger the frame follows, -1 when none
     eng::Vec2 touchBeganAt_;
-
-    // The pack held on the table, its place before the drag and the touch's start.
-    eng::RefPtr<CustomSprite> selected_;
-    eng::Vec2 origin_;
-    eng::Vec2 touchStart_;
-    int flyingItems_ = 0;  // opened items still on their way
 
     eng::RefPtr<eng::TouchListener> touchListener_;
     AccountNotice::Subscription accountChanges_;

@@ -14,6 +14,7 @@
 #include "quests/QuestManager.h"
 #include "quests/QuestAcceptLayer.h"
 #include "town/DeckSettingPage.h"
+#include "town/PackTableLayer.h"
 #include "tutorial/TalkGuide.h"
 #include "world/MapLayer.h"
 
@@ -383,7 +384,7 @@ bool MainFrame::onTouchBeganForTutorial(const eng::Vec2& point) {
     }
     if (phase_ == PHASE_CARD_PACK) {
         eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
-        eng::Node* table = getPackTable();
+        PackTableLayer* table = getPackTable();
         if (!pub || !table || currentPage_ != TAG_PUB_PAGE) return false;
         switch (step_) {
             case 0:
@@ -393,10 +394,10 @@ bool MainFrame::onTouchBeganForTutorial(const eng::Vec2& point) {
                 return true;
             case 1:
                 // The table cannot be closed during the lesson.
-                if (hitsNode(table->getChildByTag(TAG_PACK_TABLE_BACK), point)) return true;
+                if (hitsNode(table->getChildByTag(PackTableLayer::TAG_BACK), point)) return true;
                 if (!table->isVisible()) return false;
-                touchBeganGiftLayer(point);
-                return selected_ != nullptr;
+                table->touchBegan(point);
+                return table->getSelected() != nullptr;
             default:
                 return false;
         }
@@ -407,8 +408,8 @@ bool MainFrame::onTouchBeganForTutorial(const eng::Vec2& point) {
 void MainFrame::onTouchMovedForTutorial(const eng::Vec2& point) {
     if (phase_ == PHASE_TOUR && step_ == 1) {
         if (DeckSettingPage* page = getDeckPage()) page->dragSelected(point);
-    } else if (phase_ == PHASE_CARD_PACK && step_ == 1 && selected_) {
-        touchMovedGiftLayer(point);
+    } else if (phase_ == PHASE_CARD_PACK && step_ == 1) {
+        if (PackTableLayer* table = getPackTable()) table->touchMoved(point);
     }
 }
 
@@ -423,21 +424,23 @@ void MainFrame::onTouchEndedForTutorial(const eng::Vec2& point) {
         if (deck && deck->size() > before) nextTutorialStep();
         return;
     }
-    if (!selected_) {
+    PackTableLayer* table = getPackTable();
+    if (!table || !table->getSelected()) {
         if (page) page->clearSelection();
         return;
     }
     if (phase_ == PHASE_CARD_PACK && step_ == 1) {
         std::vector<eng::RefPtr<CardPack>>& packs = account_->getCardPacks();
         size_t before = packs.size();
-        bool cardPack = dynamic_cast<CardPack*>(selected_.get()) != nullptr;
+        bool cardPack = dynamic_cast<CardPack*>(table->getSelected()) != nullptr;
         float height = eng::Director::getInstance()->getWinSize().height;
         // Only a card pack opens in this lesson; anything else goes back.
-        touchEndedGiftLayer(cardPack && opensPackAt(point.y, height) ? point : eng::Vec2(point.x, 0));
+        table->touchEnded(cardPack && PackTableLayer::opensPackAt(point.y, height) ? point
+                                                                                   : eng::Vec2(point.x, 0));
         if (packs.size() < before) endGiftLesson();
         return;
     }
-    clearSelection();
+    table->clearSelection();
 }
 
 void MainFrame::endGiftLesson() {

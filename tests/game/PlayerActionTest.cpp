@@ -1,9 +1,9 @@
 // The player's actions below the screens, each called as a screen calls it:
-// one that the save refuses, at its last write, reports it and leaves the
-// file and the account in memory exactly as they were (so no write of it
-// may stand outside its transaction, and no change in memory outlives the
-// refusal); the same action without the refusal then goes through and
-// changes the file.
+// one that the save refuses (at its last write where the action allows it)
+// reports it and leaves the file and the account in memory exactly as they
+// were (so no write of it may stand outside its transaction, and no change
+// in memory outlives the refusal); the same action without the refusal then
+// goes through and changes the file.
 #include "town/TownFixture.h"
 
 #include "battle/RegionClass.h"
@@ -17,6 +17,7 @@
 #include "quests/Quest.h"
 #include "town/AutoDeck.h"
 #include "town/DeckMove.h"
+#include "town/PackOpening.h"
 #include "town/ToolStackMove.h"
 #include "world/Dungeon.h"
 #include "world/FieldMap.h"
@@ -160,6 +161,14 @@ Ran dragStack(PlayerAction& t, int toolID) {
     return placed.outcome == ToolStackMove::NOT_SAVED ? Ran::NOT_SAVED : Ran::OTHER;
 }
 
+template <class Pack>
+Ran openFirstPack(PlayerAction& t, std::vector<eng::RefPtr<Pack>>& packs) {
+    if (packs.empty()) return Ran::OTHER;
+    PackOpening::Result result = PackOpening(t.db(), t.account()).open(packs.front().get());
+    if (!result.opened) return Ran::NOT_SAVED;
+    return result.items.empty() ? Ran::OTHER : Ran::DONE;
+}
+
 void nothing(PlayerAction&) {}
 
 const ActionCase kCases[] = {
@@ -199,6 +208,22 @@ const ActionCase kCases[] = {
                 : outcome == ToolStackMove::NOT_SAVED ? Ran::NOT_SAVED
                                                       : Ran::OTHER;
      }},
+    // A weapon pack: three new inventory rows after the pack's own; the third is refused.
+    {"CardPackOpening",
+     [](PlayerAction& t) {
+         t.exec("insert into TB_INVEN_CARDPACK(ID, CARDPACK_ID, ACCOUNT_ID) values (903, 5000, 'guest')");
+         t.reload();
+     },
+     "insert on TB_INVENTORY when (select count(*) from TB_INVENTORY where ID >= 1000) >= 2",
+     [](PlayerAction& t) { return openFirstPack(t, t.account()->getCardPacks()); }},
+    // A gear pack: the count of openings and the pack's row go before the gear's row.
+    {"GearPackOpening",
+     [](PlayerAction& t) {
+         t.exec("insert into TB_INVEN_GEARPACK(ID, GEARPACK_ID, ACCOUNT_ID) values (904, 0, 'guest')");
+         t.reload();
+     },
+     "insert on TB_GEAR_INVENTORY",
+     [](PlayerAction& t) { return openFirstPack(t, t.account()->getGearPacks()); }},
     // Sixteen rows in all: the eleventh is refused.
     {"AutoDeck", nothing, "insert on TB_DECK when (select count(*) from TB_DECK) >= 10",
      [](PlayerAction& t) {
@@ -212,7 +237,7 @@ const ActionCase kCases[] = {
 
 }  // namespace
 
-TEST_P(PlayerAction, RefusedAtItsLastWriteChangesNothingAndGoesThroughOnceAllowed) {
+TEST_P(PlayerAction, RefusedByTheSaveLeavesFileAndAccountAsTheyWere) {
     const ActionCase& c = GetParam();
     c.prepare(*this);
     const std::vector<std::string> file = fileDump();

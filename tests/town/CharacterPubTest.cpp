@@ -1,8 +1,8 @@
-#include "town/DeckSettingPage.h"
 #include "town/TownFixture.h"
 
 #include "battle/RegionClass.h"
 #include "town/CharacterLayer.h"
+#include "town/DeckSettingPage.h"
 
 #include "engine/Label.h"
 #include "engine/ResourceStats.h"

@@ -1,15 +1,15 @@
-#include "town/DeckSettingPage.h"
 #include "town/TownFixture.h"
 
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
 #include "db/SaveTransaction.h"
-#include "town/DetailLayer.h"
-#include "town/ToolStackMove.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
 #include "engine/ResourceStats.h"
+#include "town/DeckSettingPage.h"
+#include "town/DetailLayer.h"
+#include "town/ToolStackMove.h"
 
 #include <algorithm>
 #include <map>

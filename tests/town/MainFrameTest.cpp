@@ -1,21 +1,21 @@
-#include "town/DeckSettingPage.h"
 #include "town/TownFixture.h"
 
 #include "app/LoadingScene.h"
 #include "app/PopupLayer.h"
+#include "app/SettingLayer.h"
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
-#include "app/SettingLayer.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FontCache.h"
-#include "town/GearLayer.h"
-#include "town/SkillLayer.h"
-#include "engine/AudioEngine.h"
 #include "engine/Label.h"
 #include "engine/ResourceStats.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "town/DeckSettingPage.h"
+#include "town/GearLayer.h"
+#include "town/SkillLayer.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
-#include "town/DeckSettingPage.h"
 #include "town/TownFixture.h"
 
 #include "support/WindowInput.h"
+#include "town/DeckSettingPage.h"
 
 #include "battle/RegionClass.h"
 #include "town/CharacterLayer.h"

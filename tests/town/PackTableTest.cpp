@@ -1,4 +1,3 @@
-#include "town/DeckSettingPage.h"
 #include "town/TownFixture.h"
 
 #include "battle/Gold.h"
@@ -6,6 +5,9 @@
 #include "gear/CardPack.h"
 #include "gear/Gear.h"
 #include "gear/GearPack.h"
+#include "town/DeckSettingPage.h"
+#include "town/PackOpening.h"
+#include "town/PackTableLayer.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -76,12 +78,12 @@ TEST_F(PackTable, RewardPositionsOfTheTable) {
     for (const Case& c : {Case{1, 1, 540, 1400}, Case{1, 3, 270, 1400}, Case{3, 3, 810, 1400},
                           Case{1, 5, 270, 1570}, Case{3, 5, 810, 1570}, Case{4, 5, 360, 1230},
                           Case{5, 5, 720, 1230}, Case{1, 4, 216, 1400}, Case{4, 4, 864, 1400}}) {
-        eng::Vec2 at = MainFrame::rewardPosition(c.i, c.n, 1080);
+        eng::Vec2 at = PackTableLayer::rewardPosition(c.i, c.n, 1080);
         EXPECT_FLOAT_EQ(at.x, c.x) << c.i << " of " << c.n;
         EXPECT_FLOAT_EQ(at.y, c.y) << c.i << " of " << c.n;
     }
-    EXPECT_FALSE(MainFrame::opensPackAt(960, 1920));
-    EXPECT_TRUE(MainFrame::opensPackAt(961, 1920));
+    EXPECT_FALSE(PackTableLayer::opensPackAt(960, 1920));
+    EXPECT_TRUE(PackTableLayer::opensPackAt(961, 1920));
 }
 
 TEST_F(PackTable, APackReleasedAtHalfTheHeightGoesBackToTheTable) {
@@ -101,7 +103,7 @@ TEST_F(PackTable, APackReleasedAtHalfTheHeightGoesBackToTheTable) {
     EXPECT_FLOAT_EQ(placeOf(pack).y, home.y);
     EXPECT_GE(pack->getRotation(), -5.0f);
     EXPECT_LE(pack->getRotation(), 5.0f);
-    EXPECT_EQ(town->getSelected(), nullptr);
+    EXPECT_EQ(town->getPackTable()->getSelected(), nullptr);
     screenshot("town_pack_table");
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
@@ -162,18 +164,18 @@ TEST_F(PackTable, ATouchTakesThePackDrawnOnTop) {
     const eng::Vec2 overlap = town->getPackTable()->convertToWorldSpace(eng::Vec2(400 + width / 4, 640));
     const eng::Vec2 cardOnly = town->getPackTable()->convertToWorldSpace(eng::Vec2(400 - width / 4, 640));
 
-    town->touchBeganGiftLayer(overlap);
-    EXPECT_EQ(town->getSelected(), gearPack);  // laid after, drawn over
-    town->touchEndedGiftLayer(eng::Vec2(540, 500));
+    town->getPackTable()->touchBegan(overlap);
+    EXPECT_EQ(town->getPackTable()->getSelected(), gearPack);  // laid after, drawn over
+    town->getPackTable()->touchEnded(eng::Vec2(540, 500));
     step(0.3);
 
-    town->touchBeganGiftLayer(cardOnly);
-    ASSERT_EQ(town->getSelected(), cardPack);
-    town->touchEndedGiftLayer(eng::Vec2(540, 500));  // put back
+    town->getPackTable()->touchBegan(cardOnly);
+    ASSERT_EQ(town->getPackTable()->getSelected(), cardPack);
+    town->getPackTable()->touchEnded(eng::Vec2(540, 500));  // put back
     step(0.3);
-    town->touchBeganGiftLayer(overlap);
-    EXPECT_EQ(town->getSelected(), cardPack);
-    town->touchEndedGiftLayer(eng::Vec2(540, 500));
+    town->getPackTable()->touchBegan(overlap);
+    EXPECT_EQ(town->getPackTable()->getSelected(), cardPack);
+    town->getPackTable()->touchEnded(eng::Vec2(540, 500));
     step(0.3);
     EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), 1);
     EXPECT_EQ(queryInt("select count(*) from TB_INVEN_GEARPACK"), 1);
@@ -197,30 +199,30 @@ TEST_F(PackTable, TheTableLaysTheTopOfThePileAndCountsTheRest) {
         return out;
     };
     auto countShown = [&] {
-        auto* count = dynamic_cast<eng::Label*>(table->getChildByTag(MainFrame::TAG_PACK_COUNT));
+        auto* count = dynamic_cast<eng::Label*>(table->getChildByTag(PackTableLayer::TAG_COUNT));
         return count && count->isVisible() ? count->getString() : std::string();
     };
     std::vector<CustomSprite*> expected;
     auto& cards = account()->getCardPacks();
     auto& gears = account()->getGearPacks();
-    for (size_t i = cards.size() - (MainFrame::PACKS_SHOWN - gears.size()); i < cards.size(); ++i)
+    for (size_t i = cards.size() - (PackTableLayer::PACKS_SHOWN - gears.size()); i < cards.size(); ++i)
         expected.push_back(cards[i].get());
     for (auto& pack : gears) expected.push_back(pack.get());
     EXPECT_EQ(laid(), expected);
-    EXPECT_EQ(countShown(), "+" + std::to_string(25 - MainFrame::PACKS_SHOWN));
+    EXPECT_EQ(countShown(), "+" + std::to_string(25 - PackTableLayer::PACKS_SHOWN));
 
     // The top pack is the one a touch takes; opened, the next card pack comes up.
     GearPack* top = gears.back().get();
-    CardPack* next = cards[cards.size() - (MainFrame::PACKS_SHOWN - gears.size()) - 1].get();
+    CardPack* next = cards[cards.size() - (PackTableLayer::PACKS_SHOWN - gears.size()) - 1].get();
     eng::Vec2 at = placeOf(top);
-    town->touchBeganGiftLayer(at);
-    ASSERT_EQ(town->getSelected(), top);
-    town->touchEndedGiftLayer(eng::Vec2(540, 1500));
+    town->getPackTable()->touchBegan(at);
+    ASSERT_EQ(town->getPackTable()->getSelected(), top);
+    town->getPackTable()->touchEnded(eng::Vec2(540, 1500));
     EXPECT_EQ(next->getParent(), table);
     EXPECT_EQ(laid().back(), next);
-    EXPECT_EQ(countShown(), "+" + std::to_string(24 - MainFrame::PACKS_SHOWN));
+    EXPECT_EQ(countShown(), "+" + std::to_string(24 - PackTableLayer::PACKS_SHOWN));
     step(3.0);
-    EXPECT_EQ(laid().size(), static_cast<size_t>(MainFrame::PACKS_SHOWN));
+    EXPECT_EQ(laid().size(), static_cast<size_t>(PackTableLayer::PACKS_SHOWN));
     EXPECT_EQ(queryInt("select count(*) from TB_INVEN_GEARPACK"), 4);
     EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), 20);
 }
@@ -256,7 +258,7 @@ TEST_F(PackTable, AFiveGearPackShowsThreeAboveAndTwoBelow) {
         ASSERT_TRUE(found) << id;
         five.push_back(found->front());
     }
-    town->createReward(five);
+    town->getPackTable()->createReward(five);
     step(0.8);
     std::vector<CustomSprite*> items = flyingItems();
     ASSERT_EQ(items.size(), 5u);
@@ -283,7 +285,7 @@ TEST_F(PackTable, ItemsGoWhereTheyBelongOrAreDroppedWithoutARow) {
 
     eng::RefPtr<Gold> coin = Gold::create(1);
     ASSERT_TRUE(coin);
-    EXPECT_TRUE(town->grantReward(coin.get(), undo));
+    EXPECT_TRUE(PackOpening(db(), account()).grant(coin.get(), undo));
     EXPECT_EQ(account()->getGold(), 1001);
     EXPECT_EQ(queryInt("select GOLD from TB_ACCOUNT"), 1001);
 
@@ -291,7 +293,7 @@ TEST_F(PackTable, ItemsGoWhereTheyBelongOrAreDroppedWithoutARow) {
     ASSERT_TRUE(skill);
     int rows = queryInt("select count(*) from TB_INVENTORY");
     clearLog();
-    EXPECT_FALSE(town->grantReward(skill.get(), undo));
+    EXPECT_FALSE(PackOpening(db(), account()).grant(skill.get(), undo));
     EXPECT_TRUE(logContains("사생아가 발생했습니다. 고아원을 증설하세요."));
     EXPECT_EQ(queryInt("select count(*) from TB_INVENTORY"), rows);
     EXPECT_EQ(queryInt("select count(*) from TB_INVENTORY where CARD_ID=2003"), 0);
@@ -299,12 +301,12 @@ TEST_F(PackTable, ItemsGoWhereTheyBelongOrAreDroppedWithoutARow) {
     // A skill owned adds its charge to the owned card; a tool to its stock.
     eng::RefPtr<Card> owned = dictionaryCard(2001);
     ASSERT_TRUE(owned);
-    EXPECT_TRUE(town->grantReward(owned.get(), undo));
+    EXPECT_TRUE(PackOpening(db(), account()).grant(owned.get(), undo));
     EXPECT_EQ(queryInt("select COUNT from TB_INVENTORY where CARD_ID=2001"), 1);
     eng::RefPtr<Card> tool = dictionaryCard(3002);
     ASSERT_TRUE(tool);
     tool->setCount(5);
-    EXPECT_TRUE(town->grantReward(tool.get(), undo));
+    EXPECT_TRUE(PackOpening(db(), account()).grant(tool.get(), undo));
     EXPECT_EQ(queryInt("select COUNT from TB_INVENTORY where CARD_ID=3002"), 10);
     EXPECT_EQ(rows, queryInt("select count(*) from TB_INVENTORY"));
     expectSaveMatchesScreen("after the rewards");
@@ -336,7 +338,7 @@ TEST_F(PackTable, TheBackButtonClosesTheTableAndUncoversThePub) {
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->isVisible());
     EXPECT_TRUE(town->isBlurred());
-    eng::Node* back = table->getChildByTag(MainFrame::TAG_PACK_TABLE_BACK);
+    eng::Node* back = table->getChildByTag(PackTableLayer::TAG_BACK);
     ASSERT_NE(back, nullptr);
     tap(back->getPositionX(), back->getPositionY());
     step(0.4);
@@ -355,10 +357,10 @@ TEST_F(PackTable, ACancelledTouchPutsTheHeldPackBackUnopened) {
     input->touchBegan(0, home);
     input->touchMoved(0, eng::Vec2(540, 1500));
     stepFrames(1);
-    ASSERT_EQ(town->getSelected(), pack);
+    ASSERT_EQ(town->getPackTable()->getSelected(), pack);
     input->touchCancelled(0, eng::Vec2(540, 1500));
     step(0.3);
-    EXPECT_EQ(town->getSelected(), nullptr);
+    EXPECT_EQ(town->getPackTable()->getSelected(), nullptr);
     EXPECT_EQ(account()->getCardPacks().size(), 1u);
     EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), 1);
     EXPECT_FLOAT_EQ(placeOf(pack).y, home.y);
@@ -380,14 +382,14 @@ TEST_F(PackTable, NoPackIsPickedUpWhileAnOpenedOnesItemsAreStillFlying) {
     drag(300, 640, 300, 1500, 0.3);
     step(0.8);
     ASSERT_FALSE(flyingItems().empty());
-    EXPECT_GT(town->getCardPackNumberOfAction(), 0);
+    EXPECT_GT(town->getPackTable()->getCardPackNumberOfAction(), 0);
     drag(800, 640, 800, 1500, 0.3);
     step(0.3);
     ASSERT_EQ(account()->getCardPacks().size(), 1u);
     EXPECT_EQ(account()->getCardPacks()[0], second);
     EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK where ID=906"), 1);
     step(2.0);
-    EXPECT_EQ(town->getCardPackNumberOfAction(), 0);
+    EXPECT_EQ(town->getPackTable()->getCardPackNumberOfAction(), 0);
     drag(800, 640, 800, 1500, 0.3);
     stepFrames(1);
     EXPECT_TRUE(account()->getCardPacks().empty());

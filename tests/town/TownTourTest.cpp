@@ -2,6 +2,7 @@
 
 #include "gear/CardPack.h"
 #include "gear/GearPack.h"
+#include "town/PackTableLayer.h"
 
 #include "engine/HeadlessBackend.h"
 #include "engine/InputScript.h"
@@ -34,7 +35,7 @@ TEST_F(TownFixture, ScriptedTourOfEveryPage) {
     MainFrame* town = openTown();
     ASSERT_NE(town, nullptr);
     // The packs lie where the script picks them up.
-    town->updateInventoryCardPack();
+    town->getPackTable()->updateInventoryCardPack();
     ASSERT_EQ(account()->getCardPacks().size(), 1u);
     ASSERT_EQ(account()->getGearPacks().size(), 1u);
     account()->getCardPacks()[0]->setPosition(360, 640);

@@ -3,7 +3,6 @@
 // through the quest's talk and panel, the map and the guide dungeon), and
 // after the guide dungeon's clear the card-pack lesson followed by the
 // quest-reward lesson.
-#include "town/DeckSettingPage.h"
 #include "town/TownFixture.h"
 
 #include "gear/CardPack.h"
@@ -11,7 +10,8 @@
 #include "quests/QuestAcceptLayer.h"
 #include "quests/QuestLayer.h"
 #include "quests/TalkLayer.h"
-#include "quests/QuestAcceptLayer.h"
+#include "town/DeckSettingPage.h"
+#include "town/PackTableLayer.h"
 #include "tutorial/TalkGuide.h"
 #include "world/Dungeon.h"
 #include "world/FieldMap.h"
@@ -380,7 +380,7 @@ TEST_F(TownLesson, AfterTheGuideDungeonThePackLessonThenTheRewardLessonEndWithTh
     EXPECT_EQ(town->getTutorialStep(), 1);
     skipTalk();
     // Step 1: the table's back button does nothing; a pack raised high opens.
-    tapNode(table->getChildByTag(MainFrame::TAG_PACK_TABLE_BACK));
+    tapNode(table->getChildByTag(PackTableLayer::TAG_BACK));
     step(0.5);
     EXPECT_TRUE(table->isVisible());
     ASSERT_EQ(account()->getCardPacks().size(), 1u);

@@ -11,6 +11,7 @@
 #include "cards/Card.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
+#include "town/PackTableLayer.h"
 #include "town/DeckSettingPage.h"
 #include "town/MainFrame.h"
 
@@ -108,7 +109,7 @@ FrameTimes packTableFrames(eng::Director* director, MainFrame* frame, int frames
     if (eng::Renderer* renderer = director->getRenderer()) times.draws = renderer->getDrawCount();
     // Closed again by its back button.
     if (eng::Node* table = frame->getPackTable())
-        if (eng::Node* back = table->getChildByTag(MainFrame::TAG_PACK_TABLE_BACK))
+        if (eng::Node* back = table->getChildByTag(PackTableLayer::TAG_BACK))
             frame->touchBeganPubLayer(table->convertToWorldSpace(back->getPosition()));
     for (int f = 0; f < 30; ++f) director->drawFrame(1.0f / 60);
     return times;

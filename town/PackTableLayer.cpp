@@ -1,20 +1,13 @@
-// The pack table of the town's pub: owned card packs and gear packs lie on
-// it; one dragged above the middle of the screen is opened. Opening stores
-// everything the pack held at once, as one action with the deletion of the
-// pack; the flight of the items afterwards only shows them.
+#include "town/PackTableLayer.h"
+
 #include "app/SettingOption.h"
-#include "battle/Gold.h"
-#include "battle/RegionClass.h"
 #include "cards/Card.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
-#include "db/SaveTransaction.h"
 #include "gear/CardPack.h"
 #include "gear/Gear.h"
 #include "gear/GearPack.h"
-#include "town/DeckSettingPage.h"
-#include "town/GearLayer.h"
-#include "town/MainFrame.h"
+#include "town/PackOpening.h"
 
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -43,18 +36,9 @@ void moveToEnd(std::vector<eng::RefPtr<T>>& list, const eng::Ref* item) {
     list.push_back(keep);
 }
 
-template <class T>
-bool eraseItem(std::vector<eng::RefPtr<T>>& list, const eng::Ref* item) {
-    auto it =
-        std::find_if(list.begin(), list.end(), [item](const eng::RefPtr<T>& p) { return p.get() == item; });
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
-}
-
 }  // namespace
 
-eng::Vec2 MainFrame::rewardPosition(int index, int count, float width) {
+eng::Vec2 PackTableLayer::rewardPosition(int index, int count, float width) {
     float i = static_cast<float>(index);
     if (count <= 3) return eng::Vec2(width * i / static_cast<float>(count + 1), 1400);
     if (count == 5) {
@@ -68,35 +52,37 @@ eng::Vec2 MainFrame::rewardPosition(int index, int count, float width) {
     return eng::Vec2(width * (i - 3) / 4, 1400);
 }
 
-eng::RefPtr<eng::Node> MainFrame::createPackTable() {
-    eng::RefPtr<eng::Layer> table = eng::Layer::create();
+eng::RefPtr<PackTableLayer> PackTableLayer::create(Account* account, eng::Node* flightLayer) {
+    eng::RefPtr<PackTableLayer> table(new PackTableLayer());
+    if (!table->initWithAccount(account, flightLayer)) return nullptr;
+    return table;
+}
+
+bool PackTableLayer::initWithAccount(Account* account, eng::Node* flightLayer) {
+    if (!account || !eng::Layer::init()) return false;
+    account_ = account;
+    flightLayer_ = flightLayer;
     eng::RefPtr<eng::Sprite> board = eng::Sprite::create("mainframe/pub_gift_pack.png");
     eng::RefPtr<eng::Sprite> back = eng::Sprite::create("mainframe/pub_button_back.png");
-    if (!table || !board || !back) return nullptr;
-    table->setCascadeOpacityEnabled(true);
+    if (!board || !back) return false;
+    setCascadeOpacityEnabled(true);
     board->setPosition(540, 677);
-    table->addChild(board, -1);
+    addChild(board, -1);
     back->setPosition(927, 286);
-    table->addChild(back, 2, TAG_PACK_TABLE_BACK);
+    addChild(back, 2, TAG_BACK);
     // How many packs wait under the pile, below it; shown while some do.
     if (eng::RefPtr<eng::Label> count = eng::Label::createWithTTF("", "fonts/num.otf", 55)) {
         count->enableOutline(eng::Color4B(60, 30, 10, 255), 3);
         count->setPosition(540, 410);
         count->setVisible(false);
-        table->addChild(count, 2, TAG_PACK_COUNT);
+        addChild(count, 2, TAG_COUNT);
     }
-    table->setVisible(false);
-    return table;
+    setVisible(false);
+    return true;
 }
 
-eng::Node* MainFrame::getPackTable() const {
-    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
-    return pub ? pub->getChildByTag(TAG_PACK_TABLE) : nullptr;
-}
-
-void MainFrame::updateInventoryCardPack() {
-    eng::Node* table = getPackTable();
-    if (!table) return;
+void PackTableLayer::updateInventoryCardPack() {
+    eng::Node* table = this;
     // The table shows the top of the pile: the packs of the account's lists
     // (card packs, then gear packs) from the last one down, at most
     // PACKS_SHOWN of them, laid in list order so that the last is drawn on
@@ -124,7 +110,7 @@ void MainFrame::updateInventoryCardPack() {
         pack->setRotation(static_cast<float>(eng::Random::randomInt(-5, 5)));
         table->addChild(eng::refOf(pack), 0);
     }
-    if (auto* count = dynamic_cast<eng::Label*>(table->getChildByTag(TAG_PACK_COUNT))) {
+    if (auto* count = dynamic_cast<eng::Label*>(table->getChildByTag(TAG_COUNT))) {
         size_t waiting = pile.size() - onTable - coming.size();
         count->setVisible(waiting > 0);
         char text[24];
@@ -133,20 +119,19 @@ void MainFrame::updateInventoryCardPack() {
     }
 }
 
-int MainFrame::getCardPackNumberOfAction() const {
+int PackTableLayer::getCardPackNumberOfAction() const {
     int running = flyingItems_;
     for (const eng::RefPtr<CardPack>& pack : account_->getCardPacks())
         running += pack->getNumberOfRunningActions();
     return running;
 }
 
-void MainFrame::touchBeganGiftLayer(const eng::Vec2& point) {
-    eng::Node* table = getPackTable();
+void PackTableLayer::touchBegan(const eng::Vec2& point) {
     // Opening or closing, the table takes no touch.
-    if (!table || !table->isSettled()) return;
-    if (hits(table->getChildByTag(TAG_PACK_TABLE_BACK), point)) {
-        table->runAction(eng::Sequence::create(eng::FadeOut::create(FADE_SECONDS), eng::Hide::create()));
-        pubLayerBlur(getChildByTag(TAG_PUB_PAGE), true);
+    if (!isSettled()) return;
+    if (hits(getChildByTag(TAG_BACK), point)) {
+        runAction(eng::Sequence::create(eng::FadeOut::create(FADE_SECONDS), eng::Hide::create()));
+        if (closeHandler_) closeHandler_();
         return;
     }
     if (getCardPackNumberOfAction() > 0) return;
@@ -154,7 +139,7 @@ void MainFrame::touchBeganGiftLayer(const eng::Vec2& point) {
     // and one put back is drawn over the others.
     CustomSprite* found = nullptr;
     bool card = false;
-    const std::vector<eng::Node*> drawn = table->getChildrenInDrawOrder();
+    const std::vector<eng::Node*> drawn = getChildrenInDrawOrder();
     for (auto it = drawn.rbegin(); it != drawn.rend() && !found; ++it) {
         auto* cardPack = dynamic_cast<CardPack*>(*it);
         auto* gearPack = cardPack ? nullptr : dynamic_cast<GearPack*>(*it);
@@ -173,18 +158,12 @@ void MainFrame::touchBeganGiftLayer(const eng::Vec2& point) {
     eng::log(card ? "카드팩 선택" : "장비팩 선택");
 }
 
-void MainFrame::clearSelection() {
-    if (selected_) selected_->setLocalZOrder(2);
-    selected_ = nullptr;
+void PackTableLayer::touchMoved(const eng::Vec2& point) {
+    if (!selected_) return;
+    selected_->setPosition(convertToNodeSpace(point));
 }
 
-void MainFrame::touchMovedGiftLayer(const eng::Vec2& point) {
-    eng::Node* table = getPackTable();
-    if (!selected_ || !table) return;
-    selected_->setPosition(table->convertToNodeSpace(point));
-}
-
-void MainFrame::touchEndedGiftLayer(const eng::Vec2& point) {
+void PackTableLayer::touchEnded(const eng::Vec2& point) {
     if (!selected_) return;
     eng::RefPtr<CustomSprite> pack = selected_;
     clearSelection();
@@ -197,8 +176,10 @@ void MainFrame::touchEndedGiftLayer(const eng::Vec2& point) {
             eng::log("넌 정체가 뭐니?");
             return;
         }
-        std::vector<eng::RefPtr<CustomSprite>> items;
-        if (openPack(pack.get(), items)) {
+        PackOpening::Result opening = PackOpening(DatabaseManager::getInstance(), account_).open(pack.get());
+        if (openHandler_) openHandler_();
+        if (opening.opened) {
+            std::vector<eng::RefPtr<CustomSprite>> items = opening.items;
             updateInventoryCardPack();  // the next pack of the pile comes up
             SettingOption::getInstance()->playEffect("sound/drop.wav", false, 1.0f, 0.0f, 1.0f);
             ++flyingItems_;
@@ -229,117 +210,7 @@ void MainFrame::touchEndedGiftLayer(const eng::Vec2& point) {
     }
 }
 
-bool MainFrame::openPack(CustomSprite* pack, std::vector<eng::RefPtr<CustomSprite>>& items) {
-    DatabaseManager* db = DatabaseManager::getInstance();
-    std::vector<std::function<void()>> undo;
-    SaveTransaction action("Pack opening");
-    if (auto* cardPack = dynamic_cast<CardPack*>(pack)) {
-        items = CardPack::openCardPack(cardPack);
-        db->delete_row(CARDPACK, cardPack->getID());
-    } else if (auto* gearPack = dynamic_cast<GearPack*>(pack)) {
-        int openCount = account_->getPackOpenCount();
-        Account* account = account_;
-        undo.push_back([account, openCount] { account->setPackOpenCount(openCount); });
-        for (const eng::RefPtr<Gear>& gear : GearPack::openGearPack(gearPack)) items.push_back(gear);
-        db->delete_row(GEARPACK, gearPack->getID());
-    } else {
-        return false;
-    }
-    for (const eng::RefPtr<CustomSprite>& item : items) grantReward(item.get(), undo);
-    if (!action.commit()) {
-        eng::log("The pack stays closed: the save refused its opening");
-        for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
-        items.clear();
-        if (DeckSettingPage* deck = getDeckPage()) deck->updateInventoryCard();
-        return false;
-    }
-    if (pack->getDetailType() == 1) {
-        eraseItem(account_->getCardPacks(), pack);
-    } else {
-        eraseItem(account_->getGearPacks(), pack);
-    }
-    if (DeckSettingPage* deck = getDeckPage()) deck->updateInventoryCard();
-    return true;
-}
-
-bool MainFrame::grantReward(CustomSprite* item, std::vector<std::function<void()>>& undo) {
-    if (!item) {
-        eng::log("카드가 널이잖아 아!!");
-        return false;
-    }
-    DatabaseManager* db = DatabaseManager::getInstance();
-    Account* account = account_;
-    if (auto* gold = dynamic_cast<Gold*>(item)) {
-        int before = account->getGold();
-        account->addGold(gold->getGold());
-        undo.push_back([account, before] { account->setGold(before); });
-        return true;
-    }
-    if (auto* gear = dynamic_cast<Gear*>(item)) {
-        eng::RefPtr<Gear> owned = Gear::createGear(gear);
-        if (!owned) return false;
-        owned->acquire();
-        undo.push_back([account, owned] { eraseItem(account->getInventoryGears(), owned.get()); });
-        return true;
-    }
-    auto* card = dynamic_cast<Card*>(item);
-    if (!card) {
-        eng::log("카드가 널이잖아 아!!");
-        return false;
-    }
-    std::vector<eng::RefPtr<Card>>& inventory = account->getInventoryCards();
-    auto findIn = [](std::vector<eng::RefPtr<Card>>& list, int refID) -> Card* {
-        for (const eng::RefPtr<Card>& c : list)
-            if (c->getRefID() == refID) return c.get();
-        return nullptr;
-    };
-    auto addCount = [&undo](Card* target, int n) {
-        int before = target->getCount();
-        target->addCount(n);
-        eng::RefPtr<Card> keep = eng::refOf(target);
-        undo.push_back([keep, before] { keep->setCount(before); });
-    };
-    if (card->getCardType() == CARD_TOOL) {
-        Card* stock = findIn(inventory, card->getRefID());
-        if (!stock) {
-            eng::log("사생아가 발생했습니다. 고아원을 증설하세요.");
-            return false;
-        }
-        addCount(stock, card->getCount());
-        db->update(stock, CARD, stock->getID());
-        return true;
-    }
-    if (card->getCardType() == CARD_SKILL) {
-        if (Card* owned = findIn(inventory, card->getRefID())) {
-            addCount(owned, card->getCount());
-            db->update(owned, CARD, owned->getID());
-            return true;
-        }
-        for (const eng::RefPtr<RegionClass>& region : account->getRegions()) {
-            if (static_cast<int>(region->getType()) != card->getUsingClass()) continue;
-            if (Card* inDeck = findIn(region->getSkillCards(), card->getRefID())) {
-                addCount(inDeck, card->getCount());
-                db->update(inDeck, DECK, inDeck->getID());
-                return true;
-            }
-        }
-        eng::log("사생아가 발생했습니다. 고아원을 증설하세요.");
-        return false;
-    }
-    eng::RefPtr<Card> owned = Card::createCard(card);
-    if (!owned) return false;
-    owned->setID(db->getInsertID(CARD));
-    db->insert(owned.get(), CARD);
-    owned->selfConstruct();
-    inventory.push_back(owned);
-    undo.push_back([account, owned] {
-        eraseItem(account->getInventoryCards(), owned.get());
-        if (owned->getParent()) owned->removeFromParentAndCleanup(true);
-    });
-    return true;
-}
-
-void MainFrame::createReward(const std::vector<eng::RefPtr<CustomSprite>>& items) {
+void PackTableLayer::createReward(const std::vector<eng::RefPtr<CustomSprite>>& items) {
     float width = eng::Director::getInstance()->getWinSize().width;
     int n = static_cast<int>(items.size());
     for (int i = 1; i <= n; ++i) {
@@ -356,7 +227,7 @@ void MainFrame::createReward(const std::vector<eng::RefPtr<CustomSprite>>& items
         item->setPosition(rewardPosition(i, n, width));
         item->setRotationY(-180);
         item->setOpacity(0);
-        addChild(eng::refOf(item), 10);
+        if (flightLayer_) flightLayer_->addChild(eng::refOf(item), FLIGHT_Z);
         ++flyingItems_;
         eng::RefPtr<CustomSprite> keep = eng::refOf(item);
         float x = static_cast<float>(eng::Random::randomInt(266, 823));
@@ -371,23 +242,24 @@ void MainFrame::createReward(const std::vector<eng::RefPtr<CustomSprite>>& items
                                eng::RotateBy::create(1.0f, 180.0f)),
             eng::CallFunc::create([this, keep] {
                 --flyingItems_;
-                if (auto* gear = dynamic_cast<Gear*>(keep.get())) {
-                    getGear(gear);
-                } else {
-                    getReward(keep.get());
-                }
+                land(keep.get());
             })));
     }
 }
 
-void MainFrame::getReward(CustomSprite* item) {
-    // The item is stored already; its arrival only refreshes what shows it.
-    if (item) item->removeFromParent();
-    updateGold();
-    if (DeckSettingPage* deck = getDeckPage()) deck->updateToolCardCount(0);
+void PackTableLayer::clearSelection() {
+    if (selected_) selected_->setLocalZOrder(2);
+    selected_ = nullptr;
 }
 
-void MainFrame::getGear(Gear* gear) {
-    if (gear) gear->removeFromParent();
-    if (GearLayer* screen = getGearScreen()) screen->refreshInventory();
+void PackTableLayer::cancelSelection() {
+    // Below every opening height: the pack goes back onto the table.
+    if (selected_) touchEnded(eng::Vec2(touchStart_.x, 0));
+}
+
+void PackTableLayer::land(CustomSprite* item) {
+    // The item is stored already; its arrival only refreshes what shows it.
+    if (!item) return;
+    item->removeFromParent();
+    if (arrivalHandler_) arrivalHandler_(item);
 }
