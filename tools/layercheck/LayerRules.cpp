@@ -147,11 +147,14 @@ const std::vector<Group>& groups() {
         }},
         // town/: the player actions of the town sit below its pages.
         {"town", Layer::Manager, -1, {
+            "AutoDeck",
             "DeckMove",
+            "PackOpening",
             "ToolStackMove",
         }},
         {"town", Layer::Screen, -1, {
             "CharacterLayer",
+            "DeckSettingPage",
             "DetailLayer",
             "DetailSprite",
             "DetailText",
@@ -160,9 +163,8 @@ const std::vector<Group>& groups() {
             "GearLayer",
             "LevelUpLayer",
             "MainFrame",
-            "MainFrameDeck",
-            "MainFramePack",
             "MainFrameTutorial",
+            "PackTableLayer",
             "SkillLayer",
             "TextWrap",
         }},
