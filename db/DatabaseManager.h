@@ -204,14 +204,6 @@ public:
     void settingGearSkill(Gear* gear);
     // Stores who wears the gear: a character's playable id, or -1 for the bag.
     void updateForGear(Gear* gear, int playableId);
-    // One gear screen move as one transaction: each (gear, wearer) pair is
-    // stored as by updateForGear (-1 for the bag). True when every write was
-    // kept; otherwise none of them was.
-    bool storeWearers(const std::vector<std::pair<Gear*, int>>& moves);
-    // Destroys an owned gear for dust: its TB_GEAR_INVENTORY row is deleted
-    // and the account's dust grows by the amount, both or neither. The
-    // account's dust is back to its old value when the writes failed.
-    bool disassembleGear(Gear* gear, Account* account, int dust);
     // The turn skill row of a newly owned gear, with turn 0.
     void insertTurnSkill(Gear* gear);
     // Rolls each listed bonus within its range, gives it to the gear and

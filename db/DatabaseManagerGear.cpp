@@ -54,23 +54,6 @@ void DatabaseManager::updateForGear(Gear* gear, int playableId) {
     }
 }
 
-bool DatabaseManager::storeWearers(const std::vector<std::pair<Gear*, int>>& moves) {
-    SaveTransaction action(this, "Gear move");
-    for (const auto& [gear, wearer] : moves) updateForGear(gear, wearer);
-    return action.commit();
-}
-
-bool DatabaseManager::disassembleGear(Gear* gear, Account* account, int dust) {
-    if (!gear || !account || gear->getID() < 0) return false;
-    const int before = account->getDust();
-    SaveTransaction action(this, "Gear disassembly");
-    delete_row(GEAR, gear->getID());
-    account->addDust(dust);
-    if (action.commit()) return true;
-    account->setDust(before);
-    return false;
-}
-
 void DatabaseManager::insertTurnSkill(Gear* gear) {
     if (!gear || !gear->getTurnSkill()) return;
     SkillTurnBase* skill = gear->getTurnSkill();

@@ -6,6 +6,7 @@
 #include "db/DatabaseManager.h"
 #include "gear/Gear.h"
 #include "town/DetailLayer.h"
+#include "town/GearDisassembly.h"
 #include "town/GearLayer.h"
 #include "town/MainFrame.h"
 
@@ -20,48 +21,6 @@
 namespace {
 
 const char* const kBold = "fonts/bold.otf";
-
-// The slot of a worn gear on its wearer: 0 head, 1 shoulder, 2 body, 3-5 artifacts; -1 when not worn.
-int wornSlot(const RegionClass* region, int gearID) {
-    if (region->getGearHead() && region->getGearHead()->getID() == gearID) return 0;
-    if (region->getGearShoulder() && region->getGearShoulder()->getID() == gearID) return 1;
-    if (region->getGearBody() && region->getGearBody()->getID() == gearID) return 2;
-    for (int k = 0; k < 3; ++k)
-        if (region->getArtifact(k) && region->getArtifact(k)->getID() == gearID) return 3 + k;
-    return -1;
-}
-
-Gear* gearInSlot(const RegionClass* region, int slot) {
-    switch (slot) {
-        case 0:
-            return region->getGearHead();
-        case 1:
-            return region->getGearShoulder();
-        case 2:
-            return region->getGearBody();
-        default:
-            return region->getArtifact(slot - 3);
-    }
-}
-
-void emptySlot(RegionClass* region, int slot) {
-    switch (slot) {
-        case 0:
-            region->setGearHead(nullptr);
-            break;
-        case 1:
-            region->setGearShoulder(nullptr);
-            break;
-        case 2:
-            region->setGearBody(nullptr);
-            break;
-        default:
-            region->setArtifact(nullptr, slot - 3);
-            return;
-    }
-    region->equip(slot);
-    region->drawDefault();
-}
 
 }  // namespace
 
@@ -167,30 +126,6 @@ bool DisassemblyLayer::initWithItem(Gear* item, int kind) {
     return true;
 }
 
-bool DisassemblyLayer::destroyOwnedGear(int gearID, int dust) {
-    Account* account = Account::getInstance();
-    auto& bag = account->getInventoryGears();
-    auto inBag = std::find_if(bag.begin(), bag.end(),
-                              [gearID](const eng::RefPtr<Gear>& g) { return g && g->getID() == gearID; });
-    if (inBag != bag.end()) {
-        eng::RefPtr<Gear> gear = *inBag;
-        if (!DatabaseManager::getInstance()->disassembleGear(gear.get(), account, dust)) return false;
-        bag.erase(std::find(bag.begin(), bag.end(), gear));
-        return true;
-    }
-    for (const eng::RefPtr<RegionClass>& region : account->getRegions()) {
-        if (!region) continue;
-        const int slot = wornSlot(region.get(), gearID);
-        if (slot < 0) continue;
-        eng::RefPtr<Gear> gear = eng::refOf(gearInSlot(region.get(), slot));
-        if (!DatabaseManager::getInstance()->disassembleGear(gear.get(), account, dust)) return false;
-        emptySlot(region.get(), slot);
-        return true;
-    }
-    eng::log("gear disassembly error...");
-    return false;
-}
-
 void DisassemblyLayer::disassembly() {
     if (cancel_) {
         cancel_->setEnabled(false);
@@ -212,7 +147,18 @@ void DisassemblyLayer::createDust() {
     paid_ = false;
     if (kind_ == 1) {
         GearLayer* screen = GearLayer::findOpen();
-        paid_ = screen ? screen->gearDisassembly(gearID_) : destroyOwnedGear(gearID_, DUST_PER_GEAR);
+        if (screen) {
+            paid_ = screen->gearDisassembly(gearID_);
+        } else {
+            GearDisassembly::Result result =
+                GearDisassembly(DatabaseManager::getInstance(), Account::getInstance()).run(gearID_);
+            paid_ = result.outcome == GearDisassembly::DESTROYED;
+            // The figure drops the piece it wore.
+            if (paid_ && result.wearer && result.slot <= 2) {
+                result.wearer->equip(result.slot);
+                result.wearer->drawDefault();
+            }
+        }
     }
     if (!paid_) {
         // Nothing was destroyed, so nothing is paid; the confirmation just goes.
@@ -229,8 +175,8 @@ void DisassemblyLayer::createDust() {
     }
     token->setCascadeOpacityEnabled(true);
     token->setPosition(item_->getPosition());
-    if (auto amount = eng::Label::createWithTTF(std::to_string(DUST_PER_GEAR), kBold, 100, eng::Size(),
-                                                eng::TextHAlignment::CENTER)) {
+    if (auto amount = eng::Label::createWithTTF(std::to_string(GearDisassembly::DUST_PER_GEAR), kBold, 100,
+                                                eng::Size(), eng::TextHAlignment::CENTER)) {
         amount->setTextColor(eng::Color4B(255, 255, 255, 255));
         amount->enableOutline(eng::Color4B(56, 55, 54, 255), 5);
         amount->setPosition(123, 20);

@@ -16,7 +16,6 @@ class Gear;
 class DisassemblyLayer : public eng::ModalLayer {
 public:
     static constexpr int TAG = 54000;
-    static constexpr int DUST_PER_GEAR = 10;
     static constexpr int CANCEL_TAG = 69;
     static constexpr int CONFIRM_TAG = 74;
     static constexpr int DUST_LABEL_TAG = 5882;
@@ -28,12 +27,6 @@ public:
     // (0, 0), transparent, tag 54000, fading in over 0.3 s.
     static DisassemblyLayer* showOn(eng::Node* parent, Gear* gear);
     ~DisassemblyLayer() override;
-
-    // Destroys the owned gear with the id: found in the account's bag or in
-    // an adventurer's slot (whose figure then drops the piece), its row
-    // deleted and the dust paid in one transaction. False, with nothing
-    // changed, when the account holds no such gear or the save refused it.
-    static bool destroyOwnedGear(int gearID, int dust);
 
     void disassembly();  // confirm: disables both buttons and starts the spin
     void createDust();   // destroys the gear and pays; the token flies on success

@@ -8,6 +8,8 @@
 #include "town/DetailLayer.h"
 #include "town/DetailSprite.h"
 #include "town/DisassemblyLayer.h"
+#include "town/GearDisassembly.h"
+#include "town/GearMove.h"
 
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -404,20 +406,6 @@ int GearLayer::placeholderUnder(const eng::Vec2& point) const {
     return -1;
 }
 
-void GearLayer::removeFromBag(Gear* gear) {
-    auto mine = std::find(bag_.begin(), bag_.end(), eng::refOf(gear));
-    if (mine != bag_.end()) bag_.erase(mine);
-    auto& accountBag = Account::getInstance()->getInventoryGears();
-    auto theirs = std::find(accountBag.begin(), accountBag.end(), eng::refOf(gear));
-    if (theirs != accountBag.end()) accountBag.erase(theirs);
-}
-
-void GearLayer::appendToBag(const eng::RefPtr<Gear>& gear) {
-    bag_.push_back(gear);
-    auto& accountBag = Account::getInstance()->getInventoryGears();
-    if (std::find(accountBag.begin(), accountBag.end(), gear) == accountBag.end()) accountBag.push_back(gear);
-}
-
 void GearLayer::equipFromBag(const eng::Vec2& point, float distance) {
     eng::RefPtr<Gear> gear = selected_;
     int kind = SELECT_NOTHING;
@@ -444,36 +432,17 @@ void GearLayer::equipFromBag(const eng::Vec2& point, float distance) {
             shakeGear(static_cast<int>(distance));
             return;
     }
-    eng::RefPtr<Gear> previous = eng::refOf(wornGear(kind));
-
-    // The save first: the new wearer and the old occupant's return, together.
-    std::vector<std::pair<Gear*, int>> moves{{gear.get(), region_->getID()}};
-    if (previous) moves.emplace_back(previous.get(), -1);
-    if (!DatabaseManager::getInstance()->storeWearers(moves)) {
-        eng::log("gear move refused by the save; the gear goes back");
+    GearMove::Equipped moved = GearMove(DatabaseManager::getInstance(), Account::getInstance())
+                                   .equip(region_.get(), gear.get(), kind - SELECT_HEAD);
+    if (moved.outcome != GearMove::MOVED) {
         shakeGear(static_cast<int>(distance));
         return;
     }
-
-    removeFromBag(gear.get());
+    eng::RefPtr<Gear> previous = moved.previous;
+    auto mine = std::find(bag_.begin(), bag_.end(), gear);
+    if (mine != bag_.end()) bag_.erase(mine);
     const eng::Vec2 slot = slotPosition(kind);
-    switch (kind) {
-        case SELECT_HEAD:
-            region_->setGearHead(gear);
-            region_->equip(0);
-            break;
-        case SELECT_SHOULDER:
-            region_->setGearShoulder(gear);
-            region_->equip(1);
-            break;
-        case SELECT_BODY:
-            region_->setGearBody(gear);
-            region_->equip(2);
-            break;
-        default:
-            region_->setArtifact(gear, kind - SELECT_ARTIFACT_0);
-            break;
-    }
+    if (kind <= SELECT_BODY) region_->equip(kind - SELECT_HEAD);
     gear->stopAllActions();
     gear->setScale(1.0f);
     if (onPlaceholder) {
@@ -486,7 +455,7 @@ void GearLayer::equipFromBag(const eng::Vec2& point, float distance) {
     }
     if (previous) {
         previous->stopAllActions();
-        appendToBag(previous);
+        bag_.push_back(previous);
         replaceInventory(true);
     } else {
         replaceInventory(false);
@@ -502,29 +471,13 @@ void GearLayer::takeOff(float distance) {
         shakeGear(static_cast<int>(distance));
         return;
     }
-    if (!DatabaseManager::getInstance()->storeWearers({{gear.get(), -1}})) {
-        eng::log("gear move refused by the save; the gear goes back");
+    if (GearMove(DatabaseManager::getInstance(), Account::getInstance())
+            .takeOff(region_.get(), kind - SELECT_HEAD) != GearMove::MOVED) {
         shakeGear(static_cast<int>(distance));
         return;
     }
-    switch (kind) {
-        case SELECT_HEAD:
-            region_->setGearHead(nullptr);
-            region_->equip(0);
-            break;
-        case SELECT_SHOULDER:
-            region_->setGearShoulder(nullptr);
-            region_->equip(1);
-            break;
-        case SELECT_BODY:
-            region_->setGearBody(nullptr);
-            region_->equip(2);
-            break;
-        default:
-            region_->setArtifact(nullptr, kind - SELECT_ARTIFACT_0);
-            break;
-    }
-    appendToBag(gear);
+    if (kind <= SELECT_BODY) region_->equip(kind - SELECT_HEAD);
+    bag_.push_back(gear);
     replaceInventory(false);
     region_->drawDefault();
     selectedGearEnd(false);
@@ -635,26 +588,29 @@ void GearLayer::refreshInventory() {
 }
 
 bool GearLayer::gearDisassembly(int gearID) {
-    auto inBag = std::find_if(bag_.begin(), bag_.end(),
-                              [gearID](const eng::RefPtr<Gear>& g) { return g->getID() == gearID; });
+    // The panel this screen shows of it, held over the destruction.
+    eng::RefPtr<Gear> shown;
+    for (const eng::RefPtr<Gear>& gear : bag_)
+        if (gear->getID() == gearID) shown = gear;
+    for (int kind = SELECT_HEAD; kind <= SELECT_ARTIFACT_2 && !shown; ++kind)
+        if (Gear* worn = wornGear(kind))
+            if (worn->getID() == gearID) shown = eng::refOf(worn);
+    GearDisassembly::Result result =
+        GearDisassembly(DatabaseManager::getInstance(), Account::getInstance()).run(gearID);
+    if (result.outcome != GearDisassembly::DESTROYED) return false;
+    // Worn: the figure drops the piece.
+    if (result.wearer && result.slot <= 2) {
+        result.wearer->equip(result.slot);
+        result.wearer->drawDefault();
+    }
+    if (!shown) return true;
+    shown->removeFromParent();
+    auto inBag = std::find(bag_.begin(), bag_.end(), shown);
     if (inBag != bag_.end()) {
-        eng::RefPtr<Gear> gear = *inBag;
-        if (!DisassemblyLayer::destroyOwnedGear(gearID, DisassemblyLayer::DUST_PER_GEAR)) return false;
-        bag_.erase(std::find(bag_.begin(), bag_.end(), gear));
-        gear->removeFromParent();
+        bag_.erase(inBag);
         replaceInventory(false);
-        return true;
     }
-    for (int kind = SELECT_HEAD; kind <= SELECT_ARTIFACT_2; ++kind) {
-        Gear* worn = wornGear(kind);
-        if (!worn || worn->getID() != gearID) continue;
-        eng::RefPtr<Gear> gear = eng::refOf(worn);
-        if (!DisassemblyLayer::destroyOwnedGear(gearID, DisassemblyLayer::DUST_PER_GEAR)) return false;
-        gear->removeFromParent();
-        return true;
-    }
-    // Not on this screen: wherever else the account holds it.
-    return DisassemblyLayer::destroyOwnedGear(gearID, DisassemblyLayer::DUST_PER_GEAR);
+    return true;
 }
 
 void GearLayer::closeScreen() {

@@ -124,8 +124,6 @@ private:
     void equipFromBag(const eng::Vec2& point, float distance);
     void takeOff(float distance);
     void placeGear(Gear* gear, const eng::Vec2& at, bool visible);
-    void removeFromBag(Gear* gear);
-    void appendToBag(const eng::RefPtr<Gear>& gear);
     bool isCovered() const;  // a detail view or a disassembly confirmation is open
     int placeholderUnder(const eng::Vec2& point) const;
 

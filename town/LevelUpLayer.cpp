@@ -1,22 +1,17 @@
 #include "town/LevelUpLayer.h"
 
 #include "app/GameManager.h"
-#include "battle/RegionClass.h"
 #include "cards/Card.h"
 #include "db/Account.h"
-#include "db/SaveTransaction.h"
-#include "db/SaveWriter.h"
+#include "db/DatabaseManager.h"
 #include "town/DetailLayer.h"
 #include "town/DetailSprite.h"
+#include "town/SkillLevelUp.h"
 
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
 
 namespace {
 
@@ -30,34 +25,7 @@ constexpr float kFaceGap = 30.0f;        // between the faces, and above the but
 constexpr float kButtonHalfHeight = 50.0f;
 constexpr float kPanelMargin = 20.0f;
 
-// The owned card of the ref id and the kind of its row: the inventory first,
-// then the selected adventurer's skill deck.
-Card* findOwned(int refID, Request& kind) {
-    Account* account = Account::getInstance();
-    for (const eng::RefPtr<Card>& card : account->getInventoryCards())
-        if (card && card->getRefID() == refID) {
-            kind = CARD;
-            return card.get();
-        }
-    auto& regions = account->getRegions();
-    const int selected = account->getSelectedCharacter();
-    if (selected < 0 || selected >= static_cast<int>(regions.size()) || !regions[selected]) return nullptr;
-    RegionClass* region = regions[selected].get();
-    for (auto* list : {&region->getSkillCards(), &region->getDeck()})
-        for (const eng::RefPtr<Card>& card : *list)
-            if (card && card->getCardType() == CARD_SKILL && card->getRefID() == refID) {
-                kind = DECK;
-                return card.get();
-            }
-    return nullptr;
-}
-
 }  // namespace
-
-int LevelUpLayer::levelUpCost(int level) {
-    const double cost = 10.0 * std::pow(2.0, static_cast<double>(level - 1));
-    return cost >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(cost);
-}
 
 const char* LevelUpLayer::titleWord(int cardType) {
     switch (cardType) {
@@ -162,31 +130,11 @@ void LevelUpLayer::closeView() {
 
 bool LevelUpLayer::levelUp() {
     if (kind_ != 0 || !card_) return false;
-    const int cost = levelUpCost(card_->getLevel());
-    Request kind = CARD;
-    Card* owned = findOwned(card_->getRefID(), kind);
-    if (!owned) {
-        eng::log("skill level up failed... check in the code.");
-        return false;
-    }
-    if (owned->getCount() < cost) {
-        // Copies the card does not hold are not spent: no level for nothing.
-        eng::log("skill level up refused: %d copies of %d", owned->getCount(), cost);
-        return false;
-    }
-    const int count = owned->getCount();
-    const int level = owned->getLevel();
-    owned->subCount(cost);
-    owned->levelUp();
-    SaveTransaction action("Skill level up");
-    SaveWriter::getCurrent()->update(owned, kind, owned->getID());
-    if (!action.commit()) {
-        owned->setCount(count);
-        owned->setLevel(level);
-        return false;
-    }
+    SkillLevelUp::Result result =
+        SkillLevelUp(DatabaseManager::getInstance(), Account::getInstance()).run(card_->getRefID());
+    if (result.outcome != SkillLevelUp::RAISED) return false;
+    Card* owned = result.owned;
     owned->selfConstruct();
-
     card_->setCount(owned->getCount());
     card_->setLevel(owned->getLevel());
     card_->selfConvertSlotSprite();

@@ -11,17 +11,14 @@ class CustomSprite;
 class DetailSprite;
 
 // The level-up view of the skill screen: the card's detail face as it is and
-// as it would be one level up, with close and "Upgrade". Upgrading spends the
-// copies the next level costs from the owned card (in the account's
-// inventory or in the selected adventurer's skill deck), raises its level
-// and saves it; the screen that opened it hears of the level-up and of the
-// closing through the two hooks it sets.
+// as it would be one level up, with close and "Upgrade". Upgrading is the
+// SkillLevelUp action on the owned card; the view then shows the card with
+// its new count and level, and the screen that opened it hears of the
+// level-up and of the closing through the two hooks it sets.
 class LevelUpLayer : public eng::ModalLayer {
 public:
     static constexpr int TAG = 31234;
 
-    // The copies a card of level L spends to reach L + 1: int(10 x 2^(L-1)).
-    static int levelUpCost(int level);
     // The title word of a card type ("Weapon ", "skill ", "tool "), empty for others.
     static const char* titleWord(int cardType);
 
@@ -31,7 +28,8 @@ public:
     ~LevelUpLayer() override;
 
     bool initUI();
-    // Performs the level-up; false when the owned card was not found or the save refused it.
+    // Performs the level-up (SkillLevelUp) and shows the card with its new
+    // count and level; false when it was not raised.
     bool levelUp();
 
     // Called with the shown card after a stored level-up, and when the view closes.

@@ -7,6 +7,7 @@
 #include "town/DetailLayer.h"
 #include "town/DetailSprite.h"
 #include "town/LevelUpLayer.h"
+#include "town/SkillLevelUp.h"
 
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -38,11 +39,11 @@ eng::Vec2 SkillLayer::cardPosition(int index) {
 }
 
 std::string SkillLayer::buttonText(int count, int level) {
-    return std::to_string(count) + " / " + std::to_string(LevelUpLayer::levelUpCost(level));
+    return std::to_string(count) + " / " + std::to_string(SkillLevelUp::cost(level));
 }
 
 bool SkillLayer::canLevelUp(int count, int level) {
-    return count >= LevelUpLayer::levelUpCost(level);
+    return count >= SkillLevelUp::cost(level);
 }
 
 eng::RefPtr<SkillLayer> SkillLayer::create(RegionClass* region) {

@@ -17,7 +17,10 @@
 #include "quests/Quest.h"
 #include "town/AutoDeck.h"
 #include "town/DeckMove.h"
+#include "town/GearDisassembly.h"
+#include "town/GearMove.h"
 #include "town/PackOpening.h"
+#include "town/SkillLevelUp.h"
 #include "town/ToolStackMove.h"
 #include "world/Dungeon.h"
 #include "world/FieldMap.h"
@@ -224,6 +227,44 @@ const ActionCase kCases[] = {
      },
      "insert on TB_GEAR_INVENTORY",
      [](PlayerAction& t) { return openFirstPack(t, t.account()->getGearPacks()); }},
+    // The bag's shoulder piece onto the worn one's slot: the new wearer, then the old one's return.
+    {"GearSwap", nothing, "update on TB_GEAR_INVENTORY when new.EQUIP_CHARACTER is null",
+     [](PlayerAction& t) {
+         Gear* spare =
+             t.account()->getInventoryGears().empty() ? nullptr : t.account()->getInventoryGears()[0].get();
+         GearMove::Equipped moved = GearMove(t.db(), t.account()).equip(t.region(), spare, 1);
+         if (moved.outcome == GearMove::MOVED) return moved.previous ? Ran::DONE : Ran::OTHER;
+         return moved.outcome == GearMove::NOT_SAVED ? Ran::NOT_SAVED : Ran::OTHER;
+     }},
+    {"GearTakeOff", nothing, "update on TB_GEAR_INVENTORY",
+     [](PlayerAction& t) {
+         GearMove::Outcome outcome = GearMove(t.db(), t.account()).takeOff(t.region(), 0);
+         return outcome == GearMove::MOVED       ? Ran::DONE
+                : outcome == GearMove::NOT_SAVED ? Ran::NOT_SAVED
+                                                 : Ran::OTHER;
+     }},
+    // The gear's row, then the dust on the account.
+    {"GearDisassembly", nothing, "update on TB_ACCOUNT",
+     [](PlayerAction& t) {
+         if (t.account()->getInventoryGears().empty()) return Ran::OTHER;
+         GearDisassembly::Outcome outcome =
+             GearDisassembly(t.db(), t.account()).run(t.account()->getInventoryGears()[0]->getID()).outcome;
+         return outcome == GearDisassembly::DESTROYED   ? Ran::DONE
+                : outcome == GearDisassembly::NOT_SAVED ? Ran::NOT_SAVED
+                                                        : Ran::OTHER;
+     }},
+    {"SkillLevelUp",
+     [](PlayerAction& t) {
+         t.exec("update TB_INVENTORY set COUNT=10 where CARD_ID=2001");
+         t.reload();
+     },
+     "update on TB_INVENTORY",
+     [](PlayerAction& t) {
+         SkillLevelUp::Outcome outcome = SkillLevelUp(t.db(), t.account()).run(2001).outcome;
+         return outcome == SkillLevelUp::RAISED      ? Ran::DONE
+                : outcome == SkillLevelUp::NOT_SAVED ? Ran::NOT_SAVED
+                                                     : Ran::OTHER;
+     }},
     // Sixteen rows in all: the eleventh is refused.
     {"AutoDeck", nothing, "insert on TB_DECK when (select count(*) from TB_DECK) >= 10",
      [](PlayerAction& t) {

@@ -2,6 +2,7 @@
 
 #include "town/DetailLayer.h"
 #include "town/DisassemblyLayer.h"
+#include "town/GearDisassembly.h"
 #include "town/GearLayer.h"
 
 #include "engine/ResourceStats.h"
@@ -359,7 +360,7 @@ TEST_F(GearScreenTest, ADisassemblyPaysOnlyWithTheDeletion) {
         "create trigger refuse_delete before delete on TB_GEAR_INVENTORY begin select raise(abort, 'no'); "
         "end");
     const int kept = bagIDs().at(0);
-    EXPECT_FALSE(DisassemblyLayer::destroyOwnedGear(kept, 10));
+    EXPECT_EQ(GearDisassembly(db(), account()).run(kept).outcome, GearDisassembly::NOT_SAVED);
     EXPECT_EQ(account()->getDust(), 10);
     EXPECT_EQ(bagIDs(), std::vector<int>{kept});
     reload();

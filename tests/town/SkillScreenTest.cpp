@@ -3,6 +3,7 @@
 #include "town/DetailLayer.h"
 #include "town/DetailSprite.h"
 #include "town/LevelUpLayer.h"
+#include "town/SkillLevelUp.h"
 #include "town/SkillLayer.h"
 
 #include "engine/ResourceStats.h"
@@ -19,7 +20,7 @@ TEST(SkillScreenRules, CostsDoubleWithEachLevelAndCardsFillRowsOfThree) {
     struct Cost {
         int level, cost;
     } costs[] = {{1, 10}, {2, 20}, {3, 40}, {4, 80}, {5, 160}, {40, 2147483647}};
-    for (const Cost& c : costs) EXPECT_EQ(LevelUpLayer::levelUpCost(c.level), c.cost) << c.level;
+    for (const Cost& c : costs) EXPECT_EQ(SkillLevelUp::cost(c.level), c.cost) << c.level;
 
     struct Button {
         int count, level;

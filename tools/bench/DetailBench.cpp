@@ -15,6 +15,7 @@
 #include "gear/Gear.h"
 #include "town/DetailSprite.h"
 #include "town/GearLayer.h"
+#include "town/GearMove.h"
 
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -85,13 +86,14 @@ KG_BENCHMARK(detail,
 
         // A swap of two head pieces: both wearers in one transaction.
         RegionClass* hero = account->getRegions().front().get();
-        Gear* worn = hero->getGearHead();
+        eng::RefPtr<Gear> worn = eng::refOf(hero->getGearHead());
         auto spare = Gear::createGear(gear.front().get());
         spare->acquire();
+        GearMove move(db, account);
         bool on = false;
         double swap = BenchClock::perCall(500, [&] {
             on = !on;
-            db->storeWearers({{spare.get(), on ? hero->getID() : -1}, {worn, on ? -1 : hero->getID()}});
+            move.equip(hero, on ? spare.get() : worn.get(), 0);
         });
 
         // The whole drop on the gear screen: the bag's helm onto the figure and back off.

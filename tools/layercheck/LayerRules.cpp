@@ -149,7 +149,10 @@ const std::vector<Group>& groups() {
         {"town", Layer::Manager, -1, {
             "AutoDeck",
             "DeckMove",
+            "GearDisassembly",
+            "GearMove",
             "PackOpening",
+            "SkillLevelUp",
             "ToolStackMove",
         }},
         {"town", Layer::Screen, -1, {
