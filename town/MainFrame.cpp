@@ -19,6 +19,7 @@
 #include "town/EmptyPage.h"
 #include "town/GearLayer.h"
 #include "town/PackTableLayer.h"
+#include "town/PubPage.h"
 #include "town/SkillLayer.h"
 #include "tutorial/BattleGuide.h"
 #include "tutorial/TalkGuide.h"
@@ -278,8 +279,10 @@ void MainFrame::onAccountChange(AccountChange change) {
         case AccountChange::INVENTORY:
             // New goods show in the deck lists, on the pack table and in the gear bag.
             if (DeckSettingPage* deck = getDeckPage()) deck->updateInventoryCard();
-            if (PackTableLayer* table = getPackTable()) table->updateInventoryCardPack();
-            if (GearLayer* gear = getGearScreen()) gear->refreshInventory();
+            if (PubPage* pub = getPubPage()) {
+                if (PackTableLayer* table = pub->getPackTable()) table->updateInventoryCardPack();
+                if (GearLayer* gear = pub->getGearScreen()) gear->refreshInventory();
+            }
             break;
         case AccountChange::CARD_COUNTS:
             if (DeckSettingPage* deck = getDeckPage()) deck->updateToolCardCount(0);
@@ -336,13 +339,6 @@ bool MainFrame::initData() {
     account_->setGameState(STATE_MAINFRAME);
     musicPath_ = "bgm/ready.mp3";
     return true;
-}
-
-RegionClass* MainFrame::selectedRegion() const {
-    std::vector<eng::RefPtr<RegionClass>>& regions = account_->getRegions();
-    int selected = account_->getSelectedCharacter();
-    if (selected < 0 || selected >= static_cast<int>(regions.size())) return nullptr;
-    return regions[static_cast<size_t>(selected)].get();
 }
 
 bool MainFrame::initBG() {
@@ -426,7 +422,7 @@ bool MainFrame::initUI() {
     });
     addChild(setting, 3);
     settingButton_ = setting;
-    drawCharacter();
+    if (PubPage* pub = getPubPage()) pub->drawCharacter();
     if (DeckSettingPage* deck = getDeckPage()) deck->updateInventoryCard();
     return true;
 }
@@ -484,236 +480,29 @@ void MainFrame::touchBeganQuestLayer(const eng::Vec2& point) {
 // ---- The pub page ------------------------------------------------------------------
 
 eng::RefPtr<eng::Node> MainFrame::createPubPage() {
-    eng::RefPtr<eng::Layer> page = eng::Layer::create();
-    eng::RefPtr<eng::Sprite> back = eng::Sprite::create("mainframe/pub_layer.png");
-    eng::RefPtr<eng::Sprite> cover = eng::Sprite::create("mainframe/pub_layer_blur.png");
-    eng::RefPtr<eng::Sprite> bottom = eng::Sprite::create("mainframe/panel_bottom.png");
-    eng::RefPtr<eng::Sprite> beer = eng::Sprite::create("mainframe/beer.png");
-    if (!page || !back || !cover || !bottom || !beer) return nullptr;
-    back->setAnchorPoint(eng::Vec2(0, 0));
-    back->setPosition(0, 0);
-    page->addChild(back, 0, TAG_PUB_BACKGROUND);
-    cover->setAnchorPoint(eng::Vec2(0, 0));
-    cover->setPosition(0, 0);
-    cover->setOpacity(0);
-    page->addChild(cover, 2, TAG_PUB_COVER);
-    bottom->setAnchorPoint(eng::Vec2(0, 0));
-    bottom->setPosition(0, 0);
-    page->addChild(bottom, 1);
-    beer->setPosition(263, 618);
-    page->addChild(beer, 1);
-    struct Entrance {
-        const char* image;
-        int tag;
-        float x, y;
-    };
-    const Entrance entrances[] = {
-        {"mainframe/gear.png", TAG_PUB_GEAR, 432, 415},
-        {"mainframe/skill.png", TAG_PUB_SKILL, 830, 415},
-        {"mainframe/character.png", TAG_PUB_CHARACTER, 643, 412},
-        {"mainframe/cardpack.png", TAG_PUB_CARDPACK, 222, 410},
-    };
-    for (const Entrance& e : entrances) {
-        eng::RefPtr<eng::Sprite> sprite = eng::Sprite::create(e.image);
-        if (!sprite) return nullptr;
-        sprite->setPosition(e.x, e.y);
-        page->addChild(sprite, 1, e.tag);
-    }
-    eng::RefPtr<PackTableLayer> table = PackTableLayer::create(account_, this);
-    if (!table) return nullptr;
-    eng::Node* pub = page.get();
-    table->setOpenHandler([this] {
-        if (DeckSettingPage* deck = getDeckPage()) deck->updateInventoryCard();
-    });
-    table->setArrivalHandler([this](CustomSprite* item) {
-        if (dynamic_cast<Gear*>(item)) {
-            if (GearLayer* screen = getGearScreen()) screen->refreshInventory();
-            return;
-        }
-        updateGold();
-        if (DeckSettingPage* deck = getDeckPage()) deck->updateToolCardCount(0);
-    });
-    table->setCloseHandler([this, pub] { pubLayerBlur(pub, true); });
-    page->addChild(table, 3, TAG_PACK_TABLE);
-    eng::RefPtr<GearLayer> gear = GearLayer::create();
-    if (!gear) return nullptr;
-    gear->setVisible(false);
-    gear->setCloseHandler([this, pub] {
-        pubLayerBlur(pub, true);
-        drawCharacter();
-    });
-    page->addChild(gear, 3, TAG_GEAR_SCREEN);
-    eng::RefPtr<CharacterLayer> characters = CharacterLayer::create();
-    if (!characters) return nullptr;
-    characters->setVisible(false);
-    characters->setChoiceHandler([this] {
-        if (DeckSettingPage* deck = getDeckPage()) deck->releaseDeckCard();
-    });
-    characters->setCloseHandler([this, pub] {
-        drawCharacter();
-        if (DeckSettingPage* deck = getDeckPage()) deck->updateInventoryCard();
-        pubLayerBlur(pub, true);
-    });
-    page->addChild(characters, 3, TAG_CHARACTER_PUB);
-    return page;
+    eng::RefPtr<PubPage> pub = PubPage::create(account_, this);
+    if (!pub) return nullptr;
+    pub->setTownHooks({[this] {
+                           if (DeckSettingPage* deck = getDeckPage()) deck->updateInventoryCard();
+                       },
+                       [this] {
+                           if (DeckSettingPage* deck = getDeckPage()) deck->releaseDeckCard();
+                       },
+                       [this] {
+                           updateGold();
+                           if (DeckSettingPage* deck = getDeckPage()) deck->updateToolCardCount(0);
+                       }});
+    return pub;
 }
 
-CharacterLayer* MainFrame::getCharacterPub() const {
-    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
-    return pub ? pub->getChildByTag<CharacterLayer>(TAG_CHARACTER_PUB) : nullptr;
-}
-
-bool MainFrame::openSkillScreen() {
-    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
-    RegionClass* region = selectedRegion();
-    if (!pub || !region || pub->getChildByTag(TAG_SKILL_SCREEN)) return false;
-    eng::RefPtr<SkillLayer> skill = SkillLayer::create(region);
-    if (!skill) return false;
-    skill->setCloseHandler([this, pub] { pubLayerBlur(pub, true); });
-    skill->setOpacity(0);
-    pub->addChild(skill, 3, TAG_SKILL_SCREEN);
-    skill->runAction(eng::FadeIn::create(FADE_SECONDS));
-    pubLayerBlur(pub, false);
-    return true;
-}
-
-PackTableLayer* MainFrame::getPackTable() const {
-    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
-    return pub ? pub->getChildByTag<PackTableLayer>(TAG_PACK_TABLE) : nullptr;
-}
-
-GearLayer* MainFrame::getGearScreen() const {
-    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
-    return pub ? pub->getChildByTag<GearLayer>(TAG_GEAR_SCREEN) : nullptr;
+PubPage* MainFrame::getPubPage() const {
+    return getChildByTag<PubPage>(TAG_PUB_PAGE);
 }
 
 bool MainFrame::isOpen(int tag) const {
     if (getChildByTag(tag)) return true;
     eng::Node* parent = getParent();
     return parent && parent->getChildByTag(tag);
-}
-
-bool MainFrame::touchBeganPubLayer(const eng::Vec2& point) {
-    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
-    if (!pub) return false;
-    PackTableLayer* table = getPackTable();
-    if (table && table->isVisible()) {
-        table->touchBegan(point);
-        return table->getSelected() != nullptr;
-    }
-    // The gear screen and the skill screen hear their touches through their
-    // own listeners; one they refused is nobody's.
-    GearLayer* gear = getGearScreen();
-    if (gear && gear->isVisible()) return false;
-    CharacterLayer* characters = getCharacterPub();
-    if (characters && characters->isVisible()) return characters->onTouchBegan(point);
-    if (pub->getChildByTag(TAG_SKILL_SCREEN)) return false;
-    if (blurred_) return false;
-    // The entrances in the order they are drawn, front first: where two
-    // overlap, the one on top takes the touch.
-    for (eng::Node* entrance : entrancesFrontFirst()) {
-        if (!hits(entrance, point)) continue;
-        openEntrance(entrance->getTag());
-        return false;
-    }
-    return false;
-}
-
-std::vector<eng::Node*> MainFrame::entrancesFrontFirst() const {
-    std::vector<eng::Node*> out;
-    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
-    if (!pub) return out;
-    const std::vector<eng::Node*> drawn = pub->getChildrenInDrawOrder();
-    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) switch ((*it)->getTag()) {
-            case TAG_PUB_GEAR:
-            case TAG_PUB_SKILL:
-            case TAG_PUB_CHARACTER:
-            case TAG_PUB_CARDPACK:
-                out.push_back(*it);
-                break;
-            default:
-                break;
-        }
-    return out;
-}
-
-void MainFrame::openEntrance(int entranceTag) {
-    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
-    if (!pub) return;
-    PackTableLayer* table = getPackTable();
-    GearLayer* gear = getGearScreen();
-    CharacterLayer* characters = getCharacterPub();
-    switch (entranceTag) {
-        case TAG_PUB_CARDPACK:
-            if (!table) return;
-            table->updateInventoryCardPack();
-            table->setVisible(true);
-            table->setOpacity(0);
-            table->runAction(eng::FadeIn::create(FADE_SECONDS));
-            pubLayerBlur(pub, false);
-            break;
-        case TAG_PUB_GEAR: {
-            RegionClass* region = selectedRegion();
-            if (!gear || !region) return;
-            if (eng::Node* figure = pub->getChildByTag(TAG_FIGURE)) figure->removeFromParent();
-            gear->setVisible(true);
-            gear->setRegionClass(region);
-            // It fades in as the other screens do, and takes no touch until it stands.
-            gear->setOpacity(0);
-            gear->runAction(eng::FadeIn::create(FADE_SECONDS));
-            pubLayerBlur(pub, false);
-            break;
-        }
-        case TAG_PUB_CHARACTER:
-            if (!characters) return;
-            characters->initCharacter();
-            characters->setVisible(true);
-            characters->setOpacity(0);
-            characters->runAction(eng::FadeIn::create(FADE_SECONDS));
-            pubLayerBlur(pub, false);
-            break;
-        case TAG_PUB_SKILL:
-            openSkillScreen();
-            break;
-        default:
-            break;
-    }
-}
-
-void MainFrame::pubLayerBlur(eng::Node* page, bool clear) {
-    if (!page) return;
-    eng::Node* back = page->getChildByTag(TAG_PUB_BACKGROUND);
-    eng::Node* cover = page->getChildByTag(TAG_PUB_COVER);
-    if (back) back->runAction(eng::FadeTo::create(FADE_SECONDS, clear ? 255 : 0));
-    if (cover) cover->runAction(eng::FadeTo::create(FADE_SECONDS, clear ? 0 : 255));
-    blurred_ = !clear;
-}
-
-void MainFrame::drawCharacter() {
-    eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
-    if (!pub) return;
-    if (eng::Node* old = pub->getChildByTag(TAG_FIGURE)) old->removeFromParent();
-    std::vector<eng::RefPtr<RegionClass>>& regions = account_->getRegions();
-    int selected = account_->getSelectedCharacter();
-    if (selected < 0 || selected >= static_cast<int>(regions.size())) {
-        eng::log("No adventurer %d to stand in the pub", selected);
-        return;
-    }
-    eng::RefPtr<eng::Sprite> figure = regions[static_cast<size_t>(selected)]->getCloneSprite();
-    if (!figure) return;
-    figure->setAnchorPoint(eng::Vec2(0, 0));
-    figure->setPosition(0, 555);
-    pub->addChild(figure, 1, TAG_FIGURE);
-}
-
-void MainFrame::changeCharacter() {
-    std::vector<eng::RefPtr<RegionClass>>& regions = account_->getRegions();
-    for (const eng::RefPtr<RegionClass>& region : regions)
-        if (region->getParent()) region->removeFromParentAndCleanup(false);
-    int selected = account_->getSelectedCharacter();
-    if (selected < 0 || selected >= static_cast<int>(regions.size())) return;
-    regions[static_cast<size_t>(selected)]->selfConstruct("");
-    drawCharacter();
 }
 
 // ---- Menu and page sliding ---------------------------------------------------------
@@ -810,9 +599,8 @@ bool MainFrame::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
         eng::log("Menu Touched!");
         return false;
     }
-    if (eng::Node* pub = getChildByTag(TAG_PUB_PAGE))
-        if (eng::Node* back = pub->getChildByTag(TAG_PUB_BACKGROUND))
-            if (back->getNumberOfRunningActions() > 0) return false;
+    if (PubPage* pub = getPubPage())
+        if (pub->isFading()) return false;
     // The touch is the frame's only when the page took it: the end of a
     // touch whose beginning was refused reaches no one.
     bool taken = false;
@@ -827,7 +615,7 @@ bool MainFrame::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
             break;
         case TAG_PUB_PAGE:
             eng::log("PUB LAYER TOUCHED!");
-            taken = touchBeganPubLayer(point);
+            if (PubPage* pub = getPubPage()) taken = pub->touchBegan(point);
             break;
         case TAG_MAP_PAGE:
             eng::log("MAP LAYER TOUCHED!");
@@ -862,7 +650,7 @@ void MainFrame::onTouchMoved(eng::Touch* touch, eng::Event* /*event*/) {
             if (DeckSettingPage* deck = getDeckPage()) deck->touchMoved(point);
             break;
         case TAG_PUB_PAGE:
-            touchMovedPubLayer(point);
+            if (PubPage* pub = getPubPage()) pub->touchMoved(point);
             break;
         default:
             break;
@@ -885,7 +673,7 @@ void MainFrame::onTouchEnded(eng::Touch* touch, eng::Event* /*event*/) {
             if (DeckSettingPage* deck = getDeckPage()) deck->touchEnded(point);
             break;
         case TAG_PUB_PAGE:
-            touchEndedPubLayer(point);
+            if (PubPage* pub = getPubPage()) pub->touchEnded(point);
             break;
         default:
             break;
@@ -906,48 +694,11 @@ void MainFrame::onTouchCancelled(eng::Touch* touch, eng::Event* /*event*/) {
         if (auto* shop = dynamic_cast<ShopLayer*>(getChildByTag(TAG_SHOP_PAGE))) shop->touchCancelled();
         return;
     }
-    GearLayer* gear = getGearScreen();
-    if (currentPage_ == TAG_PUB_PAGE && gear && gear->isVisible()) {
-        // Whatever the gear screen holds shakes back to where it was.
-        if (gear->getSelectedGear()) gear->shakeGear(0);
-        return;
-    }
-    if (currentPage_ == TAG_SETTING_PAGE) {
+    if (currentPage_ == TAG_PUB_PAGE) {
+        if (PubPage* pub = getPubPage()) pub->cancelTouch();
+    } else if (currentPage_ == TAG_SETTING_PAGE) {
         if (DeckSettingPage* deck = getDeckPage()) deck->cancelSelection();
-        return;
     }
-    if (currentPage_ == TAG_PUB_PAGE)
-        if (PackTableLayer* table = getPackTable()) table->cancelSelection();
-}
-
-void MainFrame::touchMovedPubLayer(const eng::Vec2& point) {
-    GearLayer* gear = getGearScreen();
-    if (gear && gear->isVisible()) {
-        gear->onTouchMoved(point);
-        return;
-    }
-    CharacterLayer* characters = getCharacterPub();
-    if (characters && characters->isVisible()) {
-        characters->onTouchMoved(point);
-        return;
-    }
-    PackTableLayer* table = getPackTable();
-    if (table && table->isVisible() && table->getSelected()) table->touchMoved(point);
-}
-
-void MainFrame::touchEndedPubLayer(const eng::Vec2& point) {
-    GearLayer* gear = getGearScreen();
-    if (gear && gear->isVisible()) {
-        gear->onTouchEnded(point);
-        return;
-    }
-    CharacterLayer* characters = getCharacterPub();
-    if (characters && characters->isVisible()) {
-        characters->onTouchEnded(point);
-        return;
-    }
-    PackTableLayer* table = getPackTable();
-    if (table && table->isVisible() && table->getSelected()) table->touchEnded(point);
 }
 
 // ---- Back key, settings, currencies ---------------------------------------------------

@@ -16,16 +16,8 @@
 #include <vector>
 
 class Account;
-class Card;
-class RegionClass;
-class CardPack;
-class CustomSprite;
-class Gear;
-class CharacterLayer;
 class DeckSettingPage;
-class PackTableLayer;
-class GearLayer;
-class GearPack;
+class PubPage;
 class Quest;
 
 namespace eng {
@@ -68,19 +60,6 @@ public:
     static constexpr int TAG_PUB_PAGE = 22000;
     static constexpr int TAG_MAP_PAGE = 23000;
     static constexpr int TAG_QUEST_PAGE = 24000;
-
-    // The pub page's nodes.
-    static constexpr int TAG_PUB_GEAR = 22001;
-    static constexpr int TAG_PUB_SKILL = 22002;
-    static constexpr int TAG_PUB_CHARACTER = 22003;
-    static constexpr int TAG_PUB_CARDPACK = 22004;
-    static constexpr int TAG_PUB_BACKGROUND = 22006;
-    static constexpr int TAG_PUB_COVER = 22007;
-    static constexpr int TAG_SKILL_SCREEN = 22200;
-    static constexpr int TAG_CHARACTER_PUB = 22300;
-    static constexpr int TAG_PACK_TABLE = 22400;
-    static constexpr int TAG_GEAR_SCREEN = 22500;
-    static constexpr int TAG_FIGURE = 638994;
 
     // Overlays other screens open on the frame.
     static constexpr int TAG_DETAIL_VIEW = 21007;
@@ -149,26 +128,14 @@ public:
     // The page handlers answer whether the page took the touch (it holds
     // something the touch's moves and end act on).
     bool touchBeganShopLayer(const eng::Vec2& point);
-    bool touchBeganPubLayer(const eng::Vec2& point);
-    void touchMovedPubLayer(const eng::Vec2& point);
-    void touchEndedPubLayer(const eng::Vec2& point);
     void touchBeganMapLayer(const eng::Vec2& point);
     void touchBeganQuestLayer(const eng::Vec2& point);
 
-    // The deck-setting page (21000).
+    // The pages that are classes of their own.
     DeckSettingPage* getDeckPage() const;
-    // The pack table (22400 on the pub page).
-    PackTableLayer* getPackTable() const;
-    GearLayer* getGearScreen() const;
-    CharacterLayer* getCharacterPub() const;
-    // Opens the skill screen (22200) of the selected adventurer over the blurred pub; false when it cannot.
-    bool openSkillScreen();
+    PubPage* getPubPage() const;
     // Whether an overlay of the tag is open on the frame or on its scene.
     bool isOpen(int tag) const;
-
-    void pubLayerBlur(eng::Node* page, bool clear);
-    void drawCharacter();
-    void changeCharacter();
 
     void updateGold();
     void updateDiamond();
@@ -176,7 +143,6 @@ public:
 
     int getCurrentMenu() const { return currentMenu_; }
     int getCurrentPage() const { return currentPage_; }
-    bool isBlurred() const { return blurred_; }
     eng::Node* getPage(int pageTag) const { return getChildByTag(pageTag); }
     eng::Node* getSettingButton() const { return settingButton_.get(); }
 
@@ -240,18 +206,12 @@ private:
     eng::RefPtr<eng::Node> createMapPage();
 
     static void prepareLabelCopies(eng::Node* node, float scale);
-    // The pub's entrances, the one drawn on top first.
-    std::vector<eng::Node*> entrancesFrontFirst() const;
-    // Opens the screen behind a pub entrance (gear, skill, character, card packs).
-    void openEntrance(int entranceTag);
     bool isAnyPageAnimating() const;
-    RegionClass* selectedRegion() const;
 
     Account* account_ = nullptr;
     std::string musicPath_ = "bgm/ready.mp3";
     int currentMenu_ = TAG_MENU_PUB;
     int currentPage_ = TAG_PUB_PAGE;
-    bool blurred_ = false;
     int touchId_ = -1;  // the finger the frame follows, -1 when none
     eng::Vec2 touchBeganAt_;
 

@@ -15,6 +15,7 @@
 #include "quests/QuestAcceptLayer.h"
 #include "town/DeckSettingPage.h"
 #include "town/PackTableLayer.h"
+#include "town/PubPage.h"
 #include "tutorial/TalkGuide.h"
 #include "world/MapLayer.h"
 
@@ -383,13 +384,13 @@ bool MainFrame::onTouchBeganForTutorial(const eng::Vec2& point) {
         }
     }
     if (phase_ == PHASE_CARD_PACK) {
-        eng::Node* pub = getChildByTag(TAG_PUB_PAGE);
-        PackTableLayer* table = getPackTable();
+        PubPage* pub = getPubPage();
+        PackTableLayer* table = pub ? pub->getPackTable() : nullptr;
         if (!pub || !table || currentPage_ != TAG_PUB_PAGE) return false;
         switch (step_) {
             case 0:
-                if (!hitsNode(pub->getChildByTag(TAG_PUB_CARDPACK), point)) return false;
-                openEntrance(TAG_PUB_CARDPACK);
+                if (!hitsNode(pub->getChildByTag(PubPage::TAG_CARDPACK_ENTRANCE), point)) return false;
+                pub->openEntrance(PubPage::TAG_CARDPACK_ENTRANCE);
                 nextTutorialStep();
                 return true;
             case 1:
@@ -409,7 +410,8 @@ void MainFrame::onTouchMovedForTutorial(const eng::Vec2& point) {
     if (phase_ == PHASE_TOUR && step_ == 1) {
         if (DeckSettingPage* page = getDeckPage()) page->dragSelected(point);
     } else if (phase_ == PHASE_CARD_PACK && step_ == 1) {
-        if (PackTableLayer* table = getPackTable()) table->touchMoved(point);
+        if (PackTableLayer* table = getPubPage() ? getPubPage()->getPackTable() : nullptr)
+            table->touchMoved(point);
     }
 }
 
@@ -424,7 +426,7 @@ void MainFrame::onTouchEndedForTutorial(const eng::Vec2& point) {
         if (deck && deck->size() > before) nextTutorialStep();
         return;
     }
-    PackTableLayer* table = getPackTable();
+    PackTableLayer* table = getPubPage() ? getPubPage()->getPackTable() : nullptr;
     if (!table || !table->getSelected()) {
         if (page) page->clearSelection();
         return;

@@ -3,6 +3,7 @@
 #include "battle/RegionClass.h"
 #include "town/CharacterLayer.h"
 #include "town/DeckSettingPage.h"
+#include "town/PubPage.h"
 
 #include "engine/Label.h"
 #include "engine/ResourceStats.h"
@@ -18,11 +19,11 @@ protected:
         MainFrame* town = openTown();
         if (!town) return nullptr;
         eng::Node* pub = town->getPage(MainFrame::TAG_PUB_PAGE);
-        eng::Node* entrance = pub ? pub->getChildByTag(MainFrame::TAG_PUB_CHARACTER) : nullptr;
+        eng::Node* entrance = pub ? pub->getChildByTag(PubPage::TAG_CHARACTER_ENTRANCE) : nullptr;
         if (!entrance) return nullptr;
         tap(entrance->getPositionX(), entrance->getPositionY());
         step(0.4);
-        return town->getCharacterPub();
+        return town->getPubPage()->getCharacterPub();
     }
     RegionClass* region(int i) { return account()->getRegions()[static_cast<size_t>(i)].get(); }
     std::string text(CharacterLayer* layer, int tag) {
@@ -147,13 +148,13 @@ TEST_F(CharacterPub, ChoosingAnotherAdventurerChangesThePubFigureAndTheDeckPage)
     EXPECT_EQ(queryInt("select SELECTOR from TB_ACCOUNT"), 1);
     step(0.4);
     EXPECT_FALSE(layer->isVisible());
-    EXPECT_FALSE(town->isBlurred());
+    EXPECT_FALSE(town->getPubPage()->isBlurred());
     // The adventurers are free again and look plain.
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(region(i)->getParent(), nullptr) << i;
         EXPECT_FLOAT_EQ(region(i)->getScale(), 1.0f) << i;
     }
-    auto* figure = town->getPage(MainFrame::TAG_PUB_PAGE)->getChildByTag<eng::Sprite>(MainFrame::TAG_FIGURE);
+    auto* figure = town->getPage(MainFrame::TAG_PUB_PAGE)->getChildByTag<eng::Sprite>(PubPage::TAG_FIGURE);
     ASSERT_NE(figure, nullptr);
     ASSERT_NE(figure->getTexture(), nullptr);
     EXPECT_EQ(figure->getTexture()->getPath(), region(1)->getImagePath() + "0.png");

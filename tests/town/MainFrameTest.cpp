@@ -15,6 +15,7 @@
 #include "engine/Texture.h"
 #include "town/DeckSettingPage.h"
 #include "town/GearLayer.h"
+#include "town/PubPage.h"
 #include "town/SkillLayer.h"
 
 #include <map>
@@ -101,7 +102,7 @@ TEST_F(TownFrame, StartsOnThePubWithPagesInARowAndTheTownMusic) {
     EXPECT_EQ(diamond->getString(), "100");
     eng::Node* pub = town->getPage(MainFrame::TAG_PUB_PAGE);
     ASSERT_NE(pub, nullptr);
-    EXPECT_NE(pub->getChildByTag(MainFrame::TAG_FIGURE), nullptr);
+    EXPECT_NE(pub->getChildByTag(PubPage::TAG_FIGURE), nullptr);
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
 
@@ -287,21 +288,21 @@ TEST_F(TownFrame, TheGearEntranceOpensTheGearScreenAndItsBackButtonUncoversThePu
     ASSERT_NE(town, nullptr);
     eng::Node* pub = town->getPage(MainFrame::TAG_PUB_PAGE);
     ASSERT_NE(pub, nullptr);
-    eng::Node* entrance = pub->getChildByTag(MainFrame::TAG_PUB_GEAR);
+    eng::Node* entrance = pub->getChildByTag(PubPage::TAG_GEAR_ENTRANCE);
     ASSERT_NE(entrance, nullptr);
     tap(entrance->getPositionX(), entrance->getPositionY());
     step(0.4);
-    GearLayer* gear = town->getGearScreen();
+    GearLayer* gear = town->getPubPage()->getGearScreen();
     ASSERT_NE(gear, nullptr);
     EXPECT_TRUE(gear->isVisible());
     EXPECT_EQ(gear->getRegionClass(), account()->getRegions()[0].get());
-    EXPECT_TRUE(town->isBlurred());
+    EXPECT_TRUE(town->getPubPage()->isBlurred());
     screenshot("town_gear_screen");
     tapNode(gear->getBackButton());
     step(0.7);
     EXPECT_FALSE(gear->isVisible());
-    EXPECT_FALSE(town->isBlurred());
-    EXPECT_NE(pub->getChildByTag(MainFrame::TAG_FIGURE), nullptr);
+    EXPECT_FALSE(town->getPubPage()->isBlurred());
+    EXPECT_NE(pub->getChildByTag(PubPage::TAG_FIGURE), nullptr);
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
 
@@ -310,26 +311,26 @@ TEST_F(TownFrame, TheSkillEntranceOpensTheSkillScreenAndItsBackButtonUncoversThe
     ASSERT_NE(town, nullptr);
     eng::Node* pub = town->getPage(MainFrame::TAG_PUB_PAGE);
     ASSERT_NE(pub, nullptr);
-    eng::Node* entrance = pub->getChildByTag(MainFrame::TAG_PUB_SKILL);
+    eng::Node* entrance = pub->getChildByTag(PubPage::TAG_SKILL_ENTRANCE);
     ASSERT_NE(entrance, nullptr);
     tap(entrance->getPositionX(), entrance->getPositionY());
     step(0.4);
-    auto* skills = pub->getChildByTag<SkillLayer>(MainFrame::TAG_SKILL_SCREEN);
+    auto* skills = pub->getChildByTag<SkillLayer>(PubPage::TAG_SKILL_SCREEN);
     ASSERT_NE(skills, nullptr);
     EXPECT_EQ(skills->getRegionClass(), account()->getRegions()[0].get());
     EXPECT_EQ(skills->getLocalZOrder(), 3);
-    EXPECT_TRUE(town->isBlurred());
+    EXPECT_TRUE(town->getPubPage()->isBlurred());
     screenshot("town_skill_screen");
     tap(entrance->getPositionX(), entrance->getPositionY());  // under the screen: no second one
     step(0.4);
     int screens = 0;
-    for (auto& child : pub->getChildren()) screens += child->getTag() == MainFrame::TAG_SKILL_SCREEN;
+    for (auto& child : pub->getChildren()) screens += child->getTag() == PubPage::TAG_SKILL_SCREEN;
     EXPECT_EQ(screens, 1);
     tapNode(skills->getBackButton());
     step(0.4);
     stepFrames(1);
-    EXPECT_EQ(pub->getChildByTag(MainFrame::TAG_SKILL_SCREEN), nullptr);
-    EXPECT_FALSE(town->isBlurred());
+    EXPECT_EQ(pub->getChildByTag(PubPage::TAG_SKILL_SCREEN), nullptr);
+    EXPECT_FALSE(town->getPubPage()->isBlurred());
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "battle/RegionClass.h"
 #include "town/CharacterLayer.h"
 #include "town/GearLayer.h"
+#include "town/PubPage.h"
 
 #include "engine/EventDispatcher.h"
 #include "engine/FrameView.h"
@@ -97,11 +98,11 @@ TEST_F(MouseWheelTest, ANotchOverThePubRowMovesItByOneAdventurer) {
     ASSERT_NE(town, nullptr);
     eng::Node* pubPage = town->getPage(MainFrame::TAG_PUB_PAGE);
     ASSERT_NE(pubPage, nullptr);
-    eng::Node* entrance = pubPage->getChildByTag(MainFrame::TAG_PUB_CHARACTER);
+    eng::Node* entrance = pubPage->getChildByTag(PubPage::TAG_CHARACTER_ENTRANCE);
     ASSERT_NE(entrance, nullptr);
     pushClick(*window_, entrance->getPosition());
     frames(30);
-    CharacterLayer* pub = town->getCharacterPub();
+    CharacterLayer* pub = town->getPubPage()->getCharacterPub();
     ASSERT_TRUE(pub && pub->isVisible());
     ASSERT_EQ(pub->getIndex(), 1);
     const size_t n = account()->getRegions().size();

@@ -8,6 +8,7 @@
 #include "town/DeckSettingPage.h"
 #include "town/PackOpening.h"
 #include "town/PackTableLayer.h"
+#include "town/PubPage.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -38,7 +39,7 @@ protected:
         MainFrame* town = openTown();
         if (!town) return nullptr;
         eng::Node* pub = town->getPage(MainFrame::TAG_PUB_PAGE);
-        eng::Node* entrance = pub ? pub->getChildByTag(MainFrame::TAG_PUB_CARDPACK) : nullptr;
+        eng::Node* entrance = pub ? pub->getChildByTag(PubPage::TAG_CARDPACK_ENTRANCE) : nullptr;
         if (!entrance) return nullptr;
         tap(entrance->getPositionX(), entrance->getPositionY());
         step(0.4);
@@ -93,7 +94,7 @@ TEST_F(PackTable, APackReleasedAtHalfTheHeightGoesBackToTheTable) {
     ASSERT_NE(town, nullptr);
     ASSERT_EQ(account()->getCardPacks().size(), 1u);
     CardPack* pack = account()->getCardPacks()[0].get();
-    ASSERT_EQ(pack->getParent(), town->getPackTable());
+    ASSERT_EQ(pack->getParent(), town->getPubPage()->getPackTable());
     eng::Vec2 home = placeOf(pack);
     drag(home.x, home.y, 540, 960, 0.3);
     step(0.3);
@@ -103,7 +104,7 @@ TEST_F(PackTable, APackReleasedAtHalfTheHeightGoesBackToTheTable) {
     EXPECT_FLOAT_EQ(placeOf(pack).y, home.y);
     EXPECT_GE(pack->getRotation(), -5.0f);
     EXPECT_LE(pack->getRotation(), 5.0f);
-    EXPECT_EQ(town->getPackTable()->getSelected(), nullptr);
+    EXPECT_EQ(town->getPubPage()->getPackTable()->getSelected(), nullptr);
     screenshot("town_pack_table");
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
@@ -152,8 +153,8 @@ TEST_F(PackTable, ATouchTakesThePackDrawnOnTop) {
     ASSERT_NE(town, nullptr);
     CardPack* cardPack = account()->getCardPacks()[0].get();
     GearPack* gearPack = account()->getGearPacks()[0].get();
-    ASSERT_EQ(cardPack->getParent(), town->getPackTable());
-    ASSERT_EQ(gearPack->getParent(), town->getPackTable());
+    ASSERT_EQ(cardPack->getParent(), town->getPubPage()->getPackTable());
+    ASSERT_EQ(gearPack->getParent(), town->getPubPage()->getPackTable());
     const float width = std::min(cardPack->getContentSize().width, gearPack->getContentSize().width);
     for (CustomSprite* pack : {static_cast<CustomSprite*>(cardPack), static_cast<CustomSprite*>(gearPack)}) {
         pack->stopAllActions();
@@ -161,21 +162,23 @@ TEST_F(PackTable, ATouchTakesThePackDrawnOnTop) {
     }
     cardPack->setPosition(400, 640);
     gearPack->setPosition(400 + width / 2, 640);  // over the card pack's right half
-    const eng::Vec2 overlap = town->getPackTable()->convertToWorldSpace(eng::Vec2(400 + width / 4, 640));
-    const eng::Vec2 cardOnly = town->getPackTable()->convertToWorldSpace(eng::Vec2(400 - width / 4, 640));
+    const eng::Vec2 overlap =
+        town->getPubPage()->getPackTable()->convertToWorldSpace(eng::Vec2(400 + width / 4, 640));
+    const eng::Vec2 cardOnly =
+        town->getPubPage()->getPackTable()->convertToWorldSpace(eng::Vec2(400 - width / 4, 640));
 
-    town->getPackTable()->touchBegan(overlap);
-    EXPECT_EQ(town->getPackTable()->getSelected(), gearPack);  // laid after, drawn over
-    town->getPackTable()->touchEnded(eng::Vec2(540, 500));
+    town->getPubPage()->getPackTable()->touchBegan(overlap);
+    EXPECT_EQ(town->getPubPage()->getPackTable()->getSelected(), gearPack);  // laid after, drawn over
+    town->getPubPage()->getPackTable()->touchEnded(eng::Vec2(540, 500));
     step(0.3);
 
-    town->getPackTable()->touchBegan(cardOnly);
-    ASSERT_EQ(town->getPackTable()->getSelected(), cardPack);
-    town->getPackTable()->touchEnded(eng::Vec2(540, 500));  // put back
+    town->getPubPage()->getPackTable()->touchBegan(cardOnly);
+    ASSERT_EQ(town->getPubPage()->getPackTable()->getSelected(), cardPack);
+    town->getPubPage()->getPackTable()->touchEnded(eng::Vec2(540, 500));  // put back
     step(0.3);
-    town->getPackTable()->touchBegan(overlap);
-    EXPECT_EQ(town->getPackTable()->getSelected(), cardPack);
-    town->getPackTable()->touchEnded(eng::Vec2(540, 500));
+    town->getPubPage()->getPackTable()->touchBegan(overlap);
+    EXPECT_EQ(town->getPubPage()->getPackTable()->getSelected(), cardPack);
+    town->getPubPage()->getPackTable()->touchEnded(eng::Vec2(540, 500));
     step(0.3);
     EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), 1);
     EXPECT_EQ(queryInt("select count(*) from TB_INVEN_GEARPACK"), 1);
@@ -190,7 +193,7 @@ TEST_F(PackTable, TheTableLaysTheTopOfThePileAndCountsTheRest) {
     reload();
     MainFrame* town = openTable();
     ASSERT_NE(town, nullptr);
-    eng::Node* table = town->getPackTable();
+    eng::Node* table = town->getPubPage()->getPackTable();
     auto laid = [&] {
         std::vector<CustomSprite*> out;
         for (eng::Node* child : table->getChildrenInDrawOrder())
@@ -215,9 +218,9 @@ TEST_F(PackTable, TheTableLaysTheTopOfThePileAndCountsTheRest) {
     GearPack* top = gears.back().get();
     CardPack* next = cards[cards.size() - (PackTableLayer::PACKS_SHOWN - gears.size()) - 1].get();
     eng::Vec2 at = placeOf(top);
-    town->getPackTable()->touchBegan(at);
-    ASSERT_EQ(town->getPackTable()->getSelected(), top);
-    town->getPackTable()->touchEnded(eng::Vec2(540, 1500));
+    town->getPubPage()->getPackTable()->touchBegan(at);
+    ASSERT_EQ(town->getPubPage()->getPackTable()->getSelected(), top);
+    town->getPubPage()->getPackTable()->touchEnded(eng::Vec2(540, 1500));
     EXPECT_EQ(next->getParent(), table);
     EXPECT_EQ(laid().back(), next);
     EXPECT_EQ(countShown(), "+" + std::to_string(24 - PackTableLayer::PACKS_SHOWN));
@@ -258,7 +261,7 @@ TEST_F(PackTable, AFiveGearPackShowsThreeAboveAndTwoBelow) {
         ASSERT_TRUE(found) << id;
         five.push_back(found->front());
     }
-    town->getPackTable()->createReward(five);
+    town->getPubPage()->getPackTable()->createReward(five);
     step(0.8);
     std::vector<CustomSprite*> items = flyingItems();
     ASSERT_EQ(items.size(), 5u);
@@ -334,16 +337,16 @@ TEST_F(PackTable, AnOpeningTheSaveRefusesLeavesThePackAndPaysNothing) {
 TEST_F(PackTable, TheBackButtonClosesTheTableAndUncoversThePub) {
     MainFrame* town = openTable();
     ASSERT_NE(town, nullptr);
-    eng::Node* table = town->getPackTable();
+    eng::Node* table = town->getPubPage()->getPackTable();
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->isVisible());
-    EXPECT_TRUE(town->isBlurred());
+    EXPECT_TRUE(town->getPubPage()->isBlurred());
     eng::Node* back = table->getChildByTag(PackTableLayer::TAG_BACK);
     ASSERT_NE(back, nullptr);
     tap(back->getPositionX(), back->getPositionY());
     step(0.4);
     EXPECT_FALSE(table->isVisible());
-    EXPECT_FALSE(town->isBlurred());
+    EXPECT_FALSE(town->getPubPage()->isBlurred());
 }
 
 TEST_F(PackTable, ACancelledTouchPutsTheHeldPackBackUnopened) {
@@ -357,10 +360,10 @@ TEST_F(PackTable, ACancelledTouchPutsTheHeldPackBackUnopened) {
     input->touchBegan(0, home);
     input->touchMoved(0, eng::Vec2(540, 1500));
     stepFrames(1);
-    ASSERT_EQ(town->getPackTable()->getSelected(), pack);
+    ASSERT_EQ(town->getPubPage()->getPackTable()->getSelected(), pack);
     input->touchCancelled(0, eng::Vec2(540, 1500));
     step(0.3);
-    EXPECT_EQ(town->getPackTable()->getSelected(), nullptr);
+    EXPECT_EQ(town->getPubPage()->getPackTable()->getSelected(), nullptr);
     EXPECT_EQ(account()->getCardPacks().size(), 1u);
     EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), 1);
     EXPECT_FLOAT_EQ(placeOf(pack).y, home.y);
@@ -382,14 +385,14 @@ TEST_F(PackTable, NoPackIsPickedUpWhileAnOpenedOnesItemsAreStillFlying) {
     drag(300, 640, 300, 1500, 0.3);
     step(0.8);
     ASSERT_FALSE(flyingItems().empty());
-    EXPECT_GT(town->getPackTable()->getCardPackNumberOfAction(), 0);
+    EXPECT_GT(town->getPubPage()->getPackTable()->getCardPackNumberOfAction(), 0);
     drag(800, 640, 800, 1500, 0.3);
     step(0.3);
     ASSERT_EQ(account()->getCardPacks().size(), 1u);
     EXPECT_EQ(account()->getCardPacks()[0], second);
     EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK where ID=906"), 1);
     step(2.0);
-    EXPECT_EQ(town->getPackTable()->getCardPackNumberOfAction(), 0);
+    EXPECT_EQ(town->getPubPage()->getPackTable()->getCardPackNumberOfAction(), 0);
     drag(800, 640, 800, 1500, 0.3);
     stepFrames(1);
     EXPECT_TRUE(account()->getCardPacks().empty());

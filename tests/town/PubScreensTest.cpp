@@ -6,6 +6,7 @@
 #include "town/DetailSprite.h"
 #include "town/DisassemblyLayer.h"
 #include "town/GearLayer.h"
+#include "town/PubPage.h"
 #include "town/SkillLayer.h"
 
 #include "engine/Button.h"
@@ -24,13 +25,13 @@ TEST_F(PubScreens, TheSkillEntranceOpensTheSkillScreenAndItsBackButtonUncoversTh
     MainFrame* town = openTown();
     ASSERT_NE(town, nullptr);
     eng::Node* pub = town->getPage(MainFrame::TAG_PUB_PAGE);
-    eng::Node* entrance = pub->getChildByTag(MainFrame::TAG_PUB_SKILL);
+    eng::Node* entrance = pub->getChildByTag(PubPage::TAG_SKILL_ENTRANCE);
     ASSERT_NE(entrance, nullptr);
     tap(entrance->getPositionX(), entrance->getPositionY());
     step(0.4);
-    auto* skill = pub->getChildByTag<SkillLayer>(MainFrame::TAG_SKILL_SCREEN);
+    auto* skill = pub->getChildByTag<SkillLayer>(PubPage::TAG_SKILL_SCREEN);
     ASSERT_NE(skill, nullptr);
-    EXPECT_TRUE(town->isBlurred());
+    EXPECT_TRUE(town->getPubPage()->isBlurred());
     EXPECT_EQ(skill->getRegionClass(), account()->getRegions()[0].get());
     EXPECT_EQ(skill->getCards().size(), 6u);
     screenshot("town_skill_screen_in_pub");
@@ -42,14 +43,14 @@ TEST_F(PubScreens, TheSkillEntranceOpensTheSkillScreenAndItsBackButtonUncoversTh
     ASSERT_NE(detail, nullptr);
     tapNode(skill->getBackButton());
     step(0.4);
-    EXPECT_NE(pub->getChildByTag(MainFrame::TAG_SKILL_SCREEN), nullptr);
+    EXPECT_NE(pub->getChildByTag(PubPage::TAG_SKILL_SCREEN), nullptr);
     tapNode(detail->getCloseButton());
     step(0.4);
 
     tapNode(skill->getBackButton());
     step(0.7);
-    EXPECT_EQ(pub->getChildByTag(MainFrame::TAG_SKILL_SCREEN), nullptr);
-    EXPECT_FALSE(town->isBlurred());
+    EXPECT_EQ(pub->getChildByTag(PubPage::TAG_SKILL_SCREEN), nullptr);
+    EXPECT_FALSE(town->getPubPage()->isBlurred());
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
 
@@ -57,10 +58,10 @@ TEST_F(PubScreens, AWornHelmIsDisassembledFromTheGearScreenInTown) {
     MainFrame* town = openTown();
     ASSERT_NE(town, nullptr);
     eng::Node* pub = town->getPage(MainFrame::TAG_PUB_PAGE);
-    eng::Node* entrance = pub->getChildByTag(MainFrame::TAG_PUB_GEAR);
+    eng::Node* entrance = pub->getChildByTag(PubPage::TAG_GEAR_ENTRANCE);
     tap(entrance->getPositionX(), entrance->getPositionY());
     step(0.4);
-    GearLayer* gear = town->getGearScreen();
+    GearLayer* gear = town->getPubPage()->getGearScreen();
     ASSERT_TRUE(gear && gear->isVisible());
     RegionClass* hero = account()->getRegions()[0].get();
     eng::RefPtr<Gear> helm = eng::refOf(hero->getGearHead());

@@ -3,8 +3,8 @@
 #include "town/DetailLayer.h"
 #include "town/DetailSprite.h"
 #include "town/LevelUpLayer.h"
-#include "town/SkillLevelUp.h"
 #include "town/SkillLayer.h"
+#include "town/SkillLevelUp.h"
 
 #include "engine/ResourceStats.h"
 

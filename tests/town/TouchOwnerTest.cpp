@@ -11,6 +11,7 @@
 #include "quests/TalkLayer.h"
 #include "town/CharacterLayer.h"
 #include "town/GearLayer.h"
+#include "town/PubPage.h"
 #include "world/DailyDungeonSlot.h"
 #include "world/FieldMap.h"
 #include "world/InfinityLayer.h"
@@ -119,9 +120,9 @@ TEST_F(TouchOwner, ATapBegunWhileThePubRowSlidesIsNobodysWhenItEnds) {
     account()->setSelectedCharacter(1);
     MainFrame* town = openTown();
     ASSERT_NE(town, nullptr);
-    tapNode(pubEntrance(town, MainFrame::TAG_PUB_CHARACTER));
+    tapNode(pubEntrance(town, PubPage::TAG_CHARACTER_ENTRANCE));
     step(0.4);
-    CharacterLayer* pub = town->getCharacterPub();
+    CharacterLayer* pub = town->getPubPage()->getCharacterPub();
     ASSERT_TRUE(pub && pub->isVisible());
     ASSERT_EQ(pub->getIndex(), 1);
 
@@ -150,7 +151,7 @@ TEST_F(TouchOwner, TheGearScreenTakesNoTouchWhileItOpensOrCloses) {
     Gear* spare = account()->getInventoryGears().front().get();
     const std::string before =
         rows("select ID || ':' || ifnull(EQUIP_CHARACTER, 'bag') from TB_GEAR_INVENTORY order by ID").front();
-    GearLayer* screen = town->getGearScreen();
+    GearLayer* screen = town->getPubPage()->getGearScreen();
     ASSERT_NE(screen, nullptr);
     auto dragSpareOn = [&]() {
         eng::Vec2 from = middleOf(spare);
@@ -185,8 +186,8 @@ TEST_F(TouchOwner, TheGearScreenTakesNoTouchWhileItOpensOrCloses) {
 TEST_F(TouchOwner, WhereThePubsEntrancesOverlapTheOneDrawnOnTopOpens) {
     MainFrame* town = openTown();
     ASSERT_NE(town, nullptr);
-    eng::Rect gear = pubEntrance(town, MainFrame::TAG_PUB_GEAR)->getWorldBoundingBox();
-    eng::Rect character = pubEntrance(town, MainFrame::TAG_PUB_CHARACTER)->getWorldBoundingBox();
+    eng::Rect gear = pubEntrance(town, PubPage::TAG_GEAR_ENTRANCE)->getWorldBoundingBox();
+    eng::Rect character = pubEntrance(town, PubPage::TAG_CHARACTER_ENTRANCE)->getWorldBoundingBox();
     ASSERT_TRUE(gear.intersectsRect(character));
     // The strip the two share, at a height both cover.
     float x =
@@ -196,6 +197,6 @@ TEST_F(TouchOwner, WhereThePubsEntrancesOverlapTheOneDrawnOnTopOpens) {
     ASSERT_TRUE(gear.containsPoint(eng::Vec2(x, y)) && character.containsPoint(eng::Vec2(x, y)));
     tap(x, y);
     step(0.5);
-    EXPECT_TRUE(town->getCharacterPub()->isVisible());
-    EXPECT_FALSE(town->getGearScreen()->isVisible());
+    EXPECT_TRUE(town->getPubPage()->getCharacterPub()->isVisible());
+    EXPECT_FALSE(town->getPubPage()->getGearScreen()->isVisible());
 }

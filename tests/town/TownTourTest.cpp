@@ -3,6 +3,7 @@
 #include "gear/CardPack.h"
 #include "gear/GearPack.h"
 #include "town/PackTableLayer.h"
+#include "town/PubPage.h"
 
 #include "engine/HeadlessBackend.h"
 #include "engine/InputScript.h"
@@ -35,7 +36,7 @@ TEST_F(TownFixture, ScriptedTourOfEveryPage) {
     MainFrame* town = openTown();
     ASSERT_NE(town, nullptr);
     // The packs lie where the script picks them up.
-    town->getPackTable()->updateInventoryCardPack();
+    town->getPubPage()->getPackTable()->updateInventoryCardPack();
     ASSERT_EQ(account()->getCardPacks().size(), 1u);
     ASSERT_EQ(account()->getGearPacks().size(), 1u);
     account()->getCardPacks()[0]->setPosition(360, 640);

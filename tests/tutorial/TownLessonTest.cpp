@@ -12,6 +12,7 @@
 #include "quests/TalkLayer.h"
 #include "town/DeckSettingPage.h"
 #include "town/PackTableLayer.h"
+#include "town/PubPage.h"
 #include "tutorial/TalkGuide.h"
 #include "world/Dungeon.h"
 #include "world/FieldMap.h"
@@ -372,10 +373,10 @@ TEST_F(TownLesson, AfterTheGuideDungeonThePackLessonThenTheRewardLessonEndWithTh
 
     // Step 0: the pack entrance opens the table.
     eng::Node* pub = town->getPage(MainFrame::TAG_PUB_PAGE);
-    expectLit(pub->getChildByTag(MainFrame::TAG_PUB_CARDPACK), "pack 0: the pack entrance");
-    tapNode(pub->getChildByTag(MainFrame::TAG_PUB_CARDPACK));
+    expectLit(pub->getChildByTag(PubPage::TAG_CARDPACK_ENTRANCE), "pack 0: the pack entrance");
+    tapNode(pub->getChildByTag(PubPage::TAG_CARDPACK_ENTRANCE));
     step(0.4);
-    eng::Node* table = town->getPackTable();
+    eng::Node* table = town->getPubPage()->getPackTable();
     ASSERT_TRUE(table && table->isVisible());
     EXPECT_EQ(town->getTutorialStep(), 1);
     skipTalk();
@@ -447,10 +448,10 @@ TEST_F(TownLesson, TheCardPackLessonIsGivenOnThePubWhateverPageTheTownOpensOn) {
     }
     // The lit pack entrance answers.
     skipTalk();
-    tapNode(town_->getPage(MainFrame::TAG_PUB_PAGE)->getChildByTag(MainFrame::TAG_PUB_CARDPACK));
+    tapNode(town_->getPage(MainFrame::TAG_PUB_PAGE)->getChildByTag(PubPage::TAG_CARDPACK_ENTRANCE));
     step(0.4);
     EXPECT_EQ(town_->getTutorialStep(), 1);
-    EXPECT_TRUE(town_->getPackTable()->isVisible());
+    EXPECT_TRUE(town_->getPubPage()->getPackTable()->isVisible());
 }
 
 TEST_F(TownLesson, WithoutAPackTheRewardLessonStartsAtOnceAndAStaleFlagStartsNothing) {

@@ -11,9 +11,9 @@
 #include "cards/Card.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
-#include "town/PackTableLayer.h"
 #include "town/DeckSettingPage.h"
 #include "town/MainFrame.h"
+#include "town/PackTableLayer.h"
 
 #include "engine/Director.h"
 #include "engine/TextureCache.h"
@@ -51,6 +51,7 @@
 #include "db/DatabaseManager.h"
 #include "gear/CardPack.h"
 #include "town/MainFrame.h"
+#include "town/PubPage.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -97,9 +98,9 @@ FrameTimes packTableFrames(eng::Director* director, MainFrame* frame, int frames
     frame->jumpToMenu(MainFrame::TAG_MENU_PUB);
     for (int f = 0; f < 30; ++f) director->drawFrame(1.0f / 60);
     eng::Node* pub = frame->getChildByTag(MainFrame::TAG_PUB_PAGE);
-    eng::Node* entrance = pub ? pub->getChildByTag(MainFrame::TAG_PUB_CARDPACK) : nullptr;
+    eng::Node* entrance = pub ? pub->getChildByTag(PubPage::TAG_CARDPACK_ENTRANCE) : nullptr;
     if (!entrance) return times;
-    frame->touchBeganPubLayer(entrance->getParent()->convertToWorldSpace(entrance->getPosition()));
+    frame->getPubPage()->touchBegan(entrance->getParent()->convertToWorldSpace(entrance->getPosition()));
     for (int f = 0; f < 30; ++f) director->drawFrame(1.0f / 60);
     for (int f = 0; f < frames; ++f) {
         auto t0 = BenchClock::Clock::now();
@@ -108,9 +109,9 @@ FrameTimes packTableFrames(eng::Director* director, MainFrame* frame, int frames
     }
     if (eng::Renderer* renderer = director->getRenderer()) times.draws = renderer->getDrawCount();
     // Closed again by its back button.
-    if (eng::Node* table = frame->getPackTable())
+    if (eng::Node* table = frame->getPubPage()->getPackTable())
         if (eng::Node* back = table->getChildByTag(PackTableLayer::TAG_BACK))
-            frame->touchBeganPubLayer(table->convertToWorldSpace(back->getPosition()));
+            frame->getPubPage()->touchBegan(table->convertToWorldSpace(back->getPosition()));
     for (int f = 0; f < 30; ++f) director->drawFrame(1.0f / 60);
     return times;
 }

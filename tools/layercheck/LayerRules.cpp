@@ -168,6 +168,7 @@ const std::vector<Group>& groups() {
             "MainFrame",
             "MainFrameTutorial",
             "PackTableLayer",
+            "PubPage",
             "SkillLayer",
             "TextWrap",
         }},
