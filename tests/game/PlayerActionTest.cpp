@@ -6,7 +6,9 @@
 // goes through and changes the file.
 #include "town/TownFixture.h"
 
+#include "ads/AdsManager.h"
 #include "battle/RegionClass.h"
+#include "battle/RunSettlement.h"
 #include "cards/Card.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
@@ -15,6 +17,10 @@
 #include "gear/Gear.h"
 #include "gear/GearPack.h"
 #include "quests/Quest.h"
+#include "quests/QuestManager.h"
+#include "quests/QuestSlot.h"
+#include "shop/Shop.h"
+#include "shop/Slot.h"
 #include "town/AutoDeck.h"
 #include "town/DeckMove.h"
 #include "town/GearDisassembly.h"
@@ -53,6 +59,11 @@ public:
     using TownFixture::account;
     using TownFixture::db;
     using TownFixture::exec;
+    void TearDown() override {
+        AdsManager::destroyInstance();
+        Shop::destroyInstance();
+        TownFixture::TearDown();
+    }
     RegionClass* region() { return account()->getRegions()[0].get(); }
     // The account anew from the file, the deck rows in the decks of their
     // card types (where the town puts them).
@@ -174,6 +185,27 @@ Ran openFirstPack(PlayerAction& t, std::vector<eng::RefPtr<Pack>>& packs) {
 
 void nothing(PlayerAction&) {}
 
+// The shop as the town loads it.
+void stockedShop(PlayerAction&) {
+    Shop::destroyInstance();
+    Shop::getInstance()->loadFromSave();
+}
+
+// An ad watched to its end, as the kit reports it; done when it used one of
+// the day's ads of its kind.
+Ran watchAd(ADS_MODE mode, Card* card, float amount) {
+    AdsManager* ads = AdsManager::getInstance();
+    const int before = mode == ADS_REFILL ? ads->getRefillCount() : ads->getRepairCount();
+    ads->playAds(mode, card);
+    ads->onRewardAction("unit", "zone", amount, true);
+    const int after = mode == ADS_REFILL ? ads->getRefillCount() : ads->getRepairCount();
+    return after == before - 1 ? Ran::DONE : after == before ? Ran::NOT_SAVED : Ran::OTHER;
+}
+
+Quest* guideQuest() {
+    return QuestManager::getInstance()->getSlot(QuestManager::kMainSlot).getQuest();
+}
+
 const ActionCase kCases[] = {
     {"CardToDeck", nothing, "insert on TB_DECK",
      [](PlayerAction& t) {
@@ -264,6 +296,61 @@ const ActionCase kCases[] = {
          return outcome == SkillLevelUp::RAISED      ? Ran::DONE
                 : outcome == SkillLevelUp::NOT_SAVED ? Ran::NOT_SAVED
                                                      : Ran::OTHER;
+     }},
+    // Two cards and the pack of the card side: the goods, the shelf, then the gold.
+    {"ShopPurchase", stockedShop, "update on TB_ACCOUNT",
+     [](PlayerAction& t) {
+         Shop* shop = Shop::getInstance();
+         std::vector<eng::RefPtr<CustomSprite>> cart;
+         for (Slot* slot : {shop->getCardSlot(0), shop->getCardSlot(1), shop->getCardPackSlot()})
+             if (CustomSprite* item = slot->getFirstItem()) cart.push_back(eng::refOf(item));
+         if (cart.size() != 3) return Ran::OTHER;
+         ShopOutcome outcome = shop->purchase(SHOP_CARD, cart);
+         (void)t;
+         return outcome == SHOP_DONE ? Ran::DONE : outcome == SHOP_NOT_SAVED ? Ran::NOT_SAVED : Ran::OTHER;
+     }},
+    // A gear pack for diamonds: the pack's row, then the account.
+    {"DiamondTrade", stockedShop, "update on TB_ACCOUNT",
+     [](PlayerAction&) {
+         ShopOutcome outcome = Shop::getInstance()->tradeDiamonds(3);
+         return outcome == SHOP_DONE ? Ran::DONE : outcome == SHOP_NOT_SAVED ? Ran::NOT_SAVED : Ran::OTHER;
+     }},
+    // The quest-list row, then its dungeon's stages.
+    {"QuestAccept", nothing, "insert on TB_STAGE_INFO",
+     [](PlayerAction& t) {
+         if (!guideQuest()) return Ran::OTHER;
+         return QuestManager::getInstance()->acceptQuest(guideQuest(), t.account()) ? Ran::DONE
+                                                                                    : Ran::NOT_SAVED;
+     }},
+    // The dungeon's stages, the gold, then the emptied slot.
+    {"QuestReward",
+     [](PlayerAction& t) {
+         Quest* quest = guideQuest();
+         ASSERT_NE(quest, nullptr);
+         ASSERT_TRUE(QuestManager::getInstance()->acceptQuest(quest, t.account()));
+         quest->setState(Quest::kComplete);
+         t.db()->update(quest, QUEST, quest->getID());
+     },
+     "update on TB_QUEST_SLOT",
+     [](PlayerAction& t) {
+         if (!guideQuest()) return Ran::OTHER;
+         return QuestManager::getInstance()->successReward(guideQuest(), t.account(), QuestManager::now())
+                    ? Ran::DONE
+                    : Ran::NOT_SAVED;
+     }},
+    // Every tool of the inventory two more uses: the last tool's row is refused.
+    {"AdRefill", nothing, "update on TB_INVENTORY when new.CARD_ID=3003",
+     [](PlayerAction&) { return watchAd(ADS_REFILL, nullptr, 0.0f); }},
+    {"AdRepair",
+     [](PlayerAction& t) {
+         t.exec("update TB_INVENTORY set COUNT=4 where CARD_ID=1000");
+         t.reload();
+     },
+     "update on TB_INVENTORY",
+     [](PlayerAction& t) { return watchAd(ADS_REPAIR, t.inventoryCard(1000), 2.0f); }},
+    {"Revival", nothing, "update on TB_ACCOUNT",
+     [](PlayerAction& t) {
+         return RunSettlement::payRevival(t.db(), t.account(), 5) ? Ran::DONE : Ran::NOT_SAVED;
      }},
     // Sixteen rows in all: the eleventh is refused.
     {"AutoDeck", nothing, "insert on TB_DECK when (select count(*) from TB_DECK) >= 10",
