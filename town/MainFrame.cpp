@@ -254,7 +254,8 @@ bool MainFrame::init() {
     if (!Layer::init()) return false;
     if (!initData() || !initBG() || !initUI()) return false;
     // A lesson due (the town tour, or the lessons after the guide dungeon) starts at once.
-    if (initTutorialData() >= 0 && step_ >= 0) updateTalkGuide();
+    tutorial_ = std::make_unique<TownTutorial>(this, account_);
+    if (tutorial_->initTutorialData() >= 0 && tutorial_->getTutorialStep() >= 0) tutorial_->updateTalkGuide();
 
     touchListener_ = eng::TouchListener::create();
     touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
@@ -587,8 +588,8 @@ bool MainFrame::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
                         TAG_QUEST_POPUP, TAG_QUESTION})
         if (isOpen(overlay)) return false;
     // While a lesson runs, it decides what a touch may do.
-    if (phase_ != PHASE_NONE) {
-        if (!onTouchBeganForTutorial(point)) return false;
+    if (checkTutorialMode()) {
+        if (!tutorial_->touchBegan(point)) return false;
         touchId_ = touch->getId();
         touchBeganAt_ = point;
         return true;
@@ -638,8 +639,8 @@ bool MainFrame::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
 void MainFrame::onTouchMoved(eng::Touch* touch, eng::Event* /*event*/) {
     if (touch->getId() != touchId_) return;
     eng::Vec2 point = touch->getLocation();
-    if (phase_ != PHASE_NONE) {
-        onTouchMovedForTutorial(point);
+    if (checkTutorialMode()) {
+        tutorial_->touchMoved(point);
         return;
     }
     switch (currentPage_) {
@@ -661,8 +662,8 @@ void MainFrame::onTouchEnded(eng::Touch* touch, eng::Event* /*event*/) {
     if (touch->getId() != touchId_) return;
     touchId_ = -1;
     eng::Vec2 point = touch->getLocation();
-    if (phase_ != PHASE_NONE) {
-        onTouchEndedForTutorial(point);
+    if (checkTutorialMode()) {
+        tutorial_->touchEnded(point);
         return;
     }
     switch (currentPage_) {
@@ -685,9 +686,9 @@ void MainFrame::onTouchEnded(eng::Touch* touch, eng::Event* /*event*/) {
 void MainFrame::onTouchCancelled(eng::Touch* touch, eng::Event* /*event*/) {
     if (touch->getId() != touchId_) return;
     touchId_ = -1;
-    if (phase_ != PHASE_NONE) {
+    if (checkTutorialMode()) {
         // Far below every drop zone: what the lesson holds goes back.
-        onTouchEndedForTutorial(eng::Vec2(touchBeganAt_.x, -10000));
+        tutorial_->touchEnded(eng::Vec2(touchBeganAt_.x, -10000));
         return;
     }
     if (currentPage_ == TAG_SHOP_PAGE) {
@@ -726,6 +727,24 @@ void MainFrame::askExit() {
 void MainFrame::openSettings() {
     if (getChildByTag(TAG_SETTINGS)) return;
     SettingLayer::showOn(this);
+}
+
+// ---- The lessons ------------------------------------------------------------------------
+
+bool MainFrame::checkTutorialMode() const {
+    return tutorial_ && tutorial_->checkTutorialMode();
+}
+
+eng::RefPtr<eng::Node> MainFrame::createTutorialQuestPanel(Quest* quest) {
+    return tutorial_ ? tutorial_->createTutorialQuestPanel(quest) : nullptr;
+}
+
+void MainFrame::nextTutorialStep() {
+    if (tutorial_) tutorial_->nextTutorialStep();
+}
+
+void MainFrame::bringLessonPage() {
+    if (tutorial_) tutorial_->bringLessonPage();
 }
 
 void MainFrame::updateGold() {

@@ -3,8 +3,7 @@
 #include "app/BackgroundMusicProtocol.h"
 #include "db/AccountNotice.h"
 #include "quests/TutorialHost.h"
-#include "tutorial/PathGuide.h"
-#include "tutorial/TutorialTalk.h"
+#include "town/TownTutorial.h"
 
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
@@ -12,6 +11,7 @@
 #include "engine/Vec2.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,45 +146,18 @@ public:
     eng::Node* getPage(int pageTag) const { return getChildByTag(pageTag); }
     eng::Node* getSettingButton() const { return settingButton_.get(); }
 
-    // ---- The town tour and the lessons after the first clear (MainFrameTutorial.cpp) ----
-    static constexpr int PHASE_TOUR = 0;
-    static constexpr int PHASE_QUEST_REWARD = 1;
-    static constexpr int PHASE_CARD_PACK = 2;
-    static constexpr int PHASE_NONE = 3;
-    static constexpr int TUTORIAL_QUEST = 19721121;
-    // The guide's lines and highlights of a step; both empty past the last step.
-    struct TutorialScript {
-        std::vector<eng::RefPtr<TutorialTalk>> lines;
-        std::vector<PathGuide> guides;
-    };
-    static TutorialScript tutorialScript(int phase, int step);
-    // The lesson due, from the four keys, the card packs owned and whether
-    // the main slot really holds the guide quest complete.
-    static int choosePhase(bool mainTutorial, bool firstGift, int cardPacks, bool firstClear, bool rewardDue);
-    int initTutorialData();
-    void updateTalkGuide();
-    void nextTutorialStep() override;
-    void loadGuide();
-    void removeGuide();
-    // Shows the page the running lesson is given on (the pub for the card-pack lesson).
-    void bringLessonPage();
+    // ---- The town's lessons (TownTutorial) -------------------------------------
+    TownTutorial* getTutorial() const { return tutorial_.get(); }
+    // What a story scene or the map asks of the town while the tour runs.
     bool checkTutorialMode() const override;
     eng::RefPtr<eng::Node> createTutorialQuestPanel(Quest* quest) override;
-    bool onTouchBeganForTutorial(const eng::Vec2& point);
-    void onTouchMovedForTutorial(const eng::Vec2& point);
-    void onTouchEndedForTutorial(const eng::Vec2& point);
-    int getTutorialPhase() const { return phase_; }
-    int getTutorialStep() const { return step_; }
-    int getGuideIndex() const { return guideIndex_; }
-    const std::vector<PathGuide>& getGuides() const { return guides_; }
+    void nextTutorialStep() override;
+    // Shows the page the running lesson is given on.
+    void bringLessonPage();
 
 private:
     // What the frame redraws when the account's change notice comes.
     void onAccountChange(AccountChange change);
-    bool tutorialRewardDue() const;
-    bool hitsMenu(int menuTag, const eng::Vec2& point) const;
-    bool hitsMainQuestEntry(const eng::Vec2& point) const;
-    void endGiftLesson();
 
     MainFrame() = default;
     bool init() override;
@@ -219,11 +192,5 @@ private:
     AccountNotice::Subscription accountChanges_;
     eng::RefPtr<eng::KeyListener> keyListener_;
     eng::RefPtr<eng::Node> settingButton_;
-
-    // The tutorial's phase and step (-1: none runs), the step's highlights
-    // and the next one to show.
-    int phase_ = PHASE_NONE;
-    int step_ = -1;
-    std::vector<PathGuide> guides_;
-    int guideIndex_ = -1;
+    std::unique_ptr<TownTutorial> tutorial_;
 };

@@ -17,6 +17,7 @@
 #include "quests/QuestAcceptLayer.h"
 #include "shop/Shop.h"
 #include "shop/ShopLayer.h"
+#include "town/TownTutorial.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
@@ -117,9 +118,10 @@ TEST_F(TextFitTest, EveryLineOfTheGuidesBubblesFitsIt) {
     runScene(scene);
     std::vector<std::string> faults;
     int lines = 0;
-    for (int phase : {MainFrame::PHASE_TOUR, MainFrame::PHASE_QUEST_REWARD, MainFrame::PHASE_CARD_PACK})
+    for (int phase :
+         {TownTutorial::PHASE_TOUR, TownTutorial::PHASE_QUEST_REWARD, TownTutorial::PHASE_CARD_PACK})
         for (int step = 0; step < 12; ++step) {
-            MainFrame::TutorialScript script = MainFrame::tutorialScript(phase, step);
+            TownTutorial::TutorialScript script = TownTutorial::tutorialScript(phase, step);
             if (script.lines.empty()) continue;
             eng::RefPtr<TalkGuide> guide = TalkGuide::create(TUTORIAL_TOWN, script.lines);
             ASSERT_TRUE(guide);
@@ -142,7 +144,8 @@ TEST_F(TextFitTest, EveryLineOfTheGuidesBubblesFitsIt) {
                 if (words.getMinX() < on.getMinX() || words.getMaxX() > on.getMaxX() ||
                     words.getMinY() < on.getMinY() || words.getMaxY() > on.getMaxY())
                     faults.push_back(where + "\"" + text->getString().substr(0, 40) + "\" leaves its bubble");
-                if (phase == MainFrame::PHASE_TOUR && step == 1 && line == 0) screenshot("text_fit_bubble");
+                if (phase == TownTutorial::PHASE_TOUR && step == 1 && line == 0)
+                    screenshot("text_fit_bubble");
                 guide->onTouchBegan();  // the next line
             }
             scene->removeChild(guide.get());

@@ -7,7 +7,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 #include "app/SettingLayer.h"
-#include "town/MainFrame.h"
+#include "town/TownTutorial.h"
 #include "tutorial/BattleGuide.h"
 #include "tutorial/GuidePage.h"
 #include "tutorial/TalkGuide.h"
@@ -127,7 +127,7 @@ TEST_F(Guides, EveryHelpPageSaysInWordsWhatItShows) {
 TEST(GuideWords, TheTourSendsThePlayerToTheSettingsCardDescription) {
     // The tour's line about card details names the settings button as it reads.
     std::string line;
-    for (const auto& talk : MainFrame::tutorialScript(0, 3).lines)
+    for (const auto& talk : TownTutorial::tutorialScript(0, 3).lines)
         if (talk->getTalk().find("settings") != std::string::npos) line = talk->getTalk();
     EXPECT_NE(line.find(std::string("'") + SettingLayer::cardGuideTitle() + "'"), std::string::npos) << line;
 }

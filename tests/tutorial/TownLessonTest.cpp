@@ -131,7 +131,7 @@ protected:
     void completeGuideQuest() {
         Quest* guide = QuestManager::getInstance()->getSlot(QuestManager::kMainSlot).getQuest();
         ASSERT_NE(guide, nullptr);
-        ASSERT_EQ(guide->getRefID(), MainFrame::TUTORIAL_QUEST);
+        ASSERT_EQ(guide->getRefID(), TownTutorial::TUTORIAL_QUEST);
         ASSERT_TRUE(QuestManager::getInstance()->acceptQuest(guide, account()));
         guide->setState(Quest::kComplete);
         exec("update TB_QUESTLIST set STATE=1 where ID=" + std::to_string(guide->getID()));
@@ -157,33 +157,33 @@ TEST_F(TownLesson, TheKeysAndTheSaveChooseTheLesson) {
         int phase;
     };
     const Case cases[] = {
-        {false, false, 0, false, false, MainFrame::PHASE_TOUR},
-        {false, true, 3, true, true, MainFrame::PHASE_TOUR},
-        {true, false, 1, true, true, MainFrame::PHASE_CARD_PACK},
-        {true, false, 1, false, false, MainFrame::PHASE_CARD_PACK},
-        {true, true, 1, true, true, MainFrame::PHASE_QUEST_REWARD},
-        {true, false, 0, true, true, MainFrame::PHASE_QUEST_REWARD},
+        {false, false, 0, false, false, TownTutorial::PHASE_TOUR},
+        {false, true, 3, true, true, TownTutorial::PHASE_TOUR},
+        {true, false, 1, true, true, TownTutorial::PHASE_CARD_PACK},
+        {true, false, 1, false, false, TownTutorial::PHASE_CARD_PACK},
+        {true, true, 1, true, true, TownTutorial::PHASE_QUEST_REWARD},
+        {true, false, 0, true, true, TownTutorial::PHASE_QUEST_REWARD},
         // The flag without the guide quest complete in the main slot starts nothing.
-        {true, false, 0, true, false, MainFrame::PHASE_NONE},
-        {true, true, 0, false, false, MainFrame::PHASE_NONE},
+        {true, false, 0, true, false, TownTutorial::PHASE_NONE},
+        {true, true, 0, false, false, TownTutorial::PHASE_NONE},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MainFrame::choosePhase(c.mainTutorial, c.firstGift, c.packs, c.firstClear, c.rewardDue),
+        EXPECT_EQ(TownTutorial::choosePhase(c.mainTutorial, c.firstGift, c.packs, c.firstClear, c.rewardDue),
                   c.phase)
             << c.mainTutorial << c.firstGift << c.packs << c.firstClear << c.rewardDue;
     // Past the last step there is no script: that is how a lesson ends.
     for (auto [phase, step] : {std::pair{0, 8}, std::pair{1, 3}, std::pair{2, 2}, std::pair{3, 0}}) {
-        EXPECT_TRUE(MainFrame::tutorialScript(phase, step).lines.empty()) << phase << " " << step;
+        EXPECT_TRUE(TownTutorial::tutorialScript(phase, step).lines.empty()) << phase << " " << step;
     }
-    EXPECT_EQ(MainFrame::tutorialScript(0, 4).lines.size(), 7u);
-    EXPECT_EQ(MainFrame::tutorialScript(0, 4).guides.size(), 6u);
+    EXPECT_EQ(TownTutorial::tutorialScript(0, 4).lines.size(), 7u);
+    EXPECT_EQ(TownTutorial::tutorialScript(0, 4).guides.size(), 6u);
 }
 
 TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon) {
     MainFrame* town = openLesson();
     ASSERT_NE(town, nullptr);
-    EXPECT_EQ(town->getTutorialPhase(), MainFrame::PHASE_TOUR);
-    EXPECT_EQ(town->getTutorialStep(), 0);
+    EXPECT_EQ(town->getTutorial()->getTutorialPhase(), TownTutorial::PHASE_TOUR);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 0);
     ASSERT_NE(talk(), nullptr);
     EXPECT_EQ(talk()->getLineCount(), 5);
     EXPECT_EQ(talk()->getMode(), TUTORIAL_TOWN);
@@ -202,10 +202,10 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     // Step 0: the quest menu does nothing; the deck menu opens the deck page.
     tapMenu(MainFrame::TAG_MENU_QUEST);
     EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_PUB_PAGE);
-    EXPECT_EQ(town->getTutorialStep(), 0);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 0);
     tapMenu(MainFrame::TAG_MENU_SETTING);
     EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_SETTING_PAGE);
-    EXPECT_EQ(town->getTutorialStep(), 1);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 1);
     skipTalk();
 
     // Step 1: a card dropped low goes back; one raised into the deck moves on.
@@ -219,7 +219,7 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     eng::Vec2 home = placeOf(first);
     drag(home.x, home.y, home.x, 1920 - 700, 0.3);
     step(0.5);
-    EXPECT_EQ(town->getTutorialStep(), 1);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 1);
     EXPECT_TRUE(deck->empty());
     EXPECT_FLOAT_EQ(placeOf(first).y, home.y);
     drag(home.x, home.y, 540, 1920 - 400, 0.3);
@@ -228,7 +228,7 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     EXPECT_EQ((*deck)[0].get(), first);
     EXPECT_EQ(queryInt("select count(*) from TB_DECK where ID=" + std::to_string(first->getID())), 1);
     EXPECT_EQ(queryInt("select count(*) from TB_INVENTORY where ID=" + std::to_string(first->getID())), 0);
-    EXPECT_EQ(town->getTutorialStep(), 2);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 2);
     skipTalk();
 
     // Step 2: Auto fills the deck.
@@ -237,7 +237,7 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     expectLit(autoButton, "tour 2: the auto button");
     tapNode(autoButton);
     step(3.0);
-    EXPECT_EQ(town->getTutorialStep(), 3);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 3);
     skipTalk();
 
     // Step 3: the quest menu.
@@ -246,7 +246,7 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_SETTING_PAGE);
     tapMenu(MainFrame::TAG_MENU_QUEST);
     EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_QUEST_PAGE);
-    EXPECT_EQ(town->getTutorialStep(), 4);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 4);
     ASSERT_NE(talk(), nullptr);
     EXPECT_EQ(talk()->getLineCount(), 7);
     skipTalk();
@@ -266,7 +266,7 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     ASSERT_NE(page, nullptr);
     auto* shown = dynamic_cast<QuestAcceptLayer*>(page->getChildByTag(QuestLayer::TAG_ACCEPT_PANEL));
     EXPECT_TRUE(shown == nullptr || shown->isGuided());
-    EXPECT_EQ(town->getTutorialStep(), 5);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 5);
     skipTalk();
     screenshot("town_lesson_quest_panel");
 
@@ -279,7 +279,7 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(guide->getState(), Quest::kInProgress);
     EXPECT_EQ(tutorialPanel(), nullptr);
-    EXPECT_EQ(town->getTutorialStep(), 6);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 6);
     EXPECT_EQ(talk(), nullptr);
     EXPECT_EQ(highlight(), "tutorial/pub/bg_none_map.png");
     expectLit(town->getChildByTag(MainFrame::TAG_MENU_MAP), "tour 6: the map menu");
@@ -287,14 +287,14 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     // Step 6: the map menu shows step 6's talk again, over the map.
     tapMenu(MainFrame::TAG_MENU_MAP);
     EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_MAP_PAGE);
-    EXPECT_EQ(town->getTutorialStep(), 6);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 6);
     ASSERT_NE(talk(), nullptr);
     EXPECT_EQ(talk()->getLineCount(), 2);
     skipTalk();
     screenshot("town_lesson_map");
     auto* map = dynamic_cast<MapLayer*>(town->getPage(MainFrame::TAG_MAP_PAGE));
     ASSERT_NE(map, nullptr);
-    Dungeon* dungeon = map->getFieldMap()->findDungeon(MainFrame::TUTORIAL_QUEST);
+    Dungeon* dungeon = map->getFieldMap()->findDungeon(TownTutorial::TUTORIAL_QUEST);
     ASSERT_NE(dungeon, nullptr);
     expectLit(dungeon, "tour 6: the guide quest's dungeon");
     // Another dungeon (the daily one, say) does not open under the tour's
@@ -305,11 +305,11 @@ TEST_F(TownLesson, TheTourLetsEachStepTouchOnlyWhatItTeachesUpToTheGuideDungeon)
     map->settingDungeonStage(other.get());
     step(0.5);
     EXPECT_EQ(map->getSelectedDungeon(), nullptr);
-    EXPECT_EQ(town->getTutorialStep(), 6);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 6);
     tapNode(dungeon);
     step(0.5);
     EXPECT_EQ(map->getSelectedDungeon(), dungeon);
-    EXPECT_EQ(town->getTutorialStep(), 7);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 7);
     ASSERT_NE(talk(), nullptr);
     EXPECT_EQ(talk()->getLineCount(), 4);
     skipTalk();
@@ -353,13 +353,13 @@ TEST_F(TownLesson, AnOverlayHoldsTheLessonAndTheExitQuestionStandsAboveTheGuide)
     ASSERT_NE(settings, nullptr);
     tapMenu(MainFrame::TAG_MENU_SETTING);
     EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_PUB_PAGE);
-    EXPECT_EQ(town->getTutorialStep(), 0);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 0);
     tapNode(settings->getCloseButton());
     step(0.5);
     ASSERT_FALSE(town->isOpen(MainFrame::TAG_SETTINGS));
     tapMenu(MainFrame::TAG_MENU_SETTING);
     EXPECT_EQ(town->getCurrentPage(), MainFrame::TAG_SETTING_PAGE);
-    EXPECT_EQ(town->getTutorialStep(), 1);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 1);
 }
 
 TEST_F(TownLesson, AfterTheGuideDungeonThePackLessonThenTheRewardLessonEndWithTheirKeys) {
@@ -367,7 +367,7 @@ TEST_F(TownLesson, AfterTheGuideDungeonThePackLessonThenTheRewardLessonEndWithTh
     ownCardPack(900, 5000);
     MainFrame* town = openLesson();
     ASSERT_NE(town, nullptr);
-    EXPECT_EQ(town->getTutorialPhase(), MainFrame::PHASE_CARD_PACK);
+    EXPECT_EQ(town->getTutorial()->getTutorialPhase(), TownTutorial::PHASE_CARD_PACK);
     skipTalk();
     EXPECT_EQ(highlight(), "tutorial/pub/bg_none_pack.png");
 
@@ -378,7 +378,7 @@ TEST_F(TownLesson, AfterTheGuideDungeonThePackLessonThenTheRewardLessonEndWithTh
     step(0.4);
     eng::Node* table = town->getPubPage()->getPackTable();
     ASSERT_TRUE(table && table->isVisible());
-    EXPECT_EQ(town->getTutorialStep(), 1);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 1);
     skipTalk();
     // Step 1: the table's back button does nothing; a pack raised high opens.
     tapNode(table->getChildByTag(PackTableLayer::TAG_BACK));
@@ -396,20 +396,20 @@ TEST_F(TownLesson, AfterTheGuideDungeonThePackLessonThenTheRewardLessonEndWithTh
     EXPECT_TRUE(account()->getCardPacks().empty());
     EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), 0);
     EXPECT_TRUE(eng::SettingsStore::getInstance().getBoolForKey("FIRST_GIFT", false));
-    EXPECT_EQ(town->getTutorialPhase(), MainFrame::PHASE_NONE);
+    EXPECT_EQ(town->getTutorial()->getTutorialPhase(), TownTutorial::PHASE_NONE);
     step(0.45);
-    EXPECT_EQ(town->getTutorialPhase(), MainFrame::PHASE_NONE);
+    EXPECT_EQ(town->getTutorial()->getTutorialPhase(), TownTutorial::PHASE_NONE);
     step(0.1);
     // Half a second later: the reward lesson.
-    EXPECT_EQ(town->getTutorialPhase(), MainFrame::PHASE_QUEST_REWARD);
-    EXPECT_EQ(town->getTutorialStep(), 0);
+    EXPECT_EQ(town->getTutorial()->getTutorialPhase(), TownTutorial::PHASE_QUEST_REWARD);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 0);
     ASSERT_NE(talk(), nullptr);
     step(3.0);
     skipTalk();
 
     expectLit(town->getChildByTag(MainFrame::TAG_MENU_QUEST), "reward 0: the quest menu");
     tapMenu(MainFrame::TAG_MENU_QUEST);
-    EXPECT_EQ(town->getTutorialStep(), 1);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 1);
     skipTalk();
     screenshot("town_lesson_complete_entry_lit");
     expectLit(questPage()->getChildByTag(QuestLayer::TAG_STORY_PANEL)->getChildByTag(QuestLayer::TAG_ENTRY),
@@ -418,7 +418,7 @@ TEST_F(TownLesson, AfterTheGuideDungeonThePackLessonThenTheRewardLessonEndWithTh
     step(0.5);
     skipStory();
     ASSERT_NE(tutorialPanel(), nullptr);
-    EXPECT_EQ(town->getTutorialStep(), 2);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 2);
     skipTalk();
     screenshot("town_lesson_reward_panel");
     expectLit(tutorialPanel()->getLongButton(), "reward 2: Get reward");
@@ -430,8 +430,8 @@ TEST_F(TownLesson, AfterTheGuideDungeonThePackLessonThenTheRewardLessonEndWithTh
     EXPECT_EQ(queryInt("select GOLD from TB_ACCOUNT where ID='guest'"), gold + reward);
     EXPECT_FALSE(eng::SettingsStore::getInstance().getBoolForKey("FIRST_CLEAR", true));
     EXPECT_EQ(QuestManager::getInstance()->getSlot(QuestManager::kMainSlot).getQuest(), nullptr);
-    EXPECT_EQ(town->getTutorialPhase(), MainFrame::PHASE_NONE);
-    EXPECT_EQ(town->initTutorialData(), -1);  // later hubs run no lesson
+    EXPECT_EQ(town->getTutorial()->getTutorialPhase(), TownTutorial::PHASE_NONE);
+    EXPECT_EQ(town->getTutorial()->initTutorialData(), -1);  // later hubs run no lesson
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
 
@@ -441,7 +441,7 @@ TEST_F(TownLesson, TheCardPackLessonIsGivenOnThePubWhateverPageTheTownOpensOn) {
     for (int menu : {MainFrame::TAG_MENU_SHOP, MainFrame::TAG_MENU_QUEST, MainFrame::TAG_MENU_MAP}) {
         town_ = openTown(menu);
         ASSERT_NE(town_, nullptr);
-        ASSERT_EQ(town_->getTutorialPhase(), MainFrame::PHASE_CARD_PACK);
+        ASSERT_EQ(town_->getTutorial()->getTutorialPhase(), TownTutorial::PHASE_CARD_PACK);
         EXPECT_EQ(town_->getCurrentPage(), MainFrame::TAG_PUB_PAGE) << menu;
         EXPECT_EQ(town_->getCurrentMenu(), MainFrame::TAG_MENU_PUB) << menu;
         EXPECT_FLOAT_EQ(town_->getPage(MainFrame::TAG_PUB_PAGE)->getPositionX(), 0.0f) << menu;
@@ -450,7 +450,7 @@ TEST_F(TownLesson, TheCardPackLessonIsGivenOnThePubWhateverPageTheTownOpensOn) {
     skipTalk();
     tapNode(town_->getPage(MainFrame::TAG_PUB_PAGE)->getChildByTag(PubPage::TAG_CARDPACK_ENTRANCE));
     step(0.4);
-    EXPECT_EQ(town_->getTutorialStep(), 1);
+    EXPECT_EQ(town_->getTutorial()->getTutorialStep(), 1);
     EXPECT_TRUE(town_->getPubPage()->getPackTable()->isVisible());
 }
 
@@ -460,15 +460,15 @@ TEST_F(TownLesson, WithoutAPackTheRewardLessonStartsAtOnceAndAStaleFlagStartsNot
     ownCardPack(901, 5000);  // a pack, but the pack lesson is done
     MainFrame* town = openLesson();
     ASSERT_NE(town, nullptr);
-    EXPECT_EQ(town->getTutorialPhase(), MainFrame::PHASE_QUEST_REWARD);
-    EXPECT_EQ(town->getTutorialStep(), 0);
+    EXPECT_EQ(town->getTutorial()->getTutorialPhase(), TownTutorial::PHASE_QUEST_REWARD);
+    EXPECT_EQ(town->getTutorial()->getTutorialStep(), 0);
 
     // The flag set, but the guide quest no longer complete in the main slot
     // (its reward already taken through the ordinary panel, a kill between writes).
     QuestManager::getInstance()->getSlot(QuestManager::kMainSlot).setQuest(nullptr);
     MainFrame* next = openLesson();
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->getTutorialPhase(), MainFrame::PHASE_NONE);
-    EXPECT_EQ(next->getTutorialStep(), -1);
+    EXPECT_EQ(next->getTutorial()->getTutorialPhase(), TownTutorial::PHASE_NONE);
+    EXPECT_EQ(next->getTutorial()->getTutorialStep(), -1);
     EXPECT_EQ(talk(), nullptr);
 }

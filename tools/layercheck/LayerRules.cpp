@@ -166,11 +166,11 @@ const std::vector<Group>& groups() {
             "GearLayer",
             "LevelUpLayer",
             "MainFrame",
-            "MainFrameTutorial",
             "PackTableLayer",
             "PubPage",
             "SkillLayer",
             "TextWrap",
+            "TownTutorial",
         }},
         {"tutorial", Layer::Object, 1, {
             "TutorialTalk",

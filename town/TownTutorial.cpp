@@ -1,18 +1,16 @@
-// The town's part of the tutorial: the guided tour of a new player (deck
-// setting, the quest board, the map, the guide dungeon) and, after the guide
-// dungeon's first clear, the card-pack and quest-reward lessons. While a
-// lesson runs the frame hands every touch here, and each step lets the
-// player touch only what it teaches.
+#include "town/TownTutorial.h"
+
 #include "town/MainFrame.h"
 
 #include "app/GameManager.h"
 #include "cards/Card.h"
 #include "db/Account.h"
+#include "db/SettingsKeys.h"
 #include "gear/CardPack.h"
 #include "quests/Quest.h"
+#include "quests/QuestAcceptLayer.h"
 #include "quests/QuestLayer.h"
 #include "quests/QuestManager.h"
-#include "quests/QuestAcceptLayer.h"
 #include "town/DeckSettingPage.h"
 #include "town/PackTableLayer.h"
 #include "town/PubPage.h"
@@ -22,7 +20,6 @@
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "db/SettingsKeys.h"
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 
@@ -54,7 +51,7 @@ const char* const kGiftLessonKey = "giftLessonDone";
 
 // ---- The script ------------------------------------------------------------------------
 
-MainFrame::TutorialScript MainFrame::tutorialScript(int phase, int step) {
+TownTutorial::TutorialScript TownTutorial::tutorialScript(int phase, int step) {
     TutorialScript s;
     if (phase == PHASE_TOUR) {
         switch (step) {
@@ -187,8 +184,8 @@ MainFrame::TutorialScript MainFrame::tutorialScript(int phase, int step) {
     return s;
 }
 
-int MainFrame::choosePhase(bool mainTutorial, bool firstGift, int cardPacks, bool firstClear,
-                           bool rewardDue) {
+int TownTutorial::choosePhase(bool mainTutorial, bool firstGift, int cardPacks, bool firstClear,
+                              bool rewardDue) {
     if (!mainTutorial) return PHASE_TOUR;
     if (!firstGift && cardPacks > 0) return PHASE_CARD_PACK;
     // The flag alone is not enough: the reward lesson needs the guide quest
@@ -199,12 +196,12 @@ int MainFrame::choosePhase(bool mainTutorial, bool firstGift, int cardPacks, boo
 
 // ---- The state machine -------------------------------------------------------------------
 
-bool MainFrame::tutorialRewardDue() const {
+bool TownTutorial::tutorialRewardDue() const {
     Quest* main = QuestManager::getInstance()->getSlot(QuestManager::kMainSlot).getQuest();
     return main && main->getRefID() == TUTORIAL_QUEST && main->getState() == Quest::kComplete;
 }
 
-int MainFrame::initTutorialData() {
+int TownTutorial::initTutorialData() {
     guides_.clear();
     step_ = 0;
     guideIndex_ = 0;
@@ -221,11 +218,7 @@ int MainFrame::initTutorialData() {
     return phase_;
 }
 
-bool MainFrame::checkTutorialMode() const {
-    return phase_ != PHASE_NONE;
-}
-
-void MainFrame::updateTalkGuide() {
+void TownTutorial::updateTalkGuide() {
     guides_.clear();
     guideIndex_ = 0;
     TutorialScript script = tutorialScript(phase_, step_);
@@ -239,24 +232,25 @@ void MainFrame::updateTalkGuide() {
     talk->setArrowRequest([this] { loadGuide(); });
     talk->setAnchorPoint(eng::Vec2(0, 0));
     talk->setPosition(0, 0);
-    addChild(talk, 100, TAG_TALK_GUIDE);
+    town_->addChild(talk, 100, MainFrame::TAG_TALK_GUIDE);
     bringLessonPage();
 }
 
-void MainFrame::bringLessonPage() {
+void TownTutorial::bringLessonPage() {
     // The card-pack lesson is given on the pub, whatever page the town opened on.
-    if (phase_ == PHASE_CARD_PACK && currentMenu_ != TAG_MENU_PUB) jumpToMenu(TAG_MENU_PUB);
+    if (phase_ == PHASE_CARD_PACK && town_->getCurrentMenu() != MainFrame::TAG_MENU_PUB)
+        town_->jumpToMenu(MainFrame::TAG_MENU_PUB);
 }
 
-void MainFrame::nextTutorialStep() {
+void TownTutorial::nextTutorialStep() {
     ++step_;
     removeGuide();
     updateTalkGuide();
 }
 
-void MainFrame::loadGuide() {
+void TownTutorial::loadGuide() {
     if (guideIndex_ < 0 || guideIndex_ >= static_cast<int>(guides_.size())) return;
-    removeChildByTag(TAG_HIGHLIGHT);
+    town_->removeChildByTag(MainFrame::TAG_HIGHLIGHT);
     const PathGuide& next = guides_[static_cast<size_t>(guideIndex_)];
     eng::RefPtr<eng::Sprite> picture = eng::Sprite::create(next.getPath());
     if (!picture) {
@@ -272,76 +266,78 @@ void MainFrame::loadGuide() {
         picture->setAnchorPoint(eng::Vec2(0, 0));
         picture->setPosition(0, 0);
     }
-    addChild(picture, 50, TAG_HIGHLIGHT);
+    town_->addChild(picture, 50, MainFrame::TAG_HIGHLIGHT);
     ++guideIndex_;
 }
 
-void MainFrame::removeGuide() {
-    eng::Node* shown = getChildByTag(TAG_HIGHLIGHT);
+void TownTutorial::removeGuide() {
+    eng::Node* shown = town_->getChildByTag(MainFrame::TAG_HIGHLIGHT);
     if (!shown) return;
     // The tag goes at once: the next highlight may come before the fade ends.
     shown->setTag(-1);
     shown->runAction(eng::Sequence::create(eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
 }
 
-eng::RefPtr<eng::Node> MainFrame::createTutorialQuestPanel(Quest* quest) {
+eng::RefPtr<eng::Node> TownTutorial::createTutorialQuestPanel(Quest* quest) {
     eng::RefPtr<QuestAcceptLayer> panel = QuestAcceptLayer::create(quest, QuestAcceptLayer::guideTitles());
     if (!panel) return nullptr;
     panel->setChangeListener([this](Quest*) {
-        if (auto* page = getChildByTag<QuestLayer>(TAG_QUEST_PAGE)) page->updateQuestLayer();
+        if (auto* page = town_->getChildByTag<QuestLayer>(MainFrame::TAG_QUEST_PAGE))
+            page->updateQuestLayer();
         // The map shows the dungeons of accepted quests: rebuild it.
-        if (auto* map = dynamic_cast<MapLayer*>(getChildByTag(TAG_MAP_PAGE)))
+        if (auto* map = dynamic_cast<MapLayer*>(town_->getChildByTag(MainFrame::TAG_MAP_PAGE)))
             map->changeFieldMap(map->getFieldMap());
-        updateGold();
+        town_->updateGold();
     });
     return panel;
 }
 
 // ---- Touches -------------------------------------------------------------------------------
 
-bool MainFrame::hitsMenu(int menuTag, const eng::Vec2& point) const {
-    return hitsNode(getChildByTag(menuTag), point);
+bool TownTutorial::hitsMenu(int menuTag, const eng::Vec2& point) const {
+    return hitsNode(town_->getChildByTag(menuTag), point);
 }
 
-bool MainFrame::hitsMainQuestEntry(const eng::Vec2& point) const {
-    auto* page = getChildByTag<QuestLayer>(TAG_QUEST_PAGE);
+bool TownTutorial::hitsMainQuestEntry(const eng::Vec2& point) const {
+    auto* page = town_->getChildByTag<QuestLayer>(MainFrame::TAG_QUEST_PAGE);
     if (!page || page->getSelectedTab() != TAB_STORY) return false;
     eng::Node* story = page->getChildByTag(QuestLayer::TAG_STORY_PANEL);
     eng::Node* entry = story ? story->getChildByTag(QuestLayer::TAG_ENTRY) : nullptr;
     return hitsNode(entry, point);
 }
 
-bool MainFrame::onTouchBeganForTutorial(const eng::Vec2& point) {
+bool TownTutorial::touchBegan(const eng::Vec2& point) {
     if (phase_ == PHASE_TOUR) {
         switch (step_) {
             case 0:
-                if (!hitsMenu(TAG_MENU_SETTING, point)) return false;
-                touchMenu(point);
+                if (!hitsMenu(MainFrame::TAG_MENU_SETTING, point)) return false;
+                town_->touchMenu(point);
                 nextTutorialStep();
                 return false;
             case 1:
-                return currentPage_ == TAG_SETTING_PAGE && getDeckPage() &&
-                       getDeckPage()->pickGridCard(point);
+                return town_->getCurrentPage() == MainFrame::TAG_SETTING_PAGE && town_->getDeckPage() &&
+                       town_->getDeckPage()->pickGridCard(point);
             case 2:
-                if (DeckSettingPage* page = getDeckPage())
-                    if (currentPage_ == TAG_SETTING_PAGE &&
+                if (DeckSettingPage* page = town_->getDeckPage())
+                    if (town_->getCurrentPage() == MainFrame::TAG_SETTING_PAGE &&
                         hitsNode(page->getChildByTag(DeckSettingPage::TAG_AUTO), point)) {
                         page->autoSetting();
                         nextTutorialStep();
                     }
                 return false;
             case 3:
-                if (!hitsMenu(TAG_MENU_QUEST, point)) return false;
-                touchMenu(point);
+                if (!hitsMenu(MainFrame::TAG_MENU_QUEST, point)) return false;
+                town_->touchMenu(point);
                 nextTutorialStep();
                 return false;
             case 4:
-                if (currentPage_ != TAG_QUEST_PAGE || !hitsMainQuestEntry(point)) return false;
-                touchBeganQuestLayer(point);
+                if (town_->getCurrentPage() != MainFrame::TAG_QUEST_PAGE || !hitsMainQuestEntry(point))
+                    return false;
+                town_->touchBeganQuestLayer(point);
                 removeGuide();
                 return true;
             case 5: {
-                auto* page = getChildByTag(TAG_QUEST_PAGE);
+                auto* page = town_->getChildByTag(MainFrame::TAG_QUEST_PAGE);
                 auto* panel = page ? page->getChildByTag<QuestAcceptLayer>(QuestAcceptLayer::TAG) : nullptr;
                 if (!panel || !panel->touchBegan(panel->convertToNodeSpace(point))) return false;
                 // The quest is on the map: the way to it is the next highlight.
@@ -350,8 +346,10 @@ bool MainFrame::onTouchBeganForTutorial(const eng::Vec2& point) {
                 return true;
             }
             case 6:
-                if (!hitsMenu(TAG_MENU_MAP, point) || currentMenu_ == TAG_MENU_MAP) return false;
-                touchMenu(point);
+                if (!hitsMenu(MainFrame::TAG_MENU_MAP, point) ||
+                    town_->getCurrentMenu() == MainFrame::TAG_MENU_MAP)
+                    return false;
+                town_->touchMenu(point);
                 // Step 6's talk again, now over the map.
                 --step_;
                 nextTutorialStep();
@@ -363,17 +361,18 @@ bool MainFrame::onTouchBeganForTutorial(const eng::Vec2& point) {
     if (phase_ == PHASE_QUEST_REWARD) {
         switch (step_) {
             case 0:
-                if (!hitsMenu(TAG_MENU_QUEST, point)) return false;
-                touchMenu(point);
+                if (!hitsMenu(MainFrame::TAG_MENU_QUEST, point)) return false;
+                town_->touchMenu(point);
                 nextTutorialStep();
                 return false;
             case 1:
-                if (currentPage_ != TAG_QUEST_PAGE || !hitsMainQuestEntry(point)) return false;
-                touchBeganQuestLayer(point);
+                if (town_->getCurrentPage() != MainFrame::TAG_QUEST_PAGE || !hitsMainQuestEntry(point))
+                    return false;
+                town_->touchBeganQuestLayer(point);
                 removeGuide();
                 return true;
             case 2: {
-                auto* page = getChildByTag(TAG_QUEST_PAGE);
+                auto* page = town_->getChildByTag(MainFrame::TAG_QUEST_PAGE);
                 auto* panel = page ? page->getChildByTag<QuestAcceptLayer>(QuestAcceptLayer::TAG) : nullptr;
                 if (!panel || !panel->touchBegan(panel->convertToNodeSpace(point))) return false;
                 nextTutorialStep();
@@ -384,9 +383,9 @@ bool MainFrame::onTouchBeganForTutorial(const eng::Vec2& point) {
         }
     }
     if (phase_ == PHASE_CARD_PACK) {
-        PubPage* pub = getPubPage();
+        PubPage* pub = town_->getPubPage();
         PackTableLayer* table = pub ? pub->getPackTable() : nullptr;
-        if (!pub || !table || currentPage_ != TAG_PUB_PAGE) return false;
+        if (!pub || !table || town_->getCurrentPage() != MainFrame::TAG_PUB_PAGE) return false;
         switch (step_) {
             case 0:
                 if (!hitsNode(pub->getChildByTag(PubPage::TAG_CARDPACK_ENTRANCE), point)) return false;
@@ -406,17 +405,17 @@ bool MainFrame::onTouchBeganForTutorial(const eng::Vec2& point) {
     return false;
 }
 
-void MainFrame::onTouchMovedForTutorial(const eng::Vec2& point) {
+void TownTutorial::touchMoved(const eng::Vec2& point) {
     if (phase_ == PHASE_TOUR && step_ == 1) {
-        if (DeckSettingPage* page = getDeckPage()) page->dragSelected(point);
+        if (DeckSettingPage* page = town_->getDeckPage()) page->dragSelected(point);
     } else if (phase_ == PHASE_CARD_PACK && step_ == 1) {
-        if (PackTableLayer* table = getPubPage() ? getPubPage()->getPackTable() : nullptr)
+        if (PackTableLayer* table = town_->getPubPage() ? town_->getPubPage()->getPackTable() : nullptr)
             table->touchMoved(point);
     }
 }
 
-void MainFrame::onTouchEndedForTutorial(const eng::Vec2& point) {
-    DeckSettingPage* page = getDeckPage();
+void TownTutorial::touchEnded(const eng::Vec2& point) {
+    DeckSettingPage* page = town_->getDeckPage();
     if (phase_ == PHASE_TOUR && step_ == 1 && page && page->getSelected()) {
         std::vector<eng::RefPtr<Card>>* deck = page->deckOf(page->getCurrentTab());
         size_t before = deck ? deck->size() : 0;
@@ -426,7 +425,7 @@ void MainFrame::onTouchEndedForTutorial(const eng::Vec2& point) {
         if (deck && deck->size() > before) nextTutorialStep();
         return;
     }
-    PackTableLayer* table = getPubPage() ? getPubPage()->getPackTable() : nullptr;
+    PackTableLayer* table = town_->getPubPage() ? town_->getPubPage()->getPackTable() : nullptr;
     if (!table || !table->getSelected()) {
         if (page) page->clearSelection();
         return;
@@ -445,10 +444,10 @@ void MainFrame::onTouchEndedForTutorial(const eng::Vec2& point) {
     table->clearSelection();
 }
 
-void MainFrame::endGiftLesson() {
+void TownTutorial::endGiftLesson() {
     nextTutorialStep();
     eng::SettingsStore::getInstance().setBoolForKey(SettingsKeys::FIRST_GIFT, true);
-    scheduleOnce(
+    town_->scheduleOnce(
         [this](float) {
             if (initTutorialData() >= 0) updateTalkGuide();
         },
