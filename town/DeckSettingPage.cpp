@@ -9,7 +9,6 @@
 #include "town/AutoDeck.h"
 #include "town/DeckMove.h"
 #include "town/DetailLayer.h"
-#include "town/ToolStackMove.h"
 
 #include "engine/Actions.h"
 #include "engine/Button.h"
@@ -21,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -73,10 +71,6 @@ const ToolLook kToolLooks[DeckSettingPage::TOOL_KINDS] = {
 
 float revisionHeight() {
     return static_cast<float>(GameManager::getInstance()->getRivisionHeight());
-}
-
-float screenHeight() {
-    return eng::Director::getInstance()->getWinSize().height;
 }
 
 bool hits(const eng::Node* node, const eng::Vec2& worldPoint) {
@@ -187,7 +181,7 @@ bool DeckSettingPage::initWithAccount(Account* account) {
         button->setPosition(b.x, top - 1480);
         bool next = b.next;
         button->addTouchEventListener([this, next](eng::Ref*, eng::Button::TouchEventType type) {
-            if (type != eng::Button::TouchEventType::ENDED || selected_) return;
+            if (type != eng::Button::TouchEventType::ENDED || drag_.getSelected()) return;
             updateInventoryPaging(next);
         });
         addChild(button, 3, b.tag);
@@ -196,7 +190,7 @@ bool DeckSettingPage::initWithAccount(Account* account) {
     if (!ad) return false;
     ad->setPosition(775, top - 1437);
     ad->addTouchEventListener([this](eng::Ref*, eng::Button::TouchEventType type) {
-        if (type != eng::Button::TouchEventType::ENDED || selected_) return;
+        if (type != eng::Button::TouchEventType::ENDED || drag_.getSelected()) return;
         eng::log("으앙 눌러쪙.");
         std::string refused = AdsManager::getInstance()->requestAds(ADS_REFILL, nullptr);
         if (!refused.empty()) showMessage(refused);
@@ -581,45 +575,7 @@ bool DeckSettingPage::touchBegan(const eng::Vec2& point) {
         autoSetting();
         return false;
     }
-    auto take = [&](CustomSprite* sprite, int source) {
-        selected_ = eng::refOf(sprite);
-        source_ = source;
-        origin_ = sprite->getPosition();
-        touchStart_ = point;
-        tap_ = true;
-        sprite->setLocalZOrder(3);
-    };
-    std::vector<eng::RefPtr<Card>>* deck = deckOf(currentTab_);
-    auto fromDeck = [&]() -> bool {
-        if (!deck) return false;
-        for (const eng::RefPtr<Card>& card : *deck) {
-            if (!hits(card.get(), point) || card->getNumberOfRunningActions() > 0) continue;
-            take(card.get(), SOURCE_DECK);
-            eng::log("덱 카드 선택");
-            return true;
-        }
-        return false;
-    };
-    if (currentTab_ == TAB_TOOL) {
-        for (int m = 0; m < TOOL_KINDS; ++m) {
-            auto* slot = getChildByTag<CustomSprite>(FIRST_TOOL + m + TAG_TOOL_SLOT);
-            if (!hits(slot, point)) continue;
-            take(slot, SOURCE_GRID);
-            toolFlag_ = true;
-            toolSlotTag_ = slot->getTag();
-            return true;
-        }
-        if (fromDeck()) return true;
-    } else {
-        std::vector<eng::RefPtr<Card>>* list = listOf(currentTab_);
-        for (const eng::RefPtr<Card>& card : list ? *list : std::vector<eng::RefPtr<Card>>{}) {
-            if (!hits(card.get(), point) || card->getNumberOfRunningActions() > 0) continue;
-            take(card.get(), SOURCE_GRID);
-            eng::log("인벤토리 카드 선택");
-            return true;
-        }
-        if (fromDeck()) return true;
-    }
+    if (drag_.begin(point)) return true;
     for (int tab : kTabs) {
         if (tab == currentTab_ || !hits(getChildByTag(tab), point)) continue;
         for (auto& child : getChildren())
@@ -628,90 +584,6 @@ bool DeckSettingPage::touchBegan(const eng::Vec2& point) {
         return false;
     }
     return false;
-}
-
-void DeckSettingPage::touchMoved(const eng::Vec2& point) {
-    if (!selected_) return;
-    if (tap_ && std::abs(point.x - touchStart_.x) <= 7 && std::abs(point.y - touchStart_.y) <= 7) return;
-    tap_ = false;
-    if (toolFlag_) {
-        pickToolStack();
-        if (!selected_) return;
-    }
-    selected_->setPosition(convertToNodeSpace(point));
-}
-
-void DeckSettingPage::dragSelected(const eng::Vec2& point) {
-    if (selected_) selected_->setPosition(convertToNodeSpace(point));
-}
-
-bool DeckSettingPage::pickGridCard(const eng::Vec2& point) {
-    std::vector<eng::RefPtr<Card>>* list = listOf(currentTab_);
-    if (!list || currentTab_ == TAB_TOOL) return false;
-    for (const eng::RefPtr<Card>& card : *list) {
-        if (!hits(card.get(), point)) continue;
-        // A card still on its way is not taken, and the touch is not claimed.
-        if (card->getNumberOfRunningActions() > 0) return false;
-        selected_ = card;
-        source_ = SOURCE_GRID;
-        origin_ = card->getPosition();
-        touchStart_ = point;
-        tap_ = false;
-        card->setLocalZOrder(3);
-        return true;
-    }
-    return false;
-}
-
-void DeckSettingPage::pickToolStack() {
-    toolFlag_ = false;
-    if (toolSlotTag_ < FIRST_TOOL + TAG_TOOL_SLOT ||
-        toolSlotTag_ >= FIRST_TOOL + TOOL_KINDS + TAG_TOOL_SLOT) {
-        eng::log("무언가 잘못되었습니다.");
-        clearSelection();
-        return;
-    }
-    int toolId = toolSlotTag_ - TAG_TOOL_SLOT;
-    Card* stock = stockOf(toolId);
-    if (!stock || stock->getCount() < 1) {
-        eng::log("도구 수량 부족");
-        clearSelection();
-        return;
-    }
-    eng::RefPtr<Card> stack = ToolStackMove(DatabaseManager::getInstance()).take(selectedRegion(), stock);
-    if (!stack) {
-        clearSelection();
-        return;
-    }
-    stack->selfConstruct();
-    stack->setCascadeOpacityEnabled(true);
-    stack->setPosition(origin_);
-    stack->setOriginLocation(origin_);
-    addChild(stack, 3);
-    if (selected_) selected_->setLocalZOrder(2);
-    selected_ = stack;
-    updateToolCardCount(toolId);
-}
-
-void DeckSettingPage::touchEnded(const eng::Vec2& point) {
-    if (!selected_) return;
-    if (tap_) {
-        Card* shown = nullptr;
-        if (toolFlag_) {
-            shown = stockOf(toolSlotTag_ - TAG_TOOL_SLOT);
-        } else {
-            shown = dynamic_cast<Card*>(selected_.get());
-        }
-        openDetail(shown);
-        returnToOrigin(0.3f);
-        clearSelection();
-        return;
-    }
-    if (currentTab_ == TAB_TOOL) {
-        touchEndedToolSetting(point);
-    } else {
-        touchEndedDeckSetting(point);
-    }
 }
 
 void DeckSettingPage::openDetail(Card* card) {
@@ -724,165 +596,15 @@ void DeckSettingPage::openDetail(Card* card) {
     DetailLayer::showOn(town, card, 0, TAG_DETAIL_VIEW);
 }
 
-void DeckSettingPage::returnToOrigin(float seconds) {
-    if (!selected_) return;
-    selected_->stopAllActions();
-    selected_->runAction(eng::MoveTo::create(seconds, origin_));
-    selected_->setLocalZOrder(2);
-}
-
-void DeckSettingPage::clearSelection() {
-    if (selected_) selected_->setLocalZOrder(2);
-    selected_ = nullptr;
-    source_ = SOURCE_NONE;
-    tap_ = false;
-    toolFlag_ = false;
-    toolSlotTag_ = 0;
-}
-
-void DeckSettingPage::flyStackBack(Card* stack, Card* stock) {
-    ToolStackMove::putBack(stack, stock);
-    eng::Node* slot = stock ? getChildByTag(stock->getRefID() + TAG_TOOL_SLOT) : nullptr;
-    eng::Vec2 home = slot ? slot->getPosition() : stack->getOriginLocation();
-    stack->stopAllActions();
-    stack->runAction(eng::Sequence::create(eng::MoveTo::create(0.3f, home), eng::FadeOut::create(0.1f),
-                                           eng::RemoveSelf::create()));
-}
-
-void DeckSettingPage::cancelSelection() {
-    if (!selected_) return;
-    if (toolFlag_) {
-        // Only the slot was touched; nothing was taken from its stock.
-        clearSelection();
-        return;
-    }
-    auto* card = dynamic_cast<Card*>(selected_.get());
-    if (currentTab_ == TAB_TOOL && source_ == SOURCE_GRID && card) {
-        flyStackBack(card, stockOf(card->getRefID()));
-        updateToolCardCount(card->getRefID());
-    } else {
-        returnToOrigin(0.3f);
-    }
-    clearSelection();
-}
-
-// ---- Drops -------------------------------------------------------------------------------
-
-bool DeckSettingPage::moveGridToDeck(int tab, Card* card) {
+void DeckSettingPage::layAfterMove(int tab) {
+    layDeck(tab, true);
+    layList(tab, true);
     std::vector<eng::RefPtr<Card>>* list = listOf(tab);
-    int listIndex = list ? indexOf(*list, card) : -1;
-    if (listIndex < 0) return false;
-    eng::RefPtr<Card> hold = eng::refOf(card);
-    if (DeckMove(DatabaseManager::getInstance(), account_).toDeck(selectedRegion(), card) != DeckMove::MOVED)
-        return false;
-    list->erase(list->begin() + listIndex);
-    return true;
-}
-
-bool DeckSettingPage::moveDeckToGrid(int tab, Card* card) {
-    std::vector<eng::RefPtr<Card>>* list = listOf(tab);
-    if (!list || !card) return false;
-    eng::RefPtr<Card> hold = eng::refOf(card);
-    if (DeckMove(DatabaseManager::getInstance(), account_).toInventory(selectedRegion(), card) !=
-        DeckMove::MOVED)
-        return false;
-    // The card comes back at the front of the grid.
-    std::vector<eng::RefPtr<Card>> front;
-    front.reserve(list->size() + 1);
-    front.push_back(hold);
-    front.insert(front.end(), list->begin(), list->end());
-    list->swap(front);
-    return true;
-}
-
-void DeckSettingPage::touchEndedDeckSetting(const eng::Vec2& point) {
-    auto* card = dynamic_cast<Card*>(selected_.get());
-    std::vector<eng::RefPtr<Card>>* list = listOf(currentTab_);
-    std::vector<eng::RefPtr<Card>>* deck = deckOf(currentTab_);
-    if (!card || !list || !deck) {
-        clearSelection();
-        return;
-    }
-    float top = screenHeight() - revisionHeight();
-    bool moved = false;
-    if (source_ == SOURCE_DECK && point.y < top - 620) {
-        moved = moveDeckToGrid(currentTab_, card);
-    } else if (source_ == SOURCE_GRID && point.y >= top - 600 &&
-               static_cast<int>(deck->size()) < DeckMove::DECK_SIZE) {
-        moved = moveGridToDeck(currentTab_, card);
-    }
-    if (!moved) {
-        returnToOrigin(0.3f);
-        clearSelection();
-        return;
-    }
-    card->stopAllActions();
-    card->setOpacity(255);
-    card->setScale(1.0f);
-    card->setVisible(true);
-    layDeck(currentTab_, true);
-    layList(currentTab_, true);
-    int index = pageIndex(currentTab_);
-    lastPage_[index] = getInventoryLastPage(*list);
+    int index = pageIndex(tab);
+    if (list && index >= 0) lastPage_[index] = getInventoryLastPage(*list);
     updateCountLabel();
     setEnabledPageButton();
     updateInventoryPageLabel();
-    clearSelection();
-}
-
-void DeckSettingPage::touchEndedToolSetting(const eng::Vec2& point) {
-    auto* card = dynamic_cast<Card*>(selected_.get());
-    RegionClass* region = selectedRegion();
-    if (!card || !region) {
-        clearSelection();
-        return;
-    }
-    float top = screenHeight() - revisionHeight();
-    int toolId = card->getRefID();
-    Card* stock = stockOf(toolId);
-    if (!stock) {
-        eng::log("update error...");
-        if (source_ == SOURCE_GRID) {
-            card->removeFromParent();
-        } else {
-            returnToOrigin(0.3f);
-        }
-        clearSelection();
-        return;
-    }
-    ToolStackMove move(DatabaseManager::getInstance());
-    if (source_ == SOURCE_GRID) {
-        ToolStackMove::Placed placed{ToolStackMove::REFUSED, nullptr};
-        if (point.y >= top - 600) placed = move.place(region, card, stock);
-        switch (placed.outcome) {
-            case ToolStackMove::MERGED:
-                placed.target->selfConstruct();
-                card->stopAllActions();
-                card->runAction(eng::Sequence::create(eng::MoveTo::create(0.3f, placed.target->getPosition()),
-                                                      eng::FadeOut::create(0.1f), eng::RemoveSelf::create()));
-                break;
-            case ToolStackMove::ADDED:
-                layDeck(TAB_TOOL, true);
-                break;
-            default:
-                flyStackBack(card, stock);
-                break;
-        }
-    } else if (source_ == SOURCE_DECK) {
-        eng::RefPtr<Card> hold = eng::refOf(card);  // it leaves the deck's list before its flight
-        if (point.y < top - 620 && move.toStock(region, card, stock) == ToolStackMove::RETURNED) {
-            layDeck(TAB_TOOL, true);
-            eng::Node* slot = getChildByTag(toolId + TAG_TOOL_SLOT);
-            card->stopAllActions();
-            card->runAction(
-                eng::Sequence::create(eng::MoveTo::create(0.3f, slot ? slot->getPosition() : origin_),
-                                      eng::FadeOut::create(0.1f), eng::RemoveSelf::create()));
-        } else {
-            returnToOrigin(0.3f);
-        }
-    }
-    updateToolCardCount(toolId);
-    clearSelection();
 }
 
 // ---- The auto button -----------------------------------------------------------------------

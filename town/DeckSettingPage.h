@@ -1,6 +1,7 @@
 #pragma once
 
 #include "town/AutoDeck.h"
+#include "town/DeckDrag.h"
 
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
@@ -20,9 +21,9 @@ class RegionClass;
 // eight below it, and on the tools tab the four tool stocks with their
 // counts and the refill ad. Cards are dragged between grid and deck, tool
 // stacks from a stock onto the deck and back; a tap opens the card's detail
-// view on the town; the auto button fills the decks. The page turns touches
-// into the deck actions (DeckMove, ToolStackMove, AutoDeck) and flies the
-// cards to where their outcome puts them; the lists it shows are views of
+// view on the town; the auto button fills the decks. The page and its drag
+// (DeckDrag) turn touches into the deck actions (DeckMove, ToolStackMove,
+// AutoDeck) and fly the cards to where their outcome puts them; the lists it shows are views of
 // the account's inventory, rebuilt by updateInventoryCard.
 class DeckSettingPage : public eng::Layer {
 public:
@@ -49,9 +50,6 @@ public:
     static constexpr float GRID_HALF_WIDTH = 110.0f;  // a grid card's half size, for the wheel's area
     static constexpr float GRID_HALF_HEIGHT = 165.0f;
     static constexpr float AUTO_STEP_SECONDS = 0.2f;
-
-    // Where a selection came from.
-    enum SelectionSource : int { SOURCE_NONE = 0, SOURCE_GRID = 1, SOURCE_DECK = 2 };
 
     // ---- Rules of the layout ------------------------------------------------------
     static float deckCardX(int index) { return 182.0f + 236.0f * static_cast<float>(index); }
@@ -84,20 +82,21 @@ public:
     void autoSetting();
 
     // ---- Touches (the town hands them over while the page is in view) --------------
-    // Answers whether the page took the touch (it holds a card or a stock).
+    // Answers whether the page took the touch (its drag holds a card or a
+    // stock); the auto button and the tabs act at once.
     bool touchBegan(const eng::Vec2& point);
-    void touchMoved(const eng::Vec2& point);
-    void touchEnded(const eng::Vec2& point);
-    void touchEndedDeckSetting(const eng::Vec2& point);
-    void touchEndedToolSetting(const eng::Vec2& point);
+    void touchMoved(const eng::Vec2& point) { drag_.moved(point); }
+    void touchEnded(const eng::Vec2& point) { drag_.ended(point); }
+    void touchEndedDeckSetting(const eng::Vec2& point) { drag_.endedOnCards(point); }
+    void touchEndedToolSetting(const eng::Vec2& point) { drag_.endedOnTools(point); }
     // A touch that ends nowhere (cancelled): what is held goes back.
-    void cancelSelection();
+    void cancelSelection() { drag_.cancel(); }
     // The lesson's pick: a grid card of the tab under the finger, taken as a
     // drag (no tap); false when none is there or it is still on its way.
-    bool pickGridCard(const eng::Vec2& point);
+    bool pickGridCard(const eng::Vec2& point) { return drag_.pickGridCard(point); }
     // The held card follows the finger.
-    void dragSelected(const eng::Vec2& point);
-    void clearSelection();
+    void dragSelected(const eng::Vec2& point) { drag_.follow(point); }
+    void clearSelection() { drag_.clear(); }
 
     int getCurrentTab() const { return currentTab_; }
     int getPageOf(int tab) const;
@@ -106,24 +105,24 @@ public:
     std::vector<eng::RefPtr<Card>>* listOf(int tab);
     std::vector<eng::RefPtr<Card>>* deckOf(int tab);
     Card* stockOf(int toolId) const;
-    CustomSprite* getSelected() const { return selected_.get(); }
+    CustomSprite* getSelected() const { return drag_.getSelected(); }
     int getDeckRowY() const { return deckRowY_; }
     int getInventoryRowY() const { return inventoryRowY_; }
 
 private:
+    // The drag lays the page again after its moves and opens the detail view.
+    friend class DeckDrag;
+
     DeckSettingPage() = default;
     bool initWithAccount(Account* account);
     RegionClass* selectedRegion() const;
     void showMessage(const std::string& text);
-    void pickToolStack();
     void layDeck(int tab, bool animate);
     void layList(int tab, bool animate);
-    void returnToOrigin(float seconds);
-    void flyStackBack(Card* stack, Card* stock);
-    bool moveGridToDeck(int tab, Card* card);
-    bool moveDeckToGrid(int tab, Card* card);
     void showCard(Card* card, bool shown);
     void openDetail(Card* card);
+    // The deck, the grid, the counts and the paging of a tab after a move went through.
+    void layAfterMove(int tab);
     // The flights of the auto button's tool moves, one after the other.
     void flyToolMoves(const std::vector<AutoDeck::ToolMove>& moves);
     void updateCountLabel();
@@ -139,13 +138,5 @@ private:
     int page_[3] = {1, 1, 1};                  // weapon, skill, food
     int lastPage_[3] = {1, 1, 1};
 
-    // The drag in progress: the card or stock held, where it came from, its
-    // place before the drag and the touch's start.
-    eng::RefPtr<CustomSprite> selected_;
-    int source_ = SOURCE_NONE;
-    eng::Vec2 origin_;
-    eng::Vec2 touchStart_;
-    bool tap_ = false;
-    bool toolFlag_ = false;  // a tool slot is held (no stack made yet)
-    int toolSlotTag_ = 0;    // the slot it came from
+    DeckDrag drag_{this};
 };

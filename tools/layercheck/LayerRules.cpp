@@ -157,6 +157,7 @@ const std::vector<Group>& groups() {
         }},
         {"town", Layer::Screen, -1, {
             "CharacterLayer",
+            "DeckDrag",
             "DeckSettingPage",
             "DetailLayer",
             "DetailSprite",
