@@ -86,9 +86,10 @@ public:
     // One statement with its values bound to the text's `?` places, logged the same way.
     bool databaseExcute(const std::string& sql, const Statement::Values& values, const std::string& title);
 
-    // The table lifecycle, statement by statement in TABLE order; a failing
-    // statement is logged and the walk goes on. Each returns true when every
-    // statement succeeded. Called on their own they run outside any
+    // The table lifecycle (db/DatabaseManagerTables.cpp, with the launch
+    // steps and the save reset below), statement by statement in TABLE
+    // order; a failing statement is logged and the walk goes on. Each
+    // returns true when every statement succeeded. Called on their own they run outside any
     // transaction; the launch steps below wrap them.
     bool dropDictionaryTable();
     bool createDictionaryTable();
