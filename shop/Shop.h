@@ -48,10 +48,9 @@ struct DiamondOffer {
 // timer and kept in the save so that a restart shows the same offers until
 // their time is up. The shop clock counts seconds within the month; a side
 // is due when its reload time has passed or lies further ahead than one
-// period (the clock went back: a new month, a clock set back). It also
-// carries out the shop's payments: a cart bought for gold, and the diamond
-// tab's trades, each written as one unit with the gold or diamonds it costs.
-// Created on first use; loaded from the save at start-up (loadFromSave).
+// period (the clock went back: a new month, a clock set back). The payments
+// are actions of their own (ShopPurchase, DiamondTrade). Created on first use; loaded from the save at
+// start-up (loadFromSave).
 class Shop {
 public:
     static constexpr int CARD_PERIOD = 300;
@@ -117,16 +116,8 @@ public:
     // The gold the cart costs: the price of the slot holding each item; -1
     // when an item is in no slot of the side.
     int64_t cartTotal(ShopSelector side, const std::vector<eng::RefPtr<CustomSprite>>& cart);
-    // Buys every item of the cart for gold. Every item is checked first;
-    // then the goods, the side's slots and the gold are written as one unit,
-    // and only when that held are the goods the player's (appended to the
-    // account's lists and to `bought`, the owned objects in cart order) and
-    // the items gone from the slots. Anything short of SHOP_DONE changes
-    // nothing, in memory or in the file.
-    ShopOutcome purchase(ShopSelector side, const std::vector<eng::RefPtr<CustomSprite>>& cart,
-                         std::vector<eng::RefPtr<CustomSprite>>* bought = nullptr);
-    // One offer of the diamond tab: the diamonds and what they buy as one unit.
-    ShopOutcome tradeDiamonds(int offer, std::vector<eng::RefPtr<CustomSprite>>* bought = nullptr);
+    // The side's slots to the save (a purchase writes them in its own transaction).
+    bool storeSlots(ShopSelector side);
 
 private:
     Shop();

@@ -4,6 +4,7 @@
 #include "app/PopupLayer.h"
 #include "cards/Card.h"
 #include "db/Account.h"
+#include "db/DatabaseManager.h"
 #include "engine/Actions.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
@@ -18,6 +19,8 @@
 #include "gear/CardPack.h"
 #include "gear/Gear.h"
 #include "gear/GearPack.h"
+#include "shop/DiamondTrade.h"
+#include "shop/ShopPurchase.h"
 #include "town/DetailLayer.h"
 #include "town/MainFrame.h"
 
@@ -731,7 +734,7 @@ void ShopLayer::successBuyItems() {
         createMorePopup("You need more gold.");
         return;
     }
-    switch (shop_->purchase(side, cart)) {
+    switch (ShopPurchase(shop_, DatabaseManager::getInstance(), Account::getInstance()).run(side, cart)) {
         case SHOP_DONE:
             // The town's currencies and lists hear of it from the account's notice.
             cart.clear();
@@ -756,7 +759,7 @@ void ShopLayer::touchOffer(int offer) {
     }
     eng::RefPtr<PopupLayer> popup = PopupLayer::create(
         [this, offer] {
-            switch (shop_->tradeDiamonds(offer)) {
+            switch (DiamondTrade(DatabaseManager::getInstance(), Account::getInstance()).run(offer)) {
                 case SHOP_DONE:
                     break;
                 case SHOP_NEED_DIAMOND:

@@ -19,7 +19,9 @@
 #include "quests/Quest.h"
 #include "quests/QuestManager.h"
 #include "quests/QuestSlot.h"
+#include "shop/DiamondTrade.h"
 #include "shop/Shop.h"
+#include "shop/ShopPurchase.h"
 #include "shop/Slot.h"
 #include "town/AutoDeck.h"
 #include "town/DeckMove.h"
@@ -305,14 +307,13 @@ const ActionCase kCases[] = {
          for (Slot* slot : {shop->getCardSlot(0), shop->getCardSlot(1), shop->getCardPackSlot()})
              if (CustomSprite* item = slot->getFirstItem()) cart.push_back(eng::refOf(item));
          if (cart.size() != 3) return Ran::OTHER;
-         ShopOutcome outcome = shop->purchase(SHOP_CARD, cart);
-         (void)t;
+         ShopOutcome outcome = ShopPurchase(shop, t.db(), t.account()).run(SHOP_CARD, cart);
          return outcome == SHOP_DONE ? Ran::DONE : outcome == SHOP_NOT_SAVED ? Ran::NOT_SAVED : Ran::OTHER;
      }},
     // A gear pack for diamonds: the pack's row, then the account.
     {"DiamondTrade", stockedShop, "update on TB_ACCOUNT",
-     [](PlayerAction&) {
-         ShopOutcome outcome = Shop::getInstance()->tradeDiamonds(3);
+     [](PlayerAction& t) {
+         ShopOutcome outcome = DiamondTrade(t.db(), t.account()).run(3);
          return outcome == SHOP_DONE ? Ran::DONE : outcome == SHOP_NOT_SAVED ? Ran::NOT_SAVED : Ran::OTHER;
      }},
     // The quest-list row, then its dungeon's stages.

@@ -11,7 +11,10 @@
 #include "gear/CardPack.h"
 #include "gear/Gear.h"
 #include "gear/GearPack.h"
+#include "db/Account.h"
+#include "shop/DiamondTrade.h"
 #include "shop/Shop.h"
+#include "shop/ShopPurchase.h"
 
 #include <string>
 
@@ -37,6 +40,11 @@ protected:
     }
 
     Shop* shop() { return Shop::getInstance(); }
+    // The shop's payments as the shop screen makes them.
+    ShopOutcome buy(ShopSelector side, const Cart& cart, Cart* bought = nullptr) {
+        return ShopPurchase(shop(), db(), Account::getInstance()).run(side, cart, bought);
+    }
+    ShopOutcome trade(int offer) { return DiamondTrade(db(), Account::getInstance()).run(offer); }
 
     // Screens that show the shop close here before it is rebuilt.
     virtual void beforeShopReload() {}

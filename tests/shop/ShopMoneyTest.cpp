@@ -91,10 +91,10 @@ TEST_F(ShopMoney, ACartOfTopPricesCannotWrapIntoAGain) {
     loadShop();
     Cart cart = cardsOf({0, 2});
     EXPECT_EQ(shop()->cartTotal(SHOP_CARD, cart), int64_t{4294967294});
-    EXPECT_EQ(shop()->purchase(SHOP_CARD, cart), SHOP_NEED_GOLD);
+    EXPECT_EQ(buy(SHOP_CARD, cart), SHOP_NEED_GOLD);
     EXPECT_EQ(queryInt("select GOLD from TB_ACCOUNT"), INT_MAX);
     // One of them the player can afford, and pays in full.
-    EXPECT_EQ(shop()->purchase(SHOP_CARD, cardsOf({0})), SHOP_DONE);
+    EXPECT_EQ(buy(SHOP_CARD, cardsOf({0})), SHOP_DONE);
     EXPECT_EQ(queryInt("select GOLD from TB_ACCOUNT"), 0);
 }
 
@@ -112,7 +112,7 @@ TEST_F(ShopMoney, ANegativePriceSellsNothing) {
 TEST_F(ShopMoney, TradesAndRewardsStopAtTheColumnsTop) {
     exec("update TB_ACCOUNT set GOLD=2147483600, DIAMOND=100");
     Account* account = loadAccount();
-    EXPECT_EQ(shop()->tradeDiamonds(0), SHOP_DONE);  // 100 gold for 5 diamonds
+    EXPECT_EQ(trade(0), SHOP_DONE);  // 100 gold for 5 diamonds
     EXPECT_EQ(rows("select GOLD, DIAMOND from TB_ACCOUNT"), std::vector<std::string>{"2147483647|95"});
     EXPECT_EQ(account->getGold(), INT_MAX);
     account->addGold(INT_MAX);  // a reward on top

@@ -40,7 +40,7 @@ TEST_F(ShopPurchaseTest, ThreeTenGoldCardsAndAWeaponPackCostFiftyFive) {
     Cart cart = take(shop()->getCardSlot(0), 3) + take(shop()->getCardPackSlot(), 1);
     EXPECT_EQ(shop()->cartTotal(SHOP_CARD, cart), 55);
     int foodBefore = inventoryRows(4000);
-    ASSERT_EQ(shop()->purchase(SHOP_CARD, cart), SHOP_DONE);
+    ASSERT_EQ(buy(SHOP_CARD, cart), SHOP_DONE);
     EXPECT_EQ(Account::getInstance()->getGold(), 945);
     EXPECT_EQ(gold(), 945);
     EXPECT_EQ(inventoryRows(4000), foodBefore + 3);
@@ -71,7 +71,7 @@ TEST_F(ShopPurchaseTest, WhatEachKindOfBoughtItemBecomes) {
     Cart cart =
         take(shop()->getCardSlot(2), 1) + take(shop()->getCardSlot(1), 1) + take(shop()->getCardSlot(0), 2);
     std::vector<eng::RefPtr<CustomSprite>> bought;
-    ASSERT_EQ(shop()->purchase(SHOP_CARD, cart, &bought), SHOP_DONE);
+    ASSERT_EQ(buy(SHOP_CARD, cart, &bought), SHOP_DONE);
     // A weapon card: a row of its own with no wear.
     ASSERT_EQ(account->getInventoryCards().size(), inventoryBefore + 1);
     Card* weapon = account->getInventoryCards().back().get();
@@ -95,7 +95,7 @@ TEST_F(ShopPurchaseTest, GearAndGearPacksBecomeOwnedWithTheirRows) {
     size_t bagBefore = account->getInventoryGears().size();
     Cart cart = take(shop()->getGearSlot(1), 1) + take(shop()->getGearPackSlot(), 1);
     ASSERT_EQ(shop()->cartTotal(SHOP_GEAR, cart), 800);
-    ASSERT_EQ(shop()->purchase(SHOP_GEAR, cart), SHOP_DONE);
+    ASSERT_EQ(buy(SHOP_GEAR, cart), SHOP_DONE);
     ASSERT_EQ(account->getInventoryGears().size(), bagBefore + 1);
     Gear* gear = account->getInventoryGears().back().get();
     EXPECT_EQ(gear->getRefID(), 18);
@@ -110,8 +110,8 @@ TEST_F(ShopPurchaseTest, GearAndGearPacksBecomeOwnedWithTheirRows) {
 
 TEST_F(ShopPurchaseTest, ACardSlotOfThreeBoughtTwiceKeepsOneAcrossARestart) {
     stock();
-    ASSERT_EQ(shop()->purchase(SHOP_CARD, take(shop()->getCardSlot(0), 1)), SHOP_DONE);
-    ASSERT_EQ(shop()->purchase(SHOP_CARD, take(shop()->getCardSlot(0), 1)), SHOP_DONE);
+    ASSERT_EQ(buy(SHOP_CARD, take(shop()->getCardSlot(0), 1)), SHOP_DONE);
+    ASSERT_EQ(buy(SHOP_CARD, take(shop()->getCardSlot(0), 1)), SHOP_DONE);
     EXPECT_EQ(storedSide(SHOP_CARD)[1], "4000|1|10");
     // A pack slot is stored with quantity 1 while it holds its pack.
     EXPECT_EQ(storedSide(SHOP_CARD)[0], "5000|1|25");
@@ -121,7 +121,7 @@ TEST_F(ShopPurchaseTest, ACardSlotOfThreeBoughtTwiceKeepsOneAcrossARestart) {
 
 TEST_F(ShopPurchaseTest, ASoldOutSlotStaysSoldOutAfterARestartUntilTheNextRestock) {
     stock();
-    ASSERT_EQ(shop()->purchase(SHOP_CARD, take(shop()->getCardSlot(1), 2)), SHOP_DONE);
+    ASSERT_EQ(buy(SHOP_CARD, take(shop()->getCardSlot(1), 2)), SHOP_DONE);
     loadShop();
     EXPECT_TRUE(shop()->getCardSlot(1)->isEmpty());
     step(201);
@@ -195,7 +195,7 @@ TEST_F(ShopPurchaseTest, RefusedPurchasesChangeNothing) {
         size_t inventoryBefore = account->getInventoryCards().size();
         clearLog();
 
-        EXPECT_EQ(shop()->purchase(SHOP_CARD, c.cart()), c.outcome);
+        EXPECT_EQ(buy(SHOP_CARD, c.cart()), c.outcome);
         EXPECT_EQ(snapshot(), saved);
         EXPECT_EQ(describeSide(SHOP_CARD), shelf);
         EXPECT_EQ(account->getGold(), goldBefore);
@@ -315,7 +315,7 @@ TEST_F(ShopPurchaseTest, DiamondTradesPayAndGiveTogether) {
         exec("update TB_ACCOUNT set GOLD=1000, DIAMOND=" + str(c.diamonds));
         if (c.dropPackTwo) exec("delete from TB_GEARPACK where ID=2");
         Account* account = loadAccount();
-        EXPECT_EQ(shop()->tradeDiamonds(c.offer), c.outcome);
+        EXPECT_EQ(trade(c.offer), c.outcome);
         EXPECT_EQ(rows("select GOLD, DIAMOND from TB_ACCOUNT"), std::vector<std::string>{c.account});
         EXPECT_EQ(str(account->getGold()) + "|" + str(account->getDiamond()), c.account);
         EXPECT_EQ(queryInt("select count(*) from TB_INVEN_GEARPACK where GEARPACK_ID=1"), c.packOne);
@@ -333,7 +333,7 @@ TEST_F(ShopPurchaseTest, AToolWithNoStackToJoinBecomesACardOfItsOwn) {
     exec("delete from TB_INVENTORY where CARD_ID=3000");
     loadAccount();
     stock();
-    ASSERT_EQ(shop()->purchase(SHOP_CARD, take(shop()->getCardSlot(1), 1)), SHOP_DONE);
+    ASSERT_EQ(buy(SHOP_CARD, take(shop()->getCardSlot(1), 1)), SHOP_DONE);
     EXPECT_EQ(rows("select COUNT from TB_INVENTORY where CARD_ID=3000"), std::vector<std::string>{"5"});
     Account* account = Account::getInstance();
     ASSERT_FALSE(account->getInventoryCards().empty());
@@ -374,7 +374,7 @@ TEST_F(ShopPurchaseTest, ASkillJoinsItsClassDeckWhenTheInventoryHasNone) {
                                                   CARD_SKILL, PANEL_CARD, 1, 0);
     ASSERT_TRUE(deckCard);
     first->getSkillCards().push_back(deckCard);
-    ASSERT_EQ(shop()->purchase(SHOP_CARD, take(shop()->getCardSlot(0), 2)), SHOP_DONE);
+    ASSERT_EQ(buy(SHOP_CARD, take(shop()->getCardSlot(0), 2)), SHOP_DONE);
     EXPECT_EQ(deckCard->getCount(), 4);
     EXPECT_EQ(rows("select COUNT from TB_DECK where ID=900"), std::vector<std::string>{"4"});
     EXPECT_EQ(queryInt("select count(*) from TB_INVENTORY where CARD_ID=2001"), 0);

@@ -11,6 +11,7 @@
 #include "db/DatabaseManager.h"
 #include "shop/Shop.h"
 #include "shop/ShopLayer.h"
+#include "shop/ShopPurchase.h"
 
 #include <cstdio>
 #include <vector>
@@ -72,10 +73,16 @@ KG_BENCHMARK(shop, "restocks with their writes, the shop page, and a full cart b
         int bought = 0;
         double cardCart = perCallWith(
             100, [&] { restock(SHOP_CARD); },
-            [&] { bought += shop->purchase(SHOP_CARD, fullCart(shop, SHOP_CARD)) == SHOP_DONE; });
+            [&] {
+                bought += ShopPurchase(shop, DatabaseManager::getInstance(), Account::getInstance())
+                              .run(SHOP_CARD, fullCart(shop, SHOP_CARD)) == SHOP_DONE;
+            });
         double gearCart = perCallWith(
             100, [&] { restock(SHOP_GEAR); },
-            [&] { bought += shop->purchase(SHOP_GEAR, fullCart(shop, SHOP_GEAR)) == SHOP_DONE; });
+            [&] {
+                bought += ShopPurchase(shop, DatabaseManager::getInstance(), Account::getInstance())
+                              .run(SHOP_GEAR, fullCart(shop, SHOP_GEAR)) == SHOP_DONE;
+            });
 
         std::printf("card side restock with its writes  %9.1f us\n", cards);
         std::printf("gear side restock with its writes  %9.1f us\n", gear);

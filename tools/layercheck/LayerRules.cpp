@@ -140,7 +140,9 @@ const std::vector<Group>& groups() {
             "Slot",
         }},
         {"shop", Layer::Manager, -1, {
+            "DiamondTrade",
             "Shop",
+            "ShopPurchase",
         }},
         {"shop", Layer::Screen, -1, {
             "ShopLayer",
