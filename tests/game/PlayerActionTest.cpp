@@ -339,6 +339,28 @@ const ActionCase kCases[] = {
                     ? Ran::DONE
                     : Ran::NOT_SAVED;
      }},
+    // A side quest given up once the guide quest is done: its list row, its
+    // dungeon's stages, then the emptied slot.
+    {"QuestGiveUp",
+     [](PlayerAction& t) {
+         QuestManager* board = QuestManager::getInstance();
+         Quest* guide = guideQuest();
+         ASSERT_NE(guide, nullptr);
+         ASSERT_TRUE(board->acceptQuest(guide, t.account()));
+         guide->setState(Quest::kComplete);
+         t.db()->update(guide, QUEST, guide->getID());
+         board->checkReloadAllQuest(1000);
+         Quest* side = board->getSlot(QuestManager::kTalkSlot).getQuest();
+         ASSERT_NE(side, nullptr);
+         ASSERT_TRUE(board->acceptQuest(side, t.account()));
+     },
+     "update on TB_QUEST_SLOT",
+     [](PlayerAction& t) {
+         QuestManager* board = QuestManager::getInstance();
+         Quest* side = board->getSlot(QuestManager::kTalkSlot).getQuest();
+         if (!side) return Ran::OTHER;
+         return board->giveUpQuest(side, t.account(), 2000) ? Ran::DONE : Ran::NOT_SAVED;
+     }},
     // Every tool of the inventory two more uses: the last tool's row is refused.
     {"AdRefill", nothing, "update on TB_INVENTORY when new.CARD_ID=3003",
      [](PlayerAction&) { return watchAd(ADS_REFILL, nullptr, 0.0f); }},
