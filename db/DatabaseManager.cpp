@@ -94,9 +94,28 @@ const char* const kProgressTables[] = {"TB_INVEN_GEARPACK",
                                        "TB_STAGE_INFO",
                                        "TB_QUESTLIST"};
 
-// Every row of the table as text, in a fixed order; none when it cannot be read.
-std::optional<std::vector<std::string>> tableRows(sqlite3* connection, const char* table) {
-    Statement rows(connection, std::string("select * from ") + table + " order by 1, 2, 3");
+// The table's columns by name, in the order the table declares them; none
+// when the table cannot be read.
+std::optional<std::vector<std::string>> tableColumns(sqlite3* connection, const char* table) {
+    Statement columns(connection, "select name from pragma_table_info(?) order by cid", {table});
+    std::vector<std::string> out;
+    while (columns.step()) out.push_back(columns.row().getText(0));
+    if (!columns.isDone() || out.empty()) return std::nullopt;
+    return out;
+}
+
+// Every row of the table as text, read by the columns given, in a fixed
+// order; none when it cannot be read.
+std::optional<std::vector<std::string>> tableRows(sqlite3* connection, const char* table,
+                                                  const std::vector<std::string>& columns) {
+    std::string list;
+    for (const std::string& column : columns) {
+        // A column's name as an SQL identifier (its own quotes doubled).
+        std::string quoted = "\"";
+        for (char ch : column) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        list += (list.empty() ? "" : ", ") + quoted + "\"";
+    }
+    Statement rows(connection, "select " + list + " from " + table + " order by 1, 2, 3");
     if (!rows.isPrepared()) return std::nullopt;
     std::vector<std::string> out;
     while (rows.step()) {
@@ -344,9 +363,8 @@ SaveCheck::Verdict DatabaseManager::repairAccountRow() {
 void DatabaseManager::recreateMissingUserTables() {
     std::vector<int> missing;
     for (int table = kFirstUserTable; table <= kLastUserTable; ++table) {
-        Statement exists(connection_,
-                         std::string("select count(*) from sqlite_master where type='table' and name='") +
-                             getTableName(table) + "'");
+        Statement exists(connection_, "select count(*) from sqlite_master where type='table' and name=?",
+                         {getTableName(table)});
         if (exists.step() && exists.row().getInt(0) == 0) missing.push_back(table);
     }
     if (missing.empty()) return;
@@ -367,9 +385,7 @@ void DatabaseManager::recreateMissingUserTables() {
 
 bool DatabaseManager::hasTable(const char* name) {
     if (!connection_) return false;
-    Statement exists(
-        connection_,
-        std::string("select count(*) from sqlite_master where type='table' and name='") + name + "'");
+    Statement exists(connection_, "select count(*) from sqlite_master where type='table' and name=?", {name});
     return exists.step() && exists.row().getInt(0) > 0;
 }
 
@@ -401,8 +417,15 @@ bool DatabaseManager::hasSave() {
     bool progress = false;
     for (const char* table : kProgressTables) {
         if (!hasTable(table)) continue;
-        auto saved = tableRows(connection_, table);
-        auto start = tableRows(fresh, table);
+        // Read by the starting table's columns; a table of another shape
+        // cannot be told from progress, so it counts as progress.
+        auto columns = tableColumns(fresh, table);
+        if (!columns || tableColumns(connection_, table) != columns) {
+            progress = true;
+            break;
+        }
+        auto saved = tableRows(connection_, table, *columns);
+        auto start = tableRows(fresh, table, *columns);
         if (!saved || !start || *saved != *start) {
             progress = true;
             break;

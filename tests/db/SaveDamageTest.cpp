@@ -354,6 +354,8 @@ TEST_F(SaveDamage, ProgressIsReadFromWhatTheSaveHolds) {
          "insert into TB_QUESTLIST(ID, QUEST_ID, ACCOUNT_ID, STATE) values (7, 1, 'guest', 0)", true},
         {"the shop restocked", "update TB_SHOP_CARD_SLOT set CARD_ID=1000, QUANTITY=3, COST=10 where ID=0",
          false},
+        // Rows the game cannot read column by column are not taken for nothing.
+        {"a progress table with a column of its own", "alter table TB_QUESTLIST add column NOTE text", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
