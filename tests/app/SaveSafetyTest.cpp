@@ -515,6 +515,55 @@ TEST_F(SaveSafety, ABackupThatCannotBeRestoredForWantOfRoomIsRestoredOnceThereIs
     EXPECT_EQ(save.text("select GOLD || '|' || PAYMENT from TB_ACCOUNT where ID='guest'"), "4321|42");
 }
 
+// A backup the game may not read now (its permissions) is no damaged copy:
+// the restore waits for it instead of passing it over for an older copy or a
+// fresh save, and it is restored once it can be read.
+TEST_F(SaveSafety, ABackupThatCannotBeOpenedNowIsRestoredOnceItCanBe) {
+    std::string data = dir("unreadable-backup");
+    std::filesystem::remove_all(data);
+    makeKeptSave(data);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(SaveBackup::takeBackup(data + "/db.sqltie", data + "/backups/"));
+    const std::string copy = data + "/backups/save-000001.sqltie";
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    std::ofstream(data + "/db.sqltie", std::ios::binary | std::ios::trunc) << std::string(8192, 'k');
+
+    // Root reads whatever the mode says: the game then runs as nobody, owning
+    // all of its data directory but the copy.
+    const bool root = geteuid() == 0;
+    if (root) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(data))
+            ASSERT_EQ(lchown(entry.path().c_str(), 65534, 65534), 0) << entry.path();
+        ASSERT_EQ(lchown(data.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(lchown(copy.c_str(), 0, 0), 0);
+        // The test's own folder is its owner's alone: nobody may pass through.
+        std::filesystem::permissions(std::filesystem::path(data).parent_path(),
+                                     std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
+    }
+    std::filesystem::permissions(copy, std::filesystem::perms::none);
+    const std::string as = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    const std::string refusedOut = out("unreadable-backup");
+    int status =
+        std::system((as + "env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + quote(KG_GAME_BINARY) +
+                     " --headless --seconds 1 --data-dir " + quote(data) + " >" + quote(refusedOut) + " 2>&1")
+                        .c_str());
+    std::string refused = readAll(refusedOut);
+    std::filesystem::permissions(copy,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(WIFEXITED(status)) << refused;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << refused;
+    EXPECT_NE(refused.find("cannot be read now"), std::string::npos) << refused;
+    EXPECT_EQ(refused.find("does not pass the check"), std::string::npos) << refused;
+    EXPECT_EQ(refused.find("No good backup"), std::string::npos) << refused;
+    EXPECT_TRUE(std::filesystem::exists(copy));
+
+    GameRun next = runGame("--headless --seconds 0 --data-dir " + quote(data), out("readable-backup"));
+    EXPECT_EQ(next.status, 0) << next.output;
+    EXPECT_NE(next.output.find("Save restored from the backup " + copy), std::string::npos) << next.output;
+    SaveFile save(data + "/db.sqltie");
+    EXPECT_EQ(save.text("select GOLD || '|' || PAYMENT from TB_ACCOUNT where ID='guest'"), "4321|42");
+}
+
 // With the settings file gone too, a save whose account a look-up by name
 // cannot find (a damaged index, a renamed row) was taken for a fresh one and
 // reset, its backups removed. Now the index is rebuilt, the row named again,
