@@ -462,10 +462,15 @@ void LoadingScene::runDatabaseSteps(eng::Scheduler* mainThread) {
     std::string where = eng::FileUtils::getWritablePath();
     if (!db->isOpen()) {
         if (db->isSaveUnavailable()) {
-            // Nothing was moved or changed: the next launch opens the same save.
-            stopTheGame(mainThread, "The save in " + where +
-                                        " cannot be used now: " + db->getUnavailableReason() +
-                                        " (nothing was changed; it opens again once that is mended)");
+            // Nothing was moved or changed but a damaged save set aside: the
+            // next launch goes on from the same files.
+            const std::string& keptAs = db->getUnavailableKeptAs();
+            std::string after = keptAs.empty()
+                                    ? std::string("nothing was changed; it opens again once that is mended")
+                                    : "the damaged save is kept as " + keptAs +
+                                          "; the game goes on from its backups once that is mended";
+            stopTheGame(mainThread, "The save in " + where + " cannot be used now: " +
+                                        db->getUnavailableReason() + " (" + after + ")");
         } else {
             stopTheGame(mainThread, "The save in " + where + " cannot be opened");
         }

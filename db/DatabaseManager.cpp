@@ -167,6 +167,7 @@ bool DatabaseManager::openDB() {
     closeDB();
     unavailable_ = false;
     unavailableReason_.clear();
+    unavailableKeptAs_.clear();
     std::error_code ec;
     // Never through a link: the save, its journal files or its WAL index
     // elsewhere would have the game write into another program's files.
@@ -207,16 +208,19 @@ bool DatabaseManager::openDB() {
         int damage = SaveFailure::isDamage(lastResultCode_) ? lastResultCode_ : SQLITE_CORRUPT;
         closeDB();
         if (!setDamagedFileAside(damage)) return markUnavailable("the damaged save could not be set aside");
+        // From here the damaged file is no longer where it was: the stop says so.
+        const std::string keptAs = damagedFilePath_;
         SaveBackup::Restore restore = SaveBackup::restoreNewest(path);
-        if (restore.result == SaveBackup::Restore::UNAVAILABLE) return markUnavailable(restore.reason);
+        if (restore.result == SaveBackup::Restore::UNAVAILABLE)
+            return markUnavailable(restore.reason, keptAs);
         existed = restore.result == SaveBackup::Restore::RESTORED;
         if (!existed) eng::log("No good backup of the save; starting with a fresh save");
         ok = openConnection() && configureConnection();
         if (!ok) {
-            if (!SaveFailure::isDamage(lastResultCode_)) return markUnavailable(unavailableReason_);
+            if (!SaveFailure::isDamage(lastResultCode_)) return markUnavailable(unavailableReason_, keptAs);
         } else if (existed) {
             SaveCheck::Verdict again = checkSaveAtOpen();
-            if (again == SaveCheck::UNREADABLE) return markUnavailable(unavailableReason_);
+            if (again == SaveCheck::UNREADABLE) return markUnavailable(unavailableReason_, keptAs);
             if (again == SaveCheck::DAMAGED) existed = false;
         }
     }
@@ -237,12 +241,19 @@ bool DatabaseManager::openDB() {
     return true;
 }
 
-bool DatabaseManager::markUnavailable(const std::string& reason) {
+bool DatabaseManager::markUnavailable(const std::string& reason, const std::string& damagedKeptAs) {
     closeDB();
     unavailable_ = true;
     unavailableReason_ = reason.empty() ? std::string("it cannot be read") : reason;
-    eng::log("The save %s cannot be used now: %s; nothing was moved or changed", getDatabasePath().c_str(),
-             unavailableReason_.c_str());
+    unavailableKeptAs_ = damagedKeptAs;
+    if (damagedKeptAs.empty()) {
+        eng::log("The save %s cannot be used now: %s; nothing was moved or changed",
+                 getDatabasePath().c_str(), unavailableReason_.c_str());
+    } else {
+        eng::log(
+            "The save %s cannot be used now: %s; the damaged save is kept as %s, nothing else was changed",
+            getDatabasePath().c_str(), unavailableReason_.c_str(), damagedKeptAs.c_str());
+    }
     eng::log("failed to create db");
     return false;
 }

@@ -315,6 +315,9 @@ public:
     // reason in the player's words ("the disk is full").
     bool isSaveUnavailable() const { return unavailable_; }
     const std::string& getUnavailableReason() const { return unavailableReason_; }
+    // Where the damaged save went when that open had set it aside before it
+    // had to stop (its backup could not be read now); empty when nothing moved.
+    const std::string& getUnavailableKeptAs() const { return unavailableKeptAs_; }
 
     std::string getDatabasePath() const;  // writable directory + "db.sqltie"
     sqlite3* getConnection() const { return connection_; }
@@ -351,7 +354,7 @@ private:
     SaveCheck::Verdict checkSaveAtOpen();
     SaveCheck::Verdict repairAccountRow();
     // The open ends with a save that cannot be used now; always false.
-    bool markUnavailable(const std::string& reason);
+    bool markUnavailable(const std::string& reason, const std::string& damagedKeptAs = std::string());
     // A write of the game's that did not reach the save: counted, and told
     // to the player (db/SaveRefusals.h) unless an action's transaction does.
     void writeRefused(const std::string& reason);
@@ -388,6 +391,7 @@ private:
     std::string damagedFilePath_;
     bool unavailable_ = false;
     std::string unavailableReason_;
+    std::string unavailableKeptAs_;
     BuilderFactory insertFactory_;
 
     const char* stepName_ = nullptr;  // the launch step running, or none

@@ -553,6 +553,11 @@ TEST_F(SaveSafety, ABackupThatCannotBeOpenedNowIsRestoredOnceItCanBe) {
     ASSERT_TRUE(WIFEXITED(status)) << refused;
     EXPECT_EQ(WEXITSTATUS(status), 1) << refused;
     EXPECT_NE(refused.find("cannot be read now"), std::string::npos) << refused;
+    // The damaged save did move: the stop names where, and claims no more.
+    EXPECT_NE(refused.find("the damaged save is kept as " + data + "/db.sqltie.damaged-"), std::string::npos)
+        << refused;
+    EXPECT_EQ(refused.find("nothing was changed"), std::string::npos) << refused;
+    EXPECT_EQ(refused.find("nothing was moved"), std::string::npos) << refused;
     EXPECT_EQ(refused.find("does not pass the check"), std::string::npos) << refused;
     EXPECT_EQ(refused.find("No good backup"), std::string::npos) << refused;
     EXPECT_TRUE(std::filesystem::exists(copy));
