@@ -7,9 +7,11 @@
 namespace {
 
 // What a run used up of its cards: food eaten or thrown, tool charges,
-// damage points of gear. A card gone from the deck and the hands is used up whole.
+// damage points of gear, and what buying them again costs. A card gone from
+// the deck and the hands is used up whole.
 struct Use {
     long food = 0, tools = 0, durability = 0;
+    double upkeep = 0;
 };
 
 std::map<int, const RunCard*> cardsOf(const RunState& s) {
@@ -27,15 +29,25 @@ Use used(const RunState& start, const RunState& end) {
         auto found = after.find(key);
         const RunCard* now = found == after.end() ? nullptr : found->second;
         switch (before->type) {
-            case CARD_FOOD:
-                use.food += now ? before->count - now->count : before->count;
+            case CARD_FOOD: {
+                int eaten = now ? before->count - now->count : before->count;
+                use.food += eaten;
+                use.upkeep += eaten * SimulationReport::CARD_PRICE;
                 break;
-            case CARD_TOOL:
-                use.tools += now ? before->count - now->count : before->count;
+            }
+            case CARD_TOOL: {
+                int charges = now ? before->count - now->count : before->count;
+                use.tools += charges;
+                use.upkeep += static_cast<double>(charges) * SimulationReport::CARD_PRICE /
+                              SimulationReport::TOOL_CHARGES_PER_CARD;
                 break;
+            }
             case CARD_GEAR: {
                 int durability = before->hand ? before->hand->getPhy() + before->hand->getMgc() : 0;
-                use.durability += now ? now->count - before->count : durability - before->count;
+                int worn = now ? now->count - before->count : durability - before->count;
+                use.durability += worn;
+                if (durability > 0)
+                    use.upkeep += static_cast<double>(worn) * SimulationReport::CARD_PRICE / durability;
                 break;
             }
             default:
@@ -76,6 +88,7 @@ void SimulationReport::Tally::add(const RunState& start, const RunState& end) {
     food += use.food;
     toolCharges += use.tools;
     durability += use.durability;
+    upkeep += use.upkeep;
 }
 
 void SimulationReport::Tally::interval(double& low, double& high) const {
@@ -122,6 +135,8 @@ std::string SimulationReport::table() const {
     row("food used per run", [](const Tally& t) { return fixed(t.perRun(t.food), 2); });
     row("tool charges per run", [](const Tally& t) { return fixed(t.perRun(t.toolCharges), 2); });
     row("weapon durability per run", [](const Tally& t) { return fixed(t.perRun(t.durability), 2); });
+    row("upkeep per run (gold)", [](const Tally& t) { return fixed(t.upkeepPerRun(), 2); });
+    row("net gold per attempt", [](const Tally& t) { return fixed(t.netGoldPerAttempt(), 2); });
     bool anyRevival = false;
     for (const Tally& t : tallies) anyRevival = anyRevival || t.revival;
     if (anyRevival)
@@ -142,7 +157,7 @@ std::string SimulationReport::table() const {
 std::string SimulationReport::tsvHeader() {
     return "place\tadventurer\tpolicy\tdeck\tmode\trevival\truns\tclears\tclear_rate\tclear_rate_low\t"
            "clear_rate_high\tmean_rooms\trooms\tgold_per_attempt\tfood_per_run\ttool_charges_per_run\t"
-           "durability_per_run\trevivals_per_run\tdeaths_by_room";
+           "durability_per_run\tupkeep_per_run\tnet_gold_per_attempt\trevivals_per_run\tdeaths_by_room";
 }
 
 std::string SimulationReport::tsv(const std::string& place, const std::string& adventurer,
@@ -157,6 +172,7 @@ std::string SimulationReport::tsv(const std::string& place, const std::string& a
                fixed(t.perRun(t.roomsReached), 2) + "\t" + std::to_string(t.rooms) + "\t" +
                fixed(t.perRun(t.gold), 3) + "\t" + fixed(t.perRun(t.food), 3) + "\t" +
                fixed(t.perRun(t.toolCharges), 3) + "\t" + fixed(t.perRun(t.durability), 3) + "\t" +
+               fixed(t.upkeepPerRun(), 3) + "\t" + fixed(t.netGoldPerAttempt(), 3) + "\t" +
                fixed(t.perRun(t.revivalsBought), 3) + "\t" + t.deaths() + "\n";
     }
     return out;

@@ -10,10 +10,16 @@
 // the place was played (a first clear or a replay, with or without the
 // revival) the clear rate with its 95% interval, the rooms reached, where
 // the runs died, the gold an attempt takes home, and what a run used up
-// (food cards, tool charges, weapon durability), as a table for people or as
-// tab-separated rows under a header line for tools.
+// (food cards, tool charges, weapon durability) with the gold it costs to
+// buy again at the shop's price of a card (10 gold a copy: a food card is
+// eaten once, a tool card brings 5 charges, a weapon its whole durability),
+// as a table for people or as tab-separated rows under a header line for
+// tools.
 class SimulationReport {
 public:
+    static constexpr int CARD_PRICE = 10;
+    static constexpr int TOOL_CHARGES_PER_CARD = 5;
+
     // The figures of one way of playing.
     struct Tally {
         std::string mode;  // "first", "replay", "block"
@@ -26,6 +32,7 @@ public:
         long food = 0;
         long toolCharges = 0;
         long durability = 0;
+        double upkeep = 0;  // gold
         int revivalsBought = 0;
         std::map<int, int> deathsByRoom;
 
@@ -35,6 +42,9 @@ public:
         // The 95% Wilson interval of the clear rate.
         void interval(double& low, double& high) const;
         double perRun(long total) const { return runs > 0 ? static_cast<double>(total) / runs : 0.0; }
+        double upkeepPerRun() const { return runs > 0 ? upkeep / runs : 0.0; }
+        // The gold an attempt takes home less what it used up.
+        double netGoldPerAttempt() const { return perRun(gold) - upkeepPerRun(); }
         // "3:0.041,4:0.020" of the deaths by room, as fractions of the runs.
         std::string deaths() const;
     };

@@ -246,6 +246,14 @@ bool Simulator::simulate(const Options& options, SimulationReport& report, std::
     SimulationSave save;
     std::string dir = options.dataDir.empty() ? eng::FileUtils::defaultWritablePath() : options.dataDir;
     if (!save.open(dir, error)) return false;
+    return simulate(options, save, report, placeName, adventurerName, deckName, error);
+}
+
+bool Simulator::simulate(const Options& options, const SimulationSave& save, SimulationReport& report,
+                         std::string& placeName, std::string& adventurerName, std::string& deckName,
+                         std::string& error) {
+    Place place;
+    if (!parsePlace(options.where, place, error)) return false;
     RunCatalogLoader loader(save.getConnection());
 
     // The adventurer: the class asked for, or the save's selected one.

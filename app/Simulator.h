@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class SimulationSave;
+
 // `kestrelgate --simulate WHERE --runs N ...`: plays runs of the run model
 // without a window, pictures or sound, from a copy of the save in memory
 // (never writing the player's save), and prints one table of the figures
@@ -57,4 +59,8 @@ public:
     // Runs the options' simulation; the report (empty title and a reason on failure).
     static bool simulate(const Options& options, SimulationReport& report, std::string& placeName,
                          std::string& adventurerName, std::string& deckName, std::string& error);
+    // The same on a save already open (the options' data directory is not read).
+    static bool simulate(const Options& options, const SimulationSave& save, SimulationReport& report,
+                         std::string& placeName, std::string& adventurerName, std::string& deckName,
+                         std::string& error);
 };
