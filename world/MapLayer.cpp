@@ -26,6 +26,8 @@ namespace {
 
 const float kFade = 0.3f;
 const float kFloorBesideEnterX = 559;
+const float kLockReasonX = 800;
+const float kLockReasonWidth = 320;
 const char* const kMainTutorial = SettingsKeys::MAIN_TUTORIAL;
 const char* const kDeckMessage = "The deck must\ncontain at least 12 cards.";
 
@@ -273,6 +275,13 @@ float MapLayer::stageY(float screenHeight, float revision, int index, int select
     return screenHeight - 820 - revision - offset;
 }
 
+std::string MapLayer::lockReason(int stageIndex) {
+    // Stage i + 1 (from 1) is unlocked by clearing stage i; the first stage
+    // is never locked, but says something sound all the same.
+    if (stageIndex <= 0) return "Locked";
+    return "Clear stage " + std::to_string(stageIndex) + " first";
+}
+
 void MapLayer::selectActionDungeonStage() {
     if (!selectedDungeon_) return;
     auto* detail = getChildByTag<eng::Sprite>(MAP_TAG_STAGE_DETAIL);
@@ -322,11 +331,23 @@ void MapLayer::selectActionDungeonStage() {
         }
     }
 
+    if (!stage->isPlayable()) {
+        // The reason stands where the enter button would be.
+        if (eng::RefPtr<eng::Label> reason =
+                eng::Label::createWithTTF(lockReason(selected), "fonts/bold.otf", 40,
+                                          eng::Size(kLockReasonWidth, 0), eng::TextHAlignment::CENTER)) {
+            reason->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+            reason->setPosition(kLockReasonX, 99);
+            reason->setTextColor(eng::Color4B(240, 220, 170, 255));
+            detail->addChild(reason, 0, MAP_DETAIL_TAG_LOCK_REASON);
+        }
+    }
+
     if (eng::RefPtr<eng::Sprite> floor = eng::Sprite::create("map/map_floor.png")) {
         floor->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        // Beside the enter button (769, 260 wide) the badge keeps clear of it;
-        // without the button it takes the button's side.
-        floor->setPosition(stage->isPlayable() ? kFloorBesideEnterX : 780, 99);
+        // Beside the enter button (769, 260 wide) or the reason a locked stage
+        // gives in its place, the badge keeps clear of it.
+        floor->setPosition(kFloorBesideEnterX, 99);
         const eng::Size& size = floor->getContentSize();
         if (eng::RefPtr<eng::Label> label =
                 eng::Label::createWithTTF(std::to_string(stage->getLastFloor()) + "F", "fonts/num.otf", 68,

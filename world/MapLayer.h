@@ -33,7 +33,8 @@ enum MapDetailTag {
     MAP_DETAIL_TAG_ENTER = 1,
     MAP_DETAIL_TAG_FLOOR = 2,
     MAP_DETAIL_TAG_BOSS_COVER = 3,
-    MAP_DETAIL_TAG_THUMBNAIL = 10,  // 10 + i for the i-th thumbnail, the boss last
+    MAP_DETAIL_TAG_LOCK_REASON = 4,  // why a locked stage has no enter button
+    MAP_DETAIL_TAG_THUMBNAIL = 10,   // 10 + i for the i-th thumbnail, the boss last
 };
 
 // The town's map page: one field map with the dungeon buttons placed on it
@@ -104,6 +105,9 @@ public:
     // detail's top edge goes.
     static float stageY(float screenHeight, float revision, int index, int selected, float h, float d);
     static float detailY(float stageCentreY, float h) { return stageCentreY - (h / 2 - 24); }
+    // What a locked stage (index from 0) says in place of the enter button:
+    // the stage before it unlocks it when cleared.
+    static std::string lockReason(int stageIndex);
 
     void cleanup() override;
 

@@ -81,7 +81,15 @@ TEST_F(MapLayerTest, ALockedStageShowsItsMonstersAndFloorsWithoutTheEnterButton)
     eng::Node* d = detail(map);
     EXPECT_EQ(d->getChildByTag(MAP_DETAIL_TAG_ENTER), nullptr);
     ASSERT_NE(d->getChildByTag(MAP_DETAIL_TAG_FLOOR), nullptr);
-    EXPECT_EQ(d->getChildByTag(MAP_DETAIL_TAG_FLOOR)->getPosition(), eng::Vec2(780, 99));
+    // In the enter button's place the stage says why it is locked, the floor
+    // badge beside it as beside the button.
+    auto* reason = dynamic_cast<eng::Label*>(d->getChildByTag(MAP_DETAIL_TAG_LOCK_REASON));
+    ASSERT_NE(reason, nullptr);
+    EXPECT_EQ(reason->getString(), "Clear stage 3 first");
+    EXPECT_EQ(d->getChildByTag(MAP_DETAIL_TAG_FLOOR)->getPosition(), eng::Vec2(559, 99));
+    EXPECT_LE(d->getChildByTag(MAP_DETAIL_TAG_FLOOR)->getBoundingBox().getMaxX(),
+              reason->getBoundingBox().getMinX());
+    EXPECT_LE(reason->getBoundingBox().getMaxX(), d->getContentSize().width);
     auto* floorLabel =
         dynamic_cast<eng::Label*>(d->getChildByTag(MAP_DETAIL_TAG_FLOOR)->getChildren().front().get());
     ASSERT_NE(floorLabel, nullptr);
@@ -95,6 +103,19 @@ TEST_F(MapLayerTest, ALockedStageShowsItsMonstersAndFloorsWithoutTheEnterButton)
     EXPECT_EQ(picture->getTexture()->getPath(), "dungeon/daily_dungeon/3.png");
     // Tapping the selected stage again changes nothing.
     EXPECT_FALSE(tapStage(map, 3));
+    // An unlocked stage has the enter button and no reason.
+    ASSERT_TRUE(tapStage(map, 0));
+    step(0.5);
+    EXPECT_NE(d->getChildByTag(MAP_DETAIL_TAG_ENTER), nullptr);
+    EXPECT_EQ(d->getChildByTag(MAP_DETAIL_TAG_LOCK_REASON), nullptr);
+}
+
+TEST(MapLockReason, NamesTheStageWhoseClearUnlocksIt) {
+    struct Case {
+        int index;
+        const char* reason;
+    } cases[] = {{1, "Clear stage 1 first"}, {4, "Clear stage 4 first"}, {0, "Locked"}};
+    for (const Case& c : cases) EXPECT_EQ(MapLayer::lockReason(c.index), c.reason) << c.index;
 }
 
 TEST_F(MapLayerTest, ABossStageShowsOneMoreThumbnailUnderTheBossCover) {

@@ -1,6 +1,7 @@
 #include "MapPainter.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "Draw.h"
 #include "IconSet.h"
@@ -138,9 +139,16 @@ void MapPainter::paint(cairo_t* cr, const ManifestEntry& e, const PaintKit& kit)
                        a.accent, Palette::outline(), 4);
         }
         if (kind == "vista") {
+            // The stage's number (stage=INDEX from 0 shows INDEX + 1) under the
+            // word STAGE, low enough to stay clear of the town's top bar.
             Palette::Scheme g = Palette::get("gold");
-            Draw::badge(cr, W * 0.1, H * 0.3, H * 0.17, g);
-            Draw::text(cr, kit.fonts, "display", e.get("label", "1"), W * 0.1, H * 0.3, H * 0.18, {1, 1, 1},
+            const double cx = W * 0.11, cy = H * 0.56, r = H * 0.19;
+            Draw::badge(cr, cx, cy, r, g);
+            std::string number = e.get("label", "1");
+            if (e.has("stage")) number = std::to_string(std::atoi(e.get("stage").c_str()) + 1);
+            Draw::text(cr, kit.fonts, "display", "STAGE", cx, cy - r * 0.42, r * 0.3, {1, 1, 1},
+                       Palette::outline(), 3);
+            Draw::text(cr, kit.fonts, "display", number, cx, cy + r * 0.18, r * 0.8, {1, 1, 1},
                        Palette::outline(), 4);
         }
         cairo_rectangle(cr, 3, 3, W - 6, H - 6);
