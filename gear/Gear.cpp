@@ -1,5 +1,6 @@
 #include "gear/Gear.h"
 
+#include "cards/Character.h"
 #include "db/ObjectLoader.h"
 #include "gear/PassivePass.h"
 #include "gear/SkillActive.h"
@@ -243,4 +244,17 @@ void Gear::updateTurn() {
 
 void Gear::acquire() {
     ObjectLoader::getCurrent()->acquireGear(this);
+}
+
+std::string Gear::classWords(int usingClass) {
+    if (usingClass == 0 || (usingClass & CLASS_ALL) == CLASS_ALL) return "Any class";
+    static const char* const names[] = {"Barbarian", "Assassin", "Mage",   "Warrior",  "Druid",
+                                        "Monk",      "Cleric",   "Archer", "Sorcerer", "Adventurer"};
+    std::string words;
+    for (int bit = 0; bit < 10; ++bit) {
+        if ((usingClass & (1 << bit)) == 0) continue;
+        if (!words.empty()) words += " / ";
+        words += names[bit];
+    }
+    return words.empty() ? "Any class" : words;
 }

@@ -110,6 +110,9 @@ public:
     int getBonus(Selector_Stat s) const;
     // Whether an adventurer of this class may wear it (no restriction, or a shared bit).
     bool isUsableBy(int classType) const { return usingClass_ == 0 || (usingClass_ & classType) != 0; }
+    // Who may wear gear of a using-class value, in words: "Any class", or
+    // the classes' names joined by " / " ("Barbarian / Mage").
+    static std::string classWords(int usingClass);
 
     // Rebuilds the sprite as a slot panel or a card panel; false when a
     // picture or label cannot be made (and for any other selector).

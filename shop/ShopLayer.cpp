@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "app/PopupLayer.h"
+#include "battle/RegionClass.h"
 #include "cards/Card.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
@@ -239,6 +240,15 @@ bool ShopLayer::init() {
         quantity->setPosition(kQuantityX[n], 928);
         addChild(quantity, 5, TAG_QUANTITY + n);
     }
+    for (int n = 0; n < Shop::ITEM_SLOTS; ++n) {
+        // In the quantity's place, which the gear tab does not show.
+        auto classes = eng::Label::createWithTTF("", kBold, 28, eng::Size(GEAR_CLASS_WIDTH, 0),
+                                                 eng::TextHAlignment::CENTER);
+        if (!classes) return false;
+        classes->enableOutline(eng::Color4B(40, 40, 40, 255), 2);
+        classes->setPosition(kQuantityX[n], GEAR_CLASS_Y);
+        addChild(classes, 5, TAG_GEAR_CLASS + n);
+    }
     for (int n = 0; n <= Shop::ITEM_SLOTS; ++n) {
         auto price = eng::Label::createWithTTF("0", kNumber, 60);
         auto soldOut = eng::Label::createWithTTF("sold\nout", kBold, 60);
@@ -334,6 +344,26 @@ void ShopLayer::initScrollView() {
         button->addTouchEventListener([this, offer](eng::Ref*, eng::Button::TouchEventType type) {
             if (type == eng::Button::TouchEventType::ENDED) touchOffer(offer);
         });
+        // The price, on a dark plate under the picture's top edge.
+        const eng::Size picture = button->getContentSize();
+        if (eng::RefPtr<eng::Sprite> plate = eng::Sprite::create("popup/button.png")) {
+            plate->setPosition(picture.width / 2, picture.height - 30);
+            plate->setScale(1.1f, 0.62f);
+            plate->setColor(eng::Color3B(60, 60, 80));
+            button->addChild(plate, 1);
+        }
+        if (eng::RefPtr<eng::Sprite> diamond = eng::Sprite::create("mainframe/diamond.png")) {
+            diamond->setScale(0.7f);
+            diamond->setPosition(picture.width / 2 - 52, picture.height - 30);
+            button->addChild(diamond, 2);
+        }
+        const DiamondOffer& o = Shop::getDiamondOffers()[static_cast<size_t>(offer)];
+        if (auto price = eng::Label::createWithTTF(std::to_string(o.diamonds), kNumber, 46)) {
+            price->setAnchorPoint(eng::Vec2(0, 0.5f));
+            price->setPosition(picture.width / 2 - 26, picture.height - 30);
+            price->enableOutline(eng::Color4B(30, 30, 40, 255), 2);
+            button->addChild(price, 2, TAG_OFFER_PRICE + offer);
+        }
         view->addChild(button);
     }
     addChild(view, 2, TAG_OFFERS);
@@ -402,6 +432,8 @@ void ShopLayer::settingShopUI() {
             quantity->setVisible(currentTab_ == TAB_CARD);
     for (int n = 0; n <= Shop::ITEM_SLOTS; ++n)
         if (eng::Node* price = getChildByTag(TAG_PRICE + n)) price->setVisible(!cash);
+    for (int n = 0; n < Shop::ITEM_SLOTS; ++n)
+        if (eng::Node* classes = getChildByTag(TAG_GEAR_CLASS + n)) classes->setVisible(gear);
     for (int tag : {TAG_NEXT_ITEMS, TAG_TIMER, TAG_BILL, TAG_CART, TAG_BUY})
         if (eng::Node* node = getChildByTag(tag)) node->setVisible(!cash);
     if (eng::Node* offers = getChildByTag(TAG_OFFERS)) offers->setVisible(cash);
@@ -448,6 +480,7 @@ void ShopLayer::updateQuantity() {
             [this, side](const eng::RefPtr<CustomSprite>& item) { return !isInCart(side, item.get()); }));
         if (eng::Label* quantity = label(TAG_QUANTITY + n)) quantity->setString(std::to_string(left));
     }
+    updateGearClasses();
 }
 
 void ShopLayer::updateCost() {
@@ -515,6 +548,23 @@ void ShopLayer::refresh() {
     updateSoldOut();
     updateBill();
     updateTotalCost();
+}
+
+void ShopLayer::updateGearClasses() {
+    const int wearer = selectedClass();
+    for (int n = 0; n < Shop::ITEM_SLOTS; ++n) {
+        eng::Label* classes = label(TAG_GEAR_CLASS + n);
+        if (!classes) continue;
+        const auto& items = shop_->getItemSlot(SHOP_GEAR, n)->getItems();
+        // An offer taken into the cart leaves its slot's line empty.
+        Gear* gear = items.empty() || isInCart(SHOP_GEAR, items.front().get())
+                         ? nullptr
+                         : dynamic_cast<Gear*>(items.front().get());
+        classes->setString(gear ? Gear::classWords(gear->getUsingClass()) : std::string());
+        // What the adventurer in the pub cannot wear is marked.
+        const bool wearable = !gear || gear->isUsableBy(wearer);
+        classes->setTextColor(wearable ? eng::Color4B(236, 236, 236, 255) : eng::Color4B(255, 150, 120, 255));
+    }
 }
 
 void ShopLayer::restocked(ShopSelector side) {
@@ -734,6 +784,27 @@ void ShopLayer::successBuyItems() {
         createMorePopup("You need more gold.");
         return;
     }
+    // Gear the adventurer in the pub cannot wear is bought only when the
+    // player says so.
+    const std::vector<Gear*> unwearable =
+        side == SHOP_GEAR ? unwearableGear(cart, selectedClass()) : std::vector<Gear*>();
+    if (!unwearable.empty()) {
+        eng::RefPtr<PopupLayer> popup = PopupLayer::create([this] { buyCart(); }, nullptr, POPUP_CONFIRM,
+                                                           unwearableQuestion(unwearable, selectedClass()));
+        if (!popup) return;
+        popup->setOpacity(0);
+        addChild(popup, 10, TAG_POPUP);
+        popup->runAction(eng::FadeIn::create(0.3f));
+        return;
+    }
+    buyCart();
+}
+
+void ShopLayer::buyCart() {
+    if (currentTab_ == TAB_CASH || selected_) return;
+    ShopSelector side = getCurrentSide();
+    auto& cart = getCart(side);
+    if (cart.empty()) return;
     switch (ShopPurchase(shop_, DatabaseManager::getInstance(), Account::getInstance()).run(side, cart)) {
         case SHOP_DONE:
             // The town's currencies and lists hear of it from the account's notice.
@@ -747,6 +818,32 @@ void ShopLayer::successBuyItems() {
             eng::log("Shop purchase refused; the cart stays as it is");
             break;
     }
+}
+
+std::vector<Gear*> ShopLayer::unwearableGear(const std::vector<eng::RefPtr<CustomSprite>>& cart,
+                                             int classType) {
+    std::vector<Gear*> out;
+    for (const eng::RefPtr<CustomSprite>& item : cart) {
+        auto* gear = item && item->getDetailType() == 2 ? dynamic_cast<Gear*>(item.get()) : nullptr;
+        if (gear && !gear->isUsableBy(classType)) out.push_back(gear);
+    }
+    return out;
+}
+
+std::string ShopLayer::unwearableQuestion(const std::vector<Gear*>& gear, int classType) {
+    std::string names;
+    for (size_t i = 0; i < gear.size() && i < 3; ++i) names += (i ? ", " : "") + gear[i]->getGearName();
+    if (gear.size() > 3) names += " and more";
+    return "The " + Gear::classWords(classType) + " cannot wear\n" + names + ".\nBuy anyway?";
+}
+
+int ShopLayer::selectedClass() {
+    Account* account = Account::getInstance();
+    const auto& regions = account->getRegions();
+    const int index = account->getSelectedCharacter();
+    if (index < 0 || index >= static_cast<int>(regions.size()) || !regions[static_cast<size_t>(index)])
+        return CLASS_ALL;  // no adventurer chosen: nothing to warn of
+    return static_cast<int>(regions[static_cast<size_t>(index)]->getType());
 }
 
 void ShopLayer::touchOffer(int offer) {

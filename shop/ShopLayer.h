@@ -11,6 +11,7 @@
 #include <vector>
 
 class CustomSprite;
+class Gear;
 
 namespace eng {
 class Label;
@@ -50,6 +51,8 @@ public:
     static constexpr int TAG_SOLD_OUT = 7000;  // the pack; 7001 ... 7003 the slots
     static constexpr int TAG_DUST_PANEL = 6001;
     static constexpr int TAG_DUST_ICON = 6002;
+    static constexpr int TAG_GEAR_CLASS = 8000;   // + slot: who may wear the gear slot's offer
+    static constexpr int TAG_OFFER_PRICE = 9000;  // + offer: the diamonds on an offer's button
 
     static constexpr int ITEM_Z = 4;              // shelf and cart items at rest
     static constexpr int HELD_Z = 20;             // the item under the finger
@@ -62,6 +65,8 @@ public:
     static constexpr float CART_FRAME = 44.0f;    // the cart picture's frame, which the bill stays under
     static constexpr float PACK_WIDTH = 246.0f;
     static constexpr float PACK_HEIGHT = 402.0f;
+    static constexpr float GEAR_CLASS_WIDTH = 240.0f;  // the box of a gear offer's class line
+    static constexpr float GEAR_CLASS_Y = 906.0f;      // between the card's foot and its price
 
     static eng::RefPtr<ShopLayer> create();
     // The page alone in a scene, with a listener that hands it the touches
@@ -85,6 +90,13 @@ public:
     // The word of a card pack's bill line by its pack type.
     static std::string packWord(int packType);
     static std::string cardWord(int cardType);
+    // The gear of a cart that an adventurer of the class cannot wear, and the
+    // question asked before such gear is bought.
+    static std::vector<Gear*> unwearableGear(const std::vector<eng::RefPtr<CustomSprite>>& cart,
+                                             int classType);
+    static std::string unwearableQuestion(const std::vector<Gear*>& gear, int classType);
+    // The class of the adventurer chosen in the pub (every class when none is).
+    static int selectedClass();
 
     // ---- Interface --------------------------------------------------------
     void initData();
@@ -98,6 +110,8 @@ public:
     void updateSoldOut();
     void updateBill();
     void updateTotalCost();
+    // The gear tab's line under each offer: who may wear it.
+    void updateGearClasses();
     void updateDust();
     void updateTimer(float dt);
 
@@ -129,6 +143,8 @@ private:
     bool init() override;
     void placeSide(ShopSelector side);
     void refresh();
+    // Pays for the cart of the side in view and takes its goods.
+    void buyCart();
     void restocked(ShopSelector side);
     // The scale an item rests at: packs at their shelf size, others 1.
     void restScale(CustomSprite* item) const;

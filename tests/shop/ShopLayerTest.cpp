@@ -8,8 +8,12 @@
 #include "engine/Button.h"
 #include "engine/ResourceStats.h"
 #include "shop/ShopLayer.h"
+#include "battle/RegionClass.h"
+#include "cards/Character.h"
+#include "gear/Gear.h"
 
 #include <algorithm>
+#include <functional>
 
 class ShopLayerTest : public ShopTest {
 protected:
@@ -357,4 +361,92 @@ TEST_F(ShopLayerTest, TheDiamondTabBuysGoldAfterTheQuestion) {
     tap(ok.x, ok.y);
     step(0.5);
     EXPECT_EQ(rows("select GOLD, DIAMOND from TB_ACCOUNT"), std::vector<std::string>{"1100|95"});
+}
+
+TEST(GearClassWords, NamesWhoMayWearIt) {
+    struct Case {
+        int usingClass;
+        const char* words;
+    } cases[] = {{0, "Any class"},
+                 {1023, "Any class"},
+                 {CLASS_BARBARIAN, "Barbarian"},
+                 {CLASS_MAGE, "Mage"},
+                 {CLASS_ASSASSIN | CLASS_MAGE, "Assassin / Mage"}};
+    for (const Case& c : cases) EXPECT_EQ(Gear::classWords(c.usingClass), c.words) << c.usingClass;
+}
+
+// Each gear offer says who may wear it; buying gear the adventurer chosen in
+// the pub cannot wear asks first (Cancel buys nothing), wearable gear is
+// bought at once; each diamond offer shows its price.
+TEST_F(ShopLayerTest, GearOffersNameTheirClassAndUnwearableGearAsksFirst) {
+    stock();
+    // The mage: the Slayer's Helm (gear 6, slot 0) is the Barbarian's.
+    Account* account = Account::getInstance();
+    int mage = -1;
+    for (size_t i = 0; i < account->getRegions().size(); ++i)
+        if (account->getRegions()[i]->getType() == CLASS_MAGE) mage = static_cast<int>(i);
+    ASSERT_GE(mage, 0);
+    account->setSelectedCharacter(mage);
+    ShopLayer* page = open();
+    ASSERT_TRUE(page);
+    tap(743, 1469);  // the gear tab
+    step(0.5);
+    ASSERT_EQ(page->getCurrentTab(), ShopLayer::TAB_GEAR);
+    EXPECT_EQ(text(page, ShopLayer::TAG_GEAR_CLASS), "Barbarian");
+    EXPECT_EQ(text(page, ShopLayer::TAG_GEAR_CLASS + 1), "Any class");
+    EXPECT_EQ(text(page, ShopLayer::TAG_GEAR_CLASS + 2), "Any class");
+    for (int n = 0; n < 3; ++n) EXPECT_TRUE(shown(page, ShopLayer::TAG_GEAR_CLASS + n)) << n;
+    screenshot("shop_gear_classes");
+
+    const int64_t gold = account->getGold();
+    dragTo(eng::Vec2(439, 1095), kInCart);
+    ASSERT_EQ(page->getCart(SHOP_GEAR).size(), 1u);
+    tap(810, 371);
+    step(0.5);
+    auto* question = page->getChildByTag<PopupLayer>(ShopLayer::TAG_POPUP);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->getMessage(), "The Mage cannot wear\nSlayer's Helm.\nBuy anyway?");
+    EXPECT_EQ(question->getType(), POPUP_CONFIRM);
+    screenshot("shop_unwearable_question");
+    tapNode(question->getCancelButton());
+    step(0.5);
+    EXPECT_EQ(account->getGold(), gold);
+    EXPECT_EQ(page->getCart(SHOP_GEAR).size(), 1u);
+    EXPECT_EQ(queryInt("select count(*) from TB_GEAR_INVENTORY where GEAR_ID=6"), 0);
+    tap(810, 371);
+    step(0.5);
+    question = page->getChildByTag<PopupLayer>(ShopLayer::TAG_POPUP);
+    ASSERT_NE(question, nullptr);
+    tapNode(question->getOkButton());
+    step(0.5);
+    EXPECT_EQ(account->getGold(), gold - 600);
+    EXPECT_EQ(queryInt("select count(*) from TB_GEAR_INVENTORY where GEAR_ID=6"), 1);
+    EXPECT_EQ(text(page, ShopLayer::TAG_GEAR_CLASS), "");  // sold out
+
+    // Gear anyone may wear: no question.
+    dragTo(eng::Vec2(689, 1095), kInCart);
+    tap(810, 371);
+    step(0.5);
+    EXPECT_EQ(page->getChildByTag(ShopLayer::TAG_POPUP), nullptr);
+    EXPECT_EQ(account->getGold(), gold - 900);
+
+    tap(931, 1469);  // the diamond tab
+    step(0.5);
+    eng::Node* offers = page->getChildByTag(ShopLayer::TAG_OFFERS);
+    ASSERT_NE(offers, nullptr);
+    std::vector<std::string> prices;
+    for (int offer = 0; offer < 6; ++offer) {
+        std::function<eng::Label*(eng::Node*)> find = [&](eng::Node* node) -> eng::Label* {
+            for (const eng::RefPtr<eng::Node>& child : node->getChildren()) {
+                if (child->getTag() == ShopLayer::TAG_OFFER_PRICE + offer)
+                    if (auto* label = dynamic_cast<eng::Label*>(child.get())) return label;
+                if (eng::Label* deeper = find(child.get())) return deeper;
+            }
+            return nullptr;
+        };
+        eng::Label* price = find(offers);
+        prices.push_back(price && price->isVisible() ? price->getString() : "-");
+    }
+    EXPECT_EQ(prices, (std::vector<std::string>{"5", "15", "50", "60", "95", "450"}));
+    screenshot("shop_diamond_prices");
 }

@@ -11,6 +11,7 @@
 #include "engine/ResourceStats.h"
 #include "engine/SettingsStore.h"
 #include "shop/ShopLayer.h"
+#include "app/PopupLayer.h"
 #include "town/MainFrame.h"
 
 #include <sqlite3.h>
@@ -86,6 +87,13 @@ TEST_F(ShopRun, ATownShopPurchaseByTouch) {
     int gearCost = std::atoi(total(page).c_str());
     tap(810, 371);
     step(0.5);
+    // Gear the adventurer cannot wear is bought once the player agrees.
+    if (!ShopLayer::unwearableGear(page->getCart(SHOP_GEAR), ShopLayer::selectedClass()).empty()) {
+        auto* question = page->getChildByTag<PopupLayer>(ShopLayer::TAG_POPUP);
+        ASSERT_NE(question, nullptr);
+        tapNode(question->getOkButton());
+        step(0.5);
+    }
     EXPECT_EQ(queryInt("select GOLD from TB_ACCOUNT"), 1000 - cost - gearCost);
     EXPECT_EQ(queryInt("select count(*) from TB_GEAR_INVENTORY"), 11);
 
