@@ -286,6 +286,11 @@ void GameScene::onKeyReleased(eng::KeyCode key) {
         if (auto* guide = dynamic_cast<BattleGuide*>(child.get())) guide->close();
         return;
     }
+    // A story talk takes the key as a tap on its line: no question opens under it.
+    if (auto* talk = getChildByTag<TalkLayer>(TalkLayer::TAG_ON_BATTLE)) {
+        if (!talk->isEnding()) talk->onBackKey();
+        return;
+    }
     askExit();
 }
 

@@ -7,9 +7,12 @@
 #include "db/Account.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
+#include "engine/Button.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 #include "gear/Gear.h"
 #include "quests/QuestLayer.h"
@@ -24,6 +27,7 @@ const eng::Color3B kSpeakerText(247, 247, 247);
 const eng::Color3B kNarrationText(162, 162, 162);
 constexpr float kPortraitY = 630.0f;
 constexpr int kFadeTag = 7001;
+const char* const kHoldKey = "talk_hold_to_skip";
 
 int letterCount(const std::string& text) {
     int count = 0;
@@ -79,6 +83,14 @@ float TalkLayer::typingSeconds(const std::string& text) {
     return static_cast<float>(letterCount(text)) / kLettersPerSecond;
 }
 
+std::string TalkLayer::seenKey(const Quest* quest, int timing) {
+    return "TALK_SEEN_" + std::to_string(quest ? quest->getID() : -1) + "_" + std::to_string(timing);
+}
+
+bool TalkLayer::wasSeen(const Quest* quest, int timing) {
+    return quest && eng::SettingsStore::getInstance().getBoolForKey(seenKey(quest, timing), false);
+}
+
 eng::RefPtr<TalkLayer> TalkLayer::create(Quest* quest, int timing) {
     if (!quest || quest->getTalks().empty()) return nullptr;
     if (linesFor(quest, timing).empty()) return nullptr;
@@ -124,8 +136,28 @@ bool TalkLayer::initWithQuest(Quest* quest, int timing) {
     textLabel_->setTextColor(eng::Color4B(247, 247, 247, 255));
     addChild(textLabel_, 4, TAG_TEXT);
 
+    seenBefore_ = wasSeen(quest, timing);
+    createSkipButton();
     updateChildren();
     return true;
+}
+
+void TalkLayer::createSkipButton() {
+    skipButton_ = eng::Button::create("popup/button.png");
+    if (!skipButton_) return;  // the scene still ends by a held touch
+    skipButton_->setTitleFontName("fonts/bold.otf");
+    skipButton_->setTitleFontSize(44);
+    skipButton_->setTitleText("Skip");
+    skipButton_->setPressedActionEnabled(true);
+    // Top right, clear of the portrait's face and the panel.
+    const float top = eng::Director::getInstance()->getWinSize().height -
+                      static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+    skipButton_->setPosition(970, top - 90);
+    skipButton_->addTouchEventListener([this](eng::Ref*, eng::Button::TouchEventType type) {
+        if (type == eng::Button::TouchEventType::ENDED) skip();
+    });
+    skipButton_->setVisible(seenBefore_);
+    addChild(skipButton_, 5, TAG_SKIP);
 }
 
 eng::RefPtr<eng::Label> TalkLayer::createTextLabel() {
@@ -212,6 +244,13 @@ void TalkLayer::showPortrait(Talk* talk) {
 
 void TalkLayer::onModalTouchBegan(eng::Touch* /*touch*/) {
     onTouchBegan();
+    // Held down long enough, the touch ends the scene.
+    unschedule(kHoldKey);
+    scheduleOnce([this](float) { skip(); }, kHoldToSkipSeconds, kHoldKey);
+}
+
+void TalkLayer::onModalTouchEnded(eng::Touch* /*touch*/) {
+    unschedule(kHoldKey);
 }
 
 void TalkLayer::onTouchBegan() {
@@ -229,6 +268,8 @@ void TalkLayer::nextTalk() {
     if (ending_) return;
     ++index_;
     if (index_ < getLineCount()) {
+        // Past the first line, every scene can be skipped.
+        if (skipButton_) skipButton_->setVisible(true);
         updateChildren();
         return;
     }
@@ -236,8 +277,20 @@ void TalkLayer::nextTalk() {
     finishScene();
 }
 
+void TalkLayer::skip() {
+    if (ending_ || getNumberOfRunningActions() > 0) return;
+    textLabel_->stopAllActions();
+    textLabel_->setVisible(true);
+    textLabel_->setVisibleLetterCount(-1);
+    index_ = getLineCount() - 1;
+    finishScene();
+}
+
 void TalkLayer::finishScene() {
     ending_ = true;
+    unschedule(kHoldKey);
+    if (skipButton_) skipButton_->setVisible(false);
+    if (quest_) eng::SettingsStore::getInstance().setBoolForKey(seenKey(quest_.get(), timing_), true);
     eng::Node* owner = getParent();
     auto* questPage = owner ? dynamic_cast<QuestLayer*>(owner->getChildByTag(TAG_QUEST_PAGE)) : nullptr;
     auto* tour = dynamic_cast<TutorialHost*>(owner);

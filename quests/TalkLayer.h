@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace eng {
+class Button;
 class Label;
 class Sprite;
 }  // namespace eng
@@ -23,7 +24,9 @@ class RegionClass;
 // for a quest that waits for the player's decision, opens the accept panel on
 // the owner's quest page. The quest page and the battle scene create it; while
 // it is shown it takes every touch itself, so nothing under it (the settings
-// button, the page behind) hears one.
+// button, the page behind) hears one. The player can end it at once: its Skip
+// button (there from the first line for a scene seen to its end before, from
+// the second otherwise) or a touch held down; the back key acts as a tap.
 class TalkLayer : public eng::ModalLayer {
 public:
     static constexpr int TAG_TEXT = 0;
@@ -37,6 +40,9 @@ public:
     static constexpr float kLettersPerSecond = 30.0f;
     static constexpr float kSpeakerChangeDelay = 0.4f;
     static constexpr float kSameSpeakerDelay = 0.01f;
+    // A touch held this long ends the scene.
+    static constexpr float kHoldToSkipSeconds = 0.8f;
+    static constexpr int TAG_SKIP = 5;
 
     // What follows the last line, chosen by the quest.
     enum class Ending { NONE, ACCEPT_PANEL, TUTORIAL_ACCEPT_PANEL };
@@ -53,9 +59,18 @@ public:
     static Ending endingFor(const Quest* quest, bool tutorialRunning);
     // The typing time of a line.
     static float typingSeconds(const std::string& text);
+    // The settings key that remembers a quest's scene for a timing was seen
+    // to its end (or skipped), and whether it was.
+    static std::string seenKey(const Quest* quest, int timing);
+    static bool wasSeen(const Quest* quest, int timing);
 
     void onTouchBegan();
     void nextTalk();
+    // Ends the scene at once, as after its last line (the accept panel follows
+    // where it would). Nothing while it fades in or is already ending.
+    void skip();
+    // The back key: the same as a tap on the line.
+    void onBackKey() { onTouchBegan(); }
     // 0 starts the talk music, 2 gives the owner its music back.
     void playTalkBGM(int which);
 
@@ -68,9 +83,12 @@ public:
     eng::Sprite* getBackgroundHolder() const { return backgroundHolder_.get(); }
     const std::string& getCurrentBackground() const { return currentBackground_; }
     float getTypingDelay() const { return typingDelay_; }
+    eng::Button* getSkipButton() const { return skipButton_.get(); }
+    bool isEnding() const { return ending_; }
 
 protected:
     void onModalTouchBegan(eng::Touch* touch) override;
+    void onModalTouchEnded(eng::Touch* touch) override;
 
 private:
     TalkLayer() = default;
@@ -78,6 +96,7 @@ private:
     void updateChildren();
     void showPortrait(Talk* talk);
     void finishScene();
+    void createSkipButton();
 
     eng::RefPtr<Quest> quest_;
     int timing_ = 0;
@@ -89,9 +108,11 @@ private:
     eng::Color3B textColor_{247, 247, 247};
     float typingDelay_ = kSpeakerChangeDelay;
     bool ending_ = false;
+    bool seenBefore_ = false;
 
     eng::RefPtr<eng::Sprite> backgroundHolder_;
     eng::RefPtr<eng::Sprite> portraitHolder_;
     eng::RefPtr<eng::Label> nameLabel_;
     eng::RefPtr<eng::Label> textLabel_;
+    eng::RefPtr<eng::Button> skipButton_;
 };

@@ -715,6 +715,12 @@ void MainFrame::onKeyReleased(eng::KeyCode key, eng::Event* /*event*/) {
         if (auto* guide = dynamic_cast<BattleGuide*>(child.get())) guide->close();
         return;
     }
+    // During a story talk the key is the talk's: it completes or turns its
+    // line, and no exit question opens behind the scene.
+    if (auto* talk = getChildByTag<TalkLayer>(TalkLayer::TAG_ON_TOWN)) {
+        if (!talk->isEnding()) talk->onBackKey();
+        return;
+    }
     askExit();
 }
 

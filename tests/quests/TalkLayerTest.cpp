@@ -218,3 +218,52 @@ TEST(QuestAcceptPortrait, KeepsItsSizeWhenThereIsRoomAndShrinksWhenThereIsNot) {
     EXPECT_FLOAT_EQ(QuestAcceptLayer::portraitScale(650, 700, 870), 0.0f);
     EXPECT_FLOAT_EQ(QuestAcceptLayer::portraitScale(1000, 700, 0), 0.78f);
 }
+
+// Ending a scene at once: the Skip button (from the second line of a scene
+// never seen to its end, from the first of one seen before) and a touch held
+// down; a short touch only turns the line.
+TEST_F(TalkScene, TheSkipButtonAndAHeldTouchEndTheScene) {
+    eng::RefPtr<QuestLayer> page = QuestLayer::create();
+    ASSERT_TRUE(page);
+    scene_->addChild(page, 1, TalkLayer::TAG_QUEST_PAGE);
+    Quest* guide = QuestManager::getInstance()->getSlot(0).getQuest();
+    ASSERT_NE(guide, nullptr);
+    ASSERT_GE(TalkLayer::linesFor(guide, TALK_OFFER).size(), 3u);
+    EXPECT_FALSE(TalkLayer::wasSeen(guide, TALK_OFFER));
+
+    // Unseen: no Skip on the first line; a short touch turns the line only.
+    eng::RefPtr<TalkLayer> talk(open(guide, TALK_OFFER));
+    ASSERT_TRUE(talk);
+    ASSERT_NE(talk->getSkipButton(), nullptr);
+    step(0.5);
+    EXPECT_FALSE(talk->getSkipButton()->isVisible());
+    tap(540, 900);  // completes the typing
+    step(0.1);
+    tap(540, 900);  // the second line
+    step(TalkLayer::kHoldToSkipSeconds + 0.2);
+    EXPECT_EQ(talk->getIndex(), 1);
+    EXPECT_FALSE(talk->isEnding());
+    EXPECT_TRUE(talk->getSkipButton()->isVisible());
+    // The Skip button ends the scene as its last line does: the accept panel comes.
+    tapNode(talk->getSkipButton());
+    step(1.2);
+    EXPECT_EQ(scene_->getChildByTag(TalkLayer::TAG_ON_TOWN), nullptr);
+    EXPECT_NE(page->getChildByTag(QuestAcceptLayer::TAG), nullptr);
+    EXPECT_TRUE(TalkLayer::wasSeen(guide, TALK_OFFER));
+    page->removeChildByTag(QuestAcceptLayer::TAG);
+
+    // Seen: Skip from the first line; a touch held down ends the scene too.
+    talk = eng::RefPtr<TalkLayer>(open(guide, TALK_OFFER));
+    ASSERT_TRUE(talk);
+    step(1.0);
+    EXPECT_TRUE(talk->getSkipButton()->isVisible());
+    screenshot("talk_skip");
+    backend().touchDown(eng::Vec2(540, 900));
+    step(TalkLayer::kHoldToSkipSeconds + 0.1);
+    backend().touchUp(eng::Vec2(540, 900));
+    EXPECT_TRUE(talk->isEnding());
+    EXPECT_EQ(talk->getIndex(), talk->getLineCount() - 1);
+    step(1.2);
+    EXPECT_EQ(scene_->getChildByTag(TalkLayer::TAG_ON_TOWN), nullptr);
+    EXPECT_NE(page->getChildByTag(QuestAcceptLayer::TAG), nullptr);
+}

@@ -1,6 +1,7 @@
 #include "town/TownFixture.h"
 
 #include "app/LoadingScene.h"
+#include "quests/TalkLayer.h"
 #include "app/PopupLayer.h"
 #include "app/SettingLayer.h"
 #include "battle/RegionClass.h"
@@ -188,6 +189,30 @@ TEST_F(TownFrame, BackKeyAsksOnceAndABackWithTheQuestionOpenClosesIt) {
     for (auto& child : town->getChildren()) popups += child->getTag() == MainFrame::TAG_QUESTION;
     EXPECT_EQ(popups, 0);
     EXPECT_FALSE(eng::Director::getInstance()->isEnding());
+}
+
+// During a story talk the back key is a tap on the talk's line: it completes
+// the typing, then turns the line; no exit question opens behind the scene.
+TEST_F(TownFrame, BackDuringATalkTurnsTheLineAndAsksNothing) {
+    MainFrame* town = openTown();
+    ASSERT_NE(town, nullptr);
+    Quest* guide = QuestManager::getInstance()->getSlot(0).getQuest();
+    ASSERT_NE(guide, nullptr);
+    eng::RefPtr<TalkLayer> talk = TalkLayer::create(guide, TALK_OFFER);
+    ASSERT_TRUE(talk);
+    town->addChild(talk, 10, TalkLayer::TAG_ON_TOWN);
+    step(0.6);
+    back();  // the whole first line at once
+    EXPECT_EQ(talk->getIndex(), 0);
+    EXPECT_EQ(talk->getTextLabel()->getVisibleLetterCount(), -1);
+    back();  // the next line
+    EXPECT_EQ(talk->getIndex(), 1);
+    step(0.35);
+    EXPECT_EQ(town->getChildByTag(MainFrame::TAG_QUESTION), nullptr);
+    // With the talk gone the key asks again.
+    talk->removeFromParent();
+    back();
+    EXPECT_NE(town->getChildByTag(MainFrame::TAG_QUESTION), nullptr);
 }
 
 // Found by the random player: with the settings' help pages open (they share
