@@ -8,6 +8,7 @@
 #include "db/DatabaseManager.h"
 #include "town/AutoDeck.h"
 #include "town/DeckMove.h"
+#include "town/DeckTotals.h"
 #include "town/DetailLayer.h"
 
 #include "engine/Actions.h"
@@ -154,6 +155,9 @@ bool DeckSettingPage::initWithAccount(Account* account) {
     ok = add("mainframe/setting_n.png", 143, 293, 3, TAG_COUNT_CAPTION) && ok;
     if (GameManager::getInstance()->getNotchDesign()) ok = add("mainframe/banner.png", 540, 507, 3, -1) && ok;
     if (!ok) return false;
+    if (eng::RefPtr<DeckTotals> totals =
+            DeckTotals::create({164, 415, 666, 917}, top - 620, eng::Vec2(540, DeckTotals::TOTAL_Y)))
+        page->addChild(totals, 5, DeckTotals::TAG);
 
     eng::RefPtr<eng::Label> count =
         eng::Label::createWithTTF("0", kNumber, 65, eng::Size(), eng::TextHAlignment::RIGHT);

@@ -3,6 +3,7 @@
 #include "battle/RegionClass.h"
 #include "cards/Card.h"
 #include "db/SaveTransaction.h"
+#include "town/DeckTotals.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
@@ -493,4 +494,45 @@ TEST_F(DeckPage, TheDeckRowHoldsTheCardForTheAdventurerAndACardWithoutAnIdIsAFai
     EXPECT_FALSE(db()->insertDeck(loose.get(), 0));
     EXPECT_FALSE(action.commit());  // so the deletion before it is undone
     EXPECT_EQ(queryInt("select count(*) from TB_INVENTORY where ID=" + std::to_string(card->getID())), 1);
+}
+
+// The four decks' totals: on each tab its deck's count, under the grid the
+// whole deck beside the least a run needs; they follow a drag and Auto.
+TEST_F(DeckPage, TheTabsAndTheFootShowTheFourDecksTotals) {
+    EXPECT_EQ(DeckTotals::totalText(0), "Deck: 0 of 12 cards");
+    EXPECT_EQ(DeckTotals::totalText(11), "Deck: 11 of 12 cards");
+    EXPECT_EQ(DeckTotals::totalText(12), "Deck: 12 cards");
+
+    MainFrame* town = openDeckPage();
+    ASSERT_NE(town, nullptr);
+    auto* totals = dynamic_cast<DeckTotals*>(page()->getChildByTag(DeckTotals::TAG));
+    ASSERT_NE(totals, nullptr);
+    auto tabs = [totals] {
+        std::vector<std::string> out;
+        for (int i = 0; i < 4; ++i) out.push_back(totals->getTabLabel(i)->getString());
+        return out;
+    };
+    EXPECT_EQ(tabs(), (std::vector<std::string>{"0", "0", "0", "0"}));
+    EXPECT_EQ(totals->getTotalLabel()->getString(), "Deck: 0 of 12 cards");
+
+    dragAndSettle(DeckSettingPage::gridPosition(1, 1043), eng::Vec2(540, kDeckY));
+    ASSERT_EQ(town->getDeckPage()->deckOf(DeckSettingPage::TAB_WEAPON)->size(), 1u);
+    EXPECT_EQ(tabs(), (std::vector<std::string>{"1", "0", "0", "0"}));
+    EXPECT_EQ(totals->getTotalLabel()->getString(), "Deck: 1 of 12 cards");
+
+    tap(894, 288);  // Auto
+    step(5.0);
+    const DeckTotals::Counts counts = DeckTotals::countsOf(region());
+    std::vector<std::string> expected;
+    for (int n : counts.decks) expected.push_back(std::to_string(n));
+    EXPECT_EQ(tabs(), expected);
+    EXPECT_GE(counts.total, 12);
+    EXPECT_EQ(totals->getTotalLabel()->getString(), "Deck: " + std::to_string(counts.total) + " cards");
+    // Each count stands on its own tab.
+    for (int i = 0; i < 4; ++i) {
+        eng::Node* tab = page()->getChildByTag(DeckSettingPage::TAB_WEAPON + i);
+        ASSERT_NE(tab, nullptr);
+        EXPECT_TRUE(tab->getBoundingBox().containsPoint(totals->getTabLabel(i)->getPosition())) << i;
+    }
+    screenshot("deck_totals");
 }

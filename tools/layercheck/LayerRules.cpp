@@ -161,6 +161,7 @@ const std::vector<Group>& groups() {
             "CharacterLayer",
             "DeckDrag",
             "DeckSettingPage",
+            "DeckTotals",
             "DetailLayer",
             "DetailSprite",
             "DetailText",
