@@ -4,16 +4,19 @@
 #include "cards/Card.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
+#include "db/SettingsKeys.h"
 #include "gear/CardPack.h"
 #include "gear/Gear.h"
 #include "gear/GearPack.h"
 #include "town/PackOpening.h"
+#include "town/PackRewardLayer.h"
 
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 
 #include <algorithm>
@@ -176,6 +179,10 @@ void PackTableLayer::touchEnded(const eng::Vec2& point) {
             eng::log("넌 정체가 뭐니?");
             return;
         }
+        // The town lesson's own pack (its gift not given yet) does not
+        // linger: its lesson talks next.
+        const bool lingering =
+            eng::SettingsStore::getInstance().getBoolForKey(SettingsKeys::FIRST_GIFT, false);
         PackOpening::Result opening = PackOpening(DatabaseManager::getInstance(), account_).open(pack.get());
         if (openHandler_) openHandler_();
         if (opening.opened) {
@@ -186,9 +193,9 @@ void PackTableLayer::touchEnded(const eng::Vec2& point) {
             pack->stopAllActions();
             pack->runAction(eng::Sequence::create(
                 eng::Spawn::create(eng::MoveBy::create(0.5f, eng::Vec2(0, 200)), eng::FadeOut::create(0.5f)),
-                eng::CallFunc::create([this, items] {
+                eng::CallFunc::create([this, items, lingering] {
                     --flyingItems_;
-                    createReward(items);
+                    createReward(items, lingering);
                 }),
                 eng::RemoveSelf::create()));
             return;
@@ -210,41 +217,17 @@ void PackTableLayer::touchEnded(const eng::Vec2& point) {
     }
 }
 
-void PackTableLayer::createReward(const std::vector<eng::RefPtr<CustomSprite>>& items) {
-    float width = eng::Director::getInstance()->getWinSize().width;
-    int n = static_cast<int>(items.size());
-    for (int i = 1; i <= n; ++i) {
-        CustomSprite* item = items[static_cast<size_t>(i - 1)].get();
-        if (!item) continue;
-        SettingOption::getInstance()->playEffect("sound/coin.wav", false, 1.0f, 0.0f, 1.0f);
-        if (auto* gear = dynamic_cast<Gear*>(item)) {
-            gear->selfConstruct(GEAR_PANEL_CARD);
-        } else if (auto* card = dynamic_cast<Card*>(item)) {
-            card->selfConstruct();
-        }
-        if (item->getParent()) item->removeFromParentAndCleanup(true);
-        item->setCascadeOpacityEnabled(true);
-        item->setPosition(rewardPosition(i, n, width));
-        item->setRotationY(-180);
-        item->setOpacity(0);
-        if (flightLayer_) flightLayer_->addChild(eng::refOf(item), FLIGHT_Z);
-        ++flyingItems_;
-        eng::RefPtr<CustomSprite> keep = eng::refOf(item);
-        float x = static_cast<float>(eng::Random::randomInt(266, 823));
-        eng::BezierConfig path;
-        path.controlPoint1 = eng::Vec2(item->getPositionX(), 1120);
-        path.controlPoint2 = eng::Vec2(x, -500);
-        path.endPosition = eng::Vec2(x, -500);
-        item->runAction(eng::Sequence::create(
-            eng::Spawn::create(eng::EaseOut::create(eng::RotateTo::create(0.8f, eng::Vec3(0, 0, 0)), 2.0f),
-                               eng::FadeIn::create(0.8f)),
-            eng::Spawn::create(eng::EaseIn::create(eng::BezierTo::create(1.0f, path), 2.0f),
-                               eng::RotateBy::create(1.0f, 180.0f)),
-            eng::CallFunc::create([this, keep] {
-                --flyingItems_;
-                land(keep.get());
-            })));
-    }
+void PackTableLayer::createReward(const std::vector<eng::RefPtr<CustomSprite>>& items, bool lingering) {
+    // Face up over the table until a tap, then down into the town, then the
+    // list of what came; the table takes no pack until it is dismissed.
+    if (!flightLayer_) return;
+    const float width = eng::Director::getInstance()->getWinSize().width;
+    eng::RefPtr<PackRewardLayer> show = PackRewardLayer::create(
+        items, [width](int i, int n) { return rewardPosition(i, n, width); },
+        [this](CustomSprite* item) { land(item); }, [this] { --flyingItems_; }, lingering);
+    if (!show) return;
+    ++flyingItems_;
+    flightLayer_->addChild(show, FLIGHT_Z, PackRewardLayer::TAG);
 }
 
 void PackTableLayer::clearSelection() {

@@ -14,10 +14,10 @@ class CustomSprite;
 // packs and gear packs lie on it, at most eight of the top of the pile with
 // the count of those under it. A pack dragged above the middle of the
 // screen is opened (PackOpening): it rises and fades, then its items turn
-// face up and fly off the screen, each one landing in the account as it
-// leaves; one let go lower goes back onto the table, drawn on top. The back
-// button closes the table. What the town refreshes when a pack was opened,
-// when an item lands and when the table closes comes through its handlers.
+// face up until a tap and fly off the screen, each one landing in the
+// account as it leaves, and a list of what came stays until a tap; one let go lower goes back onto the table,
+// drawn on top. The back button closes the table. What the town refreshes when a pack was opened, when an
+// item lands and when the table closes comes through its handlers.
 class PackTableLayer : public eng::Layer {
 public:
     static constexpr int TAG = 22400;
@@ -48,8 +48,10 @@ public:
     void touchEnded(const eng::Vec2& point);
     // What is held goes back onto the table (a touch taken away).
     void cancelSelection();
-    // The flight of the opened items, which only shows them.
-    void createReward(const std::vector<eng::RefPtr<CustomSprite>>& items);
+    // Shows the opened items (PackRewardLayer over the flight layer): face
+    // up until a tap, their flight, then the list of what came; not
+    // lingering, they fly at once and no list follows.
+    void createReward(const std::vector<eng::RefPtr<CustomSprite>>& items, bool lingering = true);
     CustomSprite* getSelected() const { return selected_.get(); }
     void clearSelection();
 

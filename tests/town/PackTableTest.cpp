@@ -1,5 +1,7 @@
 #include "town/TownFixture.h"
 
+#include "town/PackRewardLayer.h"
+
 #include "battle/Gold.h"
 #include "cards/Card.h"
 #include "gear/CardPack.h"
@@ -14,6 +16,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
 #include "engine/ResourceStats.h"
+#include "engine/Sprite.h"
 
 #include <algorithm>
 #include <functional>
@@ -57,15 +60,30 @@ protected:
         card->setCount(1);  // as a pack deals it
         return card;
     }
-    // The reward items flying over the frame.
+    PackRewardLayer* rewardShow() {
+        MainFrame* town = frame();
+        return town ? town->getChildByTag<PackRewardLayer>(PackRewardLayer::TAG) : nullptr;
+    }
+    // The opened pack's items over the frame.
     std::vector<CustomSprite*> flyingItems() {
         std::vector<CustomSprite*> out;
-        MainFrame* town = frame();
-        if (!town) return out;
-        for (auto& child : town->getChildren())
-            if (child->getLocalZOrder() == 10)
-                if (auto* item = dynamic_cast<CustomSprite*>(child.get())) out.push_back(item);
+        PackRewardLayer* show = rewardShow();
+        if (!show) return out;
+        for (auto& child : show->getChildren())
+            if (auto* item = dynamic_cast<CustomSprite*>(child.get())) out.push_back(item);
         return out;
+    }
+    // A tap sends the face-up items away; a second, on the list, closes it.
+    void sendAwayAndDismiss() {
+        ASSERT_NE(rewardShow(), nullptr);
+        tap(540, 1000);
+        step(PackRewardLayer::kFlightSeconds + 0.3);
+        PackRewardLayer* show = rewardShow();
+        ASSERT_NE(show, nullptr);
+        ASSERT_EQ(show->getPhase(), PackRewardLayer::Phase::LIST);
+        tap(540, 1000);
+        stepFrames(2);
+        EXPECT_EQ(rewardShow(), nullptr);
     }
 };
 
@@ -132,8 +150,19 @@ TEST_F(PackTable, OpeningStoresEveryItemWithThePacksDeletionBeforeTheFlight) {
         EXPECT_NEAR(items[static_cast<size_t>(i)]->getPositionY(), 1400.0f, 0.01f) << i;
     }
     screenshot("town_pack_opened");
-    step(2.0);
-    EXPECT_TRUE(flyingItems().empty());
+    // Face up they stay: three seconds on they are still over the table.
+    step(2.5);
+    ASSERT_EQ(flyingItems().size(), 3u);
+    PackRewardLayer* show = rewardShow();
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->getPhase(), PackRewardLayer::Phase::FACE_UP);
+    tap(540, 1000);
+    step(PackRewardLayer::kFlightSeconds + 0.3);
+    ASSERT_EQ(show->getPhase(), PackRewardLayer::Phase::LIST);
+    screenshot("town_pack_list_on_table");
+    tap(540, 1000);
+    stepFrames(2);
+    EXPECT_EQ(rewardShow(), nullptr);
     EXPECT_EQ(account()->getInventoryCards().size(), owned + 3);  // the flight adds nothing
     int usable = 0;
     for (auto& card : account()->getInventoryCards())
@@ -274,9 +303,72 @@ TEST_F(PackTable, AFiveGearPackShowsThreeAboveAndTwoBelow) {
     EXPECT_EQ(upper, 3);
     EXPECT_EQ(lower, 2);
     screenshot("town_five_gear");
-    step(1.1);
+    // Untouched, they go by themselves three seconds after turning face up,
+    // and the list of what came stays until a tap.
+    PackRewardLayer* show = rewardShow();
+    ASSERT_NE(show, nullptr);
+    step(PackRewardLayer::kFaceUpSeconds - 0.1);
+    EXPECT_EQ(show->getPhase(), PackRewardLayer::Phase::FACE_UP);
+    step(0.2 + PackRewardLayer::kFlightSeconds + 0.1);
     EXPECT_TRUE(flyingItems().empty());
+    ASSERT_EQ(show->getPhase(), PackRewardLayer::Phase::LIST);
+    step(10.0);
+    ASSERT_EQ(rewardShow(), show);
+    eng::Sprite* list = show->getList();
+    ASSERT_NE(list, nullptr);
+    auto* lines = list->getChildByTag<eng::Label>(PackRewardLayer::TAG_LIST_TEXT);
+    ASSERT_NE(lines, nullptr);
+    std::string expected;
+    for (const eng::RefPtr<CustomSprite>& item : five)
+        expected += (expected.empty() ? "" : "\n") + std::string("Gear - ") +
+                    static_cast<Gear*>(item.get())->getGearName() + " (" +
+                    Gear::classWords(static_cast<Gear*>(item.get())->getUsingClass()) + ")";
+    EXPECT_EQ(lines->getString(), expected);
+    screenshot("town_pack_reward_list");
+    EXPECT_GT(town->getPubPage()->getPackTable()->getCardPackNumberOfAction(),
+              0);  // the table takes no pack under the list
+    tap(540, 1000);
+    stepFrames(2);
+    EXPECT_EQ(rewardShow(), nullptr);
+    EXPECT_EQ(town->getPubPage()->getPackTable()->getCardPackNumberOfAction(), 0);
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+// The list's lines: each kind once in the pack's order with its number, a
+// tool's uses and gold summed, gear with who may wear it, and a long list
+// summed up in its last line.
+TEST_F(PackTable, TheRewardListNamesEachKindOnce) {
+    eng::RefPtr<Card> torch = dictionaryCard(3000);
+    ASSERT_TRUE(torch);
+    torch->setCount(5);
+    eng::RefPtr<Card> torch2 = dictionaryCard(3000);
+    torch2->setCount(5);
+    eng::RefPtr<Card> weapon = dictionaryCard(1000);
+    eng::RefPtr<Card> weapon2 = dictionaryCard(1000);
+    eng::RefPtr<Card> skill = dictionaryCard(2003);
+    ASSERT_TRUE(weapon && weapon2 && skill);
+    auto found = db()->selectAs<Gear>("select * from TB_GEAR where ID=6", GEAR_DEFINE);
+    ASSERT_TRUE(found);
+    eng::RefPtr<Gear> helm = found->front();
+    eng::RefPtr<Gold> coin = Gold::create(30);
+    eng::RefPtr<Gold> coin2 = Gold::create(20);
+    const std::vector<eng::RefPtr<CustomSprite>> items = {weapon, torch,  coin,  weapon2,
+                                                          helm,   torch2, coin2, skill};
+    const std::vector<std::string> lines = PackRewardLayer::rewardLines(items);
+    const std::vector<std::string> expected = {
+        "Weapon - " + weapon->getCardName() + " x2", "Tool - " + torch->getCardName() + " +10", "Gold +50",
+        "Gear - Slayer's Helm (Barbarian)", "Skill - " + skill->getCardName()};
+    EXPECT_EQ(lines, expected);
+
+    std::vector<eng::RefPtr<CustomSprite>> many;
+    for (int id = 0; id < 8; ++id) {
+        auto gear = db()->selectAs<Gear>("select * from TB_GEAR where ID=" + std::to_string(id), GEAR_DEFINE);
+        ASSERT_TRUE(gear) << id;
+        many.push_back(gear->front());
+    }
+    const std::vector<std::string> long_ = PackRewardLayer::rewardLines(many);
+    ASSERT_EQ(long_.size(), static_cast<size_t>(PackRewardLayer::MAX_LINES));
+    EXPECT_EQ(long_.back(), "and 3 more");
 }
 
 TEST_F(PackTable, ItemsGoWhereTheyBelongOrAreDroppedWithoutARow) {
@@ -391,7 +483,8 @@ TEST_F(PackTable, NoPackIsPickedUpWhileAnOpenedOnesItemsAreStillFlying) {
     ASSERT_EQ(account()->getCardPacks().size(), 1u);
     EXPECT_EQ(account()->getCardPacks()[0], second);
     EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK where ID=906"), 1);
-    step(2.0);
+    step(1.0);
+    sendAwayAndDismiss();
     EXPECT_EQ(town->getPubPage()->getPackTable()->getCardPackNumberOfAction(), 0);
     drag(800, 640, 800, 1500, 0.3);
     stepFrames(1);

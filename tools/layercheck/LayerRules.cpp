@@ -170,6 +170,7 @@ const std::vector<Group>& groups() {
             "GearLayer",
             "LevelUpLayer",
             "MainFrame",
+            "PackRewardLayer",
             "PackTableLayer",
             "PubPage",
             "SkillLayer",
