@@ -242,7 +242,7 @@ bool ShopLayer::init() {
     }
     for (int n = 0; n < Shop::ITEM_SLOTS; ++n) {
         // In the quantity's place, which the gear tab does not show.
-        auto classes = eng::Label::createWithTTF("", kBold, 28, eng::Size(GEAR_CLASS_WIDTH, 0),
+        auto classes = eng::Label::createWithTTF("", kBold, 32, eng::Size(GEAR_CLASS_WIDTH, 0),
                                                  eng::TextHAlignment::CENTER);
         if (!classes) return false;
         classes->enableOutline(eng::Color4B(40, 40, 40, 255), 2);
@@ -358,7 +358,7 @@ void ShopLayer::initScrollView() {
             button->addChild(diamond, 2);
         }
         const DiamondOffer& o = Shop::getDiamondOffers()[static_cast<size_t>(offer)];
-        if (auto price = eng::Label::createWithTTF(std::to_string(o.diamonds), kNumber, 46)) {
+        if (auto price = eng::Label::createWithTTF(std::to_string(o.diamonds), kNumber, 40)) {
             price->setAnchorPoint(eng::Vec2(0, 0.5f));
             price->setPosition(picture.width / 2 - 26, picture.height - 30);
             price->enableOutline(eng::Color4B(30, 30, 40, 255), 2);

@@ -42,17 +42,18 @@ eng::RefPtr<DeckTotals> DeckTotals::create(const std::array<float, 4>& tabX, flo
 bool DeckTotals::initWith(const std::array<float, 4>& tabX, float tabY, const eng::Vec2& totalAt) {
     if (!Node::init()) return false;
     for (size_t i = 0; i < tabs_.size(); ++i) {
-        tabs_[i] = eng::Label::createWithTTF("0", kBold, 40, eng::Size(), eng::TextHAlignment::RIGHT);
+        tabs_[i] = eng::Label::createWithTTF("0", kBold, 37, eng::Size(), eng::TextHAlignment::RIGHT);
         if (!tabs_[i]) return false;
-        tabs_[i]->enableOutline(kEdge, 3);
+        tabs_[i]->enableOutline(kEdge, 4);
+        // (The town readies its fonts while it loads: these are of its list.)
         // In the tab's lower right corner, clear of its picture in the middle.
         tabs_[i]->setAnchorPoint(eng::Vec2(1, 0.5f));
         tabs_[i]->setPosition(tabX[i] + 100, tabY - 22);
         addChild(tabs_[i], 1);
     }
-    total_ = eng::Label::createWithTTF("", kBold, 40, eng::Size(), eng::TextHAlignment::CENTER);
+    total_ = eng::Label::createWithTTF("", kBold, 37, eng::Size(), eng::TextHAlignment::CENTER);
     if (!total_) return false;
-    total_->enableOutline(kEdge, 3);
+    total_->enableOutline(kEdge, 4);
     total_->setPosition(totalAt);
     addChild(total_, 1);
     refresh();

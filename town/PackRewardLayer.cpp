@@ -191,7 +191,7 @@ void PackRewardLayer::showList() {
     }
     std::string text;
     for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-    if (auto body = eng::Label::createWithTTF(text, kThin, 36, eng::Size(size.width - 80, 0),
+    if (auto body = eng::Label::createWithTTF(text, kThin, 38, eng::Size(size.width - 80, 0),
                                               eng::TextHAlignment::CENTER)) {
         body->setLineSpacing(4);
         body->setAnchorPoint(eng::Vec2(0.5f, 1));
