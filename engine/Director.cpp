@@ -190,6 +190,7 @@ void Director::updateFrame(float dt) {
     scheduler_->setFrameIndex(frame_);
     scheduler_->setInFrame(true);
 
+    events_->update(dt);  // long presses and the pointer's rest
     actions_->update(dt);
     scheduler_->updateNodes(dt);
     scheduler_->updateTimers(dt);

@@ -2,11 +2,13 @@
 
 #include "engine/Director.h"
 #include "engine/Event.h"
+#include "engine/InspectListener.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/TouchListener.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace eng {
@@ -190,6 +192,7 @@ void EventDispatcher::dispatchTouch(int phase, int id, const Vec2& location, Poi
         }
         if (!enabled_) return;
         touches_.push_back({id, Touch(id, location, kind), {}});
+        hoverDone_ = true;  // a touch ends the pointer's rest
         std::vector<EventListener*> ordered = orderedListeners(EventListener::Kind::TOUCH_ONE_BY_ONE);
         const Node* modal = modalNodeOf(ordered);
         for (EventListener* l : ordered) {
@@ -202,6 +205,10 @@ void EventDispatcher::dispatchTouch(int phase, int id, const Vec2& location, Poi
     } else {
         if (found == touches_.end()) return;  // never began (or began while input was off)
         found->touch.moveTo(location);
+        const Vec2 start = found->touch.getStartLocation();
+        if (std::fabs(location.x - start.x) > STILL_DISTANCE ||
+            std::fabs(location.y - start.y) > STILL_DISTANCE)
+            found->still = false;
         // Only the listeners that claimed the touch hear the rest of it, in
         // the order they claimed it; no need to order every listener again.
         listeners = found->claimants;
@@ -234,8 +241,13 @@ void EventDispatcher::dispatchTouch(int phase, int id, const Vec2& location, Poi
     if (found == touches_.end()) return;
     if (phase == BEGAN)
         found->claimants = std::move(claimants);
-    else if (phase == ENDED || phase == CANCELLED)
+    else if (phase == ENDED || phase == CANCELLED) {
         touches_.erase(found);
+        // The pointer let go where the touch ended rests there for nothing:
+        // only a move on to somewhere else starts a rest.
+        hoverAt_ = location;
+        hoverDone_ = true;
+    }
 }
 
 void EventDispatcher::keyPressed(KeyCode key) {
@@ -266,6 +278,65 @@ void EventDispatcher::keyReleased(KeyCode key) {
         l->onKeyReleased(key, &event);
         if (event.isStopped()) break;
     }
+}
+
+}  // namespace eng
+
+namespace eng {
+
+bool EventDispatcher::inspect(const Vec2& location) {
+    ++inputs_;
+    if (!enabled_) return false;
+    std::vector<EventListener*> ordered = orderedListeners(EventListener::Kind::INSPECT);
+    const Node* modal = getModalNode();
+    std::vector<RefPtr<EventListener>> held;
+    for (EventListener* l : ordered) {
+        if (modal && !(l->node_ && isWithin(l->node_, modal))) continue;
+        held.push_back(refOf(l));
+    }
+    for (auto& ref : held) {
+        auto* l = static_cast<InspectListener*>(ref.get());
+        if (!isActive(l) || !l->onInspect) continue;
+        if (l->onInspect(location)) return true;
+    }
+    return false;
+}
+
+void EventDispatcher::pointerHovered(const Vec2& location) {
+    if (!hovering_ || std::fabs(location.x - hoverAt_.x) > STILL_DISTANCE ||
+        std::fabs(location.y - hoverAt_.y) > STILL_DISTANCE) {
+        hoverAt_ = location;
+        hoverRest_ = 0;
+        hoverDone_ = false;
+    }
+    hovering_ = true;
+}
+
+void EventDispatcher::pointerLeft() {
+    hovering_ = false;
+}
+
+void EventDispatcher::update(float dt) {
+    // Long presses: each touch held still long enough, once.
+    std::vector<int> due;
+    for (ActiveTouch& t : touches_) {
+        const bool before = t.held >= LONG_PRESS_SECONDS;
+        t.held += dt;
+        if (t.still && !before && t.held >= LONG_PRESS_SECONDS) due.push_back(t.id);
+    }
+    for (int id : due) {
+        auto found =
+            std::find_if(touches_.begin(), touches_.end(), [id](const ActiveTouch& t) { return t.id == id; });
+        if (found == touches_.end()) continue;
+        const Vec2 at = found->touch.getLocation();
+        if (inspect(at)) dispatchTouch(CANCELLED, id, at);
+    }
+    // The pointer's rest, while nothing is pressed.
+    if (!hovering_ || hoverDone_ || !touches_.empty()) return;
+    hoverRest_ += dt;
+    if (hoverRest_ < HOVER_SECONDS) return;
+    hoverDone_ = true;
+    inspect(hoverAt_);
 }
 
 }  // namespace eng

@@ -23,8 +23,18 @@ class TouchListener;
 // platform's own overlays); the front-most such node wins. A pop-up thus takes
 // every touch until it closes, whatever is drawn around it.
 // Listeners added or removed during a dispatch take effect with the next event.
+// The inspect gesture (InspectListener) comes from a touch held within its
+// 15 x 15 square for LONG_PRESS_SECONDS (the touch is then cancelled for the
+// listeners that hold it, when a listener took the gesture), from a right
+// click, and from the window's pointer resting, no button down, within that
+// square for HOVER_SECONDS (once, until it moves on; where a touch ended it
+// rests for nothing until it has moved off that square).
 class EventDispatcher {
 public:
+    static constexpr float LONG_PRESS_SECONDS = 0.5f;
+    static constexpr float HOVER_SECONDS = 1.0f;
+    static constexpr float STILL_DISTANCE = 7.0f;  // from the start, in x and in y
+
     EventDispatcher() = default;
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
@@ -49,6 +59,13 @@ public:
     void touchCancelled(int id, const Vec2& location);
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
+    // The inspect gesture at a point (a right click); true when a listener took it.
+    bool inspect(const Vec2& location);
+    // The window's pointer over the game with no button down, and off it.
+    void pointerHovered(const Vec2& location);
+    void pointerLeft();
+    // Time for the long press and the pointer's rest (each frame).
+    void update(float dt);
     bool isTouchDown(int id) const;
     // Input events delivered so far (a frame with none, where nothing else
     // changed either, need not be drawn again).
@@ -74,8 +91,14 @@ private:
         int id;
         Touch touch;
         std::vector<RefPtr<EventListener>> claimants;  // in the order they claimed it
+        float held = 0;                                // seconds down
+        bool still = true;                             // never left its start's square
     };
     std::vector<ActiveTouch> touches_;
+    bool hovering_ = false;
+    bool hoverDone_ = false;  // inspected at this rest already
+    Vec2 hoverAt_;
+    float hoverRest_ = 0;
 };
 
 }  // namespace eng

@@ -12,7 +12,7 @@ class Node;
 // it hears only while that node runs, front-most nodes first.
 class EventListener : public Ref {
 public:
-    enum class Kind { TOUCH_ONE_BY_ONE, KEYBOARD };
+    enum class Kind { TOUCH_ONE_BY_ONE, KEYBOARD, INSPECT };
 
     Kind getKind() const { return kind_; }
     bool isEnabled() const { return enabled_; }

@@ -51,6 +51,10 @@ void InputRecorder::key(double time, KeyCode key) {
     if (!name.empty()) line("at " + format(time) + " key " + name);
 }
 
+void InputRecorder::leave(double time) {
+    line("at " + format(time) + " leave");
+}
+
 void InputRecorder::finish(double time) {
     if (!file_) return;
     line("at " + format(time) + " quit");

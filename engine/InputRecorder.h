@@ -28,6 +28,9 @@ public:
     void press(double time, const Vec2& at) { touch(time, "press", at); }
     void move(double time, const Vec2& at) { touch(time, "move", at); }
     void release(double time, const Vec2& at) { touch(time, "release", at); }
+    void hover(double time, const Vec2& at) { touch(time, "hover", at); }
+    void inspect(double time, const Vec2& at) { touch(time, "inspect", at); }
+    void leave(double time);
     void back(double time);
     void key(double time, KeyCode key);
     void finish(double time);  // the quit at the last frame, then the file closes

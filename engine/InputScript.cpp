@@ -98,6 +98,13 @@ bool InputScript::parseText(const std::string& text, InputScript& out, std::stri
             if (w.size() != 5 || !coords(3, 2, v)) return fail(verb + " wants X Y");
             c.kind = verb == "press" ? Kind::PRESS : verb == "move" ? Kind::MOVE : Kind::RELEASE;
             c.from = c.to = Vec2(static_cast<float>(v[0]), static_cast<float>(v[1]));
+        } else if (verb == "hover" || verb == "inspect") {
+            if (w.size() != 5 || !coords(3, 2, v)) return fail(verb + " wants X Y");
+            c.kind = verb == "hover" ? Kind::HOVER : Kind::INSPECT;
+            c.from = c.to = Vec2(static_cast<float>(v[0]), static_cast<float>(v[1]));
+        } else if (verb == "leave") {
+            if (w.size() != 3) return fail("leave takes nothing more");
+            c.kind = Kind::LEAVE;
         } else if (verb == "back") {
             if (w.size() != 3) return fail("back takes nothing more");
             c.kind = Kind::BACK;

@@ -17,6 +17,9 @@ namespace eng {
 //   at T press X Y      the touch goes down (a recorded session: each
 //   at T move X Y       event of the mouse as the window delivered it,
 //   at T release X Y    before the frame that ends at T; a mouse pointer)
+//   at T hover X Y      the window's pointer, no button down, moved there
+//   at T leave          the pointer left the game
+//   at T inspect X Y    a right click there
 //   at T back
 //   at T key NAME       a key pressed and let go (keyName: enter, space,
 //                       left, right, up, down, 1 to 9, back)
@@ -27,7 +30,7 @@ namespace eng {
 // than kMaxScriptBytes.
 class InputScript {
 public:
-    enum class Kind { TAP, DRAG, PRESS, MOVE, RELEASE, BACK, KEY, SCREENSHOT, QUIT };
+    enum class Kind { TAP, DRAG, PRESS, MOVE, RELEASE, HOVER, LEAVE, INSPECT, BACK, KEY, SCREENSHOT, QUIT };
     struct Command {
         double time = 0;
         Kind kind = Kind::TAP;

@@ -73,6 +73,15 @@ void ScriptPlayer::beforeFrame(double frameTime) {
             case InputScript::Kind::RELEASE:
                 events->touchEnded(kScriptTouchId, c.from);
                 break;
+            case InputScript::Kind::HOVER:
+                events->pointerHovered(c.from);
+                break;
+            case InputScript::Kind::LEAVE:
+                events->pointerLeft();
+                break;
+            case InputScript::Kind::INSPECT:
+                events->inspect(c.from);
+                break;
             case InputScript::Kind::BACK:
                 events->keyPressed(KeyCode::BACK);
                 events->keyReleased(KeyCode::BACK);

@@ -429,6 +429,11 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
                 mouseDown_ = true;
                 events->touchBegan(kMouseTouchId, Vec2(x, y), PointerKind::MOUSE);
                 if (recorder_) recorder_->press(nextFrame, Vec2(x, y));
+            } else if (e.button.button == SDL_BUTTON_RIGHT && !mouseDown_ &&
+                       isOverGame(e.button.x, e.button.y) && windowToDesign(e.button.x, e.button.y, x, y)) {
+                // A right click asks about what lies under the pointer.
+                events->inspect(Vec2(x, y));
+                if (recorder_) recorder_->inspect(nextFrame, Vec2(x, y));
             }
             break;
         case SDL_MOUSEMOTION:
@@ -437,6 +442,9 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
             if (mouseDown_ && windowToDesign(e.motion.x, e.motion.y, x, y)) {
                 events->touchMoved(kMouseTouchId, Vec2(x, y));
                 if (recorder_) recorder_->move(nextFrame, Vec2(x, y));
+            } else if (!mouseDown_) {
+                hoverMoved(isOverGame(e.motion.x, e.motion.y) && windowToDesign(e.motion.x, e.motion.y, x, y),
+                           Vec2(x, y), nextFrame);
             }
             break;
         case SDL_MOUSEBUTTONUP:
@@ -508,6 +516,26 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+void WindowBackend::hoverMoved(bool overGame, const Vec2& at, double time) {
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    if (!overGame) {
+        if (hovering_) {
+            events->pointerLeft();
+            if (recorder_) recorder_->leave(time);
+        }
+        hovering_ = false;
+        return;
+    }
+    const float still = EventDispatcher::STILL_DISTANCE;
+    if (recorder_ && (!hovering_ || std::fabs(at.x - hoverRecorded_.x) > still ||
+                      std::fabs(at.y - hoverRecorded_.y) > still)) {
+        hoverRecorded_ = at;
+        recorder_->hover(time, at);
+    }
+    hovering_ = true;
+    events->pointerHovered(at);
 }
 
 void WindowBackend::showPointer(bool overGame) {

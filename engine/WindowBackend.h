@@ -91,6 +91,9 @@ public:
 private:
     void handleEvent(const SDL_Event& e);
     void showPointer(bool overGame);
+    // The pointer with no button down: over the game at `at`, or off it. The
+    // recording keeps the moves that start a new rest (see EventDispatcher).
+    void hoverMoved(bool overGame, const Vec2& at, double time);
     void deliverWheel(double frameTime);
     static bool rememberedPlace(WindowPlace& place);
     void rememberPlace();  // the place in the settings, for the next run
@@ -117,6 +120,8 @@ private:
     std::unique_ptr<WindowNotice> notice_;
     std::unique_ptr<MouseWheel> wheel_;
     Vec2 pointer_;            // where the pointer last was, in design space
+    bool hovering_ = false;   // the pointer rests on the game, no button down
+    Vec2 hoverRecorded_;      // the last hover written to the recording
     float wheelRest_ = 0.0f;  // a touchpad's scroll short of a whole notch
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* refused_ = nullptr;

@@ -16,6 +16,7 @@
 #include "town/CharacterLayer.h"
 #include "town/DeckSettingPage.h"
 #include "town/DetailLayer.h"
+#include "town/DetailPicker.h"
 #include "town/EmptyPage.h"
 #include "town/GearLayer.h"
 #include "town/PackTableLayer.h"
@@ -264,6 +265,9 @@ bool MainFrame::init() {
     touchListener_->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
     keyListener_ = eng::KeyListener::create();
     keyListener_->onKeyReleased = [this](eng::KeyCode key, eng::Event* e) { onKeyReleased(key, e); };
+    // A long press, a right click or the pointer resting on a card or gear
+    // opens its detail view (not during a lesson, which leads every touch).
+    DetailPicker::attach(this, [this] { return !checkTutorialMode(); });
     float scale = eng::Director::getInstance()->getTextureCache()->getPictureScale();
     if (scale > 0.0f && scale < 0.95f) prepareLabelCopies(this, scale);
     accountChanges_ = AccountNotice::subscribe([this](AccountChange change) { onAccountChange(change); });

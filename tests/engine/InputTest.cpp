@@ -6,6 +6,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/KeyListener.h"
 #include "engine/InputScript.h"
+#include "engine/InspectListener.h"
 #include "engine/Layer.h"
 #include "engine/ModalLayer.h"
 #include "engine/ScriptPlayer.h"
@@ -348,4 +349,118 @@ TEST_F(Input, ManyScriptedTapsAtOneInstantEachEndOrAreCancelled) {
     EXPECT_EQ(cancelled, 1000);
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(events->isTouchDown(0));
+}
+
+// The inspect gesture: a touch held still for the long press (its holders
+// then hear it cancelled), not one that wandered off its square nor one
+// nobody takes; a right click; the pointer resting once per rest, not while
+// a button is down; and a modal layer keeps it from what lies behind.
+TEST_F(Input, LongPressRightClickAndThePointersRestInspect) {
+    auto node = Node::create();
+    scene->addChild(node, 1);
+    std::vector<std::string> inspected;
+    bool take = true;
+    auto inspector = InspectListener::create();
+    inspector->onInspect = [&](const Vec2& at) {
+        inspected.push_back(std::to_string(static_cast<int>(at.x)) + "," +
+                            std::to_string(static_cast<int>(at.y)));
+        return take;
+    };
+    events->addEventListenerWithSceneGraphPriority(inspector, node.get());
+    auto holder = recorder("holder", true, false);
+    holder->onTouchCancelled = [this](Touch*, Event*) { heard.push_back("holder cancelled"); };
+    events->addEventListenerWithFixedPriority(holder, 1);
+
+    // Held still (a wobble inside the square): inspected once, the touch cancelled.
+    backend().touchDown(Vec2(100, 200));
+    step(EventDispatcher::LONG_PRESS_SECONDS - 0.1);
+    backend().touchMove(Vec2(106, 194));
+    EXPECT_TRUE(inspected.empty());
+    step(0.2);
+    EXPECT_EQ(inspected, (std::vector<std::string>{"106,194"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"holder", "holder cancelled"}));
+    step(1.0);
+    backend().touchUp(Vec2(106, 194));
+    EXPECT_EQ(inspected.size(), 1u);
+    EXPECT_EQ(heard.size(), 2u);  // the end of a cancelled touch is heard by no one
+
+    // Moved off its square: a drag, never a long press.
+    inspected.clear();
+    heard.clear();
+    backend().touchDown(Vec2(100, 200));
+    backend().touchMove(Vec2(100, 210));
+    backend().touchMove(Vec2(100, 200));
+    step(1.0);
+    backend().touchUp(Vec2(100, 200));
+    EXPECT_TRUE(inspected.empty());
+    EXPECT_EQ(heard, (std::vector<std::string>{"holder", "holder ended"}));
+
+    // Nobody takes it: the touch goes on as it was.
+    take = false;
+    heard.clear();
+    backend().touchDown(Vec2(50, 60));
+    step(1.0);
+    backend().touchUp(Vec2(50, 60));
+    EXPECT_EQ(inspected.size(), 1u);
+    EXPECT_EQ(heard, (std::vector<std::string>{"holder", "holder ended"}));
+    take = true;
+
+    // A right click.
+    inspected.clear();
+    EXPECT_TRUE(events->inspect(Vec2(300, 400)));
+    EXPECT_EQ(inspected, (std::vector<std::string>{"300,400"}));
+
+    // The pointer's rest: once, re-armed only by a move off its square.
+    inspected.clear();
+    events->pointerHovered(Vec2(500, 500));
+    step(EventDispatcher::HOVER_SECONDS - 0.2);
+    events->pointerHovered(Vec2(504, 497));
+    EXPECT_TRUE(inspected.empty());
+    step(0.3);
+    EXPECT_EQ(inspected, (std::vector<std::string>{"500,500"}));
+    step(3.0);
+    EXPECT_EQ(inspected.size(), 1u);
+    events->pointerHovered(Vec2(520, 500));
+    step(EventDispatcher::HOVER_SECONDS + 0.1);
+    EXPECT_EQ(inspected.size(), 2u);
+    // Off the game, or with a button down, it rests for nothing.
+    events->pointerHovered(Vec2(700, 500));
+    events->pointerLeft();
+    step(2.0);
+    events->pointerHovered(Vec2(800, 500));
+    backend().touchDown(Vec2(800, 500));
+    backend().touchMove(Vec2(800, 530));
+    step(2.0);
+    backend().touchUp(Vec2(800, 530));
+    EXPECT_EQ(inspected.size(), 2u);
+
+    // Where a press and release of the mouse ended, the pointer rests for nothing.
+    events->pointerHovered(Vec2(800, 530));
+    step(2.0);
+    EXPECT_EQ(inspected.size(), 2u);
+    events->pointerHovered(Vec2(850, 530));
+    step(EventDispatcher::HOVER_SECONDS + 0.1);
+    EXPECT_EQ(inspected.size(), 3u);
+
+    // Behind a modal layer nothing is inspected.
+    auto modal = ModalLayer::create();
+    scene->addChild(modal, 5);
+    stepFrames(1);
+    EXPECT_FALSE(events->inspect(Vec2(300, 400)));
+    EXPECT_EQ(inspected.size(), 3u);
+}
+
+TEST(InputScriptInspect, HoverLeaveAndInspectLinesReadBack) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::parseText("at 1 hover 10 20\nat 2 leave\nat 3 inspect 30 40\n", script, error))
+        << error;
+    ASSERT_EQ(script.getCommands().size(), 3u);
+    EXPECT_EQ(script.getCommands()[0].kind, InputScript::Kind::HOVER);
+    EXPECT_EQ(script.getCommands()[0].from, Vec2(10, 20));
+    EXPECT_EQ(script.getCommands()[1].kind, InputScript::Kind::LEAVE);
+    EXPECT_EQ(script.getCommands()[2].kind, InputScript::Kind::INSPECT);
+    EXPECT_EQ(script.getCommands()[2].from, Vec2(30, 40));
+    for (const char* bad : {"at 1 hover 10\n", "at 1 leave 3\n", "at 1 inspect a b\n"})
+        EXPECT_FALSE(InputScript::parseText(bad, script, error)) << bad;
 }

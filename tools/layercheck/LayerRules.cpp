@@ -163,6 +163,7 @@ const std::vector<Group>& groups() {
             "DeckSettingPage",
             "DeckTotals",
             "DetailLayer",
+            "DetailPicker",
             "DetailSprite",
             "DetailText",
             "DisassemblyLayer",

@@ -1,0 +1,9 @@
+#include "engine/InspectListener.h"
+
+namespace eng {
+
+RefPtr<InspectListener> InspectListener::create() {
+    return RefPtr<InspectListener>(new InspectListener());
+}
+
+}  // namespace eng
