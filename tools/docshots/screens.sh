@@ -21,7 +21,7 @@ shoot() {  # name place script
   SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy "$game" --headless --data-dir "$work/$name" --seed 7 \
     --clock "2026-12-22 12:00:00" --seconds 3 >"$work/$name-first.log" 2>&1
   SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy "$game" --headless --data-dir "$work/$name" --seed 7 \
-    --clock "2026-12-22 12:00:00" --setting GAME_TUTORIAL=true --setting MAIN_TUTORIAL=true \
+    --clock "2026-12-22 12:00:00" --setting GAME_TUTORIAL=true --setting MAIN_TUTORIAL=true --setting FIRST_GIFT=true \
     --setting INIT_DB=false --frame-size 540x960 --open "$place" --script "$scripts/$script" --screenshot "$out/$name.png" \
     >"$work/$name.log" 2>&1 || { echo "screens: $name failed, see its log:" >&2; tail -5 "$work/$name.log" >&2; exit 1; }
   echo "screens: docs/screens/$name.png"
@@ -34,3 +34,4 @@ shoot battle town:deck battle.txt
 shoot quest town:quest quest.txt
 shoot battle_help town battle_help.txt
 shoot card_help town card_help.txt
+shoot pack_list town:shop pack.txt
