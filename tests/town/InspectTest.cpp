@@ -6,9 +6,11 @@
 
 #include "gear/Gear.h"
 #include "shop/ShopLayer.h"
+#include "town/DeckSettingPage.h"
 #include "town/DetailLayer.h"
 #include "town/DetailSprite.h"
 #include "town/GearLayer.h"
+#include "town/PubPage.h"
 
 #include "engine/EventDispatcher.h"
 
@@ -42,7 +44,7 @@ protected:
 TEST_F(Inspect, ALongPressOnTheDeckPagesGridShowsTheCardAndMovesNothing) {
     MainFrame* town = openTown(MainFrame::TAG_MENU_SETTING);
     ASSERT_NE(town, nullptr);
-    std::vector<eng::RefPtr<Card>>& list = *town->listOf(MainFrame::TAB_WEAPON);
+    std::vector<eng::RefPtr<Card>>& list = *town->getDeckPage()->listOf(DeckSettingPage::TAB_WEAPON);
     ASSERT_GE(list.size(), 2u);
     eng::RefPtr<Card> card = list[1];
     const eng::Vec2 home = card->getPosition();
@@ -63,7 +65,7 @@ TEST_F(Inspect, ALongPressOnTheDeckPagesGridShowsTheCardAndMovesNothing) {
     screenshot("inspect_deck_long_press");
     EXPECT_EQ(card->getPosition(), home);
     EXPECT_EQ(list.size(), listed);
-    EXPECT_TRUE(town->deckOf(MainFrame::TAB_WEAPON)->empty());
+    EXPECT_TRUE(town->getDeckPage()->deckOf(DeckSettingPage::TAB_WEAPON)->empty());
     closeDetail();
     EXPECT_EQ(card->getPosition(), home);
     EXPECT_EQ(list.size(), listed);
@@ -71,7 +73,7 @@ TEST_F(Inspect, ALongPressOnTheDeckPagesGridShowsTheCardAndMovesNothing) {
     // And the page still takes an ordinary drag afterwards.
     drag(home.x, home.y, 540, 1602, 0.3);
     step(0.5);
-    EXPECT_EQ(town->deckOf(MainFrame::TAB_WEAPON)->size(), 1u);
+    EXPECT_EQ(town->getDeckPage()->deckOf(DeckSettingPage::TAB_WEAPON)->size(), 1u);
 }
 
 TEST_F(Inspect, ARightClickOnTheShopsShelfShowsTheGearAndPutsNothingInTheCart) {
@@ -109,7 +111,7 @@ TEST_F(Inspect, ThePointerRestingOnTheGearBagShowsTheGear) {
         rows("select ID || ':' || ifnull(EQUIP_CHARACTER, 'bag') from TB_GEAR_INVENTORY order by ID").front();
     tap(400, 415);  // the gear entrance
     step(1.0);
-    GearLayer* screen = town->getGearScreen();
+    GearLayer* screen = town->getPubPage()->getGearScreen();
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->isVisible());
     ASSERT_FALSE(screen->getBag().empty());
@@ -133,7 +135,7 @@ TEST_F(Inspect, TheTownLessonTakesNoGesture) {
     MainFrame* town = openTown(MainFrame::TAG_MENU_SETTING);
     ASSERT_NE(town, nullptr);
     ASSERT_TRUE(town->checkTutorialMode());
-    std::vector<eng::RefPtr<Card>>& list = *town->listOf(MainFrame::TAB_WEAPON);
+    std::vector<eng::RefPtr<Card>>& list = *town->getDeckPage()->listOf(DeckSettingPage::TAB_WEAPON);
     ASSERT_FALSE(list.empty());
     EXPECT_FALSE(events()->inspect(middleOf(list.front().get())));
     EXPECT_EQ(detail(), nullptr);
