@@ -53,7 +53,8 @@ async function launch(site, query, label) {
     let before = 0, all = 0;
     const entries = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')];
     for (const e of entries) {
-      const bytes = e.transferSize || e.encodedBodySize || 0;
+      // What came over the network (a revalidated or cached answer is its headers or nothing).
+      const bytes = e.transferSize || 0;
       all += bytes;
       if (e.responseEnd <= first) before += bytes;
     }
@@ -64,7 +65,7 @@ async function launch(site, query, label) {
   const total = await page.evaluate(() => {
     let all = 0;
     const entries = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')];
-    for (const e of entries) all += e.transferSize || e.encodedBodySize || 0;
+    for (const e of entries) all += e.transferSize || 0;
     return all;
   });
   console.log(`  ${label.padEnd(30)} first frame ${ms(figures.first).padStart(10)}   first accepted touch ` +

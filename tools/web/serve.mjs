@@ -2,7 +2,8 @@
 // the game needs (and single byte ranges, which the page asks for when it
 // reads a file from a pack that has not arrived yet): cross-origin isolation (Cross-Origin-Opener-Policy:
 // same-origin, Cross-Origin-Embedder-Policy: require-corp), which lets the
-// page use shared memory for the game's threads, and the right content types.
+// page use shared memory for the game's threads, the right content types,
+// validators (ETag) and the game and the page's texts gzip-compressed.
 // Prints the address to open. Listens on localhost only, unless --host says
 // otherwise (--host 0.0.0.0: reachable from a phone on the same network).
 // Usage: node tools/web/serve.mjs SITE_DIR [--host H] [--port N] (port 0: any free one)
@@ -10,6 +11,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -23,6 +25,18 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
   '.script': 'text/plain; charset=utf-8',
 };
+
+const COMPRESSED = new Set(['.html', '.js', '.mjs', '.json', '.webmanifest', '.wasm']);
+
+// Compressed once a file (again when it changes).
+const zipped = new Map();
+function gzipped(file, stat) {
+  const known = zipped.get(file);
+  if (known && known.mtimeMs === stat.mtimeMs && known.size === stat.size) return known.body;
+  const body = zlib.gzipSync(fs.readFileSync(file));
+  zipped.set(file, {mtimeMs: stat.mtimeMs, size: stat.size, body});
+  return body;
+}
 
 export function startServer(root, {host = '127.0.0.1', port = 8080, extra = null} = {}) {
   const base = fs.realpathSync(root);
@@ -53,11 +67,25 @@ export function startServer(root, {host = '127.0.0.1', port = 8080, extra = null
       // Validators, as any static server sends: a page asked again for what
       // it has (the offline copy is made from the browser's own cache) gets a
       // 304 instead of the bytes.
-      const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+      // The game and the page's texts go gzip-compressed to a browser that
+      // takes it (the wasm to about a third); the packs are compressed or
+      // packed pictures already.
+      const zip = COMPRESSED.has(path.extname(file)) && !req.headers.range &&
+                  /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+      const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${zip ? '-gz' : ''}"`;
       headers['ETag'] = tag;
       headers['Last-Modified'] = stat.mtime.toUTCString();
+      if (COMPRESSED.has(path.extname(file))) headers['Vary'] = 'Accept-Encoding';
       if (req.headers['if-none-match'] === tag) {
         res.writeHead(304, headers).end();
+        return;
+      }
+      if (zip) {
+        const body = gzipped(file, stat);
+        headers['Content-Encoding'] = 'gzip';
+        headers['Content-Length'] = body.length;
+        res.writeHead(200, headers);
+        res.end(req.method === 'HEAD' ? undefined : body);
         return;
       }
       // One range (the page reads a single file from a pack that has not arrived).
