@@ -76,6 +76,7 @@ public:
     // For the callers that set a run up by hand (the screens' setters, tests).
     RunState& editState() { return state_; }
     RunRandom& getRandom() { return random_; }
+    const RunRandom& getRandom() const { return random_; }
     Phase getPhase() const { return phase_; }
     bool isOver() const { return phase_ == OVER; }
 

@@ -720,6 +720,31 @@ std::string QueryCreate::TB_RUN_TOTAL() {
            ")";
 }
 
+// ---- user tables: the run in progress
+
+std::string QueryCreate::TB_RUN() {
+    return "create table if not exists TB_RUN("
+           "ID integer primary key,"
+           "ACCOUNT_ID text,"
+           "PLACE integer,"
+           "DUNGEON_ID integer,"
+           "STAGE_ID integer,"
+           "QUEST_ID integer,"
+           "PLAYABLE_ID integer,"
+           "ROOM integer,"
+           "FLOOR integer,"
+           "HP integer,"
+           "GOLD integer,"
+           "STEP integer,"
+           "STATE text,"
+           "foreign key (ACCOUNT_ID) references TB_ACCOUNT(ID),"
+           "foreign key (DUNGEON_ID) references TB_DUNGEON(ID),"
+           "foreign key (STAGE_ID) references TB_STAGE(ID),"
+           "foreign key (QUEST_ID) references TB_QUESTLIST(ID),"
+           "foreign key (PLAYABLE_ID) references TB_CHARACTER_PLAYABLE(ID)"
+           ")";
+}
+
 // ---- the account (outside TABLE)
 
 std::string QueryCreate::TB_ACCOUNT() {

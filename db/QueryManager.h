@@ -19,7 +19,7 @@ public:
     virtual ~QueryManager();
 
     // The text of the operation for the table. The index is handed to
-    // TB_TALK(int) only. Value 0 and any value outside 1 to 56 give TB_CARD().
+    // TB_TALK(int) only. Value 0 and any value outside 1 to 57 give TB_CARD().
     std::string getQuery(TABLE table, int index);
 
 #define KG_TABLE_OPERATION(name, form, seed) virtual std::string name(KG_TABLE_PARAMS(form)) = 0;

@@ -4,7 +4,7 @@
 
 // Numbers every table the statement builders manage (db/TableList.h): the
 // dictionary tables (static game data, rebuilt at every launch) come first,
-// 0 to 35, then the user tables that hold the save, 36 to 56. The
+// 0 to 35, then the user tables that hold the save, 36 to 57. The
 // enumerators carry the table names, and the numbers are the order in which
 // the lifecycle walks them. TB_ACCOUNT belongs to neither group and has no
 // number here.
@@ -20,8 +20,8 @@ constexpr int kLastDictionaryTable = kFirstUserTable - 1;
 constexpr int kTableCount = kFirstUserTable KG_USER_TABLES(KG_TABLE_ONE);
 constexpr int kLastUserTable = kTableCount - 1;
 #undef KG_TABLE_ONE
-static_assert(kLastDictionaryTable == TB_DAILY_TALK && kLastUserTable == TB_RUN_TOTAL);
+static_assert(kLastDictionaryTable == TB_DAILY_TALK && kLastUserTable == TB_RUN);
 
 // The table's name as SQL spells it ("TB_CARD"); an empty text for a value
-// outside 0 to 56.
+// outside 0 to 57.
 const char* getTableName(int table);

@@ -84,7 +84,9 @@
     X(TB_SHOP_GEARPACK_SLOT, PLAIN, SEEDED)            \
     /* the record of finished runs */                  \
     X(TB_RUN_HISTORY, PLAIN, UNSEEDED)                 \
-    X(TB_RUN_TOTAL, PLAIN, UNSEEDED)
+    X(TB_RUN_TOTAL, PLAIN, UNSEEDED)                   \
+    /* the run in progress */                          \
+    X(TB_RUN, PLAIN, UNSEEDED)
 
 #define KG_TABLES(X) KG_DICTIONARY_TABLES(X) KG_USER_TABLES(X)
 

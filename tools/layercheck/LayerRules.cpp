@@ -77,6 +77,7 @@ const std::vector<Group>& groups() {
             "RunOccupant",
             "RunPolicy",
             "RunRandom",
+            "RunRecord",
             "RunSnapshot",
             "RunSolo",
             "RunState",
@@ -88,9 +89,12 @@ const std::vector<Group>& groups() {
         }},
         {"battle", Layer::Storage, -1, {
             "RunCatalogLoader",
+            "RunStore",
         }},
         {"battle", Layer::Manager, -1, {
             "RunHistory",
+            "RunPlace",
+            "RunResume",
             "RunSettlement",
             "TowerRecord",
         }},
