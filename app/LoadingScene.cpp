@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 
 #include "app/OpenPlace.h"
+#include "battle/RunResume.h"
 #include "battle/InfinityTower.h"
 #include "battle/GameScene.h"
 #include "tutorial/BattleTutorial.h"
@@ -20,6 +21,7 @@
 #include "engine/FontCache.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/ProgressBar.h"
 #include "engine/Scheduler.h"
 #include "db/SettingsKeys.h"
@@ -370,11 +372,46 @@ void LoadingScene::onRunEndedBackInTown() {
     SaveBackup::getInstance().onBackInTown();
 }
 
+eng::RefPtr<eng::Scene> LoadingScene::createResumeScene(const RunResume::Place& stored) {
+    eng::RefPtr<LoadingScene> layer =
+        stored.record.place == RunState::TOWER
+            ? create(LOADING_INFINITY)
+            : create(LOADING_GAMESCENE, stored.dungeon.get(), stored.stage.get(), stored.quest.get());
+    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
+    if (!scene || !layer) return nullptr;
+    layer->resume_ = true;
+    scene->addChild(layer, 0, TAG_LOADING_LAYER);
+    return scene;
+}
+
+eng::RefPtr<eng::Scene> LoadingScene::storedRunScene(const OpenPlace* requested) {
+    RunResume::Place stored;
+    DatabaseManager* db = DatabaseManager::getInstance();
+    if (RunResume::check(db, Account::getInstance(), stored) != RunResume::RESUME) return nullptr;
+    if (requested && !requested->leadsTo(stored)) {
+        RunResume::abandon(db, RunResume::describe(stored.record, stored.stage.get()) + " for --open " +
+                                   requested->getText());
+        return nullptr;
+    }
+    eng::RefPtr<eng::Scene> scene = createResumeScene(stored);
+    if (!scene) eng::log("The stored run's pictures could not be named; it waits for the next launch");
+    return scene;
+}
+
 void LoadingScene::successLoading(float /*delay*/) {
     // The launch (this scene ran the worker) may have been asked to open a
     // place of its own (--open): its loading scene takes over from here.
     OpenPlace place;
-    if (thread_ && OpenPlace::takeRequested(place)) {
+    bool requested = thread_ && OpenPlace::takeRequested(place);
+    // Past the battle tutorial, a launch goes into the run the save holds
+    // (--open elsewhere leaves it instead).
+    if (thread_ && mode_ == LOADING_MAINFRAME) {
+        if (eng::RefPtr<eng::Scene> resumed = storedRunScene(requested ? &place : nullptr)) {
+            eng::Director::getInstance()->replaceSceneWithCrossFade(resumed, CROSS_FADE_SECONDS);
+            return;
+        }
+    }
+    if (requested) {
         if (eng::RefPtr<eng::Scene> next = place.createLoadingScene()) {
             eng::Director::getInstance()->replaceSceneWithCrossFade(next, CROSS_FADE_SECONDS);
             return;
@@ -390,12 +427,20 @@ void LoadingScene::successLoading(float /*delay*/) {
     eng::Director::getInstance()->replaceSceneWithCrossFade(scene, CROSS_FADE_SECONDS);
 }
 
+RunRandom LoadingScene::keptRunRandom() {
+    // A run of its own random source, seeded from the game's: it is kept in
+    // the save as it is played, and a seeded game still repeats exactly.
+    return RunRandom::seeded(static_cast<uint64_t>(eng::Random::next64()));
+}
+
 eng::RefPtr<eng::Scene> LoadingScene::createDestination() const {
     switch (mode_) {
         case LOADING_MAINFRAME:
             return MainFrame::createScene(townMenu_);
         case LOADING_INFINITY:
-            if (eng::RefPtr<eng::Scene> tower = InfinityTower::createScene()) return tower;
+            if (eng::RefPtr<eng::Scene> tower = resume_ ? InfinityTower::createResumedScene()
+                                                        : InfinityTower::createScene(keptRunRandom()))
+                return tower;
             // No adventurer to take up the tower: the town, as for a dungeon.
             eng::log("The tower run could not start; back to town");
             return MainFrame::createScene();
@@ -404,7 +449,9 @@ eng::RefPtr<eng::Scene> LoadingScene::createDestination() const {
         case LOADING_GAMESCENE: {
             if (!dungeon_ || !stage_) return nullptr;
             if (eng::RefPtr<eng::Scene> battle =
-                    GameScene::createScene(dungeon_.get(), stage_.get(), quest_.get()))
+                    resume_
+                        ? GameScene::createResumedScene(dungeon_.get(), stage_.get(), quest_.get())
+                        : GameScene::createScene(dungeon_.get(), stage_.get(), quest_.get(), keptRunRandom()))
                 return battle;
             // A save without an adventurer to take along: back to town
             // rather than a loading screen that never ends.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/RunResume.h"
 #include "engine/Layer.h"
 #include "quests/Quest.h"
 #include "world/Dungeon.h"
@@ -15,6 +16,7 @@ namespace eng {
 class Scheduler;
 class Texture;
 }  // namespace eng
+class OpenPlace;
 
 // Where a loading scene leads. Note the order: it is not that of CurrentState.
 enum LOADING_SCENE {
@@ -68,6 +70,10 @@ public:
     void loadingCallBack(eng::Texture* texture);
     void successLoading(float delay);
 
+    // The loading scene into a run the save holds, which the run's scene
+    // takes up where it stood.
+    static eng::RefPtr<eng::Scene> createResumeScene(const RunResume::Place& stored);
+
     LOADING_SCENE getMode() const { return mode_; }
     // The page the town opens on (a menu tag of MainFrame; the pub by default).
     void setTownMenu(int menuTag) { townMenu_ = menuTag; }
@@ -98,6 +104,10 @@ private:
     void prepareFonts();
     static void runDatabaseSteps(eng::Scheduler* mainThread);
     eng::RefPtr<eng::Scene> createDestination() const;
+    // The random source of a run begun here (a source of its own, so that the run is kept in the save).
+    static RunRandom keptRunRandom();
+    // The launch's way into the stored run, none when no run is taken up.
+    static eng::RefPtr<eng::Scene> storedRunScene(const OpenPlace* requested);
 
     std::unique_ptr<std::thread> thread_;
     std::vector<std::string> imageList_;
@@ -107,6 +117,7 @@ private:
     eng::RefPtr<Stage> stage_;
     eng::RefPtr<Quest> quest_;
     bool finished_ = false;
+    bool resume_ = false;
     int townMenu_ = 10002;
     size_t fontsPrepared_ = 0;  // of MainFrame::getFontsUsed()
 };

@@ -74,19 +74,7 @@ eng::RefPtr<eng::Scene> openBattle(const Arguments& args) {
     Account* account = Account::getInstance();
     // The dungeon as the map shows it when it is there; otherwise one built
     // from its dictionary row the same way.
-    eng::RefPtr<Dungeon> dungeon;
-    if (!account->getFieldMaps().empty() && account->getFieldMaps().front())
-        dungeon = eng::refOf(account->getFieldMaps().front()->findDungeon(dungeonID));
-    if (!dungeon) {
-        for (const SeedTable::Row& row : seed::TB_DUNGEON().getRows()) {
-            if (row.size() < 7 || row[0].getInt() != dungeonID) continue;
-            dungeon = Dungeon::createDungeon(
-                dungeonID, row[1].getText(), row[2].getText(),
-                eng::Vec2(static_cast<float>(row[3].getInt()), static_cast<float>(row[4].getInt())),
-                row[5].getInt() > 0);
-            break;
-        }
-    }
+    eng::RefPtr<Dungeon> dungeon = RunResume::dungeonFor(account, dungeonID);
     if (!dungeon) {
         eng::log("Open place : dungeon %d could not be built", dungeonID);
         return nullptr;
@@ -249,6 +237,20 @@ bool OpenPlace::takeRequested(OpenPlace& out) {
 
 void OpenPlace::clearRequested() {
     requested_ = false;
+}
+
+std::string OpenPlace::getText() const {
+    std::string text = name_;
+    for (const std::string& a : arguments_) text += ":" + a;
+    return text;
+}
+
+bool OpenPlace::leadsTo(const RunResume::Place& stored) const {
+    if (stored.record.place == RunState::TOWER) return name_ == "tower";
+    if (name_ != "battle" || arguments_.size() != 2 || !stored.dungeon || !stored.stage) return false;
+    if (std::atoi(arguments_[0].c_str()) != stored.record.dungeonID) return false;
+    const Stage* stage = stored.dungeon->getStage(std::atoi(arguments_[1].c_str()));
+    return stage && stage->getRefID() == stored.record.stageRefID;
 }
 
 eng::RefPtr<eng::Scene> OpenPlace::createLoadingScene() const {

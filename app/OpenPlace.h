@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/RunResume.h"
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
 
@@ -14,8 +15,10 @@
 // dictionary before anything is read or written; an unknown place, dungeon
 // or stage is refused with a one-line reason. Once the launch's loading
 // scene has loaded the save, it hands over to the loading scene of the
-// place, exactly as the game's own buttons would. Each place is one entry
-// of the table in OpenPlace.cpp: its name, its check and its opening.
+// place, exactly as the game's own buttons would. A run the save holds is
+// taken up when the place is the run's own, and left (its gold lost) when
+// the place is another. Each place is one entry of the table in
+// OpenPlace.cpp: its name, its check and its opening.
 class OpenPlace {
 public:
     // Splits WHERE at ':' and checks it; false with the reason in error.
@@ -31,6 +34,11 @@ public:
     eng::RefPtr<eng::Scene> createLoadingScene() const;
 
     const std::string& getName() const { return name_; }
+    // The place as the command line named it ("battle:12:0").
+    std::string getText() const;
+    // Whether the place is where the stored run is played (the same stage of
+    // the same dungeon, or the tower): --open then takes the run up.
+    bool leadsTo(const RunResume::Place& stored) const;
     const std::vector<std::string>& getArguments() const { return arguments_; }
     // The names of every place, for the error text.
     static std::string placeNames();

@@ -1,6 +1,7 @@
 #include "app/SettingLayer.h"
 
 #include "app/AnimationSpeed.h"
+#include "battle/GameScene.h"
 #include "app/BackgroundMusicProtocol.h"
 #include "app/LoadingScene.h"
 #include "app/PopupLayer.h"
@@ -334,8 +335,10 @@ void SettingLayer::askTutorialReset() {
 }
 
 void SettingLayer::leaveRun() {
-    // The run is abandoned; what it wrote while it was played stays. The
-    // adventurer's status effects are cleared here once battles exist.
+    // The run is abandoned as the exit question abandons it: nothing is
+    // paid, what it wrote while it was played stays, and the run kept in the
+    // save goes.
+    if (auto* battle = dynamic_cast<GameScene*>(getParent())) battle->abandonRun();
     removeSceneTouches(getParent());
     eng::Director::getInstance()->replaceScene(LoadingScene::createScene(LOADING_MAINFRAME));
 }

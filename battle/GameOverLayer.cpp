@@ -17,9 +17,10 @@
 
 eng::RefPtr<GameOverLayer> GameOverLayer::create(GameOverSelector selector, Dungeon* dungeon, Stage* stage,
                                                  Quest* quest, int gold, const std::string& stageFolder,
-                                                 CardPack* clearPack) {
+                                                 CardPack* clearPack, const RunSettlement::RunEnd& end) {
     eng::RefPtr<GameOverLayer> layer(new GameOverLayer());
     layer->clearPack_ = eng::refOf(clearPack);
+    layer->end_ = end;
     if (!layer->initWithResult(selector, dungeon, stage, quest, gold, stageFolder)) return nullptr;
     return layer;
 }
@@ -55,7 +56,7 @@ void GameOverLayer::initData() {
 bool GameOverLayer::settle() {
     RunSettlement::Clear clear =
         RunSettlement::settleClear(DatabaseManager::getInstance(), Account::getInstance(), dungeon_.get(),
-                                   stage_.get(), quest_.get(), gold_, clearPack_.get());
+                                   stage_.get(), quest_.get(), gold_, clearPack_.get(), nullptr, end_);
     saved_ = clear.saved;
     if (!clear.saved) return false;
     stage_ = eng::refOf(clear.nextStage);

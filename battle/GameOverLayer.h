@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/GameScene.h"
+#include "battle/RunSettlement.h"
 #include "battle/UnsavedEndPanel.h"
 #include "gear/CardPack.h"
 
@@ -30,10 +31,12 @@ public:
     // A run without a stage (the tutorial's) shows the pictures of the
     // stage folder given and offers only the way home.
     // clearPack: the first clear's pack picked up in the last room, stored
-    // with the clear.
+    // with the clear. end: what the run's end writes in the clear's unit
+    // (its last rows, the kept run's deletion).
     static eng::RefPtr<GameOverLayer> create(GameOverSelector selector, Dungeon* dungeon, Stage* stage,
                                              Quest* quest, int gold, const std::string& stageFolder = "",
-                                             CardPack* clearPack = nullptr);
+                                             CardPack* clearPack = nullptr,
+                                             const RunSettlement::RunEnd& end = {});
     ~GameOverLayer() override;
 
     GameOverSelector getSelector() const { return selector_; }
@@ -70,6 +73,7 @@ private:
     eng::RefPtr<Dungeon> dungeon_;
     int gold_ = 0;
     eng::RefPtr<CardPack> clearPack_;
+    RunSettlement::RunEnd end_;
     std::string stagePath_;
     bool saved_ = false;
     bool toSettle_ = false;  // a clear of a stage: its result is for the save

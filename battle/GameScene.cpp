@@ -12,6 +12,9 @@
 #include "battle/Monster.h"
 #include "battle/RegionClass.h"
 #include "battle/RunCatalogLoader.h"
+#include "battle/RunPlace.h"
+#include "battle/RunResume.h"
+#include "battle/RunStore.h"
 #include "battle/Shake.h"
 #include "cards/Card.h"
 #include "db/Account.h"
@@ -38,6 +41,7 @@
 #include "engine/Touch.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -83,6 +87,25 @@ eng::RefPtr<GameScene> GameScene::create(Dungeon* dungeon, Stage* stage, Quest* 
     layer->runRandom_ = random;
     if (!layer->initWithStage(dungeon, stage, quest)) return nullptr;
     return layer;
+}
+
+eng::RefPtr<eng::Scene> GameScene::createResumedScene(Dungeon* dungeon, Stage* stage, Quest* quest) {
+    RunRecord record;
+    std::string why;
+    DatabaseManager* db = DatabaseManager::getInstance();
+    RunStore::Found found = RunStore::load(db, record, why);
+    if (found != RunStore::FOUND || record.place != RunState::DUNGEON) {
+        if (found != RunStore::NONE)
+            RunResume::drop(db, found == RunStore::DAMAGED ? why : "not a dungeon run");
+        return nullptr;
+    }
+    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
+    eng::RefPtr<GameScene> layer(new GameScene());
+    layer->setResume(record);
+    layer->setRunRandom(RunRandom::restored(record.random));
+    if (!scene || !layer->initWithStage(dungeon, stage, quest)) return nullptr;
+    scene->addChild(layer);
+    return scene;
 }
 
 bool GameScene::initWithStage(Dungeon* dungeon, Stage* stage, Quest* quest) {
@@ -139,6 +162,7 @@ bool GameScene::init() {
     initBG();
     initUI();
     initLabel();
+    if (resume_) takeUpOnScene();
     // The six pages of battle help before the first battle.
     if (offersBattleHelp() &&
         !eng::SettingsStore::getInstance().getBoolForKey(SettingsKeys::GAME_TUTORIAL, false))
@@ -251,24 +275,8 @@ void GameScene::initData() {
     stagePath_ = DatabaseManager::getInstance()->selectPathStageBG(
         "select PATH_IMG from TB_STAGE_TYPE where ID=?", {playStage_->getStageTypeID()});
     // The stage as the run plays it, and what its rooms draw from.
-    RunState place;
-    place.place = RunState::DUNGEON;
-    place.dungeonID = currentDungeon_ ? currentDungeon_->getID() : -1;
-    place.stageRefID = playStage_->getRefID();
-    place.stageTypeID = playStage_->getStageTypeID();
-    place.lastFloor = playStage_->getLastFloor();
-    place.stageCleared = playStage_->isClear();
-    if (Monster* boss = playStage_->getBossMonster()) {
-        place.hasBoss = true;
-        place.boss = {boss->getRefID(), boss->getLevel()};
-    }
-    place.clearPackID = playStage_->getClearReward() ? playStage_->getClearReward()->getRefID() : -1;
-    for (const eng::RefPtr<Monster>& m : playStage_->getMonsters())
-        if (m) place.stageMonsters.push_back({m->getRefID(), m->getLevel()});
-    RunCatalogLoader loader(DatabaseManager::getInstance()->getConnection());
-    for (const RunCatalog::MonsterKey& key : place.stageMonsters) loader.loadMonster(view_.catalog(), key);
-    if (place.hasBoss) loader.loadMonster(view_.catalog(), place.boss);
-    loader.loadEvents(view_.catalog(), place.stageTypeID);
+    RunState place = RunPlace::ofStage(currentDungeon_.get(), playStage_.get(), view_.catalog(),
+                                       DatabaseManager::getInstance()->getConnection());
     if (!prepareAdventurer(STATE_GAMESCENE, place)) return;
     musicPath_ = musicPathFor(playStage_->getStageTypeID());
     if (!eng::FileUtils::isFileExist(musicPath_) && !stagePath_.empty()) {
@@ -319,6 +327,18 @@ bool GameScene::prepareAdventurer(const eng::RefPtr<RegionClass>& adventurer, Cu
     place.diamonds = account->getDiamond();
     view_.begin(player, std::move(place), runRandom_);
     view_.run().start(merged);
+    if (resume_) {
+        std::string why;
+        if (!view_.takeUp(*resume_, why)) {
+            RunResume::drop(DatabaseManager::getInstance(),
+                            RunResume::describe(*resume_, playStage_.get()) + ": " + why);
+            currentCharacter_ = nullptr;
+            return false;
+        }
+        const RunState& s = view_.run().getState();
+        eng::log("Resuming the run: %s, room %d, floor %d",
+                 RunResume::describe(*resume_, playStage_.get()).c_str(), s.room, s.floor);
+    }
     view_.push();
     if (!merged)
         for (const eng::RefPtr<Card>& card : deck) card->changeTouchable(nullptr, false);
@@ -331,7 +351,75 @@ bool GameScene::prepareAdventurer(const eng::RefPtr<RegionClass>& adventurer, Cu
     nextDungeonClass_ = nullptr;
     if (const std::optional<RunOccupant>& next = view_.run().getState().next)
         nextDungeonClass_ = view_.spriteFor(*next, stagePath_ + "ui_bg.png");
+    keepRun();
     return true;
+}
+
+void GameScene::keepRun() {
+    if (!runRandom_.isOwn() || !view_.hasRun() || view_.run().getState().place == RunState::TUTORIAL) return;
+    RunRecord stamp;
+    if (resume_) {
+        stamp = *resume_;
+    } else {
+        stamp.account = Account::getInstance()->getAccountName();
+        stamp.questID = currentQuest_ ? currentQuest_->getID() : -1;
+    }
+    view_.keepInSave(stamp);
+    // A new run is in the save from its first room on.
+    if (!resume_) view_.store("Run start");
+}
+
+void GameScene::takeUpOnScene() {
+    const RunState& s = view_.run().getState();
+    float h = screenHeight_;
+    float r = static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+    // The room's place on its floor, as the walks there left it.
+    float steps = static_cast<float>((s.room - 1) % 5);
+    if (eng::Sprite* background = getBackgroundPicture())
+        background->setPosition(-230.0f * steps, h - 115 - r);
+    if (eng::Node* marker = getRoomMarker()) marker->setPosition(149 + 141.0f * steps, h - 198 - r);
+    showOccupants();
+    if (!currentDungeonClass_) return;  // between rooms: as at the start, the way on is open
+    currentDungeonClass_->detachFromParent();
+    currentDungeonClass_->setPosition(540, roomCentreY_);
+    addChild(currentDungeonClass_, 1);
+    if (nextRoomButton_) {
+        nextRoomButton_->setEnabled(false);
+        nextRoomButton_->setPosition(540 + screenWidth_, roomCentreY_);
+    }
+    // Once the row has come in, the room goes on where it stood.
+    runAction(eng::Sequence::create(eng::DelayTime::create(1.4f),
+                                    eng::CallFunc::create([this] { resumeInRoom(); })));
+}
+
+void GameScene::resumeInRoom() {
+    if (leaving_ || !view_.hasRun()) return;
+    switch (view_.run().getPhase()) {
+        case DungeonRun::REVIVAL:
+            showRevivalLayer();
+            break;
+        case DungeonRun::IN_ROOM:
+            handCardUsable();
+            // A room cleared before the stop pays now.
+            if (view_.run().isRewardDue()) createReward();
+            break;
+        default:
+            break;
+    }
+}
+
+void GameScene::abandonRun() {
+    if (!view_.hasRun()) return;
+    view_.run().leave();
+    view_.push();
+    view_.store("Run left");
+}
+
+RunSettlement::RunEnd GameScene::runEnd() {
+    RunSettlement::RunEnd end;
+    end.write = [this] { view_.writeEnd(); };
+    if (view_.isKept()) end.drawID = [this] { return view_.run().getRandom().randomInt(0, INT_MAX); };
+    return end;
 }
 
 void GameScene::initLayoutLines() {

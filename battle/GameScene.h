@@ -2,6 +2,8 @@
 
 #include "app/BackgroundMusicProtocol.h"
 #include "battle/BattleEffectHost.h"
+#include "battle/RunRecord.h"
+#include "battle/RunSettlement.h"
 #include "battle/RunView.h"
 #include "cards/CustomSprite.h"
 #include "db/CurrentState.h"
@@ -14,6 +16,7 @@
 #include "engine/Vec2.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,10 @@ public:
                                                RunRandom random = RunRandom::engine());
     static eng::RefPtr<GameScene> create(Dungeon* dungeon, Stage* stage, Quest* quest,
                                          RunRandom random = RunRandom::engine());
+    // The run the save holds (battle/RunStore), taken up in the room where it
+    // stood; none when there is none or it does not fit the save (it is then
+    // dropped, with a log line).
+    static eng::RefPtr<eng::Scene> createResumedScene(Dungeon* dungeon, Stage* stage, Quest* quest);
     ~GameScene() override;
 
     // ---- Virtual steps (the tower and the tutorial replace some) ---------------
@@ -223,9 +230,27 @@ public:
     // The back key over the end of the run: the end layer's way home, once
     // the layer is still.
     virtual void backOnEndLayer(eng::Node* layer);
+    // The player leaves the run (the exit question, "go to pub"): nothing is
+    // paid, and the run kept in the save is deleted.
+    void abandonRun();
+    // Whether the run is kept in the save as it is played (a run begun with
+    // a random source of its own, as the loading scene begins them).
+    bool isRunKept() const { return view_.isKept(); }
+    bool isResumed() const { return resume_.has_value(); }
 
 protected:
     GameScene() = default;
+    // The record of the run to take up instead of a new one (createResumedScene).
+    void setResume(const RunRecord& record) { resume_ = record; }
+    void setRunRandom(RunRandom random) { runRandom_ = random; }
+    // The scene laid out for a run taken up: the room's place, the occupant
+    // in it, and what the run waits for (a touch, the room's pickups, the
+    // revival's choice).
+    void takeUpOnScene();
+    // The run's end stored with the settlement that follows it: its last
+    // rows, the kept run's deletion, and the ids of new rows drawn from the
+    // run's own source (the same rows whether or not the run was stopped).
+    RunSettlement::RunEnd runEnd();
     bool initWithStage(Dungeon* dungeon, Stage* stage, Quest* quest);
     void removeListeners();
     bool isLeaving() const { return leaving_; }
@@ -278,7 +303,8 @@ protected:
     void payRoom(bool tilted);
     // The end of a run on the scene and in the run: after a death the
     // occupant goes, the hands return to the deck and the deck is shuffled.
-    void endRunOnScene(GameOverSelector selector);
+    // A settlement that follows stores the end's rows (settledLater, see runEnd).
+    void endRunOnScene(GameOverSelector selector, bool settledLater = false);
     // The deck cards, the hands and the worn gear leave the scene at rest:
     // they belong to the adventurer and outlive the run.
     void putAwayCardsAndGear();
@@ -302,6 +328,9 @@ protected:
 
 private:
     void onNextRoomButton();
+    // The run is kept in the save from its start (a run of its own source).
+    void keepRun();
+    void resumeInRoom();
     void askExit();
     // The death or the clear that ended the exchange (none: false).
     bool handleVerdict(const DungeonRun::Check& check, bool firstCheck);
@@ -320,6 +349,7 @@ private:
     eng::RefPtr<RegionClass> currentCharacter_;
     RunView view_;
     RunRandom runRandom_ = RunRandom::engine();  // the source the run starts with
+    std::optional<RunRecord> resume_;            // the stored run taken up
     eng::RefPtr<DungeonClass> currentDungeonClass_;
     eng::RefPtr<DungeonClass> nextDungeonClass_;
     eng::RefPtr<Card> selectedCard_;

@@ -45,6 +45,7 @@ bool GameScene::cycleSelected() {
     card->setScale(1.0f);
     view_.push();
     playCardUse(events);
+    storeRun("Card to the back");
     updateActionLabel();
     selectedCardEnd(true);
     return true;
@@ -133,10 +134,11 @@ void GameScene::nextMove(std::function<void()> then) {
 bool GameScene::handleVerdict(const DungeonRun::Check& check, bool firstCheck) {
     switch (check.verdict) {
         case DungeonRun::DEATH:
-            storeRun("Exchange");
             if (check.revivalOffered) {
+                storeRun("Exchange");
                 showRevivalLayer();
             } else {
+                // The exchange's rows are stored with the run's end.
                 gameOver(GAMEOVER_DEATH);
             }
             return true;
@@ -190,6 +192,7 @@ bool GameScene::useActiveSkill(const SkillActive* skill) {
                    : view_.run().useSkill(skill->getType(), skill->getStat(), -1, events);
     view_.push();
     playEvents(events);
+    if (result != DungeonRun::SKILL_REFUSED) storeRun("Active skill");
     if (result == DungeonRun::SKILL_FINISHED) {
         // Run on the scene itself: it stops with the scene.
         runAction(eng::Sequence::create(eng::DelayTime::create(ActiveSkillUse::kRewardDelay),

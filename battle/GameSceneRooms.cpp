@@ -16,6 +16,7 @@
 #include "cards/Card.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
+#include "db/SaveTransaction.h"
 #include "gear/CardPack.h"
 #include "gear/GearPack.h"
 #include "world/Stage.h"
@@ -167,6 +168,8 @@ void GameScene::showNextRoomSprite() {
         gameOver(GAMEOVER_CLEAR);
         return;
     }
+    // The room is paid: the run rests between rooms.
+    storeRun("Room paid");
     showNextRoomButton();
 }
 
@@ -308,11 +311,13 @@ void GameScene::getReward(CustomSprite* reward) {
 
 void GameScene::gameOver(GameOverSelector selector) {
     if (getChildByTag(GAMESCENE_TAG_GAMEOVER)) return;
-    endRunOnScene(selector);
+    // A clear of a stage is settled by the end layer: the run's end is stored with it.
+    bool settled = selector == GAMEOVER_CLEAR && playStage_;
+    endRunOnScene(selector, settled);
 
     eng::RefPtr<GameOverLayer> layer = GameOverLayer::create(
         selector, currentDungeon_.get(), playStage_.get(), currentQuest_.get(), getTakeGold(), stagePath_,
-        selector == GAMEOVER_CLEAR ? heldClearPack() : nullptr);
+        selector == GAMEOVER_CLEAR ? heldClearPack() : nullptr, settled ? runEnd() : RunSettlement::RunEnd{});
     if (!layer) {
         eng::log("The end layer could not be built; back to town");
         leaveToTown();
@@ -323,12 +328,16 @@ void GameScene::gameOver(GameOverSelector selector) {
     layer->runAction(eng::FadeIn::create(0.3f));
 }
 
-void GameScene::endRunOnScene(GameOverSelector selector) {
+void GameScene::endRunOnScene(GameOverSelector selector, bool settledLater) {
     RegionClass* player = currentCharacter_.get();
     view_.pull();
     RunEvents events = view_.run().finish(selector == GAMEOVER_DEATH ? RunState::DIED : RunState::CLEARED);
     view_.push();
-    storeRun("Run end");
+    if (settledLater) {
+        view_.holdEnd();
+    } else {
+        storeRun("Run end");
+    }
     if (selector == GAMEOVER_DEATH) {
         player->updateInformation();
         player->updateEffect();
@@ -366,13 +375,18 @@ void GameScene::activeRevival() {
     Account* account = Account::getInstance();
     int diamonds = account->getDiamond();
     // Paid first: the adventurer rises only when the save took the diamonds.
+    // The payment and the risen run are one unit in the save.
+    SaveTransaction unit(DatabaseManager::getInstance(), "Revival");
     if (!RunSettlement::payRevival(DatabaseManager::getInstance(), account, DungeonRun::REVIVAL_PRICE)) {
+        unit.rollback();
         gameOver(GAMEOVER_DEATH);
         return;
     }
     view_.run().editState().diamonds = diamonds;
     view_.run().revive();
     view_.push();
+    storeRun("Revival");
+    if (!unit.commit()) eng::log("Revival: the risen run could not be stored; it goes on as played");
     RegionClass* player = currentCharacter_.get();
     player->cardSorting(currentDungeonClass_.get());
     player->updateLabelHp();

@@ -307,10 +307,7 @@ void GameScene::askExit() {
     PopupLayer::showOn(
         this,
         [this] {
-            if (view_.hasRun()) {
-                view_.run().leave();
-                view_.push();
-            }
+            abandonRun();
             leaveToTown();
         },
         nullptr, POPUP_CONFIRM, "Do you want to exit the battle?");

@@ -10,6 +10,9 @@
 #include "battle/Monster.h"
 #include "battle/RegionClass.h"
 #include "battle/RunCatalogLoader.h"
+#include "battle/RunPlace.h"
+#include "battle/RunResume.h"
+#include "battle/RunStore.h"
 #include "battle/TowerRecord.h"
 #include "battle/UnsavedEndPanel.h"
 #include "cards/CustomSprite.h"
@@ -35,18 +38,38 @@ const char* const kNum = "fonts/num.otf";
 
 }  // namespace
 
-eng::RefPtr<eng::Scene> InfinityTower::createScene() {
+eng::RefPtr<eng::Scene> InfinityTower::createScene(RunRandom random) {
     eng::RefPtr<eng::Scene> scene = eng::Scene::create();
-    eng::RefPtr<InfinityTower> layer = create();
+    eng::RefPtr<InfinityTower> layer = create(random);
     if (!scene || !layer) return nullptr;
     scene->addChild(layer);
     return scene;
 }
 
-eng::RefPtr<InfinityTower> InfinityTower::create() {
+eng::RefPtr<InfinityTower> InfinityTower::create(RunRandom random) {
     eng::RefPtr<InfinityTower> layer(new InfinityTower());
+    layer->setRunRandom(random);
     if (!layer->init()) return nullptr;
     return layer;
+}
+
+eng::RefPtr<eng::Scene> InfinityTower::createResumedScene() {
+    RunRecord record;
+    std::string why;
+    DatabaseManager* db = DatabaseManager::getInstance();
+    RunStore::Found found = RunStore::load(db, record, why);
+    if (found != RunStore::FOUND || record.place != RunState::TOWER) {
+        if (found != RunStore::NONE)
+            RunResume::drop(db, found == RunStore::DAMAGED ? why : "not a tower run");
+        return nullptr;
+    }
+    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
+    eng::RefPtr<InfinityTower> layer(new InfinityTower());
+    layer->setResume(record);
+    layer->setRunRandom(RunRandom::restored(record.random));
+    if (!scene || !layer->init()) return nullptr;
+    scene->addChild(layer);
+    return scene;
 }
 
 bool InfinityTower::init() {
@@ -60,10 +83,8 @@ void InfinityTower::initData() {
     int record = Account::getInstance()->getInfinityRecord();
     startFloor_ = TowerRecord::startFloor(record);
     blockEndFloor_ = TowerRecord::blockEndFloor(record);
-    RunState place;
-    place.place = RunState::TOWER;
-    place.startFloor = startFloor_;
-    RunCatalogLoader(DatabaseManager::getInstance()->getConnection()).loadTower(getRunView().catalog());
+    RunState place =
+        RunPlace::ofTower(record, getRunView().catalog(), DatabaseManager::getInstance()->getConnection());
     if (!prepareAdventurer(STATE_INFINITY, place)) return;
     initLayoutLines();
 }
@@ -106,7 +127,8 @@ void InfinityTower::createReward() {
 
 void InfinityTower::gameOver(GameOverSelector selector) {
     if (getChildByTag(GAMESCENE_TAG_GAMEOVER)) return;
-    endRunOnScene(selector);
+    // The run's end is stored with the tower's settlement.
+    endRunOnScene(selector, true);
     // Nothing of the run stays under the end layer.
     putAwayCardsAndGear();
     if (settleEnd(selector)) {
@@ -122,7 +144,8 @@ bool InfinityTower::settleEnd(GameOverSelector selector) {
     int record = TowerRecord::recordAfter(cleared, account->getInfinityRecord(), getFloor());
     // The block's gold and the record move together; a death pays nothing.
     return TowerRecord::settle(DatabaseManager::getInstance(), account, cleared ? getTakeGold() : 0, record,
-                               cleared ? getHeldRewards() : std::vector<eng::RefPtr<CustomSprite>>{});
+                               cleared ? getHeldRewards() : std::vector<eng::RefPtr<CustomSprite>>{}, nullptr,
+                               runEnd());
 }
 
 void InfinityTower::showUnsavedLayer(GameOverSelector selector) {

@@ -15,8 +15,12 @@ class InfinityTower : public GameScene {
 public:
     static constexpr const char* STAGE_FOLDER = "dungeon/type/dungeon/";
 
-    static eng::RefPtr<eng::Scene> createScene();
-    static eng::RefPtr<InfinityTower> create();
+    // The run's rules draw from the random source given, as in GameScene.
+    static eng::RefPtr<eng::Scene> createScene(RunRandom random = RunRandom::engine());
+    static eng::RefPtr<InfinityTower> create(RunRandom random = RunRandom::engine());
+    // The tower run the save holds, taken up where it stood; none when there
+    // is none or it does not fit the save (it is then dropped, with a log line).
+    static eng::RefPtr<eng::Scene> createResumedScene();
 
     bool init() override;
     void initData() override;

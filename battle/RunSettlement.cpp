@@ -14,9 +14,13 @@
 #include "db/SettingsKeys.h"
 #include "engine/SettingsStore.h"
 
+int RunSettlement::insertID(DatabaseManager* db, Request kind, const RunEnd& end) {
+    return end.drawID ? db->getInsertID(kind, end.drawID) : db->getInsertID(kind);
+}
+
 RunSettlement::Clear RunSettlement::settleClear(DatabaseManager* db, Account* account, Dungeon* dungeon,
                                                 Stage* stage, Quest* quest, int gold, CardPack* clearPack,
-                                                const RunHistory::Entry* history) {
+                                                const RunHistory::Entry* history, const RunEnd& end) {
     Clear result;
     result.dungeon = dungeon;
     if (!db || !account) return result;
@@ -31,6 +35,7 @@ RunSettlement::Clear RunSettlement::settleClear(DatabaseManager* db, Account* ac
     int oldQuestState = 0;
 
     SaveTransaction group(db, "Stage clear");
+    if (end.write) end.write();
     if (stage) {
         stage->setClear(true);
         db->update(stage, STAGE, stage->getID());
@@ -54,7 +59,7 @@ RunSettlement::Clear RunSettlement::settleClear(DatabaseManager* db, Account* ac
     }
     account->addGold(gold);
     if (clearPack) {
-        clearPack->setID(db->getInsertID(CARDPACK));
+        clearPack->setID(insertID(db, CARDPACK, end));
         db->insert(clearPack, CARDPACK);
     }
     if (history) RunHistory::record(db, *history);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "battle/RunHistory.h"
+#include "db/Request.h"
+
+#include <functional>
 
 class Account;
 class CardPack;
@@ -27,6 +30,15 @@ public:
         bool questCompleted = false;
     };
 
+    // What the run's end writes itself in the same unit: its last card rows
+    // and the stored run's deletion (write), and where the ids of new rows
+    // come from (drawID: the run's own random source, so that a run taken
+    // up after a kill ends in the very same rows; the engine's when empty).
+    struct RunEnd {
+        std::function<void()> write;
+        std::function<int()> drawID;
+    };
+
     static constexpr int kGuideQuest = 19721121;
 
     // Records a clear of stage in dungeon (either may be missing), completes
@@ -37,7 +49,9 @@ public:
     // The run's row of the history (when given) is written in the same group.
     static Clear settleClear(DatabaseManager* db, Account* account, Dungeon* dungeon, Stage* stage,
                              Quest* quest, int gold, CardPack* clearPack = nullptr,
-                             const RunHistory::Entry* history = nullptr);
+                             const RunHistory::Entry* history = nullptr, const RunEnd& end = {});
+    // A new row's id, drawn as the run's end asks.
+    static int insertID(DatabaseManager* db, Request kind, const RunEnd& end);
     // A room's pack into the save; false (and the account unchanged) when the insert did not hold.
     static bool storeCardPack(DatabaseManager* db, CardPack* pack);
     static bool storeGearPack(DatabaseManager* db, GearPack* pack);

@@ -44,14 +44,6 @@ bool RunStore::clear(DatabaseManager* db) {
     return ok;
 }
 
-bool RunStore::has(DatabaseManager* db) {
-    bool found = false;
-    if (db)
-        db->forEachRow("select count(*) from TB_RUN", "stored run",
-                       [&found](const RowReader& row) { found = row.getInt64(0) > 0; });
-    return found;
-}
-
 RunStore::Found RunStore::load(DatabaseManager* db, RunRecord& out, std::string& why) {
     if (!db) return NONE;
     Found found = NONE;

@@ -27,6 +27,4 @@ public:
     // Deletes the stored run (nothing when none is stored); false when the write failed.
     static bool clear(DatabaseManager* db);
     static Found load(DatabaseManager* db, RunRecord& out, std::string& why);
-    // Whether a row is stored, read or not.
-    static bool has(DatabaseManager* db);
 };

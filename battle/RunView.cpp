@@ -5,7 +5,9 @@
 #include "battle/Monster.h"
 #include "battle/RegionClass.h"
 #include "battle/RunSnapshot.h"
+#include "battle/RunStore.h"
 #include "cards/Card.h"
+#include "db/DatabaseManager.h"
 #include "db/SaveTransaction.h"
 #include "db/SaveWriter.h"
 #include "gear/Gear.h"
@@ -32,6 +34,7 @@ void RunView::begin(RegionClass* player, RunState state, RunRandom random) {
     int left = player->getLeftHand() ? keyFor(player->getLeftHand()) : -1;
     int right = player->getRightHand() ? keyFor(player->getRightHand()) : -1;
     state.player = RunSnapshot::fighter(player, left, right);
+    state.playerID = player->getID();
     state.nextCardKey = static_cast<int>(cards_.size());
     run_ = std::make_unique<DungeonRun>(state, &catalog_, random);
 }
@@ -217,9 +220,22 @@ void RunView::pull() {
 void RunView::store(const char* action) {
     if (!run_) return;
     std::vector<RunWrite> writes = run_->takeWrites();
+    RunRecord resting;
+    bool record = kept_ && (run_->isOver() || capture(resting));
+    if (writes.empty() && !record) return;
+    SaveTransaction unit(action);
+    writeRows(writes, action);
+    if (record) writeRecord();
+    if (!unit.commit()) eng::log("%s: the cards' rows could not be kept; the run goes on as played", action);
+}
+
+void RunView::writeRows(const std::vector<RunWrite>& writes, const char* action) {
     if (writes.empty()) return;
     SaveWriter* save = SaveWriter::getCurrent();
-    SaveTransaction unit(action);
+    if (!save) {
+        eng::log("%s: no save to write the cards' rows to", action);
+        return;
+    }
     for (const RunWrite& w : writes) {
         Card* card = cardOf(w.card);
         if (w.op == RunWrite::UPDATE) {
@@ -228,5 +244,71 @@ void RunView::store(const char* action) {
             save->delete_row(DECK, w.id);
         }
     }
-    if (!unit.commit()) eng::log("%s: the cards' rows could not be kept; the run goes on as played", action);
+}
+
+// ---- The run in the save -------------------------------------------------------------
+
+void RunView::keepInSave(const RunRecord& stamp) {
+    kept_ = true;
+    stamp_ = stamp;
+}
+
+bool RunView::capture(RunRecord& out) const {
+    if (!run_) return false;
+    const RunState& s = run_->getState();
+    RunRecord::Phase phase = RunRecord::BETWEEN_ROOMS;
+    switch (run_->getPhase()) {
+        case DungeonRun::BETWEEN_ROOMS:
+            phase = RunRecord::BETWEEN_ROOMS;
+            break;
+        case DungeonRun::IN_ROOM:
+            // Down without a revival to offer: the run's end follows at once.
+            if (s.player.isDead() || !s.current) return false;
+            phase = RunRecord::IN_ROOM;
+            break;
+        case DungeonRun::REVIVAL:
+            phase = RunRecord::REVIVAL;
+            break;
+        default:
+            return false;  // between two rests: the last one stands
+    }
+    out = stamp_;
+    return RunRecord::capture(s, run_->getRandom(), phase, out);
+}
+
+void RunView::writeRecord() {
+    if (!kept_ || !run_) return;
+    DatabaseManager* db = DatabaseManager::getInstance();
+    if (run_->isOver()) {
+        RunStore::clear(db);
+        return;
+    }
+    RunRecord record;
+    if (!capture(record)) return;
+    record.step = ++stamp_.step;
+    RunStore::save(db, record);
+}
+
+bool RunView::takeUp(const RunRecord& record, std::string& why) {
+    if (!run_) {
+        why = "there is no run to take it up";
+        return false;
+    }
+    RunState state = run_->getState();
+    if (!record.restoreInto(state, catalog_, why)) return false;
+    run_ = std::make_unique<DungeonRun>(state, &catalog_, RunRandom::restored(record.random));
+    stamp_.step = record.step;
+    return true;
+}
+
+void RunView::holdEnd() {
+    if (!run_) return;
+    std::vector<RunWrite> writes = run_->takeWrites();
+    endWrites_.insert(endWrites_.end(), writes.begin(), writes.end());
+}
+
+void RunView::writeEnd() {
+    holdEnd();
+    writeRows(endWrites_, "Run end");
+    if (kept_ && run_ && run_->isOver()) RunStore::clear(DatabaseManager::getInstance());
 }

@@ -2,6 +2,7 @@
 
 #include "battle/DungeonRun.h"
 #include "battle/RunCatalog.h"
+#include "battle/RunRecord.h"
 
 #include "engine/RefPtr.h"
 
@@ -21,7 +22,10 @@ class RegionClass;
 // as the run prepares it, puts the run's numbers on the pictures after every
 // move (push), and takes into the run what was changed on the pictures
 // themselves in between (pull: a picture set up by hand, as the tests do).
-// The rows the run changes are stored one player action at a time.
+// The rows the run changes are stored one player action at a time; a run
+// kept in the save (keepInSave) stores itself with them (TB_RUN), so that
+// the save's cards and its stored run never disagree, and its end deletes
+// it in the unit of the end's own writes.
 class RunView {
 public:
     RunView();
@@ -57,15 +61,42 @@ public:
     void push();
     // What was set on the pictures by hand into the run.
     void pull();
-    // Stores the rows the run changed since the last call, as one unit.
+    // Stores the rows the run changed since the last call, as one unit;
+    // a kept run stores itself in it when it is at rest, and is deleted in
+    // it when it is over.
     void store(const char* action);
+
+    // ---- The run in the save -------------------------------------------------
+    // From now on the run is kept in the save with every action stored; the
+    // stamp gives what the run's state does not hold (the account, the quest).
+    void keepInSave(const RunRecord& stamp);
+    bool isKept() const { return kept_; }
+    // The run as its record, when it rests (between rooms, in a room, at the
+    // revival's choice with the adventurer down); false otherwise.
+    bool capture(RunRecord& out) const;
+    // The run begun from the save (begin) takes up the record: its room,
+    // numbers, cards' order and occupants, and its random source. False,
+    // with the reason, when the record does not fit the save; the run is
+    // then as begun.
+    bool takeUp(const RunRecord& record, std::string& why);
+    // The run's end is stored with a settlement: its last rows wait for it
+    // (holdEnd), and the settlement writes them, with the stored run's
+    // deletion, inside its own unit as often as it is tried (writeEnd).
+    void holdEnd();
+    void writeEnd();
 
 private:
     void bind(int serial, const eng::RefPtr<DungeonClass>& sprite);
+    void writeRows(const std::vector<RunWrite>& writes, const char* action);
+    // The stored run brought up to the run: saved at rest, deleted once over.
+    void writeRecord();
 
     std::unique_ptr<DungeonRun> run_;
     RunCatalog catalog_;
     RegionClass* player_ = nullptr;
     std::vector<eng::RefPtr<Card>> cards_;                // by key
     std::map<int, eng::RefPtr<DungeonClass>> occupants_;  // by serial
+    bool kept_ = false;
+    RunRecord stamp_;
+    std::vector<RunWrite> endWrites_;
 };

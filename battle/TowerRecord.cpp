@@ -10,26 +10,28 @@
 
 bool TowerRecord::settle(DatabaseManager* db, Account* account, int gold, int record,
                          const std::vector<eng::RefPtr<CustomSprite>>& packs,
-                         const RunHistory::Entry* history) {
+                         const RunHistory::Entry* history, const RunSettlement::RunEnd& end) {
     if (!db || !account) return false;
     int oldGold = account->getGold();
     int oldRecord = account->getInfinityRecord();
-    if (gold == 0 && record == oldRecord && packs.empty() && !history) return true;  // nothing to write
+    // nothing to write
+    if (gold == 0 && record == oldRecord && packs.empty() && !history && !end.write) return true;
 
-    SaveTransaction end(db, "Tower run end");
+    SaveTransaction unit(db, "Tower run end");
+    if (end.write) end.write();
     if (gold != 0) account->addGold(gold);
     if (record != oldRecord) account->setInfinityRecord(record);
     if (history) RunHistory::record(db, *history);
     for (const eng::RefPtr<CustomSprite>& reward : packs) {
         if (auto* pack = dynamic_cast<CardPack*>(reward.get())) {
-            pack->setID(db->getInsertID(CARDPACK));
+            pack->setID(RunSettlement::insertID(db, CARDPACK, end));
             db->insert(pack, CARDPACK);
         } else if (auto* gearPack = dynamic_cast<GearPack*>(reward.get())) {
-            gearPack->setID(db->getInsertID(GEARPACK));
+            gearPack->setID(RunSettlement::insertID(db, GEARPACK, end));
             db->insert(gearPack, GEARPACK);
         }
     }
-    if (end.commit()) {
+    if (unit.commit()) {
         for (const eng::RefPtr<CustomSprite>& reward : packs) {
             if (auto* pack = dynamic_cast<CardPack*>(reward.get()))
                 account->getCardPacks().push_back(eng::refOf(pack));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/RunHistory.h"
+#include "battle/RunSettlement.h"
 #include "battle/TowerLadder.h"
 #include "cards/CustomSprite.h"
 #include "engine/RefPtr.h"
@@ -19,7 +20,8 @@ public:
     // Pays the gold, stores the block's packs and the record, and the run's
     // row of the history when given, as one unit. False when it could not be
     // kept: the account then holds its old gold, packs and record again.
+    // The run's own end writes (RunSettlement::RunEnd) go into the same unit.
     static bool settle(DatabaseManager* db, Account* account, int gold, int record,
                        const std::vector<eng::RefPtr<CustomSprite>>& packs = {},
-                       const RunHistory::Entry* history = nullptr);
+                       const RunHistory::Entry* history = nullptr, const RunSettlement::RunEnd& end = {});
 };

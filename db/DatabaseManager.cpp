@@ -653,12 +653,20 @@ void DatabaseManager::databaseIntegrity() {
 }
 
 int DatabaseManager::getInsertID(Request kind) {
+    return getInsertID(kind, [] { return eng::Random::randomInt(0, INT_MAX); });
+}
+
+int DatabaseManager::getInsertID(Request kind, const std::function<int()>& draw) {
     std::string head = std::string("select count(ID) from") + " " + insertIdTable(kind) + " " + "where ID=?";
     // An id is handed out only once its table has said it is free: when the
     // count cannot be read a few times over, there is no id (-1, which every
     // write refuses).
     for (int failures = 0; failures < kInsertIdAttempts;) {
-        int id = eng::Random::randomInt(0, INT_MAX);
+        int id = draw();
+        if (id < 0) {
+            ++failures;
+            continue;
+        }
         Statement count(connection_, head, {id});
         if (count.step()) {
             if (count.row().getInt(0) == 0) return id;

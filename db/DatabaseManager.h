@@ -131,6 +131,10 @@ public:
 
     // A random id in [0, 2147483647] not yet used in the kind's save table.
     int getInsertID(Request kind) override;
+    // The same with the candidates drawn by `draw` (ids in [0, 2147483647]):
+    // a run's end takes its new rows' ids from the run's own random source,
+    // so that a run taken up again after a kill stores the very same rows.
+    int getInsertID(Request kind, const std::function<int()>& draw);
     // Deletes the row with the id from the kind's save table; -1 empties it.
     void delete_row(Request kind, int id) override;
 

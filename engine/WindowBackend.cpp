@@ -419,7 +419,8 @@ void WindowBackend::handleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             // The close button and the desktop's close shortcut: the game
-            // ends as the exit question ends it when confirmed.
+            // ends without a question; what it keeps for its next start
+            // (everything is written as it happens) stays kept.
             director->end();
             break;
         case SDL_MOUSEBUTTONDOWN:

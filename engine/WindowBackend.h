@@ -36,15 +36,13 @@ class ScriptPlayer;
 // pointer (see MouseWheel; presses in the letter-box bars do nothing, and the
 // pointer shows it there), Escape is the back key, Enter, Space, the arrows
 // and the digits 1 to 9 reach the key listeners, F11 toggles fullscreen,
-// F12 saves a screenshot, the close button ends the game as a confirmed exit
-// does, and minimising and restoring the window call the application's
-// background and foreground hooks. The window opens where it was last
-// (see WindowPlace). The simulation runs in fixed steps of the frame interval
-// whatever the machine's speed (a slow frame is caught up by several steps
-// before the next drawing), so a session recorded with startRecording()
-// plays back headless to the same frames. A pass of the loop in which nothing
-// changed (see Director::needsDrawing) draws and shows nothing: the window
-// keeps the frame it shows, and sitting still costs next to nothing.
+// F12 saves a screenshot, the close button ends the game without a question
+// (what the game keeps for its next start stays kept), and minimising and restoring the window call the
+// application's background and foreground hooks. The window opens where it was last (see WindowPlace). The
+// simulation runs in fixed steps of the frame interval whatever the machine's speed (a slow frame is caught
+// up by several steps before the next drawing), so a session recorded with startRecording() plays back
+// headless to the same frames. A pass of the loop in which nothing changed (see Director::needsDrawing) draws
+// and shows nothing: the window keeps the frame it shows, and sitting still costs next to nothing.
 class WindowBackend {
 public:
     WindowBackend(const Size& frameSize, float scale, const std::string& title,

@@ -2,8 +2,10 @@
 
 #include "support/GameProcess.h"
 #include "support/QueryHelpers.h"
+#include "support/SeasonedSave.h"
 #include "support/WindowInput.h"
 
+#include "app/OpenPlace.h"
 #include "db/DatabaseManager.h"
 #include "db/SaveBackup.h"
 #include "engine/Director.h"
@@ -266,6 +268,53 @@ TEST_F(WindowSession, ClosingTheWindowEndsTheGameWithTheSaveWholeInItsFile) {
         EXPECT_EQ(saveContents(alone + "db.sqltie"), written);
         std::filesystem::remove_all(alone);
     }
+}
+
+// The close button in the middle of a run is no leave: the run stays in the
+// save, and the next launch takes it up in the room where it stood.
+TEST_F(WindowSession, ClosingTheWindowMidRunKeepsTheRunForTheNextLaunch) {
+    std::string error;
+    ASSERT_TRUE(seasonedSave::makeOnDisk(error)) << error;
+    OpenPlace place;
+    ASSERT_TRUE(OpenPlace::parse("battle:19721121:0", place, error)) << error;
+    OpenPlace::setRequested(place);
+    ASSERT_TRUE(launchInWindow());
+    frames(420);
+    ASSERT_NE(battle(), nullptr) << "the stage did not open";
+    // The way on, into the second room; its occupant arrives.
+    windowinput::pushClick(*window_, eng::Vec2(540, 1163));
+    frames(240);
+    ASSERT_EQ(battle()->getRoomCount(), 2);
+    const int room = queryInt("select ROOM from TB_RUN", -1);
+    ASSERT_EQ(room, 2) << "the room is not stored";
+
+    SDL_Event e = windowinput::blank(SDL_QUIT);
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    frames(5);
+    EXPECT_TRUE(eng::Director::getInstance()->isEnding());
+    closeWindow();
+    std::string kept =
+        (std::filesystem::temp_directory_path() / ("kestrelgate-kept-" + std::to_string(getpid()))).string() +
+        "/";
+    std::filesystem::create_directories(kept);
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+        if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), kept + entry.path().filename().string(),
+                                       std::filesystem::copy_options::overwrite_existing);
+
+    dropSingletonsAndRestart();
+    for (const auto& entry : std::filesystem::directory_iterator(kept))
+        std::filesystem::copy_file(entry.path(), dataDir() + entry.path().filename().string(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove_all(kept);
+    eng::SettingsStore::getInstance().reload();
+    ASSERT_TRUE(launchInWindow());
+    frames(420);
+    ASSERT_NE(battle(), nullptr) << "the launch did not go into the run";
+    EXPECT_TRUE(battle()->isResumed());
+    EXPECT_EQ(battle()->getRoomCount(), room);
+    EXPECT_GE(lineIndex("Resuming the run: SLIME DUNGEON 1 (dungeon 19721121), room 2, floor 1"), 0);
+    OpenPlace::clearRequested();
 }
 
 // Presses in the letter-box bars reach nothing; the pointer says so there.

@@ -537,6 +537,42 @@ TEST_F(BattleRaces, TheBackKeyAsksBeforeLeavingTheRun) {
     EXPECT_TRUE(findByTagPath({LoadingScene::TAG_LOADING_LAYER}));
 }
 
+// A run kept in the save (of a random source of its own, as the loading
+// scene begins runs) is in TB_RUN from its start, and whatever ends it
+// deletes it there: the exit question's yes, "go to pub", a death.
+TEST_F(BattleRaces, WhatEndsAKeptRunDeletesItFromTheSave) {
+    giveDeck({1000, 2000, 3002, 4000, 1001, 2003});
+    setDiamonds(0);  // no revival to offer
+    const std::vector<std::string> ways{"exit question", "go to pub", "death"};
+    for (const std::string& way : ways) {
+        SCOPED_TRACE(way);
+        d_ = dungeon(kMorenoCave);
+        ASSERT_TRUE(d_);
+        GameScene* g = openBattle(d_.get(), 0, nullptr, RunRandom::seeded(11));
+        ASSERT_TRUE(g);
+        EXPECT_TRUE(g->isRunKept());
+        settle();
+        EXPECT_EQ(queryInt("select ROOM from TB_RUN"), 1) << "not stored at its start";
+        if (way == "exit question") {
+            back();
+            auto* popup = g->getChildByTag<PopupLayer>(GAMESCENE_TAG_POPUP);
+            ASSERT_TRUE(popup);
+            step(0.4);
+            tapNode(popup->getOkButton());
+        } else if (way == "go to pub") {
+            SettingLayer* panel = SettingLayer::showOn(g);
+            ASSERT_TRUE(panel);
+            step(0.4);
+            tapNode(panel->getSceneActionButton());
+        } else {
+            dieInRoom(g);
+            ASSERT_TRUE(endLayer(g));
+        }
+        stepFrames(2);
+        EXPECT_EQ(queryInt("select count(*) from TB_RUN"), 0);
+    }
+}
+
 // A room whose occupant could not be built is an empty room, not a dead end.
 TEST_F(BattleRaces, ARoomWithoutAnOccupantOpensTheWayOn) {
     GameScene* g = openStage(kMorenoCave, 0);

@@ -61,12 +61,16 @@ protected:
     }
 
     // Opens the stage's battle directly (the loading scene's destination).
-    GameScene* openBattle(Dungeon* d, int stageIndex, Quest* quest = nullptr) {
+    // The run on the game's own stream (not kept in the save), or on the
+    // source given (a run of its own source is kept, as the loading
+    // scene's are).
+    GameScene* openBattle(Dungeon* d, int stageIndex, Quest* quest = nullptr,
+                          RunRandom random = RunRandom::engine()) {
         dungeon_ = eng::refOf(d);
         Stage* stage = d ? d->getStage(stageIndex) : nullptr;
         EXPECT_TRUE(stage);
         if (!stage) return nullptr;
-        eng::RefPtr<eng::Scene> scene = GameScene::createScene(d, stage, quest);
+        eng::RefPtr<eng::Scene> scene = GameScene::createScene(d, stage, quest, random);
         EXPECT_TRUE(scene);
         if (!scene) return nullptr;
         runScene(scene);

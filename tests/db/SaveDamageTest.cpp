@@ -283,6 +283,20 @@ TEST_F(SaveDamage, AMissingUserTableComesBackWithItsStartingRowsAndTheSaveStays)
     EXPECT_TRUE(logContains("User table TB_QUEST_SLOT is missing; re-created with its starting rows"));
 }
 
+// A save from before runs were kept has no TB_RUN: it opens as it was,
+// with the table there and empty.
+TEST_F(SaveDamage, ASaveWithoutTheRunTableOpensWithTheTableEmpty) {
+    play(4321);
+    const int inventory = queryInt("select count(*) from TB_INVENTORY");
+    exec("drop table TB_RUN");
+    damageAndReopen([](const std::string&) {});
+    EXPECT_FALSE(db()->needsFreshSave());
+    EXPECT_EQ(gold(), 4321);
+    EXPECT_EQ(queryInt("select count(*) from TB_INVENTORY"), inventory);
+    EXPECT_EQ(queryInt("select count(*) from TB_RUN"), 0);
+    EXPECT_EQ(queryInt("select count(*) from sqlite_master where name='TB_RUN'"), 1);
+}
+
 // One changed byte in the account's primary-key index: the quick check
 // passes, a look-up by the name "guest" finds nothing. The full check finds
 // it and the index is rebuilt in place; nothing is set aside, nothing lost.

@@ -17,6 +17,7 @@
 
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
+#include "db/Table.h"
 
 #include <algorithm>
 #include <chrono>
@@ -443,4 +444,262 @@ TEST_F(SaveUnderKill, ADungeonRunIsClearedWholeOrNotAtAll) {
     }
     std::printf("dungeon: %d of %zu kills after the clear\n", afterTheClear, killed.size());
     relaunch(killed);
+}
+
+// ---- A run killed and taken up again ---------------------------------------------------
+
+namespace {
+
+// A run played by taps alone on the room (a strike in a room, the way on
+// between rooms): the same taps after a relaunch are the same later inputs,
+// wherever the kill fell.
+// With `revive`, every other tap falls on the revival's offer (and in a room
+// on the occupant, between rooms on nothing).
+Session tappedRun(const char* name, const char* place, int taps, bool revive = false) {
+    Session run{name, place, "7", {}, 4.0 + 0.7 * taps + 2.0};
+    for (int i = 0; i < taps; ++i)
+        run.actions.push_back({4.0 + 0.7 * i, revive && i % 2 == 1 ? "tap 626 1013" : "tap 540 1163"});
+    return run;
+}
+
+const std::vector<Session>& tappedRuns() {
+    static const std::vector<Session> all{
+        tappedRun("dungeon", "battle:19721121:0", 80),  // the guide quest's stage
+        tappedRun("daily", "battle:5001:0", 80),        // a daily dungeon's first stage
+        tappedRun("tower", "tower", 90, true),          // the tower's first block, the revival bought
+    };
+    return all;
+}
+
+// Every user table of a save and the account row, as text.
+std::string userTables(const std::string& file) {
+    sqlite3* db = nullptr;
+    std::string text;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "<no save>";
+    }
+    std::vector<std::string> tables{"TB_ACCOUNT"};
+    for (int t = kFirstUserTable; t <= kLastUserTable; ++t) tables.emplace_back(getTableName(t));
+    for (const std::string& table : tables) {
+        text += table + "\n";
+        for (const std::string& row : testdb::queryRows(db, "select * from " + table + " order by 1, 2, 3"))
+            text += row + "\n";
+    }
+    sqlite3_close(db);
+    return text;
+}
+
+// The stored run's room and floor ("room R, floor F"), empty when none is stored.
+std::string storedRoom(const std::string& file) {
+    sqlite3* db = nullptr;
+    std::string where;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        std::vector<std::string> rows = testdb::queryRows(db, "select ROOM, FLOOR from TB_RUN");
+        if (!rows.empty()) {
+            std::string row = rows.front();
+            size_t bar = row.find('|');
+            where = "room " + row.substr(0, bar) + ", floor " + row.substr(bar + 1);
+        }
+    }
+    sqlite3_close(db);
+    return where;
+}
+
+// The lines of a log that speak of a run, for a failure message.
+std::string runLines(const std::string& log) {
+    std::string lines;
+    size_t at = 0;
+    while (at < log.size()) {
+        size_t end = log.find('\n', at);
+        if (end == std::string::npos) end = log.size();
+        std::string line = log.substr(at, end - at);
+        if (line.find("run") != std::string::npos || line.find("Run") != std::string::npos)
+            lines += line + "\n";
+        at = end + 1;
+    }
+    return lines;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::string text;
+    for (std::string line; std::getline(in, line);) text += line + "\n";
+    return text;
+}
+
+}  // namespace
+
+class SaveUnderKillResumed : public SaveUnderKill, public ::testing::WithParamInterface<size_t> {};
+
+// A run killed after chosen writes and at random moments is taken up by the
+// next launch in the room the save holds, and the same taps from there on
+// end it in the very save the run played through without a kill ends in.
+TEST_P(SaveUnderKillResumed, EndsInTheSaveOfTheRunPlayedThrough) {
+    const Session& run = tappedRuns()[GetParam()];
+    SCOPED_TRACE(run.name);
+    const std::string start = userTables(dataDir() + "db.sqltie");
+    std::string whole = prepare(std::string(run.name) + "-whole", scriptOf(run, run.actions.size(), run.end));
+    ASSERT_EQ(runAll(run, {whole}).front(), 0);
+    const std::string finished = userTables(whole + "/db.sqltie");
+    ASSERT_NE(finished, start) << "the run stored nothing";
+    ASSERT_EQ(storedRoom(whole + "/db.sqltie"), "") << "the run did not end within its taps";
+
+    std::vector<Killed> killed = killRuns(run, killsPerSession() / 2);
+    // And a few at moments of their own, spread over the run's length.
+    std::vector<pid_t> late;
+    for (int k = 0; k < 3; ++k) {
+        std::string dir = prepare(std::string(run.name) + "-moment" + std::to_string(k),
+                                  scriptOf(run, run.actions.size(), run.end));
+        killed.push_back({dir, -1});
+        late.push_back(gameProcess::spawn(playArguments(run, dir)));
+    }
+    for (size_t k = 0; k < late.size(); ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300 + 700 * static_cast<int>(k)));
+        kill(late[k], SIGKILL);
+        gameProcess::exitStatusOf(late[k]);
+    }
+
+    // The relaunches: into the stored run with the taps from the start, or
+    // (killed before the run was stored) the whole session again.
+    int resumed = 0;
+    for (size_t first = 0; first < killed.size(); first += 4) {
+        std::vector<pid_t> children;
+        std::vector<std::string> rooms;
+        for (size_t k = first; k < killed.size() && k < first + 4; ++k) {
+            const std::string& dir = killed[k].dir;
+            std::string room = storedRoom(dir + "/db.sqltie");
+            rooms.push_back(room);
+            std::vector<std::string> args;
+            if (!room.empty()) {
+                std::ofstream(dir + "/script.txt") << scriptOf(run, run.actions.size(), run.end);
+                args = {"--headless", "--seed", run.seed,   "--clock",          kClock,
+                        "--data-dir", dir,      "--script", dir + "/script.txt"};
+            } else {
+                // Killed before the run began (a new run would be another
+                // one) or after its end: the launch opens the town.
+                args = {"--headless", "--seed", "1", "--clock", kClock, "--data-dir", dir, "--seconds", "1"};
+            }
+            children.push_back(gameProcess::spawn(args, dir + "/relaunch.log"));
+        }
+        for (size_t k = first; k < first + children.size(); ++k) {
+            SCOPED_TRACE("killed at write " + std::to_string(killed[k].atWrite));
+            EXPECT_EQ(gameProcess::exitStatusOf(children[k - first]), 0);
+            const std::string& room = rooms[k - first];
+            const std::string log = fileText(killed[k].dir + "/relaunch.log");
+            if (!room.empty()) {
+                ++resumed;
+                size_t line = log.find("Resuming the run: ");
+                ASSERT_NE(line, std::string::npos) << "the relaunch did not take the run up:\n"
+                                                   << runLines(log);
+                EXPECT_NE(log.substr(line, log.find('\n', line) - line).find(room), std::string::npos)
+                    << "not resumed in the stored " << room;
+            }
+            EXPECT_EQ(log.find("stored run was dropped"), std::string::npos) << "a sound run was dropped";
+            std::string end = userTables(killed[k].dir + "/db.sqltie");
+            if (!room.empty() || end == finished) {
+                EXPECT_EQ(end, finished) << "first difference: " << firstDifference(end, finished);
+            } else {
+                EXPECT_EQ(log.find("Resuming the run: "), std::string::npos) << "a run nobody stored";
+            }
+        }
+    }
+    EXPECT_GT(resumed, 0) << "no kill fell inside the run";
+    std::printf("%s: %d of %zu kills taken up from the stored run\n", run.name, resumed, killed.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, SaveUnderKillResumed, ::testing::Range<size_t>(0, 3),
+                         [](const ::testing::TestParamInfo<size_t>& which) {
+                             return std::string(tappedRuns()[which.param].name);
+                         });
+
+namespace {
+
+// The player's cards and packs as the save holds them.
+std::string cardRows(const std::string& file) {
+    sqlite3* db = nullptr;
+    std::string text;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        for (const char* table : {"TB_DECK", "TB_INVENTORY", "TB_INVEN_CARDPACK", "TB_GEAR_INVENTORY"})
+            for (const std::string& row :
+                 testdb::queryRows(db, std::string("select * from ") + table + " order by 1"))
+                text += std::string(table) + " " + row + "\n";
+    sqlite3_close(db);
+    return text;
+}
+
+}  // namespace
+
+// A stored run as it stands is taken up; one the save can no longer take
+// up (a card it names gone from the deck, a room beyond the stage, hit
+// points below zero, its text or a number damaged) is dropped with one
+// line, and the launch reaches the town with every card where the save
+// keeps it; --open into another place leaves a sound one as the exit
+// question would.
+TEST_F(SaveUnderKill, AStoredRunThatNoLongerFitsIsDroppedAndTheTownOpens) {
+    // The guide quest's stage with both weapons in hand, quit after a few
+    // strikes (the weapons worn, the run's cards as the save holds them).
+    const Session run = dungeonRun();
+    const std::string stored = prepare("stored", scriptOf(run, 12, 9.0 + 0.7 * 10 + 0.3));
+    ASSERT_EQ(runAll(run, {stored}).front(), 0);
+    const std::string room = storedRoom(stored + "/db.sqltie");
+    ASSERT_NE(room, "") << "no run was stored";
+
+    struct Edit {
+        const char* what;
+        const char* sql;  // on the stored run's row
+        const char* line;
+        const char* open;  // --open, or none
+        bool resumes = false;
+    };
+    const Edit edits[] = {
+        {"nothing changed", "select 1", "Resuming the run: SLIME DUNGEON 1 (dungeon 19721121), room", nullptr,
+         true},
+        {"a card gone from the deck", "delete from TB_DECK where ID=(select max(ID) from TB_DECK)",
+         "The stored run was dropped (SLIME DUNGEON 1 (dungeon 19721121): card 903003 is not in the",
+         nullptr},
+        {"a room beyond the stage", "update TB_RUN set ROOM=99", "room 99 is beyond the 5 rooms", nullptr},
+        {"hit points below zero", "update TB_RUN set HP=-4", "the adventurer has -4 hit points", nullptr},
+        {"a damaged text", "update TB_RUN set STATE='version 1' || char(10) || 'rooms 3'", "line 2: unknown",
+         nullptr},
+        {"a number missing", "update TB_RUN set FLOOR=NULL", "a number of the row is missing", nullptr},
+        {"another place opened", "select 1",
+         "The stored run was left as the exit question leaves it, its gold lost (SLIME DUNGEON 1", "town"},
+    };
+    int n = 0;
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        const std::string dir = dataDir() + "edited" + std::to_string(n++);
+        std::filesystem::create_directories(dir);
+        for (const auto& entry : std::filesystem::directory_iterator(stored))
+            if (entry.is_regular_file())
+                std::filesystem::copy_file(entry.path(), dir + "/" + entry.path().filename().string());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir + "/db.sqltie").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, edit.sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        const std::string cards = cardRows(dir + "/db.sqltie");
+
+        // A tap on the pub's picture says the town is on screen.
+        std::ofstream(dir + "/script.txt") << "at 5.00 tap 540 1163\nat 5.50 quit\n";
+        std::vector<std::string> args{"--headless", "--seed", "1",        "--clock",          kClock,
+                                      "--data-dir", dir,      "--script", dir + "/script.txt"};
+        if (edit.open) args.insert(args.end(), {"--open", edit.open});
+        ASSERT_EQ(gameProcess::exitStatusOf(gameProcess::spawn(args, dir + "/relaunch.log")), 0);
+        const std::string log = fileText(dir + "/relaunch.log");
+        size_t line = log.find(edit.line);
+        EXPECT_NE(line, std::string::npos) << runLines(log);
+        EXPECT_EQ(log.find(edit.line, line + 1), std::string::npos) << "said twice";
+        if (edit.resumes) {
+            EXPECT_NE(log.find(room), std::string::npos) << "not in the stored " << room;
+            EXPECT_EQ(log.find("stored run was dropped"), std::string::npos) << runLines(log);
+            continue;
+        }
+        EXPECT_EQ(log.find("Resuming the run: "), std::string::npos);
+        EXPECT_NE(log.find("PUB LAYER TOUCHED!"), std::string::npos) << "the town did not open";
+        EXPECT_EQ(storedRoom(dir + "/db.sqltie"), "") << "the run is still stored";
+        EXPECT_EQ(cardRows(dir + "/db.sqltie"), cards) << "a card moved";
+        SaveFile after = readSave(dir + "/db.sqltie");
+        for (const std::string& problem : after.problems) ADD_FAILURE() << problem;
+    }
 }

@@ -38,7 +38,7 @@ namespace {
 
 constexpr const char* kClock = "2026-12-22 12:00:00";
 constexpr int kGuideQuest = 19721121;
-constexpr int kRunGold = 7;      // the slime stage's gold pieces, as this seed plays it
+constexpr int kRunGold = 4;      // the slime stage's gold pieces, as this seed plays it
 constexpr int kRewardGold = 50;  // the guide quest's reward
 
 // The whole session, in design coordinates; `until` cuts it short.

@@ -16,8 +16,9 @@
 
 namespace gameProcess {
 
-// The child's pid, or -1 when it could not be started.
-inline pid_t spawn(const std::vector<std::string>& arguments) {
+// The child's pid, or -1 when it could not be started. Its output goes to
+// the file named by `output` (thrown away when empty).
+inline pid_t spawn(const std::vector<std::string>& arguments, const std::string& output = "") {
     std::vector<std::string> args{KG_GAME_BINARY};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -32,8 +33,9 @@ inline pid_t spawn(const std::vector<std::string>& arguments) {
     environment.push_back(nullptr);
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const char* to = output.empty() ? "/dev/null" : output.c_str();
+    posix_spawn_file_actions_addopen(&quiet, 1, to, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&quiet, 1, 2);
     pid_t pid = -1;
     if (posix_spawn(&pid, KG_GAME_BINARY, &quiet, nullptr, argv.data(), environment.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&quiet);

@@ -23,7 +23,7 @@ int runGame(const std::string& work, const std::string& data, const std::string&
     std::filesystem::create_directories(work);
     std::string command = "cd '" + work + "' && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '" +
                           KG_GAME_BINARY + "' --headless --data-dir '" + data +
-                          "' --seed 7 --clock '2026-12-22 12:00:00' " + options + " >'" + work +
+                          "' --seed 9 --clock '2026-12-22 12:00:00' " + options + " >'" + work +
                           "/game.log' 2>&1";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -5,7 +5,9 @@
 // and at 1080x1920, beside a plain SDL loop that draws the same pictures at
 // the same places. Then the rule arithmetic of one exchange (a thrown card,
 // the monster's blow, the turn's end) and the save writes it makes, and the
-// end-of-run group (stage clear, unlock, gold) in its transaction. Against
+// end-of-run group (stage clear, unlock, gold) in its transaction, and what
+// keeping the run in the save adds to a player action's unit (the run's
+// record captured, written as text and stored with the card's row). Against
 // the game's seed data in a scratch directory; prints figures only.
 #include "tools/bench/BenchClock.h"
 #include "tools/bench/BenchRegistry.h"
@@ -16,10 +18,13 @@
 #include "battle/GameScene.h"
 #include "battle/Monster.h"
 #include "battle/RegionClass.h"
+#include "battle/RunRecord.h"
 #include "battle/RunSettlement.h"
+#include "battle/RunStore.h"
 #include "cards/Card.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
+#include "db/SaveTransaction.h"
 #include "db/SaveWriter.h"
 #include "world/Dungeon.h"
 #include "world/Stage.h"
@@ -160,6 +165,28 @@ KG_BENCHMARK(battle, "a busy battle scene's frame against plain SDL, and one exc
             });
             double writes = BenchClock::perCall(
                 n, [&] { SaveWriter::getCurrent()->update(weapon.get(), DECK, weapon->getID()); });
+            // A player action's unit as stored today (the card's row), and
+            // the same unit with the run kept in the save beside it.
+            double unit = BenchClock::perCall(n, [&] {
+                SaveTransaction action(db, "Exchange");
+                SaveWriter::getCurrent()->update(weapon.get(), DECK, weapon->getID());
+                action.commit();
+            });
+            RunRecord stamp;
+            stamp.account = "guest";
+            RunRandom source = RunRandom::seeded(7);
+            bool captured = false;
+            size_t textBytes = 0;
+            double kept = BenchClock::perCall(n, [&] {
+                SaveTransaction action(db, "Exchange");
+                SaveWriter::getCurrent()->update(weapon.get(), DECK, weapon->getID());
+                RunRecord record = stamp;
+                captured = RunRecord::capture(run->getState(), source, RunRecord::IN_ROOM, record);
+                RunStore::save(db, record);
+                action.commit();
+                textBytes = record.encodeText().size();
+            });
+            RunStore::clear(db);
             RunSettlement::Clear clear;
             double settle = BenchClock::perCall(50, [&] {
                 stage->setClear(false);
@@ -172,6 +199,15 @@ KG_BENCHMARK(battle, "a busy battle scene's frame against plain SDL, and one exc
             std::printf(
                 "end of run group    %8.2f us   (clear, unlock, gold in one transaction, saved: %s)\n",
                 settle, clear.saved ? "yes" : "no");
+            std::printf("action unit         %8.2f us   (the exchange's card row in its transaction)\n",
+                        unit);
+            std::printf(
+                "action unit, kept   %8.2f us   (and the run stored beside it, %zu bytes of text%s)\n", kept,
+                textBytes, captured ? "" : ", NOT CAPTURED");
+            std::printf(
+                "storing the run     %8.2f us   per action (target: under 300 us and within 3x "
+                "of the unit: %.2fx)\n",
+                kept - unit, unit > 0 ? kept / unit : 0.0);
         }
         scene = nullptr;
         moreno = nullptr;

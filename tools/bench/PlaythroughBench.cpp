@@ -53,7 +53,7 @@ KG_BENCHMARK(playthrough, "a new player's way in (tutorials, tour, guide dungeon
         std::string data = scratch + "/save" + std::to_string(run);
         std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '" + std::string(KG_GAME_BINARY) +
                               "' --headless --data-dir '" + data +
-                              "' --seed 7 --clock '2026-12-22 12:00:00' --script '" + script +
+                              "' --seed 9 --clock '2026-12-22 12:00:00' --script '" + script +
                               "' >/dev/null 2>&1";
         auto start = BenchClock::Clock::now();
         int status = std::system(command.c_str());
