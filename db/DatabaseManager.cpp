@@ -134,6 +134,14 @@ void sqlRandom(sqlite3_context* context, int, sqlite3_value**) {
     sqlite3_result_int64(context, eng::Random::next64());
 }
 
+// The game's objects read and write the save through their interfaces; the
+// manager (made on first use) answers both unless a test plugs in its own.
+[[maybe_unused]] const bool kAnswersObjects = [] {
+    ObjectLoader::setDefaultSource([]() -> ObjectLoader* { return DatabaseManager::getInstance(); });
+    SaveWriter::setDefaultSource([]() -> SaveWriter* { return DatabaseManager::getInstance(); });
+    return true;
+}();
+
 }  // namespace
 
 DatabaseManager* DatabaseManager::getInstance() {

@@ -1,13 +1,17 @@
 #include "db/ObjectLoader.h"
 
-#include "db/DatabaseManager.h"
-
 ObjectLoader* ObjectLoader::current_ = nullptr;
+ObjectLoader::Source ObjectLoader::defaultSource_ = nullptr;
 
 ObjectLoader* ObjectLoader::getCurrent() {
-    return current_ ? current_ : DatabaseManager::getInstance();
+    if (current_) return current_;
+    return defaultSource_ ? defaultSource_() : nullptr;
 }
 
 void ObjectLoader::setCurrent(ObjectLoader* loader) {
     current_ = loader;
+}
+
+void ObjectLoader::setDefaultSource(Source source) {
+    defaultSource_ = source;
 }

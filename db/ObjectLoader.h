@@ -60,11 +60,17 @@ public:
     // The quests the player has accepted (the account's list).
     virtual const std::vector<eng::RefPtr<Quest>>& getAcceptedQuests() = 0;
 
-    // The one injection point: the loader set last, or the game's database
-    // manager when none is set. Not owned; set nullptr to go back.
+    // The one injection point: the loader set last, or the default one when
+    // none is set. Not owned; set nullptr to go back.
     static ObjectLoader* getCurrent();
     static void setCurrent(ObjectLoader* loader);
+    // The default is asked for at each call, so that it may be made on first
+    // use; the game's database manager hands itself down here, which keeps
+    // this interface free of it.
+    using Source = ObjectLoader* (*)();
+    static void setDefaultSource(Source source);
 
 private:
     static ObjectLoader* current_;
+    static Source defaultSource_;
 };

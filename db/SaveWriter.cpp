@@ -1,13 +1,17 @@
 #include "db/SaveWriter.h"
 
-#include "db/DatabaseManager.h"
-
 SaveWriter* SaveWriter::current_ = nullptr;
+SaveWriter::Source SaveWriter::defaultSource_ = nullptr;
 
 SaveWriter* SaveWriter::getCurrent() {
-    return current_ ? current_ : DatabaseManager::getInstance();
+    if (current_) return current_;
+    return defaultSource_ ? defaultSource_() : nullptr;
 }
 
 void SaveWriter::setCurrent(SaveWriter* writer) {
     current_ = writer;
+}
+
+void SaveWriter::setDefaultSource(Source source) {
+    defaultSource_ = source;
 }

@@ -32,13 +32,19 @@ public:
     // Writes the account's stored fields (all but the infinity record).
     virtual void updateAccount(Account* account) = 0;
 
-    // The one injection point: the writer set last, or the game's database
-    // manager when none is set.
+    // The one injection point: the writer set last, or the default one when
+    // none is set.
     static SaveWriter* getCurrent();
     // Tests set a writer of their own and set nullptr afterwards to go back
-    // to the database manager. The writer is not owned.
+    // to the default. The writer is not owned.
     static void setCurrent(SaveWriter* writer);
+    // The default is asked for at each call, so that it may be made on first
+    // use; the game's database manager hands itself down here, which keeps
+    // this interface free of it.
+    using Source = SaveWriter* (*)();
+    static void setDefaultSource(Source source);
 
 private:
     static SaveWriter* current_;
+    static Source defaultSource_;
 };
