@@ -39,14 +39,8 @@ ExchangeResolver::Context DungeonRun::context(RunEvents& events) {
 
 // ---- Rules ------------------------------------------------------------------------------
 
-int DungeonRun::preparedKind(int b, int rooms) {
-    if (b + 2 == rooms) return 2;
-    if (b + 1 < rooms) return 1;
-    return 0;
-}
-
 bool DungeonRun::paysClearPack(int roomCount, int lastFloor, bool stageClear, bool hasClearPack) {
-    return roomCount == lastFloor * 5 && !stageClear && hasClearPack;
+    return roomCount == lastFloor * TowerLadder::ROOMS_PER_FLOOR && !stageClear && hasClearPack;
 }
 
 // ---- The start ---------------------------------------------------------------------------
@@ -178,7 +172,7 @@ DungeonRun::Walk DungeonRun::walkOn() {
     ++state_.actions;
     ExchangeResolver::Context c = context(walk.events);
     ExchangeResolver::addGearTurn(c);
-    walk.floorChange = state_.room % 5 == 0;
+    walk.floorChange = state_.room % TowerLadder::ROOMS_PER_FLOOR == 0;
     if (walk.floorChange) ++state_.floor;
 
     state_.current = std::move(state_.next);
@@ -188,7 +182,7 @@ DungeonRun::Walk DungeonRun::walkOn() {
     ++state_.room;
     switch (state_.place) {
         case RunState::DUNGEON:
-            switch (preparedKind(b, state_.roomsInRun())) {
+            switch (TowerLadder::preparedKind(b, state_.roomsInRun())) {
                 case 2: {
                     bool boss = !state_.stageCleared && state_.hasBoss;
                     state_.next = createOccupant(boss, !boss);

@@ -168,9 +168,6 @@ public:
     void decideRevival(bool buy, RunEvents& events);
 
     // ---- Rules ---------------------------------------------------------------------------
-    // What the room after b prepares, with R rooms in the stage: 2 the last
-    // room's occupant (boss or forced monster), 1 an ordinary one, 0 none.
-    static int preparedKind(int b, int rooms);
     // Whether a cleared room pays the stage's clear pack instead of gold.
     static bool paysClearPack(int roomCount, int lastFloor, bool stageClear, bool hasClearPack);
     static constexpr int REVIVAL_PRICE = 5;

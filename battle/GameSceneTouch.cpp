@@ -9,6 +9,7 @@
 #include "battle/GameOverLayer.h"
 #include "battle/RegionClass.h"
 #include "battle/RevivalLayer.h"
+#include "battle/TowerLadder.h"
 #include "cards/Card.h"
 #include "gear/Gear.h"
 #include "quests/TalkLayer.h"
@@ -321,7 +322,8 @@ bool GameScene::openDetailView(CustomSprite* item) {
 
 void GameScene::createTalkLayer(int timingNumber) {
     if (!currentQuest_ || playStage_->isClear()) return;
-    if (timingNumber == 1 && getRoomCount() != playStage_->getLastFloor() * 5) return;
+    if (timingNumber == 1 && getRoomCount() != playStage_->getLastFloor() * TowerLadder::ROOMS_PER_FLOOR)
+        return;
     if (getChildByTag(GAMESCENE_TAG_TALK)) return;
     int timing = timingNumber + (playStage_->getRefID() % 5) * 3 + 3;
     eng::RefPtr<TalkLayer> talk = TalkLayer::create(currentQuest_.get(), timing);

@@ -10,7 +10,7 @@ int RunState::roomsInRun() const {
             return room + static_cast<int>(scriptedRooms.size());
         case DUNGEON:
         default:
-            return lastFloor * 5;
+            return lastFloor * TowerLadder::ROOMS_PER_FLOOR;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "battle/GameOverLayer.h"
 #include "battle/GameScene.h"
 #include "battle/RegionClass.h"
+#include "db/SettingsKeys.h"
 #include "world/Dungeon.h"
 #include "world/Stage.h"
 
@@ -97,7 +98,7 @@ KG_BENCHMARK(simulate,
     Account::destroyInstance();
     db->selectAccount(Account::getInstance());
     // A player past the battle help, so that the room takes the taps at once.
-    eng::SettingsStore::getInstance().setBoolForKey("GAME_TUTORIAL", true);
+    eng::SettingsStore::getInstance().setBoolForKey(SettingsKeys::GAME_TUTORIAL, true);
     eng::RefPtr<Dungeon> dungeon =
         Dungeon::createDungeon(12, "Moreno Cave", "dungeon/cave_moreno/", eng::Vec2(0, 0), false);
     eng::Director* director = eng::Director::getInstance();
