@@ -1,6 +1,5 @@
 #include "battle/Monster.h"
 
-#include "app/GameManager.h"
 #include "battle/BattleEffectHost.h"
 #include "battle/ExchangeResolver.h"
 #include "battle/RegionClass.h"
@@ -12,21 +11,9 @@
 #include "gear/Gear.h"
 
 #include "engine/Actions.h"
-#include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-
-namespace {
-
-float screenHeight() {
-    return eng::Director::getInstance()->getWinSize().height;
-}
-float revisionHeight() {
-    return static_cast<float>(GameManager::getInstance()->getRivisionHeight());
-}
-
-}  // namespace
 
 Monster::Monster(int id, int refID, const std::string& name, int atk, int mgc, int baseHp, int def, int mrg,
                  int spd, int goldTier, ClassType type, const std::string& imagePath, int level, int hp)
@@ -81,11 +68,11 @@ float Monster::getActionTime() const {
 }
 
 eng::Vec2 Monster::getAttackTarget() {
-    return eng::Vec2(540, screenHeight() - 1920 + 265 - revisionHeight());
+    return eng::Vec2(540, battleY(265));
 }
 
 float Monster::getReturnY() {
-    return screenHeight() - 1920 + 1470 - revisionHeight();
+    return battleY(1470);
 }
 
 void Monster::Action(RegionClass* /*player*/, const RunEvents& turn) {

@@ -1,6 +1,5 @@
 #include "battle/RegionClass.h"
 
-#include "app/GameManager.h"
 #include "battle/BattleEffectHost.h"
 #include "battle/DungeonClass.h"
 #include "battle/ExchangeResolver.h"
@@ -14,24 +13,12 @@
 #include "gear/PassiveTrigger.h"
 
 #include "engine/Actions.h"
-#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/UniformDraw.h"
 
 #include <algorithm>
 #include <random>
-
-namespace {
-
-float screenHeight() {
-    return eng::Director::getInstance()->getWinSize().height;
-}
-float revisionHeight() {
-    return static_cast<float>(GameManager::getInstance()->getRivisionHeight());
-}
-
-}  // namespace
 
 RegionClass::RegionClass(int id, int refID, const std::string& name, int atk, int mgc, int baseHp, int def,
                          int mrg, int spd, ClassType type, const std::string& imagePath, int hp)
@@ -185,7 +172,7 @@ eng::RefPtr<eng::Sprite> RegionClass::getCloneSprite() const {
 // ---- The card row -----------------------------------------------------------------
 
 float RegionClass::getCardRowY() {
-    return screenHeight() - 1920 + 485 - revisionHeight();
+    return battleY(485);
 }
 
 void RegionClass::cardSorting(DungeonClass* dc) {
@@ -241,8 +228,7 @@ void RegionClass::Action(DungeonClass* dc, const RunEvents& blow) {
             case RunEvent::HIT:
                 blew = true;
                 if (BattleEffectHost* host = BattleEffectHost::find(this)) {
-                    host->callBattleEffect("ui/battle_effect/normal.png",
-                                           eng::Vec2(540, screenHeight() - 1920 + 1163 - revisionHeight()),
+                    host->callBattleEffect("ui/battle_effect/normal.png", eng::Vec2(540, battleY(1163)),
                                            true);
                 }
                 break;

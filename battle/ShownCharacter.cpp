@@ -1,5 +1,15 @@
 #include "battle/ShownCharacter.h"
 
+#include "app/GameManager.h"
+
+#include "engine/Director.h"
+
+float ShownCharacter::battleY(float layoutY) {
+    float screenHeight = eng::Director::getInstance()->getWinSize().height;
+    return screenHeight - 1920 + layoutY -
+           static_cast<float>(GameManager::getInstance()->getRivisionHeight());
+}
+
 void ShownCharacter::updateLabelHp() const {
     StatDisplay::updateHp(getStatNode(), getHp());
 }

@@ -29,6 +29,9 @@ protected:
     // The node the display is built on, and its layout.
     virtual eng::Node* getStatNode() const = 0;
     virtual const StatDisplay::Layout& getStatLayout() const = 0;
+    // A height of the 1920-tall battle layout on this screen: the layout is
+    // kept to the top, and the banner's revision height comes off it.
+    static float battleY(float layoutY);
 
 private:
     // One row: its number (hidden below 1), then the area it stands in.
