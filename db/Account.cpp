@@ -34,7 +34,12 @@ Account::~Account() {
     gearPacks_.clear();
     inventoryGears_.clear();
     quests_.clear();
-    if (instance_ == this) instance_ = nullptr;
+    // The adventurers build by the account's scene state: once the account
+    // has gone they build as a fresh one would, not for the scene it left.
+    if (instance_ == this) {
+        instance_ = nullptr;
+        RegionClass::setSceneState(STATE_MAINFRAME);
+    }
 }
 
 void Account::initAccount(const std::string& name, int gold, int diamond, int dust, int payment,

@@ -282,6 +282,22 @@ TEST_F(AccountWrite, DestroyingTheAccountStartsAFreshOne) {
     Account::destroyInstance();  // twice is harmless
 }
 
+TEST_F(AccountWrite, AnAccountLeftInABattleTakesItsSceneStateAlong) {
+    // An adventurer read from the save while no account stands is the town
+    // figure, whatever scene the last account was in.
+    const std::string mage =
+        "select p.ID, p.BASE_ID, b.NAME, b.ATK, b.MGC, b.HP, b.DEF, b.MRG, b.SPD, b.TYPE, b.PATH_IMG from "
+        "TB_CHARACTER_BASE b, TB_CHARACTER_PLAYABLE p where p.BASE_ID=b.ID and p.ID=2";
+    for (CurrentState state : {STATE_GAMESCENE, STATE_TUTORIAL, STATE_INFINITY}) {
+        Account::getInstance()->setGameState(state);
+        Account::destroyInstance();
+        auto built = db()->select(mage, REGION);
+        ASSERT_TRUE(built.has_value()) << state;
+        EXPECT_EQ(RegionClass::getSceneState(), STATE_MAINFRAME) << state;
+    }
+    EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
 namespace {
 
 std::string describeCards(const std::vector<eng::RefPtr<Card>>& cards) {
