@@ -5,6 +5,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/ExitStatus.h"
 #include "engine/FrameView.h"
+#include "engine/GameName.h"
 #include "engine/GpuCanvas.h"
 #include "engine/InputRecorder.h"
 #include "engine/KeyListener.h"
@@ -107,7 +108,7 @@ bool WebBackend::chooseWebGL(const std::string& renderer, std::string& reason) {
 WebBackend::WebBackend(const Settings& settings)
     : settings_(settings), wheel_(std::make_unique<MouseWheel>()) {
     Director* director = Director::getInstance();
-    director->setView(std::make_unique<FrameView>("Kestrelgate", settings.frameSize));
+    director->setView(std::make_unique<FrameView>(GameName::title(), settings.frameSize));
     director->setRenderEveryFrame(false);
     TextureCache* textures = director->getTextureCache();
     if (settings.paced) {
@@ -139,7 +140,7 @@ WebBackend::WebBackend(const Settings& settings)
         } else {
             int w = static_cast<int>(settings.frameSize.width),
                 h = static_cast<int>(settings.frameSize.height);
-            window_ = SDL_CreateWindow("Kestrelgate", 0, 0, w, h, SDL_WINDOW_SHOWN);
+            window_ = SDL_CreateWindow(GameName::title().c_str(), 0, 0, w, h, SDL_WINDOW_SHOWN);
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
             presenter_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
             if (presenter_) {
