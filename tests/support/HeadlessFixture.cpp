@@ -1,5 +1,7 @@
 #include "support/HeadlessFixture.h"
 
+#include "db/SaveRefusals.h"
+
 #include "engine/ExitStatus.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
@@ -47,6 +49,8 @@ void HeadlessFixture::SetUp() {
     eng::Clock::setFixedStart(start);
     eng::SettingsStore::getInstance().reload();
     eng::ResourceStats::reset();
+    // Refusals of an earlier test (or of its set-up) would pop up over this one.
+    SaveRefusals::reset();
     eng::AudioEngine::resetCounters();
     eng::Vibrator::clearHistory();
 
