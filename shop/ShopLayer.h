@@ -84,17 +84,6 @@ public:
     static constexpr float CART_TOP = 504.0f;
     // The seconds a shaken item takes back, by its horizontal distance.
     static float shakeBackSeconds(float distance);
-    // The bill of a side's cart, one line per kind, each ending in a line break.
-    static std::string billText(Shop* shop, ShopSelector side,
-                                const std::vector<eng::RefPtr<CustomSprite>>& cart);
-    // The word of a card pack's bill line by its pack type.
-    static std::string packWord(int packType);
-    static std::string cardWord(int cardType);
-    // The gear of a cart that an adventurer of the class cannot wear, and the
-    // question asked before such gear is bought.
-    static std::vector<Gear*> unwearableGear(const std::vector<eng::RefPtr<CustomSprite>>& cart,
-                                             int classType);
-    static std::string unwearableQuestion(const std::vector<Gear*>& gear, int classType);
     // The class of the adventurer chosen in the pub (every class when none is).
     static int selectedClass();
 

@@ -7,6 +7,7 @@
 #include "app/PopupLayer.h"
 #include "engine/Button.h"
 #include "engine/ResourceStats.h"
+#include "shop/ShopBill.h"
 #include "shop/ShopLayer.h"
 #include "battle/RegionClass.h"
 #include "cards/Character.h"
@@ -86,19 +87,18 @@ TEST_F(ShopLayerTest, TheBillListsOneLinePerKind) {
     stock(1000);  // slot 0 and slot 2 both offer the War-hammer
     auto cardCart = take(shop()->getCardSlot(0), 2) + take(shop()->getCardSlot(2), 1) +
                     take(shop()->getCardPackSlot(), 1) + take(shop()->getCardSlot(1), 1);
-    EXPECT_EQ(ShopLayer::billText(shop(), SHOP_CARD, cardCart),
+    EXPECT_EQ(ShopBill::billText(shop(), SHOP_CARD, cardCart),
               "Weapon pack : 1\nTool - Digg : 1\nWeapon - War-hammer  : 3\n");
-    EXPECT_EQ(ShopLayer::billText(shop(), SHOP_CARD, {}), "");
+    EXPECT_EQ(ShopBill::billText(shop(), SHOP_CARD, {}), "");
     auto gearCart = take(shop()->getGearSlot(2), 1) + take(shop()->getGearPackSlot(), 1);
-    EXPECT_EQ(ShopLayer::billText(shop(), SHOP_GEAR, gearCart),
-              "Equipment/Artifact pack\nBerserker's Ring\n");
+    EXPECT_EQ(ShopBill::billText(shop(), SHOP_GEAR, gearCart), "Equipment/Artifact pack\nBerserker's Ring\n");
     struct Pack {
         int type;
         const char* word;
     };
     for (const Pack& c : {Pack{0, "Weapon pack : "}, Pack{1, "Skill pack : "}, Pack{2, "Potion pack : "},
                           Pack{4, "Reward pack : "}, Pack{5, "Random pack : "}, Pack{6, "Tool pack : "}})
-        EXPECT_EQ(ShopLayer::packWord(c.type), c.word);
+        EXPECT_EQ(ShopBill::packWord(c.type), c.word);
 }
 
 namespace {

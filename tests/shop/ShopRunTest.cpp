@@ -10,6 +10,7 @@
 #include "engine/Label.h"
 #include "engine/ResourceStats.h"
 #include "engine/SettingsStore.h"
+#include "shop/ShopBill.h"
 #include "shop/ShopLayer.h"
 #include "app/PopupLayer.h"
 #include "town/MainFrame.h"
@@ -88,7 +89,7 @@ TEST_F(ShopRun, ATownShopPurchaseByTouch) {
     tap(810, 371);
     step(0.5);
     // Gear the adventurer cannot wear is bought once the player agrees.
-    if (!ShopLayer::unwearableGear(page->getCart(SHOP_GEAR), ShopLayer::selectedClass()).empty()) {
+    if (!ShopBill::unwearableGear(page->getCart(SHOP_GEAR), ShopLayer::selectedClass()).empty()) {
         auto* question = page->getChildByTag<PopupLayer>(ShopLayer::TAG_POPUP);
         ASSERT_NE(question, nullptr);
         tapNode(question->getOkButton());

@@ -149,6 +149,7 @@ const std::vector<Group>& groups() {
             "ShopPurchase",
         }},
         {"shop", Layer::Screen, -1, {
+            "ShopBill",
             "ShopLayer",
         }},
         // town/: the player actions of the town sit below its pages.
