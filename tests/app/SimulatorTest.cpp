@@ -88,6 +88,20 @@ TEST_F(SimulatorRun, TheFiguresOfASeedAreStable) {
     std::string first = figures(17);
     EXPECT_EQ(figures(17), first);
     EXPECT_NE(figures(18), first);
+    // The figures of this seed as the rules and the seed data give them
+    // today, on any standard library: a change here is a change of the
+    // game's balance (or of its draws) and docs/BALANCE.md is written again.
+    const std::string deaths =
+        "3:0.047,4:0.147,5:0.107,6:0.107,7:0.060,8:0.040,9:0.093,10:0.033,11:0.047,12:0.027,"
+        "13:0.033,14:0.053,15:0.067";
+    EXPECT_EQ(
+        first,
+        "dungeon:12:1\tBabarian\tgreedy\tauto\tfirst clear\t0\t150\t21\t0.1400\t0.0934\t0.2046\t8.93\t15\t"
+        "2.387\t1.513\t0.520\t0.560\t17.096\t-14.709\t0.000\t" +
+            deaths +
+            "\ndungeon:12:1\tBabarian\tgreedy\tauto\treplay\t0\t150\t21\t0.1400\t0.0934\t0.2046\t8.93\t15\t"
+            "2.707\t1.513\t0.520\t0.560\t17.096\t-14.389\t0.000\t" +
+            deaths + "\n");
 
     std::string a = dataDir() + "a.tsv";
     std::string b = dataDir() + "b.tsv";

@@ -197,16 +197,16 @@ protected:
     }
 
     // Plays the stage on the screen and on the model alone, comparing them after every action.
-    void playSideBySide(int stageIndex, RunPolicy::Kind policy, uint64_t seed) {
-        eng::RefPtr<Dungeon> moreno = dungeon(12);
-        if (!moreno) return;
-        std::unique_ptr<DungeonRun> model = modelRun(12, stageIndex, seed);
+    void playSideBySide(int dungeonID, int stageIndex, RunPolicy::Kind policy, uint64_t seed) {
+        eng::RefPtr<Dungeon> place = dungeon(dungeonID);
+        if (!place) return;
+        std::unique_ptr<DungeonRun> model = modelRun(dungeonID, stageIndex, seed);
         EXPECT_TRUE(model);
         if (!model) return;
-        Stage* stage = moreno->getStage(stageIndex);
+        Stage* stage = place->getStage(stageIndex);
         EXPECT_TRUE(stage);
         if (!stage) return;
-        runScene(GameScene::createScene(moreno.get(), stage, nullptr, RunRandom::seeded(seed)));
+        runScene(GameScene::createScene(place.get(), stage, nullptr, RunRandom::seeded(seed)));
         stepFrames(1);
         GameScene* g = battle();
         EXPECT_TRUE(g && g->getRun());
@@ -259,8 +259,13 @@ TEST_F(RunModelSceneTest, EveryStageOfTheFirstDungeonEndsTheSameOnTheScreenAndOn
     for (size_t s = 0; s < stages; ++s) {
         SCOPED_TRACE("stage " + std::to_string(s));
         splitDeckAsTheTownDoes();
-        playSideBySide(static_cast<int>(s), s % 2 ? RunPolicy::SKILLED : RunPolicy::GREEDY, 31 + s);
+        playSideBySide(12, static_cast<int>(s), s % 2 ? RunPolicy::SKILLED : RunPolicy::GREEDY, 31 + s);
         if (HasFailure()) break;
         loadSave();  // the account as the save now holds it
+    }
+    // The guide quest's one-floor stage, the run a new player meets first.
+    if (!HasFailure()) {
+        splitDeckAsTheTownDoes();
+        playSideBySide(19721121, 0, RunPolicy::GREEDY, 29);
     }
 }
