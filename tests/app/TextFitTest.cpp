@@ -27,7 +27,17 @@
 
 #include <filesystem>
 #include <fstream>
+// GCC 12 at -O1 (the sanitizer build) warns from inside <regex>'s own
+// automaton that a moved std::function may be uninitialised: a known false
+// positive of the library's headers, not of this file.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #include <set>
 #include <sstream>
 
@@ -41,7 +51,6 @@ std::string joined(const std::vector<std::string>& lines) {
     return out;
 }
 
-// Every message the game's sources hand to a pop-up as a literal text.
 // Every message the game's sources hand to a pop-up as a literal text: the
 // text after the pop-up's kind, the texts of the screens' own notice
 // functions, and the named message and question constants.
