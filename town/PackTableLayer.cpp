@@ -182,7 +182,7 @@ void PackTableLayer::touchEnded(const eng::Vec2& point) {
         // The town lesson's own pack (its gift not given yet) does not
         // linger: its lesson talks next.
         const bool lingering =
-            eng::SettingsStore::getInstance().getBoolForKey(SettingsKeys::FIRST_GIFT, false);
+            !lessonDrop_ && eng::SettingsStore::getInstance().getBoolForKey(SettingsKeys::FIRST_GIFT, false);
         PackOpening::Result opening = PackOpening(DatabaseManager::getInstance(), account_).open(pack.get());
         if (openHandler_) openHandler_();
         if (opening.opened) {

@@ -54,6 +54,9 @@ public:
     void createReward(const std::vector<eng::RefPtr<CustomSprite>>& items, bool lingering = true);
     CustomSprite* getSelected() const { return selected_.get(); }
     void clearSelection();
+    // The town lesson's own drop: its pack's items fly at once (the lesson
+    // writes its flag before the open, so the flag cannot tell).
+    void setLessonDrop(bool lesson) { lessonDrop_ = lesson; }
 
     // Called after an opening was stored (or refused), when an item lands,
     // and when the back button closes the table.
@@ -76,6 +79,7 @@ private:
     eng::Vec2 touchStart_;
     int flyingItems_ = 0;  // opened items still on their way
     std::function<void()> openHandler_;
+    bool lessonDrop_ = false;
     std::function<void(CustomSprite*)> arrivalHandler_;
     std::function<void()> closeHandler_;
 };

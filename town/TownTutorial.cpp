@@ -435,10 +435,21 @@ void TownTutorial::touchEnded(const eng::Vec2& point) {
         size_t before = packs.size();
         bool cardPack = dynamic_cast<CardPack*>(table->getSelected()) != nullptr;
         float height = eng::Director::getInstance()->getWinSize().height;
+        bool opens = cardPack && PackTableLayer::opensPackAt(point.y, height);
+        // The flag goes first: a stop before the pack's commit leaves the pack
+        // held and the lesson over (the pack still opens on the table), never
+        // the pack opened and the lesson due again. A refused open takes it back.
+        eng::SettingsStore& store = eng::SettingsStore::getInstance();
+        if (opens) store.setBoolForKey(SettingsKeys::FIRST_GIFT, true);
         // Only a card pack opens in this lesson; anything else goes back.
-        table->touchEnded(cardPack && PackTableLayer::opensPackAt(point.y, height) ? point
-                                                                                   : eng::Vec2(point.x, 0));
-        if (packs.size() < before) endGiftLesson();
+        table->setLessonDrop(opens);
+        table->touchEnded(opens ? point : eng::Vec2(point.x, 0));
+        table->setLessonDrop(false);
+        if (packs.size() < before) {
+            endGiftLesson();
+        } else if (opens) {
+            store.setBoolForKey(SettingsKeys::FIRST_GIFT, false);
+        }
         return;
     }
     table->clearSelection();
@@ -446,7 +457,6 @@ void TownTutorial::touchEnded(const eng::Vec2& point) {
 
 void TownTutorial::endGiftLesson() {
     nextTutorialStep();
-    eng::SettingsStore::getInstance().setBoolForKey(SettingsKeys::FIRST_GIFT, true);
     town_->scheduleOnce(
         [this](float) {
             if (initTutorialData() >= 0) updateTalkGuide();

@@ -27,6 +27,7 @@
 #include "engine/Texture.h"
 
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace {
 
@@ -452,6 +453,62 @@ TEST_F(TownLesson, TheCardPackLessonIsGivenOnThePubWhateverPageTheTownOpensOn) {
     step(0.4);
     EXPECT_EQ(town_->getTutorial()->getTutorialStep(), 1);
     EXPECT_TRUE(town_->getPubPage()->getPackTable()->isVisible());
+}
+
+// What the gift flag says at the instant the save removes the pack: called
+// from a trigger inside the pack's transaction.
+int giftFlagAtDelete = -1;
+void readGiftFlag(sqlite3_context* context, int, sqlite3_value**) {
+    giftFlagAtDelete = eng::SettingsStore::getInstance().getBoolForKey("FIRST_GIFT", false) ? 1 : 0;
+    sqlite3_result_null(context);
+}
+
+TEST_F(TownLesson, TheGiftFlagIsWrittenBeforeThePacksCommitAndTakenBackWhenTheSaveRefuses) {
+    struct Case {
+        bool refused;
+    };
+    completeGuideQuest();
+    for (Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.refused ? "refused" : "kept");
+        eng::SettingsStore::getInstance().setBoolForKey("FIRST_GIFT", false);
+        exec("delete from TB_INVEN_CARDPACK");
+        account()->getCardPacks().clear();
+        ownCardPack(900, 5000);
+        giftFlagAtDelete = -1;
+        sqlite3* connection = db()->getConnection();
+        ASSERT_EQ(sqlite3_create_function(connection, "gift_flag", 0, SQLITE_UTF8, nullptr, readGiftFlag,
+                                          nullptr, nullptr),
+                  SQLITE_OK);
+        exec(std::string("create temp trigger watch_gift before delete on TB_INVEN_CARDPACK begin select "
+                         "gift_flag();") +
+             (c.refused ? " select raise(abort, 'no');" : "") + " end");
+        MainFrame* town = openLesson();
+        ASSERT_NE(town, nullptr);
+        ASSERT_EQ(town->getTutorial()->getTutorialPhase(), TownTutorial::PHASE_CARD_PACK);
+        skipTalk();
+        tapNode(town->getPage(MainFrame::TAG_PUB_PAGE)->getChildByTag(PubPage::TAG_CARDPACK_ENTRANCE));
+        step(0.4);
+        skipTalk();
+        ASSERT_EQ(account()->getCardPacks().size(), 1u);
+        eng::Vec2 home = placeOf(account()->getCardPacks()[0].get());
+        drag(home.x, home.y, 540, 1300, 0.3);
+        stepFrames(2);
+        exec("drop trigger temp.watch_gift");
+        // A stop at the commit finds the flag already written: the pack held
+        // then starts no second lesson, and an opened pack never leaves it due.
+        EXPECT_EQ(giftFlagAtDelete, 1);
+        EXPECT_EQ(eng::SettingsStore::getInstance().getBoolForKey("FIRST_GIFT", !c.refused), !c.refused);
+        EXPECT_EQ(queryInt("select count(*) from TB_INVEN_CARDPACK"), c.refused ? 1 : 0);
+        EXPECT_EQ(account()->getCardPacks().size(), c.refused ? 1u : 0u);
+        // Refused: the lesson stays on the table, and the next hub gives it again.
+        if (c.refused) {
+            EXPECT_EQ(town->getTutorial()->getTutorialPhase(), TownTutorial::PHASE_CARD_PACK);
+            EXPECT_EQ(town->getTutorial()->getTutorialStep(), 1);
+            MainFrame* next = openLesson();
+            ASSERT_NE(next, nullptr);
+            EXPECT_EQ(next->getTutorial()->getTutorialPhase(), TownTutorial::PHASE_CARD_PACK);
+        }
+    }
 }
 
 TEST_F(TownLesson, WithoutAPackTheRewardLessonStartsAtOnceAndAStaleFlagStartsNothing) {
