@@ -57,10 +57,9 @@ void giveDeck(DatabaseManager* db) {
     const int cards[] = {1000, 2000, 3002, 4000, 2003, 1002};
     for (int i = 0; i < 6; ++i)
         db->databaseExcute(
-            "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (" +
-                std::to_string(100 + i) + ", 0, 1, 0, " + std::to_string(cards[i]) + ", " +
-                std::to_string(i) + ", 0)",
-            "bench deck");
+            "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (?, 0, 1, "
+            "0, ?, ?, 0)",
+            {100 + i, cards[i], i}, "bench deck");
     db->databaseExcute(
         "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (110, 1, 1, 0, "
         "1001, 0, 1), "

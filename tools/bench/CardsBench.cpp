@@ -41,7 +41,8 @@ KG_BENCHMARK(cards, "card face rebuilds, gear acquisition, pack opening and the 
     {
         DatabaseManager* db = DatabaseManager::getInstance();
 
-        auto cards = db->selectAllOf<Card>("select * from TB_CARD where TAKE=1", CARD_DEFINE);
+        auto cards = db->selectAllOf<Card>(
+            "select ID, NAME, PATH_IMG, TYPE, USING_CLASS from TB_CARD where TAKE=1", CARD_DEFINE);
         std::vector<eng::RefPtr<Card>> skills, others;
         for (auto& c : cards) (c->getCardType() == CARD_SKILL ? skills : others).push_back(c);
         size_t k = 0;
@@ -53,12 +54,16 @@ KG_BENCHMARK(cards, "card face rebuilds, gear acquisition, pack opening and the 
         double slot = BenchClock::perCall(2000, [&] { cards[k++ % cards.size()]->selfConvertSlotSprite(); });
         double copy = BenchClock::perCall(2000, [&] { Card::createCard(cards[k++ % cards.size()].get()); });
 
-        auto gear = db->selectAllOf<Gear>("select * from TB_GEAR where TAKE=1", GEAR_DEFINE);
+        auto gear = db->selectAllOf<Gear>(
+            "select ID, NAME, STAT, TYPE, TIER, USABLE, PATH, TAKE, ZORDER, ERASE_DEFAULT from TB_GEAR where "
+            "TAKE=1",
+            GEAR_DEFINE);
         k = 0;
         double define = BenchClock::perCall(200, [&] {
             db->selectAllOf<Gear>(
-                "select * from TB_GEAR where ID=" + std::to_string(gear[k++ % gear.size()]->getRefID()),
-                GEAR_DEFINE);
+                "select ID, NAME, STAT, TYPE, TIER, USABLE, PATH, TAKE, ZORDER, ERASE_DEFAULT from TB_GEAR "
+                "where ID=?",
+                {gear[k++ % gear.size()]->getRefID()}, GEAR_DEFINE);
         });
         k = 0;
         double acquire = BenchClock::perCall(300, [&] {

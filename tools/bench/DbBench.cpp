@@ -12,7 +12,8 @@
 // limit and the old mode run the same loader statements (account row,
 // characters with worn gear, deck and hands, cards with their hand and throw
 // parts, packs, quests, field maps and dungeons, bag gear with its skills)
-// and read them column by column, without building objects.
+// as the game runs them (fixed texts, each value bound to its `?`, explicit
+// column lists) and read them column by column, without building objects.
 //
 // Then the account load on the saves a player has after a while: fresh,
 // seasoned, and the seasoned save ten and a hundred times over, each beside
@@ -55,7 +56,9 @@ namespace {
 
 using Clock = BenchClock::Clock;
 using RowFn = std::function<void(const RowReader&)>;
-using QueryFn = std::function<void(const std::string&, const RowFn&)>;
+using Values = Statement::Values;
+using QueryFn = std::function<void(const std::string&, const Values&, const RowFn&)>;
+using ExecuteFn = std::function<void(const std::string&, const Values&)>;
 
 struct Titled {
     std::string sql;
@@ -127,58 +130,60 @@ long touchRow(const RowReader& row) {
 
 void cardParts(const QueryFn& query, int cardId, long& sum) {
     RowFn touch = [&](const RowReader& row) { sum += touchRow(row); };
-    query("select PHY, MGC, TYPE from TB_HANDABLE where ID=" + std::to_string(cardId), touch);
-    query("select * from TB_THROWABLE where ID=" + std::to_string(cardId), touch);
+    query("select PHY, MGC, TYPE from TB_HANDABLE where ID=?", {cardId}, touch);
+    query(
+        "select ID, TYPE, NORMAL_STAT, TARGET_STAT, TARGET_SELECTOR, SAMPLE_STAT, SAMPLE_SELECTOR, "
+        "STAT_TYPE, "
+        "MINUS, EFFECT_TYPE, EFFECT_STAT, TURN, EFFECT_SELECTOR, SKILL_TYPE, STAT_PER_LV, EFFECT_PER_LV, "
+        "TURN_PER_LV from TB_THROWABLE where ID=?",
+        {cardId}, touch);
 }
 
 void gearSkills(const QueryFn& query, int inventoryId, int gearId, long& sum) {
     RowFn touch = [&](const RowReader& row) { sum += touchRow(row); };
-    std::string i = std::to_string(inventoryId);
-    std::string g = std::to_string(gearId);
     query(
         "select i.GEAR_INVENTORY_ID, p.ID, p.TIER, p.SELECTOR, i.STAT, p.STAT_MIN, p.STAT_MAX "
         "from TB_GEAR_INVENTORY_PASSIVE_STAT i, TB_GEAR_PASSIVE_STAT p "
-        "where i.PASSIVE_ID=p.ID and i.GEAR_INVENTORY_ID=" +
-            i,
-        touch);
+        "where i.PASSIVE_ID=p.ID and i.GEAR_INVENTORY_ID=?",
+        {inventoryId}, touch);
     query(
         "select i.ID, p.ID, p.NAME, p.TARGET_ID, i.TURN, p.TURN "
         "from TB_GEAR_INVENTORY_PASSIVE_PASS i, TB_GEAR_PASSIVE_PASS p "
-        "where i.PASSIVE_ID=p.ID and i.GEAR_ID=" +
-            i,
-        touch);
+        "where i.PASSIVE_ID=p.ID and i.GEAR_ID=?",
+        {inventoryId}, touch);
     query(
         "select i.ID, a.ID, a.NAME, a.STAT, i.TURN, a.TURN, a.TYPE "
         "from TB_GEAR_INVENTORY_ACTIVE i, TB_GEAR_ACTIVE a "
-        "where i.ACTIVE_ID=a.ID and i.GEAR_ID=" +
-            i,
-        touch);
-    query("select ID, NAME, STAT, SELECTOR from TB_GEAR_PASSIVE_STATIC_STAT where GEAR_ID=" + g, touch);
-    query("select ID, NAME, STAT, SKILL_ID from TB_GEAR_PASSIVE_SKILLUP where GEAR_ID=" + g, touch);
+        "where i.ACTIVE_ID=a.ID and i.GEAR_ID=?",
+        {inventoryId}, touch);
+    query("select ID, NAME, STAT, SELECTOR from TB_GEAR_PASSIVE_STATIC_STAT where GEAR_ID=?", {gearId},
+          touch);
+    query("select ID, NAME, STAT, SKILL_ID from TB_GEAR_PASSIVE_SKILLUP where GEAR_ID=?", {gearId}, touch);
     query(
         "select ID, NAME, TRIGGER, NORMAL_STAT, TARGET_STAT, TARGET_SELECTOR, SAMPLE_STAT, SAMPLE_SELECTOR, "
         "STAT_TYPE, MINUS, EFFECT_TYPE, EFFECT_STAT, TURN, EFFECT_SELECTOR, EFFECT_SAMPLE, "
-        "EFFECT_SAMPLE_SELECTOR, EFFECT_STAT_TYPE from TB_GEAR_PASSIVE_TRIGGER where GEAR_ID=" +
-            g,
-        touch);
+        "EFFECT_SAMPLE_SELECTOR, EFFECT_STAT_TYPE from TB_GEAR_PASSIVE_TRIGGER where GEAR_ID=?",
+        {gearId}, touch);
 }
 
-void gearList(const QueryFn& query, const std::string& where, long& sum) {
+// `where` is a fixed fragment; its places take `values`, then the account.
+void gearList(const QueryFn& query, const std::string& where, Values values, long& sum) {
     std::vector<std::pair<int, int>> gears;
+    values.push_back("guest");
     query(
         "select i.ID, i.GEAR_ID, g.NAME, g.STAT, g.TYPE, g.TIER, g.USABLE, g.PATH, g.ZORDER, g.ERASE_DEFAULT "
         "from TB_GEAR g, TB_GEAR_INVENTORY i where " +
-            where + " and i.ACCOUNT_ID='guest' and i.GEAR_ID=g.ID",
-        [&](const RowReader& row) {
+            where + " and i.ACCOUNT_ID=? and i.GEAR_ID=g.ID",
+        values, [&](const RowReader& row) {
             sum += touchRow(row);
             gears.push_back({row.getInt(0), row.getInt(1)});
         });
     for (auto [inventoryId, gearId] : gears) gearSkills(query, inventoryId, gearId, sum);
 }
 
-void cardList(const QueryFn& query, const std::string& sql, long& sum) {
+void cardList(const QueryFn& query, const std::string& sql, const Values& values, long& sum) {
     std::vector<int> cards;
-    query(sql, [&](const RowReader& row) {
+    query(sql, values, [&](const RowReader& row) {
         sum += touchRow(row);
         cards.push_back(row.getInt(3));
     });
@@ -186,19 +191,21 @@ void cardList(const QueryFn& query, const std::string& sql, long& sum) {
 }
 
 // The account loader's statements (with the one write of the game state).
-long loadAccount(const QueryFn& query, const std::function<void(const std::string&)>& execute) {
+long loadAccount(const QueryFn& query, const ExecuteFn& execute) {
     long sum = 0;
     RowFn touch = [&](const RowReader& row) { sum += touchRow(row); };
-    query("select * from TB_ACCOUNT where ID='guest'", touch);
-    execute(
-        "update TB_ACCOUNT set GOLD=1000, DIAMOND=100, DUST=0, PAYMENT=0, OPENCOUNT=0, SELECTOR=0 "
-        "where ID='guest'");
+    query(
+        "select ID, GOLD, DIAMOND, DUST, PAYMENT, OPENCOUNT, SELECTOR, INFINITY_RECORD from TB_ACCOUNT where "
+        "ID=?",
+        {"guest"}, touch);
+    execute("update TB_ACCOUNT set GOLD=?, DIAMOND=?, DUST=?, PAYMENT=?, OPENCOUNT=?, SELECTOR=? where ID=?",
+            {1000, 100, 0, 0, 0, 0, "guest"});
     std::vector<int> characters;
     query(
         "select p.ID, p.BASE_ID, b.NAME, b.ATK, b.MGC, b.HP, b.DEF, b.MRG, b.SPD, b.TYPE, b.PATH_IMG "
-        "from TB_CHARACTER_BASE b, TB_CHARACTER_PLAYABLE p where p.ACCOUNT_ID='guest' and p.BASE_ID=b.ID "
+        "from TB_CHARACTER_BASE b, TB_CHARACTER_PLAYABLE p where p.ACCOUNT_ID=? and p.BASE_ID=b.ID "
         "order by b.ID",
-        [&](const RowReader& row) {
+        {"guest"}, [&](const RowReader& row) {
             sum += touchRow(row);
             characters.push_back(row.getInt(0));
         });
@@ -206,31 +213,28 @@ long loadAccount(const QueryFn& query, const std::function<void(const std::strin
         "select d.ID, d.COUNT, d.LEVEL, c.ID, c.NAME, c.PATH_IMG, c.TYPE, c.USING_CLASS, d.PRIORITY "
         "from TB_DECK d, TB_CARD c ";
     for (int character : characters) {
-        std::string id = std::to_string(character);
-        gearList(query, "i.EQUIP_CHARACTER=" + id, sum);
+        gearList(query, "i.EQUIP_CHARACTER=?", {character}, sum);
         cardList(query,
-                 deckColumns + "where d.EQUIP=0 and d.CARD_ID=c.ID and d.PLAYABLE_ID=" + id +
-                     " order by d.PRIORITY",
-                 sum);
+                 deckColumns + "where d.EQUIP=0 and d.CARD_ID=c.ID and d.PLAYABLE_ID=? order by d.PRIORITY",
+                 {character}, sum);
         cardList(query,
-                 deckColumns + "where d.EQUIP=1 and d.CARD_ID=c.ID and d.PLAYABLE_ID=" + id +
-                     " order by d.PRIORITY",
-                 sum);
+                 deckColumns + "where d.EQUIP=1 and d.CARD_ID=c.ID and d.PLAYABLE_ID=? order by d.PRIORITY",
+                 {character}, sum);
     }
     cardList(query,
              "select a.ID, a.COUNT, a.LEVEL, b.ID, b.NAME, b.PATH_IMG, b.TYPE, b.USING_CLASS "
-             "from TB_INVENTORY a, TB_CARD b where a.ACCOUNT_ID='guest' and a.CARD_ID=b.ID",
-             sum);
-    query("select i.ID, c.ID, c.TYPE from TB_INVEN_CARDPACK i, TB_CARDPACK c where i.CARDPACK_ID=c.ID",
+             "from TB_INVENTORY a, TB_CARD b where a.ACCOUNT_ID=? and a.CARD_ID=b.ID",
+             {"guest"}, sum);
+    query("select i.ID, c.ID, c.TYPE from TB_INVEN_CARDPACK i, TB_CARDPACK c where i.CARDPACK_ID=c.ID", {},
           touch);
-    query("select i.ID, g.ID from TB_INVEN_GEARPACK i, TB_GEARPACK g where i.GEARPACK_ID=g.ID", touch);
+    query("select i.ID, g.ID from TB_INVEN_GEARPACK i, TB_GEARPACK g where i.GEARPACK_ID=g.ID", {}, touch);
     query(
         "select l.ID, l.QUEST_ID, q.TITLE, q.SUMMARY, q.QUEST_IMG, ifnull(q.PREV_ID, -1), q.GOLD, "
         "q.DUNGEON_ID, q.STAGE_ID, l.STATE, q.TYPE from TB_QUEST q, TB_QUESTLIST l "
-        "where l.ACCOUNT_ID='guest' and q.ID=l.QUEST_ID",
-        touch);
+        "where l.ACCOUNT_ID=? and q.ID=l.QUEST_ID",
+        {"guest"}, touch);
     std::vector<int> maps;
-    query("select ID, PATH_IMG, NAME from TB_FIELDMAP", [&](const RowReader& row) {
+    query("select ID, PATH_IMG, NAME from TB_FIELDMAP", {}, [&](const RowReader& row) {
         sum += touchRow(row);
         maps.push_back(row.getInt(0));
     });
@@ -238,16 +242,15 @@ long loadAccount(const QueryFn& query, const std::function<void(const std::strin
         query(
             "select d.ID, d.NAME, d.PATH_IMG, d.POS_X, d.POS_Y, d.HIDDEN from TB_DUNGEON d, TB_QUEST q, "
             "TB_QUESTLIST l where l.QUEST_ID=q.ID and q.DUNGEON_ID=d.ID and l.STATE=0 and "
-            "l.ACCOUNT_ID='guest' and d.FIELD_ID=" +
-                std::to_string(map),
-            touch);
+            "l.ACCOUNT_ID='guest' and d.FIELD_ID=?",
+            {map}, touch);
         query(
             "select d.ID, d.NAME, d.PATH_IMG, d.POS_X, d.POS_Y, d.HIDDEN "
             "from TB_DUNGEON d, TB_DAILY_DUNGEON y, TB_DAILY_SLOT s "
             "where s.ID=0 and s.DUNGEON_ID=y.ID and y.DUNGEON_ID=d.ID",
-            touch);
+            {}, touch);
     }
-    gearList(query, "i.EQUIP_CHARACTER is null", sum);
+    gearList(query, "i.EQUIP_CHARACTER is null", {}, sum);
     return sum;
 }
 
@@ -328,12 +331,14 @@ double rawLaunch(const std::string& path, const RawMode& mode, bool firstRun, lo
 
     if (mode.oneTransaction) sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
     runRaw(db, statements, mode.logEachStatement);
-    QueryFn query = [db](const std::string& sql, const RowFn& fn) {
-        Statement statement(db, sql);
+    QueryFn query = [db](const std::string& sql, const Values& values, const RowFn& fn) {
+        Statement statement(db, sql, values);
         while (statement.step()) fn(statement.row());
     };
-    sum += loadAccount(
-        query, [db](const std::string& sql) { sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); });
+    sum += loadAccount(query, [db](const std::string& sql, const Values& values) {
+        Statement statement(db, sql, values);
+        statement.step();
+    });
     if (mode.oneTransaction) sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
     double ms = BenchClock::msSince(start);
     sqlite3_close(db);
@@ -343,9 +348,8 @@ double rawLaunch(const std::string& path, const RawMode& mode, bool firstRun, lo
 double deckUpdateMicros(sqlite3* db, int count) {
     auto start = Clock::now();
     for (int i = 0; i < count; ++i) {
-        std::string sql = "update TB_DECK set COUNT=" + std::to_string(i % 5) +
-                          ", PRIORITY=" + std::to_string(i % 12) + " where ID=" + std::to_string(i % 12);
-        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        Statement update(db, "update TB_DECK set COUNT=?, PRIORITY=? where ID=?", {i % 5, i % 12, i % 12});
+        update.step();
     }
     return BenchClock::msSince(start) * 1000.0 / count;
 }
@@ -384,12 +388,12 @@ void accountLoadBySave(long& sum) {
             quests = account->getQuests().size();
             sum += static_cast<long>(cards);
             sqlite3* connection = db->getConnection();
-            QueryFn query = [connection](const std::string& sql, const RowFn& fn) {
-                Statement statement(connection, sql);
+            QueryFn query = [connection](const std::string& sql, const Values& values, const RowFn& fn) {
+                Statement statement(connection, sql, values);
                 while (statement.step()) fn(statement.row());
             };
             start = Clock::now();
-            sum += loadAccount(query, [](const std::string&) {});
+            sum += loadAccount(query, [](const std::string&, const Values&) {});
             floors.push_back(BenchClock::msSince(start));
         }
         Account::destroyInstance();
@@ -513,11 +517,14 @@ KG_BENCHMARK(db,
                 sqlite3_open(file.c_str(), &grow);
                 for (int64_t next = 10000000; std::filesystem::file_size(file) < 100 * seasonedBytes;
                      next += 200000) {
-                    std::string rows =
-                        "with recursive n(i) as (select 0 union all select i + 1 from n limit 200000) insert "
-                        "into TB_INVENTORY(ID, COUNT, LEVEL, ACCOUNT_ID, CARD_ID) select " +
-                        std::to_string(next) + " + i, 1, 1, 'guest', 1000 from n";
-                    if (sqlite3_exec(grow, rows.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) break;
+                    Statement rows(
+                        grow,
+                        "with recursive n(i) as (select 0 union all select i + 1 from n limit 200000) "
+                        "insert into TB_INVENTORY(ID, COUNT, LEVEL, ACCOUNT_ID, CARD_ID) "
+                        "select ? + i, 1, 1, 'guest', 1000 from n",
+                        {static_cast<long long>(next)});
+                    rows.step();
+                    if (!rows.isDone()) break;
                     sqlite3_exec(grow, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
                 }
                 sqlite3_close(grow);
@@ -558,8 +565,7 @@ KG_BENCHMARK(db,
             copies.push_back(BenchClock::msSince(start));
         }
         for (int round = 0; round < kRounds; ++round) {
-            db->databaseExcute("update TB_ACCOUNT set GOLD=" + std::to_string(round) + " where ID='guest'",
-                               "bench");
+            db->databaseExcute("update TB_ACCOUNT set GOLD=? where ID=?", {round, "guest"}, "bench");
             auto start = Clock::now();
             SaveBackup::getInstance().requestBackup("bench");
             holds.push_back(BenchClock::msSince(start));

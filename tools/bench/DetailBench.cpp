@@ -73,8 +73,11 @@ KG_BENCHMARK(detail,
         director->runWithScene(scene);
         director->render();
 
-        auto cards = db->selectAllOf<Card>("select * from TB_CARD", CARD_DEFINE);
-        auto gear = db->selectAllOf<Gear>("select * from TB_GEAR", GEAR_DEFINE);
+        auto cards =
+            db->selectAllOf<Card>("select ID, NAME, PATH_IMG, TYPE, USING_CLASS from TB_CARD", CARD_DEFINE);
+        auto gear = db->selectAllOf<Gear>(
+            "select ID, NAME, STAT, TYPE, TIER, USABLE, PATH, TAKE, ZORDER, ERASE_DEFAULT from TB_GEAR",
+            GEAR_DEFINE);
         for (auto& card : cards) card->setLevel(2);
         Spread warm, cardFaces, gearFaces;
         faceTimes(scene.get(), cards, DetailSprite::KIND_CARD, warm);  // pictures loaded once

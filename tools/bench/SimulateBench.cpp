@@ -91,10 +91,9 @@ KG_BENCHMARK(simulate,
                          3000, 3001, 3002, 3003, 4000, 4001, 4002, 4004};
     for (int i = 0; i < 16; ++i)
         db->databaseExcute(
-            "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (" +
-                std::to_string(100 + i) + ", " + (cards[i] >= 3000 ? (cards[i] >= 4000 ? "1" : "5") : "0") +
-                ", 1, 0, " + std::to_string(cards[i]) + ", " + std::to_string(i) + ", 0)",
-            "bench deck");
+            "insert into TB_DECK(ID, COUNT, LEVEL, PLAYABLE_ID, CARD_ID, PRIORITY, EQUIP) values (?, ?, 1, "
+            "0, ?, ?, 0)",
+            {100 + i, cards[i] >= 3000 ? (cards[i] >= 4000 ? 1 : 5) : 0, cards[i], i}, "bench deck");
     Account::destroyInstance();
     db->selectAccount(Account::getInstance());
     // A player past the battle help, so that the room takes the taps at once.

@@ -87,7 +87,8 @@ KG_BENCHMARK(world,
         size_t k = 0;
         double roomMonster = BenchClock::perCall(
             500, [&] { Monster::createMonster(definitions[k++ % definitions.size()].get(), room); });
-        auto events = db->selectAllOf<DungeonEvent>("select * from TB_D_EVENT", DUNGEON_EVENT_DEFINE);
+        auto events = db->selectAllOf<DungeonEvent>(
+            "select ID, NAME, TYPE, STAT, THROWABLE_ID from TB_D_EVENT", DUNGEON_EVENT_DEFINE);
         k = 0;
         double roomEvent = BenchClock::perCall(500, [&] {
             auto& e = events[k++ % events.size()];
