@@ -552,12 +552,31 @@ void LoadingScene::runDatabaseSteps(eng::Scheduler* mainThread) {
         // The player's own data reset (the settings panel writes the flag)
         // takes the backups with it; a reset the game makes by itself keeps them.
         bool askedFor = store.hasKey(kInitDb) && store.getBoolForKey(kInitDb, false);
+        // The lessons' flags are cleared before the new save is put in place:
+        // a stop once it is there must not leave them saying its lessons were
+        // done. A stop before only asks for the reset again ("INIT_DB" or the
+        // tour still ahead), and a reset that fails puts them back.
+        std::vector<std::pair<std::string, int>> before;  // -1: no entry
+        std::vector<std::string> lessons;
+        for (const char* key : kResetKeys) {
+            if (std::string(key) == kInitDb) continue;
+            lessons.emplace_back(key);
+            before.emplace_back(key, store.hasKey(key) ? store.getBoolForKey(key, false) : -1);
+        }
+        store.setBoolsForKeys(lessons, false);
         if (!db->resetSave(askedFor)) {
+            for (const auto& [key, value] : before) {
+                if (value < 0) {
+                    store.removeKey(key);
+                } else {
+                    store.setBoolForKey(key, value != 0);
+                }
+            }
             // "INIT_DB" stays as it is: the reset is asked for again next time.
             stopTheGame(mainThread, "The save in " + where + " could not be reset");
             return;
         }
-        store.setBoolsForKeys(std::vector<std::string>(std::begin(kResetKeys), std::end(kResetKeys)), false);
+        store.setBoolForKey(kInitDb, false);
         // The old save's image is dropped on the main thread, so that the
         // next use builds it from the fresh save.
         mainThread->performFunctionInMainThread([] {

@@ -1,5 +1,6 @@
 // The game run as a process, the way a player's machine treats it: bad data
-// directories, a full disk, a kill at every step of the save reset, a second
+// directories, a full disk, a kill at every step of the save reset (and of a
+// damaged save's fresh start, with its lessons' flags), a second
 // copy of the game, stop signals, and what is left on disk afterwards.
 #include "support/HeadlessFixture.h"
 #include "support/SmallDisk.h"
@@ -10,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -279,6 +281,62 @@ TEST_F(SaveSafety, AKillAtEveryStepOfTheResetLeavesTheOldSaveOrTheWholeNewOne) {
         SaveFile save(data + "/db.sqltie");
         EXPECT_EQ(save.text("select PAYMENT || '|' || OPENCOUNT from TB_ACCOUNT where ID='guest'"), "42|7");
         EXPECT_EQ(countUserTables(save), 11);
+    }
+}
+
+// A save damaged past use, with no backup, is started over: the lessons'
+// flags of the old save must not outlive it, wherever the launch is stopped.
+TEST_F(SaveSafety, ASaveStartedOverForDamageStartsTheLessonsOverWhereverTheLaunchIsStopped) {
+    std::string kept = dir("lessons-done");
+    makeKeptSave(kept);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(
+        runGame("--headless --seconds 0 --setting FIRST_GIFT=true --data-dir " + quote(kept), out("gift"))
+            .status,
+        0);
+    std::filesystem::remove_all(kept + "/backups");
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(kept + "/db.sqltie" + suffix);
+    std::ofstream(kept + "/db.sqltie") << std::string(8192, 'x');
+
+    std::string reference = dir("lessons-reference");
+    copyDirectory(kept, reference);
+    GameRun full = runGame("--headless --seconds 0 --data-dir " + quote(reference), out("lessons-ref"));
+    ASSERT_EQ(full.status, 0);
+    // Stops at each open of a save file during the launch, and at its end.
+    std::vector<std::string> points;
+    for (const std::string& line : linesOf(full.output)) {
+        if (startsWith(line, "path : ")) points.push_back("path : ");
+        if (startsWith(line, "Database worker finished")) {
+            points.push_back(line);
+            break;
+        }
+    }
+    ASSERT_GE(points.size(), 3u);
+    std::vector<std::pair<std::string, int>> stops{{"", 0}};  // no stop at all first
+    for (size_t i = 0; i < points.size(); ++i)
+        stops.emplace_back(points[i],
+                           static_cast<int>(std::count(points.begin(), points.begin() + i + 1, points[i])));
+
+    for (const auto& [line, occurrence] : stops) {
+        SCOPED_TRACE(line.empty() ? std::string("no stop") : line + " #" + std::to_string(occurrence));
+        std::string data = dir("lessons-killed");
+        copyDirectory(kept, data);
+        if (!line.empty()) {
+            GameRun killed = runGame("--headless --seconds 0 --data-dir " + quote(data), out("lessons-kill"),
+                                     "KESTRELGATE_KILL_AT_LINE=" + quote(line) +
+                                         " KESTRELGATE_KILL_AT_COUNT=" + std::to_string(occurrence));
+            ASSERT_EQ(killed.signal, SIGKILL);
+        }
+        ASSERT_EQ(runGame("--headless --seconds 0 --data-dir " + quote(data), out("lessons-next")).status, 0);
+        {
+            SaveFile save(data + "/db.sqltie");
+            EXPECT_EQ(save.text("select GOLD from TB_ACCOUNT where ID='guest'"), "1000");
+        }
+        eng::FileUtils::setWritablePath(data);
+        eng::SettingsStore& store = eng::SettingsStore::getInstance();
+        store.reload();
+        for (const char* key : {"MAIN_TUTORIAL", "GAME_TUTORIAL", "FIRST_GIFT"})
+            EXPECT_FALSE(store.getBoolForKey(key, true)) << key;
     }
 }
 
