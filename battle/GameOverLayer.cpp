@@ -12,15 +12,18 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 
 eng::RefPtr<GameOverLayer> GameOverLayer::create(GameOverSelector selector, Dungeon* dungeon, Stage* stage,
                                                  Quest* quest, int gold, const std::string& stageFolder,
-                                                 CardPack* clearPack, const RunSettlement::RunEnd& end) {
+                                                 CardPack* clearPack, const RunSettlement::RunEnd& end,
+                                                 const RunHistory::Entry* history) {
     eng::RefPtr<GameOverLayer> layer(new GameOverLayer());
     layer->clearPack_ = eng::refOf(clearPack);
     layer->end_ = end;
+    if (history) layer->history_ = *history;
     if (!layer->initWithResult(selector, dungeon, stage, quest, gold, stageFolder)) return nullptr;
     return layer;
 }
@@ -54,11 +57,12 @@ void GameOverLayer::initData() {
 }
 
 bool GameOverLayer::settle() {
-    RunSettlement::Clear clear =
-        RunSettlement::settleClear(DatabaseManager::getInstance(), Account::getInstance(), dungeon_.get(),
-                                   stage_.get(), quest_.get(), gold_, clearPack_.get(), nullptr, end_);
+    RunSettlement::Clear clear = RunSettlement::settleClear(
+        DatabaseManager::getInstance(), Account::getInstance(), dungeon_.get(), stage_.get(), quest_.get(),
+        gold_, clearPack_.get(), history_ ? &*history_ : nullptr, end_);
     saved_ = clear.saved;
     if (!clear.saved) return false;
+    questCompleted_ = clear.questCompleted;
     stage_ = eng::refOf(clear.nextStage);
     dungeon_ = eng::refOf(clear.dungeon);
     return true;
@@ -111,6 +115,21 @@ bool GameOverLayer::initPicture() {
         addChild(emblem, 1);
     }
     SettingOption::getInstance()->playBackgroundMusic(clear ? "bgm/leave.mp3" : "bgm/dead.mp3", true);
+    if (clear && saved_) {
+        // What the run gave, under the emblem and above the buttons.
+        shownRewards_ = rewardLines(gold_, clearPack_.get(), quest_.get(), questCompleted_, stage_.get());
+        float y = 560.0f + 62.0f * static_cast<float>(shownRewards_.size() - 1);
+        for (const std::string& line : shownRewards_) {
+            auto label = eng::Label::createWithTTF(line, "fonts/bold.otf", 50);
+            if (!label) continue;
+            label->setTextColor(eng::Color4B(250, 236, 190, 255));
+            label->enableOutline(eng::Color4B(40, 26, 12, 255), 3);
+            label->fitWidth(980);
+            label->setPosition(540, y);
+            addChild(label, 2);
+            y -= 62.0f;
+        }
+    }
 
     bool stageRemains = stage_ && dungeon_;
     homeButton_ = eng::Button::create("ui/enter_main.png");
@@ -131,6 +150,36 @@ bool GameOverLayer::initPicture() {
         }
     }
     return true;
+}
+
+const char* GameOverLayer::packName(PackType type) {
+    switch (type) {
+        case PACK_WEAPON:
+            return "weapon pack";
+        case PACK_SKILL:
+            return "skill pack";
+        case PACK_POTION:
+            return "potion pack";
+        case PACK_REWARD:
+            return "reward pack";
+        case PACK_ALL:
+            return "card pack";
+        case PACK_TOOL:
+            return "tool pack";
+    }
+    return "card pack";
+}
+
+std::vector<std::string> GameOverLayer::rewardLines(int gold, const CardPack* pack, const Quest* quest,
+                                                    bool questCompleted, const Stage* nextStage) {
+    std::vector<std::string> lines;
+    lines.push_back("Gold taken home: " + std::to_string(gold));
+    if (pack) lines.push_back(std::string("Card pack: ") + packName(pack->getType()));
+    if (quest && questCompleted)
+        lines.push_back("Quest \"" + quest->getTitle() + "\" done: its reward waits in town");
+    else if (nextStage)
+        lines.push_back("Next stage open: " + nextStage->getStageName());
+    return lines;
 }
 
 GameScene* GameOverLayer::getBattle() const {

@@ -8,7 +8,9 @@
 #include "engine/Button.h"
 #include "engine/Layer.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 class Dungeon;
 class Quest;
@@ -32,11 +34,13 @@ public:
     // stage folder given and offers only the way home.
     // clearPack: the first clear's pack picked up in the last room, stored
     // with the clear. end: what the run's end writes in the clear's unit
-    // (its last rows, the kept run's deletion).
+    // (its last rows, the kept run's deletion). history: the run's row of
+    // the record of runs, stored with the clear.
     static eng::RefPtr<GameOverLayer> create(GameOverSelector selector, Dungeon* dungeon, Stage* stage,
                                              Quest* quest, int gold, const std::string& stageFolder = "",
                                              CardPack* clearPack = nullptr,
-                                             const RunSettlement::RunEnd& end = {});
+                                             const RunSettlement::RunEnd& end = {},
+                                             const RunHistory::Entry* history = nullptr);
     ~GameOverLayer() override;
 
     GameOverSelector getSelector() const { return selector_; }
@@ -54,6 +58,14 @@ public:
     eng::Button* getNextButton() const { return nextButton_.get(); }
     // The home button's way: the music stops and the run leaves for the town.
     void goHome();
+
+    // What a stored clear gave, as its lines are shown under the picture:
+    // the gold taken home, the first clear's card pack, and the quest's
+    // progress (done, its reward waiting in town; or the stage unlocked next).
+    static std::vector<std::string> rewardLines(int gold, const CardPack* pack, const Quest* quest,
+                                                bool questCompleted, const Stage* nextStage);
+    static const char* packName(PackType type);
+    const std::vector<std::string>& getShownRewards() const { return shownRewards_; }
 
 private:
     GameOverLayer() = default;
@@ -74,6 +86,9 @@ private:
     int gold_ = 0;
     eng::RefPtr<CardPack> clearPack_;
     RunSettlement::RunEnd end_;
+    std::optional<RunHistory::Entry> history_;
+    bool questCompleted_ = false;
+    std::vector<std::string> shownRewards_;
     std::string stagePath_;
     bool saved_ = false;
     bool toSettle_ = false;  // a clear of a stage: its result is for the save

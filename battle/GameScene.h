@@ -2,6 +2,7 @@
 
 #include "app/BackgroundMusicProtocol.h"
 #include "battle/BattleEffectHost.h"
+#include "battle/RunHistory.h"
 #include "battle/RunRecord.h"
 #include "battle/RunSettlement.h"
 #include "battle/RunView.h"
@@ -111,7 +112,15 @@ public:
     virtual void onTouchEnded(eng::Touch* touch);
     // A touch the system took away: nothing is used, a held card goes back.
     virtual void onTouchCancelled(eng::Touch* touch);
+    // The back key; in the window also the keys of the row: a digit 1-4
+    // picks that card of the row up, then Left or Right puts it into that
+    // hand, Up throws it at the room (or cycles it between rooms), Down, the
+    // same digit or the back key puts it back; Space or Right with nothing
+    // picked walks on. Each goes through the touch handlers, so the same
+    // rules answer a key as a touch.
     virtual void onKeyReleased(eng::KeyCode key);
+    // The card a digit key holds up, or null.
+    Card* getKeyPickedCard() const { return keyPicked_ ? selectedCard_.get() : nullptr; }
     virtual void nextRoom();
     virtual void gameOver(GameOverSelector selector);
     virtual void createReward();
@@ -305,6 +314,9 @@ protected:
     // occupant goes, the hands return to the deck and the deck is shuffled.
     // A settlement that follows stores the end's rows (settledLater, see runEnd).
     void endRunOnScene(GameOverSelector selector, bool settledLater = false);
+    // The run's row of the record of runs, ended as `outcome`
+    // (RunHistory::OUTCOME_...); false for the tutorial, which is not recorded.
+    bool historyEntry(int outcome, RunHistory::Entry& out) const;
     // The deck cards, the hands and the worn gear leave the scene at rest:
     // they belong to the adventurer and outlive the run.
     void putAwayCardsAndGear();
@@ -363,6 +375,11 @@ private:
     eng::RefPtr<Stage> playStage_;
     bool touchOnOccupant_ = false;
     bool touchOnPlayer_ = false;
+    bool keyPicked_ = false;  // the selected card was picked by a digit key
+    // A touch of the keys at a design point: began, or ended after the pick.
+    bool keyTouchBegan(const eng::Vec2& at);
+    void keyTouchEnded(const eng::Vec2& at);
+    bool onRowKey(eng::KeyCode key);
     eng::RefPtr<Quest> currentQuest_;
     float cardRowY_ = 0;
     float handAreaTop_ = 0;

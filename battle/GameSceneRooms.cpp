@@ -311,13 +311,28 @@ void GameScene::getReward(CustomSprite* reward) {
 
 void GameScene::gameOver(GameOverSelector selector) {
     if (getChildByTag(GAMESCENE_TAG_GAMEOVER)) return;
-    // A clear of a stage is settled by the end layer: the run's end is stored with it.
-    bool settled = selector == GAMEOVER_CLEAR && playStage_;
-    endRunOnScene(selector, settled);
+    // A clear of a stage is settled by the end layer: the run's end and its
+    // row of the record of runs are stored with it.
+    const bool clear = selector == GAMEOVER_CLEAR;
+    bool settled = clear && playStage_;
+    RunHistory::Entry history;
+    const bool recorded =
+        historyEntry(clear ? RunHistory::OUTCOME_CLEAR : RunHistory::OUTCOME_DEATH, history);
+    if (!settled && recorded) {
+        // Otherwise the run's last rows and its row of the record as one unit.
+        SaveTransaction end(DatabaseManager::getInstance(), "Run end");
+        endRunOnScene(selector, false);
+        RunHistory::record(DatabaseManager::getInstance(), history);
+        end.commit();
+    } else {
+        endRunOnScene(selector, settled);
+    }
 
+    // A clear's row is stored with the clear (GameOverLayer).
     eng::RefPtr<GameOverLayer> layer = GameOverLayer::create(
         selector, currentDungeon_.get(), playStage_.get(), currentQuest_.get(), getTakeGold(), stagePath_,
-        selector == GAMEOVER_CLEAR ? heldClearPack() : nullptr, settled ? runEnd() : RunSettlement::RunEnd{});
+        clear ? heldClearPack() : nullptr, settled ? runEnd() : RunSettlement::RunEnd{},
+        settled && recorded ? &history : nullptr);
     if (!layer) {
         eng::log("The end layer could not be built; back to town");
         leaveToTown();
@@ -326,6 +341,23 @@ void GameScene::gameOver(GameOverSelector selector) {
     layer->setOpacity(0);
     addChild(layer, 50, GAMESCENE_TAG_GAMEOVER);
     layer->runAction(eng::FadeIn::create(0.3f));
+}
+
+bool GameScene::historyEntry(int outcome, RunHistory::Entry& out) const {
+    if (!view_.hasRun() || !currentCharacter_) return false;
+    const RunState& state = view_.run().getState();
+    if (state.place == RunState::TUTORIAL) return false;
+    out = RunHistory::Entry();
+    out.place = state.place == RunState::TOWER ? RunHistory::PLACE_TOWER : RunHistory::PLACE_DUNGEON;
+    out.stageID = state.place == RunState::TOWER ? -1 : state.stageRefID;
+    if (auto* name = getChildByTag<eng::Label>(GAMESCENE_TAG_STAGE_NAME)) out.placeName = name->getString();
+    out.playableID = state.playerID;
+    out.adventurer = currentCharacter_->getCharacterName();
+    out.outcome = outcome;
+    out.rooms = state.room;
+    out.gold = outcome == RunHistory::OUTCOME_CLEAR ? getTakeGold() : 0;
+    out.floor = state.place == RunState::TOWER ? getFloor() : 0;
+    return true;
 }
 
 void GameScene::endRunOnScene(GameOverSelector selector, bool settledLater) {

@@ -6,11 +6,13 @@
 #include "app/GameManager.h"
 #include "app/PopupLayer.h"
 #include "app/SettingLayer.h"
+#include "battle/DragRule.h"
 #include "battle/GameOverLayer.h"
 #include "battle/RegionClass.h"
 #include "battle/RevivalLayer.h"
 #include "battle/TowerLadder.h"
 #include "cards/Card.h"
+#include "db/DatabaseManager.h"
 #include "gear/Gear.h"
 #include "quests/TalkLayer.h"
 #include "town/DetailLayer.h"
@@ -32,6 +34,10 @@ constexpr float kTapSlack = 7.0f;
 constexpr float kThrowLine = 200.0f;
 // The tag of a card's move back to its place in the row.
 constexpr int kRowMoveTag = 7401;
+// The touch id the keys of the row use (the window's mouse is 0, a script's 1).
+constexpr int kKeyTouchId = 90;
+// How far a card picked by its key stands above its place.
+constexpr float kKeyLift = 40.0f;
 
 }  // namespace
 
@@ -156,7 +162,7 @@ void GameScene::onTouchMoved(eng::Touch* touch) {
         return;
     }
     float bottom = withHand ? handSlotY_ : cardRowY_;
-    card->setPosition(at.x, std::clamp(at.y, bottom, dragCeiling_));
+    card->setPosition(at.x, DragRule::cardHeight(at.y, bottom, dragCeiling_, touch->isMouse()));
 }
 
 void GameScene::onTouchEnded(eng::Touch* touch) {
@@ -267,8 +273,69 @@ void GameScene::selectedCardEnd(bool keepScale) {
 
 // ---- Keys, talk, the detail view ---------------------------------------------------------
 
+bool GameScene::keyTouchBegan(const eng::Vec2& at) {
+    eng::Touch touch(kKeyTouchId, at, eng::PointerKind::MOUSE);
+    return onTouchBegan(&touch);
+}
+
+void GameScene::keyTouchEnded(const eng::Vec2& at) {
+    eng::Touch touch(kKeyTouchId, at, eng::PointerKind::MOUSE);
+    touch.moveTo(at);
+    tapPending_ = false;  // a key's move is never a tap (that would open the detail view)
+    keyPicked_ = false;
+    onTouchEnded(&touch);
+}
+
+bool GameScene::onRowKey(eng::KeyCode key) {
+    const int digit = eng::digitOfKey(key);
+    Card* picked = getKeyPickedCard();
+    if (picked) {
+        const eng::Vec2 from = originPosition_;
+        if (key == eng::KeyCode::LEFT || key == eng::KeyCode::RIGHT) {
+            const bool left = key == eng::KeyCode::LEFT;
+            eng::Node* slot = getChildByTag(left ? GAMESCENE_TAG_HAND_LEFT : GAMESCENE_TAG_HAND_RIGHT);
+            keyTouchEnded(slot ? slot->getPosition() : eng::Vec2(left ? 163.0f : 912.0f, handSlotY_));
+            return true;
+        }
+        if (key == eng::KeyCode::UP) {
+            keyTouchEnded(eng::Vec2(from.x, from.y + kThrowLine + 1));
+            return true;
+        }
+        if (key == eng::KeyCode::DOWN || key == eng::KeyCode::BACK || digit > 0) {
+            keyTouchEnded(from);  // back to its place
+            return true;
+        }
+        return key == eng::KeyCode::SPACE || key == eng::KeyCode::ENTER;  // held, nothing else
+    }
+    if (digit >= 1 && digit <= 4) {
+        if (!checkTouchEnabled() || getChildByTag(GAMESCENE_TAG_TALK)) return true;
+        const std::vector<eng::RefPtr<Card>>& deck = currentCharacter_->getDeck();
+        if (static_cast<size_t>(digit) > deck.size()) return true;
+        Card* card = deck[static_cast<size_t>(digit - 1)].get();
+        keyTouchBegan(card->getPosition());
+        // The touch handlers decide whether the card may be picked up now.
+        if (selectedCard_.get() == card) {
+            keyPicked_ = true;
+            card->setPositionY(originPosition_.y + kKeyLift);  // held up where it was
+        }
+        return true;
+    }
+    if ((key == eng::KeyCode::SPACE || key == eng::KeyCode::RIGHT) && nextRoomButton_ &&
+        nextRoomButton_->isVisible()) {
+        onNextRoomButton();
+        return true;
+    }
+    return false;
+}
+
 void GameScene::onKeyReleased(eng::KeyCode key) {
+    if (key != eng::KeyCode::BACK && !getChildByTag(GAMESCENE_TAG_GAMEOVER) &&
+        !getChildByTag(GAMESCENE_TAG_REVIVAL) && !getChildByTag(GAMESCENE_TAG_POPUP)) {
+        onRowKey(key);
+        return;
+    }
     if (key != eng::KeyCode::BACK) return;
+    if (getKeyPickedCard() && onRowKey(key)) return;
     // The revival offer and the end of the run take the key for themselves:
     // no question opens under them. Over the offer it refuses, as "NO" does.
     if (auto* revival = getChildByTag<RevivalLayer>(GAMESCENE_TAG_REVIVAL)) {
@@ -308,6 +375,9 @@ void GameScene::askExit() {
     PopupLayer::showOn(
         this,
         [this] {
+            RunHistory::Entry history;
+            if (historyEntry(RunHistory::OUTCOME_LEFT, history))
+                RunHistory::record(DatabaseManager::getInstance(), history);
             abandonRun();
             leaveToTown();
         },

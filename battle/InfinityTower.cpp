@@ -142,10 +142,14 @@ bool InfinityTower::settleEnd(GameOverSelector selector) {
     Account* account = Account::getInstance();
     bool cleared = selector == GAMEOVER_CLEAR;
     int record = TowerRecord::recordAfter(cleared, account->getInfinityRecord(), getFloor());
-    // The block's gold and the record move together; a death pays nothing.
+    // The block's gold, the record and the run's row of the record of runs
+    // move together; a death pays nothing.
+    RunHistory::Entry history;
+    const bool recorded =
+        historyEntry(cleared ? RunHistory::OUTCOME_CLEAR : RunHistory::OUTCOME_DEATH, history);
     return TowerRecord::settle(DatabaseManager::getInstance(), account, cleared ? getTakeGold() : 0, record,
-                               cleared ? getHeldRewards() : std::vector<eng::RefPtr<CustomSprite>>{}, nullptr,
-                               runEnd());
+                               cleared ? getHeldRewards() : std::vector<eng::RefPtr<CustomSprite>>{},
+                               recorded ? &history : nullptr, runEnd());
 }
 
 void InfinityTower::showUnsavedLayer(GameOverSelector selector) {

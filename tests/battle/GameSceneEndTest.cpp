@@ -258,6 +258,25 @@ TEST_P(GameOverLayers, RecordThePaymentsAndOfferTheWayOn) {
         EXPECT_FALSE(map->findDungeon(c.dungeon));  // the finished dungeon leaves the map
         EXPECT_TRUE(eng::SettingsStore::getInstance().getBoolForKey("FIRST_CLEAR", false));
     }
+    // The run stands in the record of runs with its end, and a clear says
+    // what it gave.
+    const bool clear = c.selector == GAMEOVER_CLEAR;
+    EXPECT_EQ(queryInt("select count(*) from TB_RUN_HISTORY where OUTCOME=" +
+                       std::to_string(clear ? 200 : 100) + " and GOLD=" + std::to_string(c.paid ? 7 : 0)),
+              1);
+    EXPECT_EQ(queryInt("select RUNS from TB_RUN_TOTAL"), 1);
+    const std::vector<std::string>& lines = end->getShownRewards();
+    if (clear) {
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "Gold taken home: 7");
+        if (c.quest)
+            EXPECT_NE(lines.back().find("done: its reward waits in town"), std::string::npos) << lines.back();
+        if (c.nextStageUnlocked)
+            EXPECT_EQ(lines.back(), "Next stage open: " + d->getStage(c.stage + 1)->getStageName());
+    } else {
+        EXPECT_TRUE(lines.empty());
+    }
+    step(0.5);  // faded in
     screenshot(std::string("battle_end_") + c.name);
 }
 
@@ -535,6 +554,7 @@ TEST_F(BattleRaces, TheBackKeyAsksBeforeLeavingTheRun) {
     stepFrames(2);
     EXPECT_FALSE(battle());
     EXPECT_TRUE(findByTagPath({LoadingScene::TAG_LOADING_LAYER}));
+    EXPECT_EQ(queryInt("select OUTCOME from TB_RUN_HISTORY"), 300);  // recorded as left
 }
 
 // A run kept in the save (of a random source of its own, as the loading

@@ -1,0 +1,121 @@
+// The battle in the window: the keys of the row (a digit picks a card up,
+// Left and Right put it into a hand, Up throws it, Down or Escape puts it
+// back, Space or Right walks on) answer as the touches do, and a card
+// dragged by the mouse sits under the pointer where a finger's is held up.
+#include "battle/GameSceneFixture.h"
+
+#include "app/PopupLayer.h"
+
+#include "engine/EventDispatcher.h"
+#include "engine/KeyListener.h"
+
+namespace {
+
+constexpr int kSlimeDungeon = 19721121;
+
+class BattleKeys : public GameSceneFlowFixture {
+protected:
+    GameScene* openSlimeStage() {
+        giveDeck({1000, 2000, 3002, 4000, 1001, 2003});
+        slime_ = dungeon(kSlimeDungeon);
+        if (!slime_) return nullptr;
+        GameScene* g = openBattle(slime_.get(), 0);
+        settle();
+        return g;
+    }
+    void key(eng::KeyCode k) {
+        eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
+        events->keyPressed(k);
+        events->keyReleased(k);
+        stepFrames(1);
+    }
+    static eng::KeyCode digit(int n) {
+        return static_cast<eng::KeyCode>(static_cast<int>(eng::KeyCode::DIGIT_1) + n - 1);
+    }
+    eng::RefPtr<Dungeon> slime_;
+};
+
+}  // namespace
+
+TEST_F(BattleKeys, TheRowsKeysPickPlaceAndPutBackAndSpaceWalksOn) {
+    GameScene* g = openSlimeStage();
+    ASSERT_TRUE(g);
+    RegionClass* player = g->getCurrentCharacter();
+    Card* weapon = player->getDeck()[0].get();
+    ASSERT_EQ(weapon->getRefID(), 1000);
+
+    // A digit holds its card up; the same digit puts it back, nothing spent.
+    key(digit(1));
+    EXPECT_EQ(g->getKeyPickedCard(), weapon);
+    EXPECT_GT(weapon->getPositionY(), rowPlace(0).y);
+    key(digit(1));
+    settle();
+    EXPECT_EQ(g->getKeyPickedCard(), nullptr);
+    EXPECT_EQ(weapon->getPosition(), rowPlace(0));
+    EXPECT_EQ(g->getActionCount(), 2);
+
+    // Escape puts a held card back and asks nothing.
+    key(digit(2));
+    ASSERT_NE(g->getKeyPickedCard(), nullptr);
+    key(eng::KeyCode::BACK);
+    settle();
+    EXPECT_EQ(g->getKeyPickedCard(), nullptr);
+    EXPECT_EQ(g->getChildByTag(PopupLayer::TAG), nullptr);
+    EXPECT_EQ(player->getDeck()[1]->getPosition(), rowPlace(1));
+
+    // Into the left hand: one free action spent, as a drag spends it.
+    key(digit(1));
+    key(eng::KeyCode::LEFT);
+    settle();
+    EXPECT_EQ(player->getLeftHand(), weapon);
+    EXPECT_EQ(g->getActionCount(), 1);
+    // Food at full health into the right hand is refused, as a drag's is.
+    const int food = [&] {
+        for (int i = 0; i < 4; ++i)
+            if (player->getDeck()[static_cast<size_t>(i)]->getCardType() == CARD_FOOD) return i;
+        return -1;
+    }();
+    ASSERT_GE(food, 0);
+    key(digit(food + 1));
+    key(eng::KeyCode::RIGHT);
+    settle();
+    EXPECT_EQ(player->getRightHand(), nullptr);
+    EXPECT_EQ(g->getActionCount(), 1);
+
+    // Space walks on with the action left.
+    EXPECT_EQ(g->getRoomCount(), 1);
+    key(eng::KeyCode::SPACE);
+    settle();
+    EXPECT_EQ(g->getRoomCount(), 2);
+    // In a room Right walks nowhere: the occupant stays.
+    ASSERT_NE(g->getCurrentDungeonClass(), nullptr);
+    key(eng::KeyCode::RIGHT);
+    settle();
+    EXPECT_EQ(g->getRoomCount(), 2);
+}
+
+// Dragged below the row (but above the line where it goes back), a skill card
+// follows a mouse pointer there and is held up at the row under a finger.
+TEST_F(BattleKeys, AMouseDraggedCardSitsUnderThePointerAFingersIsLifted) {
+    GameScene* g = openSlimeStage();
+    ASSERT_TRUE(g);
+    eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
+    Card* card = g->getCurrentCharacter()->getDeck()[1].get();
+    ASSERT_EQ(card->getCardType(), CARD_SKILL);
+    const float low = g->getHandAreaTop() + 40;
+    ASSERT_LT(low, g->getCardRowY());
+    for (eng::PointerKind kind : {eng::PointerKind::MOUSE, eng::PointerKind::FINGER}) {
+        settle();
+        events->touchBegan(5, rowPlace(1), kind);
+        stepFrames(2);
+        events->touchMoved(5, eng::Vec2(rowPlace(1).x + 30, 700));
+        events->touchMoved(5, eng::Vec2(rowPlace(1).x + 30, low));
+        stepFrames(1);
+        const bool mouse = kind == eng::PointerKind::MOUSE;
+        EXPECT_FLOAT_EQ(card->getPositionY(), mouse ? low : g->getCardRowY()) << (mouse ? "mouse" : "finger");
+        EXPECT_FLOAT_EQ(card->getPositionX(), rowPlace(1).x + 30);
+        events->touchEnded(5, eng::Vec2(rowPlace(1).x + 30, 600));
+        settle();
+        EXPECT_EQ(card->getPosition(), rowPlace(1));
+    }
+}
