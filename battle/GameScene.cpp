@@ -494,11 +494,11 @@ void GameScene::initUI() {
         addChild(nextDungeonClass_, 1);
     }
     if (auto left = eng::Sprite::create("ui/hand_left.png")) {
-        left->setPosition(163, handSlotY_);
+        left->setPosition(kLeftHandX, handSlotY_);
         addChild(left, 2, GAMESCENE_TAG_HAND_LEFT);
     }
     if (auto right = eng::Sprite::create("ui/hand_right.png")) {
-        right->setPosition(912, handSlotY_);
+        right->setPosition(kRightHandX, handSlotY_);
         addChild(right, 2, GAMESCENE_TAG_HAND_RIGHT);
     }
     if (auto marker = eng::Sprite::create(stagePath_ + "room_character.png")) {

@@ -93,6 +93,10 @@ enum GameSceneTag {
 // (touches, keys, the talk, the detail view and the gear layer).
 class GameScene : public eng::Layer, public BackgroundMusicProtocol, public BattleEffectHost {
 public:
+    // The hand slots' centres, about the middle of the screen where the
+    // adventurer's panel stands.
+    static constexpr float kLeftHandX = 163.0f;
+    static constexpr float kRightHandX = 912.0f;
     // The run's rules draw from the random source given: the game's own
     // stream unless another is handed in (a generator of the run's own).
     static eng::RefPtr<eng::Scene> createScene(Dungeon* dungeon, Stage* stage, Quest* quest,

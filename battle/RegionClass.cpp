@@ -99,6 +99,11 @@ bool RegionClass::buildTownFigure() {
 
 bool RegionClass::buildBattlePanel(const std::string& panelFolder) {
     if (!setTexture(panelFolder + "character_panel.png")) return false;
+    // The panel stands by its centre at its own size, whatever a town page
+    // (the pub's side places, the gear page) made of the figure.
+    setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    setScale(1.0f);
+    setRotation(0);
     const eng::Size size = getContentSize();
     const eng::Rect cut = getPanelRect();
     const eng::Vec2 centre(size.width / 2, size.height / 2);
