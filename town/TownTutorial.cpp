@@ -111,11 +111,10 @@ TownTutorial::TutorialScript TownTutorial::tutorialScript(int phase, int step) {
                             bottom("bg_none_quest_sub1.png"), top("bg_none_quest3.png")};
                 break;
             case 5:
-                s.lines = {
-                    guide("Tap the quest, you can see 'Cancel', 'Add to map' and 'Go to dungeon'.", true),
-                    guide("'Add to map' helps you add a target dungeon to the map,"),
-                    guide("'Go to dungeon' makes you go to the dungeon."),
-                    guide("Now step, you touch to 'Add to map', and move to the 'Map'.", true)};
+                s.lines = {guide("Tap the quest, you can see 'Cancel', 'Add to map' and 'Go to map'.", true),
+                           guide("'Add to map' helps you add a target dungeon to the map,"),
+                           guide("'Go to map' makes you go to the dungeon."),
+                           guide("Now step, you touch to 'Add to map', and move to the 'Map'.", true)};
                 s.guides = {top("bg_none_quest4.png"), top("bg_none_quest5.png"), bottom("bg_none_map.png")};
                 break;
             case 6:

@@ -12,6 +12,8 @@
 #include "cards/Card.h"
 #include "db/DatabaseManager.h"
 #include "gear/Gear.h"
+#include "gear/SkillTurnBase.h"
+#include "town/DetailSprite.h"
 #include "tutorial/TalkGuide.h"
 
 #include "engine/Actions.h"
@@ -219,6 +221,73 @@ BattleTutorial::HandDrop BattleTutorial::handDrop(int room, int cardType, bool h
     }
 }
 
+BattleTutorial::Step BattleTutorial::stepFor(int room, bool occupant, int actionCount, bool ringLesson,
+                                             RingStage ring, const std::vector<RowCard>& row) {
+    auto first = [&row](auto wanted) {
+        for (size_t i = 0; i < std::min<size_t>(4, row.size()); ++i)
+            if (wanted(row[i])) return static_cast<int>(i);
+        return -1;
+    };
+    auto move = [](int card, Step::Target target) { return card >= 0 ? Step{card, target} : Step{}; };
+    const auto isType = [](int type) { return [type](const RowCard& c) { return c.cardType == type; }; };
+    if (occupant) {
+        switch (room) {
+            case 2:
+                return move(first([](const RowCard& c) { return c.refID == 3000; }), Step::ROOM);
+            case 3:
+            case 4:
+                return {-1, Step::OCCUPANT};
+            case 5:
+                if (ringLesson && ring == RING_CLOSED) return {-1, Step::ADVENTURER};
+                if (ringLesson && ring == RING_GEAR_OPEN) return {-1, Step::RING};
+                if (ringLesson && ring == RING_DETAIL_OPEN) return {-1, Step::USE};
+                // A skill at the lizardman; with none in the row the hands strike it.
+                if (int skill = first(isType(CARD_SKILL)); skill >= 0) return {skill, Step::ROOM};
+                return {-1, Step::OCCUPANT};
+            default:
+                return {};
+        }
+    }
+    switch (room) {
+        case 1:  // a potion into each hand
+            for (int i = 0; i < 2 && i < static_cast<int>(row.size()); ++i)
+                if (row[static_cast<size_t>(i)].cardType == CARD_FOOD)
+                    return {i, actionCount >= 2 ? Step::LEFT_HAND : Step::RIGHT_HAND};
+            return {};
+        case 2:  // the torch into the left hand, a weapon into the right
+            if (actionCount >= 2)
+                return move(first([](const RowCard& c) { return c.refID == 3001; }), Step::LEFT_HAND);
+            return move(first(isType(CARD_GEAR)), Step::RIGHT_HAND);
+        case 3:  // the potion drunk with the torch's hand, then a weapon held in it
+            return move(first(isType(actionCount >= 2 ? CARD_FOOD : CARD_GEAR)), Step::LEFT_HAND);
+        case 4:  // what is not needed goes to the back of the deck, the skills come up
+            return move(first([](const RowCard& c) { return c.cardType != CARD_SKILL; }), Step::ROOM);
+        case 5:
+            return {-1, Step::CLEAR};
+        default:
+            return {};
+    }
+}
+
+BattleTutorial::RingStage BattleTutorial::ringStage() const {
+    RegionClass* player = getCurrentCharacter();
+    Gear* ring = player ? player->getArtifact(0) : nullptr;
+    if (ring && ring->getTurnSkill() && !ring->getTurnSkill()->runableSkill()) return RING_USED;
+    if (getChildByTag(GAMESCENE_TAG_DETAIL)) return RING_DETAIL_OPEN;
+    if (getChildByTag(GAMESCENE_TAG_GEAR_LAYER)) return RING_GEAR_OPEN;
+    return RING_CLOSED;
+}
+
+BattleTutorial::Step BattleTutorial::currentStep() const {
+    std::vector<RowCard> row;
+    if (RegionClass* player = getCurrentCharacter())
+        for (const eng::RefPtr<Card>& card : player->getDeck())
+            row.push_back({card->getCardType(), card->getRefID()});
+    if (getClearButton()) return {-1, Step::CLEAR};
+    return stepFor(getRoomCount(), getCurrentDungeonClass() != nullptr, getActionCount(), ringLesson_,
+                   ringStage(), row);
+}
+
 // ---- Creation ------------------------------------------------------------------------
 
 eng::RefPtr<eng::Scene> BattleTutorial::createScene() {
@@ -356,9 +425,9 @@ void BattleTutorial::updateTalkGuide() {
 }
 
 void BattleTutorial::loadArrow() {
-    if (arrowIndex_ >= ARROW_COUNT) return;
     removeArrow();
-    int index = std::max(arrowIndex_, 0);
+    // Past the twelfth the last picture stands again: a lesson never runs out of arrows.
+    int index = std::clamp(arrowIndex_, 0, ARROW_COUNT - 1);
     ++arrowIndex_;
     eng::RefPtr<eng::Sprite> arrow = eng::Sprite::create(arrowPaths()[static_cast<size_t>(index)]);
     if (!arrow) return;
@@ -368,6 +437,114 @@ void BattleTutorial::loadArrow() {
     arrow->setPosition(arrowPlace(index, anchor));
     arrow->setAnchorPoint(anchor);
     addChild(arrow, 11, TAG_ARROW);
+    placeArrows();
+}
+
+eng::RefPtr<eng::Sprite> BattleTutorial::makeArrow(const char* direction) {
+    const std::string dir = direction;
+    const char* file = dir == "up"     ? "tutorial/tuto2.png"
+                       : dir == "left" ? "tutorial/tuto4.png"
+                                       : "tutorial/tuto1_1.png";
+    eng::RefPtr<eng::Sprite> arrow = eng::Sprite::create(file);
+    if (arrow) arrow->setName(dir);
+    return arrow;
+}
+
+void BattleTutorial::placeArrows() {
+    // Where the lesson's arrows stand follows the step the room is at: over
+    // the card to take, and at the control it goes to (a hand, the room, the
+    // occupant, the adventurer, the ring, its use, the way out).
+    const bool shown = isArrowShown() || getClearButton();
+    const bool hint = !shown && watchLizardman_ == false && !ringLesson_ && getRoomCount() == 5 &&
+                      getCurrentDungeonClass() && !getChildByTag(GAMESCENE_TAG_GUIDE_TALK) && arrowIndex_ > 0;
+    Step step = shown || hint ? currentStep() : Step{};
+    if (hint) step = {-1, Step::OCCUPANT};
+    RegionClass* player = getCurrentCharacter();
+    eng::Node* card = nullptr;
+    if (step.card >= 0 && player && static_cast<size_t>(step.card) < player->getDeck().size())
+        card = player->getDeck()[static_cast<size_t>(step.card)].get();
+
+    eng::Node* target = nullptr;
+    const char* direction = "down";
+    switch (step.target) {
+        case Step::LEFT_HAND:
+            target = getChildByTag(GAMESCENE_TAG_HAND_LEFT);
+            break;
+        case Step::RIGHT_HAND:
+            target = getChildByTag(GAMESCENE_TAG_HAND_RIGHT);
+            break;
+        case Step::ROOM:
+            target = card;
+            direction = "up";
+            break;
+        case Step::OCCUPANT:
+            target = getCurrentDungeonClass();
+            direction = "left";
+            break;
+        case Step::ADVENTURER:
+            target = player;
+            break;
+        case Step::RING:
+            target = player ? player->getArtifact(0) : nullptr;
+            break;
+        case Step::USE:
+            if (eng::Node* detail = getChildByTag(GAMESCENE_TAG_DETAIL))
+                for (const eng::RefPtr<eng::Node>& child : detail->getChildren())
+                    if (auto* face = dynamic_cast<DetailSprite*>(child.get())) target = face->getUseButton();
+            break;
+        case Step::CLEAR:
+            target = getClearButton();
+            break;
+        case Step::NONE:
+            break;
+    }
+    auto stand = [this](int tag, eng::Node* at, const char* dir) {
+        eng::Node* arrow = getChildByTag(tag);
+        if (!at || !at->getParent()) {
+            if (arrow && tag != TAG_ARROW) removeChildByTag(tag);
+            return;
+        }
+        if (arrow && arrow->getName() != dir) {
+            removeChildByTag(tag);
+            arrow = nullptr;
+        }
+        if (!arrow) {
+            eng::RefPtr<eng::Sprite> made = makeArrow(dir);
+            if (!made) return;
+            addChild(made, 60, tag);
+            arrow = made.get();
+        }
+        const eng::Rect box = at->getWorldBoundingBox();
+        const std::string d = dir;
+        if (d == "left") {
+            arrow->setAnchorPoint(eng::Vec2(0, 0.5f));
+            arrow->setPosition(box.getMaxX() - 10, box.getMidY());
+        } else if (d == "up") {
+            arrow->setAnchorPoint(eng::Vec2(0.5f, 0));
+            arrow->setPosition(box.getMidX(), box.getMaxY() + 10);
+        } else {
+            arrow->setAnchorPoint(eng::Vec2(0.5f, 0));
+            arrow->setPosition(box.getMidX(), box.getMaxY() - 10);
+        }
+    };
+    if (hint) {
+        stand(TAG_ARROW_HINT, target, direction);
+        removeChildByTag(TAG_ARROW_CARD);
+        return;
+    }
+    removeChildByTag(TAG_ARROW_HINT);
+    if (!shown) {
+        removeChildByTag(TAG_ARROW_CARD);
+        return;
+    }
+    if (getClearButton() && !isArrowShown()) {
+        // The way out, once the last talk is over.
+        if (getChildByTag(GAMESCENE_TAG_GUIDE_TALK)) target = nullptr;
+        stand(TAG_ARROW_HINT, target, direction);
+        return;
+    }
+    stand(TAG_ARROW, target, direction);
+    stand(TAG_ARROW_CARD, step.target == Step::ROOM ? nullptr : card, "down");
 }
 
 eng::Vec2 BattleTutorial::arrowPlace(int index, eng::Vec2& anchor) const {
@@ -411,6 +588,7 @@ eng::Vec2 BattleTutorial::arrowPlace(int index, eng::Vec2& anchor) const {
 
 void BattleTutorial::removeArrow() {
     removeChildByTag(TAG_ARROW);
+    removeChildByTag(TAG_ARROW_CARD);
 }
 
 // ---- Rooms ---------------------------------------------------------------------------
@@ -674,6 +852,7 @@ void BattleTutorial::onTouchEndedGear(eng::Touch* touch) {
 }
 
 void BattleTutorial::update(float /*dt*/) {
+    placeArrows();
     // The lizardman's first wound takes the arrow away; the next touch
     // starts the lesson of the ring.
     if (!watchLizardman_ || ringLesson_) return;

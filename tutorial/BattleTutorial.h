@@ -3,6 +3,8 @@
 #include "battle/GameScene.h"
 #include "tutorial/TutorialTalk.h"
 
+#include "engine/Sprite.h"
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,11 @@ class BattleTutorial : public GameScene {
 public:
     static constexpr const char* STAGE_FOLDER = "dungeon/type/cave/";
     static constexpr int TAG_ARROW = 74746969;
+    // The second arrow of a move: over the card of the row to take.
+    static constexpr int TAG_ARROW_CARD = 74746970;
+    // The arrow of a touch the lesson waits for while no lesson arrow stands
+    // (the lizardman after its first wound: the next touch starts the ring's lesson).
+    static constexpr int TAG_ARROW_HINT = 74746971;
     static constexpr int ARROW_COUNT = 12;
     static constexpr int RING_GEAR_ACTIVE = 1;
 
@@ -57,6 +64,25 @@ public:
     eng::Button* getClearButton() const { return clearButton_.get(); }
 
     // ---- The script, for the scene and the tests -----------------------------------
+    // What the arrows of the moment ask for: the card of the row to move (its
+    // place, -1 for none) and where it goes. Every step is a move the room's
+    // rules accept (mayPickCard, handDrop).
+    struct Step {
+        enum Target { NONE, LEFT_HAND, RIGHT_HAND, ROOM, OCCUPANT, ADVENTURER, RING, USE, CLEAR };
+        int card = -1;
+        Target target = NONE;
+        bool operator==(const Step& o) const { return card == o.card && target == o.target; }
+    };
+    struct RowCard {
+        int cardType;
+        int refID;
+    };
+    // The ring lesson's progress: the gear screen closed, open, the ring's detail open, the ring used.
+    enum RingStage { RING_CLOSED, RING_GEAR_OPEN, RING_DETAIL_OPEN, RING_USED };
+    static Step stepFor(int room, bool occupant, int actionCount, bool ringLesson, RingStage ring,
+                        const std::vector<RowCard>& row);
+    Step currentStep() const;
+    RingStage ringStage() const;
     static const std::vector<std::string>& arrowPaths();
     // The deck's dictionary ids in their order.
     static const std::vector<int>& deckCards();
@@ -88,6 +114,9 @@ private:
     void throwSelected(const eng::Vec2& at);
     void dropOnHand(bool left, const eng::Vec2& at);
     void leaveCleared();
+    // Sets the arrows at the current step's card and target.
+    void placeArrows();
+    eng::RefPtr<eng::Sprite> makeArrow(const char* direction);
 
     std::vector<eng::RefPtr<DungeonClass>> rooms_;
     int arrowIndex_ = 0;

@@ -269,10 +269,12 @@ TEST_P(GameOverLayers, RecordThePaymentsAndOfferTheWayOn) {
     if (clear) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front(), "Gold taken home: 7");
-        if (c.quest)
+        if (c.quest) {
             EXPECT_NE(lines.back().find("done: its reward waits in town"), std::string::npos) << lines.back();
-        if (c.nextStageUnlocked)
+        }
+        if (c.nextStageUnlocked) {
             EXPECT_EQ(lines.back(), "Next stage open: " + d->getStage(c.stage + 1)->getStageName());
+        }
     } else {
         EXPECT_TRUE(lines.empty());
     }

@@ -229,14 +229,20 @@ TEST_F(BattleTutorialTest, StartsWoundedWithItsOwnDeckRingAndRoomsAndTheWakeUpTa
     step(1.5);
     screenshot("tutorial_battle_start");
     skipTalk();
-    // The talk's end shows the first arrow, its tip on the first potion.
+    // The talk's end shows the first move: one arrow's tip on the first
+    // potion, the other's on the left hand.
     EXPECT_TRUE(t->isArrowShown());
     EXPECT_EQ(t->getArrowIndex(), 1);
-    eng::Rect arrow = t->getChildByTag(BattleTutorial::TAG_ARROW)->getBoundingBox();
+    ASSERT_NE(t->getChildByTag(BattleTutorial::TAG_ARROW_CARD), nullptr);
+    eng::Rect arrow = t->getChildByTag(BattleTutorial::TAG_ARROW_CARD)->getBoundingBox();
     eng::Rect potion = p->getDeck()[0]->getBoundingBox();
     EXPECT_FLOAT_EQ(arrow.getMidX(), potion.getMidX());
     EXPECT_GE(arrow.getMinY(), potion.getMaxY() - 10);
     EXPECT_LE(arrow.getMinY(), potion.getMaxY() + 30);
+    eng::Rect hand = t->getChildByTag(GAMESCENE_TAG_HAND_LEFT)->getBoundingBox();
+    eng::Rect toHand = t->getChildByTag(BattleTutorial::TAG_ARROW)->getBoundingBox();
+    EXPECT_FLOAT_EQ(toHand.getMidX(), hand.getMidX());
+    EXPECT_TRUE(hand.containsPoint(eng::Vec2(toHand.getMidX(), toHand.getMinY() + 1)));
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
 }
 
@@ -403,6 +409,76 @@ TEST_F(BattleTutorialTest, TheWholeRunPlaysByTouchesToTheClearAndWritesNothing) 
 
     EXPECT_EQ(wholeSave(), before);
     EXPECT_EQ(eng::ResourceStats::getFailureCount(), 0);
+}
+
+// A new player who does only what the arrows show (and taps through the
+// talks) wins the tutorial: every arrow marks a move the room accepts, from
+// the card it stands over to the control it points at.
+TEST_F(BattleTutorialTest, FollowingOnlyTheArrowsReachesTheClear) {
+    BattleTutorial* t = open();
+    ASSERT_NE(t, nullptr);
+    step(1.5);
+    int moves = 0, idle = 0;
+    for (int i = 0; i < 2000 && tutorial() == t; ++i) {
+        if (talk()) {
+            tap(540, 1500);
+            stepFrames(3);
+            continue;
+        }
+        settle();
+        eng::Node* arrow = t->getChildByTag(BattleTutorial::TAG_ARROW);
+        if (!arrow) arrow = t->getChildByTag(BattleTutorial::TAG_ARROW_HINT);
+        if (!arrow) {
+            stepFrames(5);
+            ASSERT_LT(++idle, 400) << "no arrow to follow in room " << t->getRoomCount() << " after " << moves
+                                   << " moves";
+            continue;
+        }
+        idle = 0;
+        const eng::Rect box = arrow->getBoundingBox();
+        eng::Vec2 target;
+        if (arrow->getName() == "left") {
+            target = eng::Vec2(box.getMinX() - 5, box.getMidY());
+        } else if (arrow->getName() == "up") {
+            target = eng::Vec2(box.getMidX(), box.getMinY() - 40);  // the card under it, thrown up
+        } else {
+            target = eng::Vec2(box.getMidX(), box.getMinY() - 5);
+        }
+        const int room = t->getRoomCount();
+        const int actions = t->getActionCount();
+        if (moves == 4) screenshot("tutorial_battle_arrows");  // a card to the torch's hand
+        auto occupantHp = [t] {
+            auto* fighter = dynamic_cast<Character*>(t->getCurrentDungeonClass());
+            return fighter ? fighter->getHp() : -1;
+        };
+        const int hpBefore = occupantHp();
+        if (arrow->getName() == "up") {
+            drag(target.x, target.y, kRoomX, 1100, 0.3);
+        } else if (eng::Node* card = t->getChildByTag(BattleTutorial::TAG_ARROW_CARD)) {
+            const eng::Rect from = card->getBoundingBox();
+            drag(from.getMidX(), from.getMinY() - 15, target.x, target.y, 0.3);
+        } else {
+            tap(target.x, target.y);
+        }
+        ++moves;
+        stepFrames(2);
+        settle();
+        step(0.3);
+        if (tutorial() != t) break;
+        // Each move was taken: something of the room changed.
+        const bool changed = t->getRoomCount() != room || t->getActionCount() != actions || talk() ||
+                             occupantHp() != hpBefore || !t->getCurrentDungeonClass() || t->isRingLesson() ||
+                             t->getChildByTag(GAMESCENE_TAG_GEAR_LAYER) ||
+                             t->getChildByTag(GAMESCENE_TAG_DETAIL) || t->getClearButton();
+        EXPECT_TRUE(changed) << "move " << moves << " in room " << room << " (" << arrow->getName()
+                             << " arrow) was refused";
+        ASSERT_FALSE(t->getCurrentCharacter()->isDead())
+            << "dead after move " << moves << " in room " << room;
+    }
+    // Left by the clear screen's button, the only way that marks the tutorial as seen.
+    EXPECT_EQ(tutorial(), nullptr) << "still in room " << t->getRoomCount() << " after " << moves << " moves";
+    EXPECT_TRUE(eng::SettingsStore::getInstance().getBoolForKey("GAME_TUTORIAL", false));
+    EXPECT_GE(moves, 15);
 }
 
 TEST_F(BattleTutorialTest, ADeathOffersNoRevivalAndOnlyTheWayHome) {

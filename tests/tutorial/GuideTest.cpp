@@ -7,6 +7,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 #include "app/SettingLayer.h"
+#include "quests/QuestAcceptLayer.h"
 #include "town/TownTutorial.h"
 #include "tutorial/BattleGuide.h"
 #include "tutorial/GuidePage.h"
@@ -130,6 +131,27 @@ TEST(GuideWords, TheTourSendsThePlayerToTheSettingsCardDescription) {
     for (const auto& talk : TownTutorial::tutorialScript(0, 3).lines)
         if (talk->getTalk().find("settings") != std::string::npos) line = talk->getTalk();
     EXPECT_NE(line.find(std::string("'") + SettingLayer::cardGuideTitle() + "'"), std::string::npos) << line;
+}
+
+// The quest lesson names the buttons of the tour's quest panel as they read:
+// every name it quotes in single quotes is a title of that panel or a page.
+TEST(GuideWords, TheQuestLessonNamesThePanelsButtonsAsTheyRead) {
+    const QuestAcceptLayer::Titles& titles = QuestAcceptLayer::guideTitles();
+    const std::vector<std::string> shown = {titles.cancel, titles.offered, titles.toDungeon, "Map"};
+    int quoted = 0;
+    for (const auto& talk : TownTutorial::tutorialScript(0, 5).lines) {
+        const std::string& line = talk->getTalk();
+        for (size_t open = line.find('\''); open != std::string::npos; open = line.find('\'', open)) {
+            const size_t close = line.find('\'', open + 1);
+            if (close == std::string::npos) break;
+            const std::string name = line.substr(open + 1, close - open - 1);
+            ++quoted;
+            EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end())
+                << "'" << name << "' in: " << line;
+            open = close + 1;
+        }
+    }
+    EXPECT_GE(quoted, 5);
 }
 
 TEST_F(Guides, TalkGuideLinesArrowsDelaysAndItsEnd) {
