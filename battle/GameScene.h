@@ -123,6 +123,8 @@ public:
     // picked walks on. Each goes through the touch handlers, so the same
     // rules answer a key as a touch.
     virtual void onKeyReleased(eng::KeyCode key);
+    // A touch on the deck pile lists the cards to come (DeckListLayer); false elsewhere.
+    bool openDeckList(const eng::Vec2& at);
     // The card a digit key holds up, or null.
     Card* getKeyPickedCard() const { return keyPicked_ ? selectedCard_.get() : nullptr; }
     virtual void nextRoom();

@@ -6,6 +6,7 @@
 #include "app/GameManager.h"
 #include "app/PopupLayer.h"
 #include "app/SettingLayer.h"
+#include "battle/DeckListLayer.h"
 #include "battle/DragRule.h"
 #include "battle/GameOverLayer.h"
 #include "battle/RegionClass.h"
@@ -73,8 +74,8 @@ bool GameScene::checkTouchEnabled() const {
     if (leaving_ || !currentCharacter_) return false;
     if (getChildByTag(GAMESCENE_TAG_BATTLE_GUIDE) || getChildByTag(GAMESCENE_TAG_GUIDE_TALK)) return false;
     if (getChildByTag(GAMESCENE_TAG_GAMEOVER) || getChildByTag(GAMESCENE_TAG_DETAIL) ||
-        getChildByTag(SettingLayer::TAG) || getChildByTag(GAMESCENE_TAG_POPUP) ||
-        getChildByTag(GAMESCENE_TAG_REVIVAL))
+        getChildByTag(DeckListLayer::TAG) || getChildByTag(SettingLayer::TAG) ||
+        getChildByTag(GAMESCENE_TAG_POPUP) || getChildByTag(GAMESCENE_TAG_REVIVAL))
         return false;
     if (getChildByTag(GAMESCENE_TAG_CLEARING)) return false;
     if (currentDungeonClass_) {
@@ -130,6 +131,7 @@ bool GameScene::onTouchBegan(eng::Touch* touch) {
         pickUpCard(card, at);
         return true;
     }
+    if (touch->getId() != kKeyTouchId && openDeckList(at)) return true;
     if (currentDungeonClass_ && isOnNode(currentDungeonClass_.get(), at)) {
         touchOnOccupant_ = true;
         return true;
@@ -382,6 +384,20 @@ void GameScene::askExit() {
             leaveToTown();
         },
         nullptr, POPUP_CONFIRM, "Do you want to exit the battle?");
+}
+
+bool GameScene::openDeckList(const eng::Vec2& at) {
+    // The pile: the first card after the row, the top of the deck.
+    const std::vector<eng::RefPtr<Card>>& deck = currentCharacter_->getDeck();
+    if (deck.size() <= 4 || !isOnNode(deck[4].get(), at) || getChildByTag(DeckListLayer::TAG)) return false;
+    std::vector<Card*> coming;
+    for (size_t i = 4; i < deck.size(); ++i) coming.push_back(deck[i].get());
+    eng::RefPtr<DeckListLayer> list = DeckListLayer::create(coming);
+    if (!list) return false;
+    list->setOpacity(0);
+    addChild(list, 40, DeckListLayer::TAG);
+    list->runAction(eng::FadeIn::create(DeckListLayer::FADE_SECONDS));
+    return true;
 }
 
 bool GameScene::openDetailView(CustomSprite* item) {

@@ -100,6 +100,7 @@ const std::vector<Group>& groups() {
         }},
         {"battle", Layer::Screen, -1, {
             "ActiveSkillUse",
+            "DeckListLayer",
             "GameOverLayer",
             "GameScene",
             "GameSceneMoves",

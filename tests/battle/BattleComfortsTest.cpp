@@ -1,10 +1,12 @@
-// The battle in the window: the keys of the row (a digit picks a card up,
-// Left and Right put it into a hand, Up throws it, Down or Escape puts it
-// back, Space or Right walks on) answer as the touches do, and a card
-// dragged by the mouse sits under the pointer where a finger's is held up.
+// The battle's comforts: the keys of the row in the window (a digit picks a
+// card up, Left and Right put it into a hand, Up throws it, Down or Escape
+// puts it back, Space or Right walks on) answer as the touches do, a card
+// dragged by the mouse sits under the pointer where a finger's is held up,
+// and a tap on the deck lists the cards to come.
 #include "battle/GameSceneFixture.h"
 
 #include "app/PopupLayer.h"
+#include "battle/DeckListLayer.h"
 
 #include "engine/EventDispatcher.h"
 #include "engine/KeyListener.h"
@@ -13,7 +15,7 @@ namespace {
 
 constexpr int kSlimeDungeon = 19721121;
 
-class BattleKeys : public GameSceneFlowFixture {
+class BattleComforts : public GameSceneFlowFixture {
 protected:
     GameScene* openSlimeStage() {
         giveDeck({1000, 2000, 3002, 4000, 1001, 2003});
@@ -37,7 +39,7 @@ protected:
 
 }  // namespace
 
-TEST_F(BattleKeys, TheRowsKeysPickPlaceAndPutBackAndSpaceWalksOn) {
+TEST_F(BattleComforts, TheRowsKeysPickPlaceAndPutBackAndSpaceWalksOn) {
     GameScene* g = openSlimeStage();
     ASSERT_TRUE(g);
     RegionClass* player = g->getCurrentCharacter();
@@ -96,7 +98,7 @@ TEST_F(BattleKeys, TheRowsKeysPickPlaceAndPutBackAndSpaceWalksOn) {
 
 // Dragged below the row (but above the line where it goes back), a skill card
 // follows a mouse pointer there and is held up at the row under a finger.
-TEST_F(BattleKeys, AMouseDraggedCardSitsUnderThePointerAFingersIsLifted) {
+TEST_F(BattleComforts, AMouseDraggedCardSitsUnderThePointerAFingersIsLifted) {
     GameScene* g = openSlimeStage();
     ASSERT_TRUE(g);
     eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
@@ -118,4 +120,36 @@ TEST_F(BattleKeys, AMouseDraggedCardSitsUnderThePointerAFingersIsLifted) {
         settle();
         EXPECT_EQ(card->getPosition(), rowPlace(1));
     }
+}
+
+// A tap on the deck pile lists the cards after the row in the order they
+// come, over the room; a tap closes it, and nothing of the row moved.
+TEST_F(BattleComforts, ATapOnTheDeckListsTheCardsToComeInOrder) {
+    GameScene* g = openSlimeStage();
+    ASSERT_TRUE(g);
+    const auto& deck = g->getCurrentCharacter()->getDeck();
+    ASSERT_EQ(deck.size(), 6u);
+    std::vector<Card*> order;
+    for (const auto& c : deck) order.push_back(c.get());
+    const eng::Rect pile = deck[4]->getWorldBoundingBox();
+    ASSERT_LT(pile.getMinX(), 1060.0f);  // the pile shows at the row's right end
+    tap(1060, rowPlace(0).y);
+    step(0.3);
+    auto* list = g->getChildByTag<DeckListLayer>(DeckListLayer::TAG);
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(g->checkTouchEnabled());
+    ASSERT_EQ(list->getLines().size(), 3u);
+    EXPECT_EQ(list->getLines()[0], "The deck: 2 cards to come");
+    EXPECT_EQ(list->getLines()[1].rfind("1. " + deck[4]->getCardName(), 0), 0u) << list->getLines()[1];
+    EXPECT_EQ(list->getLines()[2].rfind("2. " + deck[5]->getCardName(), 0), 0u) << list->getLines()[2];
+    screenshot("battle_deck_list");
+    tap(540, 1000);
+    step(0.3);
+    stepFrames(1);
+    EXPECT_EQ(g->getChildByTag(DeckListLayer::TAG), nullptr);
+    std::vector<Card*> after;
+    for (const auto& c : deck) after.push_back(c.get());
+    EXPECT_EQ(after, order);
+    EXPECT_EQ(g->getActionCount(), 2);
+    EXPECT_EQ(deck[0]->getPosition(), rowPlace(0));
 }
