@@ -31,6 +31,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
+#include "engine/InspectListener.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -147,7 +148,14 @@ bool GameScene::init() {
     touchListener_->onTouchCancelled = [this](eng::Touch* t, eng::Event*) {
         if (isRunning() && !leaving_) onTouchCancelled(t);
     };
+    // The window's right click or resting pointer opens a card's detail.
     dispatcher->addEventListenerWithFixedPriority(touchListener_, 1);
+    // A long press, the window's right click or its resting pointer opens a card's detail.
+    inspectListener_ = eng::InspectListener::create();
+    inspectListener_->onInspect = [this](const eng::Vec2& at) {
+        return isRunning() && !leaving_ && inspectAt(at);
+    };
+    dispatcher->addEventListenerWithFixedPriority(inspectListener_, 1);
     keyListener_ = eng::KeyListener::create();
     keyListener_->onKeyReleased = [this](eng::KeyCode key, eng::Event*) {
         if (isRunning() && !leaving_) onKeyReleased(key);
@@ -175,8 +183,10 @@ void GameScene::removeListeners() {
     eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
     if (touchListener_) dispatcher->removeEventListener(touchListener_.get());
     if (keyListener_) dispatcher->removeEventListener(keyListener_.get());
+    if (inspectListener_) dispatcher->removeEventListener(inspectListener_.get());
     touchListener_ = nullptr;
     keyListener_ = nullptr;
+    inspectListener_ = nullptr;
 }
 
 GameScene::~GameScene() {

@@ -9,6 +9,7 @@
 #include "cards/CustomSprite.h"
 #include "db/CurrentState.h"
 
+#include "engine/InspectListener.h"
 #include "engine/KeyListener.h"
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
@@ -123,6 +124,10 @@ public:
     // picked walks on. Each goes through the touch handlers, so the same
     // rules answer a key as a touch.
     virtual void onKeyReleased(eng::KeyCode key);
+    // The detail view of the card of the row, the hand or the gear screen at
+    // the point (a right click, a resting pointer); false when none is there
+    // or the room is busy.
+    bool inspectAt(const eng::Vec2& at);
     // A touch on the deck pile lists the cards to come (DeckListLayer); false elsewhere.
     bool openDeckList(const eng::Vec2& at);
     // The card a digit key holds up, or null.
@@ -405,4 +410,5 @@ private:
     eng::RefPtr<eng::Button> nextRoomButton_;
     eng::RefPtr<eng::TouchListener> touchListener_;
     eng::RefPtr<eng::KeyListener> keyListener_;
+    eng::RefPtr<eng::InspectListener> inspectListener_;
 };

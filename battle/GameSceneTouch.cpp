@@ -150,6 +150,24 @@ void GameScene::pickUpCard(Card* card, const eng::Vec2& at) {
     if (nextRoomButton_) nextRoomButton_->setEnabled(false);
 }
 
+bool GameScene::inspectAt(const eng::Vec2& at) {
+    // A card held still (the long press): its detail; the engine then takes
+    // the touch back, and the card goes back to its place.
+    if (selectedCard_ && tapPending_ && !keyPicked_ && isOnNode(selectedCard_.get(), at))
+        return openDetailView(selectedCard_.get());
+    if (!checkTouchEnabled()) return false;
+    if (eng::Node* gears = getChildByTag(GAMESCENE_TAG_GEAR_LAYER)) {
+        for (const eng::RefPtr<eng::Node>& child : gears->getChildren())
+            if (auto* gear = dynamic_cast<Gear*>(child.get()))
+                if (gear->getWorldBoundingBox().containsPoint(at)) return openDetailView(gear);
+        return false;
+    }
+    if (Card* card = pickCard(at)) return openDetailView(card);
+    for (Card* hand : {currentCharacter_->getLeftHand(), currentCharacter_->getRightHand()})
+        if (hand && isOnNode(hand, at)) return openDetailView(hand);
+    return false;
+}
+
 void GameScene::onTouchMoved(eng::Touch* touch) {
     Card* card = selectedCard_.get();
     if (!card) return;

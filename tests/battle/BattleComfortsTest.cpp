@@ -7,6 +7,7 @@
 
 #include "app/PopupLayer.h"
 #include "battle/DeckListLayer.h"
+#include "town/DetailLayer.h"
 
 #include "engine/EventDispatcher.h"
 #include "engine/KeyListener.h"
@@ -152,4 +153,60 @@ TEST_F(BattleComforts, ATapOnTheDeckListsTheCardsToComeInOrder) {
     EXPECT_EQ(after, order);
     EXPECT_EQ(g->getActionCount(), 2);
     EXPECT_EQ(deck[0]->getPosition(), rowPlace(0));
+}
+
+// A card's detail view without a tap: the window's right click (or resting
+// pointer) on a card of the row or a hand, and a finger held still on a card
+// for half a second; nothing of the row moves, no action is spent, and a
+// right click on the bare room opens nothing.
+TEST_F(BattleComforts, ARightClickOrALongPressOpensACardsDetail) {
+    GameScene* g = openSlimeStage();
+    ASSERT_TRUE(g);
+    eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
+    const auto& deck = g->getCurrentCharacter()->getDeck();
+    auto detail = [g] { return g->getChildByTag<DetailLayer>(GAMESCENE_TAG_DETAIL); };
+    auto close = [&] {
+        ASSERT_NE(detail(), nullptr);
+        tapNode(detail()->getCloseButton());
+        step(0.5);
+        stepFrames(1);
+    };
+
+    events->inspect(eng::Vec2(540, 1100));  // the bare room
+    stepFrames(1);
+    EXPECT_EQ(detail(), nullptr);
+    events->inspect(rowPlace(2));
+    stepFrames(1);
+    ASSERT_NE(detail(), nullptr);
+    EXPECT_EQ(detail()->getItem(), deck[2].get());
+    step(0.4);
+    screenshot("battle_detail_right_click");
+    close();
+    EXPECT_EQ(detail(), nullptr);
+
+    // A finger held still: the detail opens before the release, and the
+    // release changes nothing.
+    Card* held = deck[1].get();
+    events->touchBegan(7, rowPlace(1));
+    step(0.3);
+    EXPECT_EQ(detail(), nullptr);
+    step(0.3);
+    ASSERT_NE(detail(), nullptr);
+    EXPECT_EQ(detail()->getItem(), held);
+    events->touchEnded(7, rowPlace(1));
+    step(0.3);
+    close();
+    EXPECT_EQ(detail(), nullptr);
+    EXPECT_EQ(held->getPosition(), rowPlace(1));
+    EXPECT_EQ(g->getActionCount(), 2);
+    EXPECT_EQ(deck[1].get(), held);
+
+    // A card in a hand.
+    drag(rowPlace(0).x, rowPlace(0).y, 163, 150, 0.3);
+    settle();
+    ASSERT_NE(g->getCurrentCharacter()->getLeftHand(), nullptr);
+    events->inspect(eng::Vec2(163, 150));
+    stepFrames(1);
+    ASSERT_NE(detail(), nullptr);
+    EXPECT_EQ(detail()->getItem(), g->getCurrentCharacter()->getLeftHand());
 }
