@@ -7,6 +7,7 @@
 #include "app/PopupLayer.h"
 #include "app/RunHistoryLayer.h"
 #include "app/SettingOption.h"
+#include "battle/GameScene.h"
 #include "town/MainFrame.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
@@ -336,8 +337,8 @@ void SettingLayer::askTutorialReset() {
 
 void SettingLayer::leaveRun() {
     // The run is abandoned as the exit question abandons it: nothing is
-    // paid, what it wrote while it was played stays, and the run kept in the
-    // save goes.
+    // paid, what it wrote while it was played stays, the run kept in the save
+    // goes, and the record of runs has it as left.
     if (auto* battle = dynamic_cast<GameScene*>(getParent())) battle->abandonRun();
     removeSceneTouches(getParent());
     eng::Director::getInstance()->replaceScene(LoadingScene::createScene(LOADING_MAINFRAME));

@@ -19,6 +19,7 @@
 #include "cards/Card.h"
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
+#include "db/SaveTransaction.h"
 #include "db/SettingsKeys.h"
 #include "gear/CardPack.h"
 #include "gear/Gear.h"
@@ -420,9 +421,13 @@ void GameScene::resumeInRoom() {
 
 void GameScene::abandonRun() {
     if (!view_.hasRun()) return;
+    // The run's row of the record of runs goes with its last rows.
+    SaveTransaction unit(DatabaseManager::getInstance(), "Run left");
+    recordLeaving();
     view_.run().leave();
     view_.push();
     view_.store("Run left");
+    unit.commit();
 }
 
 RunSettlement::RunEnd GameScene::runEnd() {

@@ -128,6 +128,9 @@ public:
     // the point (a right click, a resting pointer); false when none is there
     // or the room is busy.
     bool inspectAt(const eng::Vec2& at);
+    // The run is being left before its end (the exit question, the
+    // settings' way to the pub): its row of the record of runs, as left.
+    void recordLeaving();
     // A touch on the deck pile lists the cards to come (DeckListLayer); false elsewhere.
     bool openDeckList(const eng::Vec2& at);
     // The card a digit key holds up, or null.

@@ -395,13 +395,18 @@ void GameScene::askExit() {
     PopupLayer::showOn(
         this,
         [this] {
-            RunHistory::Entry history;
-            if (historyEntry(RunHistory::OUTCOME_LEFT, history))
-                RunHistory::record(DatabaseManager::getInstance(), history);
             abandonRun();
             leaveToTown();
         },
         nullptr, POPUP_CONFIRM, "Do you want to exit the battle?");
+}
+
+void GameScene::recordLeaving() {
+    if (getChildByTag(GAMESCENE_TAG_GAMEOVER)) return;  // ended: recorded with its end
+    if (view_.hasRun() && view_.run().getPhase() == DungeonRun::OVER) return;
+    RunHistory::Entry history;
+    if (historyEntry(RunHistory::OUTCOME_LEFT, history))
+        RunHistory::record(DatabaseManager::getInstance(), history);
 }
 
 bool GameScene::openDeckList(const eng::Vec2& at) {

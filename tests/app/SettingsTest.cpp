@@ -559,4 +559,6 @@ TEST_F(SettingPanel, GoToPubLeavesARunForTheTownWithoutAsking) {
         EXPECT_EQ(loadingLayer()->getMode(), LOADING_MAINFRAME);
         EXPECT_FALSE(loadingLayer()->hasDatabaseThread());
     }
+    // Both runs stand in the record of runs as left.
+    EXPECT_EQ(queryInt("select count(*) from TB_RUN_HISTORY where OUTCOME=300"), 2);
 }
