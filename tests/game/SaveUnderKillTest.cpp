@@ -483,7 +483,14 @@ std::string userTables(const std::string& file) {
     for (int t = kFirstUserTable; t <= kLastUserTable; ++t) tables.emplace_back(getTableName(t));
     for (const std::string& table : tables) {
         text += table + "\n";
-        for (const std::string& row : testdb::queryRows(db, "select * from " + table + " order by 1, 2, 3"))
+        // A run's row in the record of runs carries the clock time of its end,
+        // which a relaunch reaches later: every column but the date.
+        const std::string columns =
+            table == "TB_RUN_HISTORY" ? "ID, PLACE, STAGE_ID, PLACE_NAME, PLAYABLE_ID, ADVENTURER, OUTCOME, "
+                                        "ROOMS, GOLD, FLOOR"
+                                      : "*";
+        for (const std::string& row :
+             testdb::queryRows(db, "select " + columns + " from " + table + " order by 1, 2, 3"))
             text += row + "\n";
     }
     sqlite3_close(db);
