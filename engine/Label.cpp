@@ -470,6 +470,11 @@ Texture* Label::getRenderedTexture() const {
 }
 
 void Label::draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity, const Color3B& color) {
+    // A label off the frame is made into pixels once it comes into view.
+    if (pending_ &&
+        renderer.isOutsideView(
+            Size(static_cast<float>(pending_->canvasW), static_cast<float>(pending_->canvasH)), nodeToWorld))
+        return;
     rasterize();
     if (!texture_) return;
     renderer.drawTexture(*texture_, Rect(Vec2(), texture_->getContentSize()), nodeToWorld, opacity, color);

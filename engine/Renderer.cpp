@@ -115,6 +115,8 @@ void Renderer::drawTextureSized(Texture& texture, const Rect& source, const Size
         ++notReady_;
         return;
     }
+    // Off the frame (a page beside the one shown): no pixels, no copy made.
+    if (isOutsideView(localSize, nodeToWorld)) return;
     SDL_Surface* surface = texture.getSurface();
     if (!surface) return;
 
@@ -260,6 +262,21 @@ void Renderer::fillRect(const Transform& nodeToWorld, const Size& size, const Co
         return;
     }
     canvas_.fillTransformed(g, size.width, size.height, color);
+}
+
+bool Renderer::isOutsideView(const Size& localSize, const Transform& nodeToWorld) const {
+    Rect view(0, 0, frameSize_.width, frameSize_.height);
+    if (!clips_.empty()) {
+        view = view.intersection(clips_.back());
+        if (view.size.width <= 0 || view.size.height <= 0) return true;
+    }
+    // Two pixels of slack each side: placements round to whole pixels, and
+    // bilinear samples reach past the box's edge.
+    constexpr float kSlack = 2.0f;
+    view = Rect(view.origin.x - kSlack, view.origin.y - kSlack, view.size.width + 2 * kSlack,
+                view.size.height + 2 * kSlack);
+    Rect box = (designToFrame_ * nodeToWorld).applyToRect(Rect(Vec2(), localSize));
+    return !box.intersectsRect(view);
 }
 
 void Renderer::pushClip(const Rect& worldRect) {

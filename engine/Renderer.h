@@ -68,6 +68,11 @@ public:
                           const Transform& nodeToWorld, uint8_t opacity, const Color3B& color,
                           bool flipX = false, bool flipY = false);
     void fillRect(const Transform& nodeToWorld, const Size& size, const Color4B& color);
+    // Whether a box of this local size drawn with this transform falls wholly
+    // outside the frame or the clip, so that nothing of it would show: a draw
+    // of it is left out before its pixels (or their copy at the view's scale)
+    // are made.
+    bool isOutsideView(const Size& localSize, const Transform& nodeToWorld) const;
 
     void pushClip(const Rect& worldRect);  // nested clips intersect
     void popClip();

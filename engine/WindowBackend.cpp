@@ -150,6 +150,15 @@ WindowBackend::WindowBackend(const Size& frameSize, float scale, const std::stri
     }
     if (fullscreen_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     updateRenderScale();
+    // The window shows black from the start, and the display's first-time
+    // work for it (the shared pixel buffer touched, the window's first
+    // picture taken in: tens of milliseconds on a busy machine) is done here,
+    // not in the launch's first frame.
+    if (!gpu_ && !presenter_)
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+            SDL_UpdateWindowSurface(window_);
+        }
     director->setWaitForPictures(false);
     director->getTextureCache()->setLoadersYield(true);
 }

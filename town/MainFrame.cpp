@@ -47,6 +47,10 @@ namespace {
 
 const char* const kBold = "fonts/bold.otf";
 const char* const kNumber = "fonts/num.otf";
+const char* const kLabelCopiesKey = "labelCopies";
+// The work a frame gives to the labels' copies: a frame of the cross-fade
+// into the town draws in about two milliseconds.
+constexpr double kLabelCopyMs = 3.0;
 
 // Icon x by selected page; columns shop, deck setting, pub, quest, map.
 struct MenuRow {
@@ -268,8 +272,19 @@ bool MainFrame::init() {
     // A long press, a right click or the pointer resting on a card or gear
     // opens its detail view (not during a lesson, which leads every touch).
     DetailPicker::attach(this, [this] { return !checkTutorialMode(); });
+    // In a window smaller than the frame every picture is drawn from a copy
+    // at the view's scale; the labels of the five pages get theirs a few a
+    // frame from now on, so that neither this frame nor the first slide onto
+    // a page makes them all.
     float scale = eng::Director::getInstance()->getTextureCache()->getPictureScale();
-    if (scale > 0.0f && scale < 0.95f) prepareLabelCopies(this, scale);
+    if (scale > 0.0f && scale < 0.95f) {
+        labelCopies_.collect(this, scale);
+        schedule(
+            [this](float) {
+                if (!labelCopies_.prepare(kLabelCopyMs)) unschedule(kLabelCopiesKey);
+            },
+            0.0f, kLabelCopiesKey);
+    }
     accountChanges_ = AccountNotice::subscribe([this](AccountChange change) { onAccountChange(change); });
     return true;
 }
@@ -295,19 +310,6 @@ void MainFrame::onAccountChange(AccountChange change) {
         case AccountChange::FIELD_MAP:
             break;  // the map page listens itself
     }
-}
-
-// In a window smaller than the frame every picture is drawn from a copy at
-// the view's scale. The loader makes it for the pictures it reads; a label's
-// picture, drawn when the label is made, would get it on its first drawing.
-// Made here for every label of the five pages at once, so that the first
-// slide onto a page does not pay for them in one frame.
-void MainFrame::prepareLabelCopies(eng::Node* node, float scale) {
-    if (!node) return;
-    if (auto* label = dynamic_cast<eng::Label*>(node))
-        if (eng::Texture* picture = label->getRenderedTexture())
-            if (!picture->hasScaledSurface(scale)) picture->getScaledSurface(scale);
-    for (const eng::RefPtr<eng::Node>& child : node->getChildren()) prepareLabelCopies(child.get(), scale);
 }
 
 // The listeners have a fixed priority, so they hear input only while the

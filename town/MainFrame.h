@@ -5,6 +5,7 @@
 #include "quests/TutorialHost.h"
 #include "town/TownTutorial.h"
 
+#include "engine/LabelCopyQueue.h"
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
@@ -178,7 +179,6 @@ private:
     eng::RefPtr<eng::Node> createQuestPage();
     eng::RefPtr<eng::Node> createMapPage();
 
-    static void prepareLabelCopies(eng::Node* node, float scale);
     bool isAnyPageAnimating() const;
 
     Account* account_ = nullptr;
@@ -190,6 +190,7 @@ private:
 
     eng::RefPtr<eng::TouchListener> touchListener_;
     AccountNotice::Subscription accountChanges_;
+    eng::LabelCopyQueue labelCopies_;  // the pages' labels still to get their copies
     eng::RefPtr<eng::KeyListener> keyListener_;
     eng::RefPtr<eng::Node> settingButton_;
     std::unique_ptr<TownTutorial> tutorial_;

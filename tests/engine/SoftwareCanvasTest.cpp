@@ -262,6 +262,79 @@ TEST_F(CanvasAgainstSdl, AWindowLeavesOutAPictureStillBeingDecoded) {
     EXPECT_EQ(renderer.readPixel(5, 15), texture->getPixel(5, 5));
 }
 
+// A draw wholly off the frame or outside the clip is left out before its
+// picture is read (a page beside the one shown costs nothing); one that
+// reaches a pixel or two into the view is drawn, whatever its turn and scale.
+// A picture still on its way off the frame is asked for all the same, so
+// that it is there when the page slides in.
+TEST_F(CanvasAgainstSdl, DrawsOffTheViewAreLeftOutAndDrawsReachingIntoItAreNot) {
+    constexpr float kSide = 12;
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 12, 12, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(white, nullptr, 0xffffffffu);
+    RefPtr<Texture> texture = Texture::createWithSurface(white, "white");
+    ASSERT_TRUE(texture);
+    enum Edge { LEFT, RIGHT, TOP, BOTTOM };
+    struct Case {
+        const char* name;
+        Edge edge;
+        float inside;  // frame pixels of the box's reach into the view; negative: away from it
+        float degrees, scale;
+        bool clipped;  // drawn inside a clip of (30, 10, 60, 50), whose edges count instead
+    };
+    const Case cases[] = {
+        {"left, a pixel in", LEFT, 1, 0, 1, false},       {"left, away", LEFT, -3, 0, 1, false},
+        {"right, a pixel in", RIGHT, 1, 0, 1, false},     {"right, away", RIGHT, -3, 0, 1, false},
+        {"top, a pixel in", TOP, 1, 0, 1, false},         {"top, away", TOP, -3, 0, 1, false},
+        {"bottom, a pixel in", BOTTOM, 1, 0, 1, false},   {"bottom, away", BOTTOM, -3, 0, 1, false},
+        {"turned, its corner in", LEFT, 2, 45, 1, false}, {"turned, away", LEFT, -3, 45, 1, false},
+        {"shrunk, a pixel in", RIGHT, 1, 0, 0.5f, false}, {"enlarged, away", TOP, -3, 0, 3, false},
+        {"turned a little, in", BOTTOM, 2, 5, 2, false},  {"clip's right, in", RIGHT, 1, 0, 1, true},
+        {"clip's right, away", RIGHT, -3, 0, 1, true},    {"clip's top, away", TOP, -4, 30, 1, true},
+        {"clip's bottom, in", BOTTOM, 1, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The box's half extent along the axes, and the view's edges (design space, y up).
+        const float turned = std::fabs(std::sin(c.degrees * 3.14159265f / 180)) +
+                             std::fabs(std::cos(c.degrees * 3.14159265f / 180));
+        const float half = kSide * c.scale * turned / 2;
+        const float left = c.clipped ? 30 : 0, right = c.clipped ? 90 : kFrameW;
+        const float bottom = c.clipped ? 10 : 0, top = c.clipped ? 60 : kFrameH;
+        Vec2 centre((left + right) / 2, (bottom + top) / 2);
+        if (c.edge == LEFT) centre.x = left - half + c.inside;
+        if (c.edge == RIGHT) centre.x = right + half - c.inside;
+        if (c.edge == BOTTOM) centre.y = bottom - half + c.inside;
+        if (c.edge == TOP) centre.y = top + half - c.inside;
+        const Transform at = Transform::translation(centre.x, centre.y) *
+                             Transform::rotationClockwise(c.degrees) * Transform::scale(c.scale, c.scale) *
+                             Transform::translation(-kSide / 2, -kSide / 2);
+        const bool shown = c.inside > 0;
+
+        Renderer renderer(Size(kFrameW, kFrameH));
+        renderer.beginFrame();
+        if (c.clipped) renderer.pushClip(Rect(30, 10, 60, 50));
+        EXPECT_EQ(renderer.isOutsideView(Size(kSide, kSide), at), !shown);
+        renderer.drawTexture(*texture, Rect(0, 0, kSide, kSide), at, 255, Color3B::WHITE);
+        int lit = 0;
+        for (int y = 0; y < kFrameH; ++y)
+            for (int x = 0; x < kFrameW; ++x) lit += renderer.readPixel(x, y) != 0xff000000u;
+        if (shown)
+            EXPECT_GT(lit, 0);
+        else
+            EXPECT_EQ(lit, 0);
+
+        auto pixels = std::make_shared<Texture::PendingPixels>();
+        bool asked = false;
+        pixels->enqueue = [&asked] { return asked = true; };
+        RefPtr<Texture> late = Texture::createDeferred("late.png", 12, 12, pixels);
+        ASSERT_TRUE(late);
+        renderer.setWaitForPictures(false);
+        renderer.drawTexture(*late, Rect(0, 0, kSide, kSide), at, 255, Color3B::WHITE);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(renderer.getPicturesNotReady(), 1);
+    }
+}
+
 // Down each column, then across, each step rounded down: whichever code path
 // the processor takes, the bits are these.
 TEST(SoftwareCanvas, BilinearSamplesAreTheSameBitsEverywhere) {

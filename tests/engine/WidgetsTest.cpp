@@ -236,6 +236,49 @@ TEST_F(Widgets, ALabelIsRenderedOnlyWhenFirstDrawn) {
     Label::clearRenderCache();
 }
 
+// A label wholly off the frame (on a page beside the one shown) or outside
+// the clip is not made into pixels; it is once a pixel of it comes into view.
+TEST_F(Widgets, ALabelOffTheFrameIsRenderedOnlyWhenItComesIntoView) {
+    std::string font = std::string(KG_TEST_RES_DIR "/fonts/thin.otf");
+    struct Case {
+        const char* name;
+        Vec2 away, inView;  // the label's bottom-left, design space of a 400 x 300 frame,
+        Vec2 bySize;        // plus these times its width and height when in view
+        bool clipped;       // drawn inside a clip of (100, 100, 200, 100)
+    };
+    const Case cases[] = {
+        {"a page to the left", Vec2(-1400, 40), Vec2(1, 40), Vec2(-1, 0), false},
+        {"a page to the right", Vec2(1080, 40), Vec2(399, 40), Vec2(), false},
+        {"above", Vec2(50, 304), Vec2(50, 299), Vec2(), false},
+        {"below", Vec2(50, -200), Vec2(50, 1), Vec2(0, -1), false},
+        {"outside the clip", Vec2(100, 220), Vec2(100, 199), Vec2(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Label::clearRenderCache();
+        auto label = Label::createWithTTF(std::string("Off the frame: ") + c.name, font, 40);
+        ASSERT_TRUE(label);
+        label->setAnchorPoint(Vec2(0, 0));
+        auto root = Scene::create();
+        root->addChild(label);
+        Renderer renderer(Size(400, 300));
+        auto draw = [&](const Vec2& at) {
+            label->setPosition(at);
+            renderer.beginFrame();
+            if (c.clipped) renderer.pushClip(Rect(100, 100, 200, 100));
+            root->visit(renderer, Transform(), 255, Color3B::WHITE);
+            if (c.clipped) renderer.popClip();
+            renderer.endFrame();
+        };
+        const Size size = label->getContentSize();
+        draw(c.away);
+        EXPECT_EQ(Label::getRenderCacheBytes(), 0u);
+        draw(Vec2(c.inView.x + c.bySize.x * size.width, c.inView.y + c.bySize.y * size.height));
+        EXPECT_GT(Label::getRenderCacheBytes(), 0u);
+    }
+    Label::clearRenderCache();
+}
+
 // A notch of the mouse wheel over a scroll view is a drag of the wheel's step
 // from the pointer: down moves the list up, as a finger pushing it does; the
 // front-most view under the pointer takes it, a hidden one none.

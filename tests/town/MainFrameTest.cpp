@@ -14,11 +14,13 @@
 #include "engine/ResourceStats.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "engine/TextureCache.h"
 #include "town/DeckSettingPage.h"
 #include "town/GearLayer.h"
 #include "town/PubPage.h"
 #include "town/SkillLayer.h"
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -77,6 +79,46 @@ TEST_F(TownFrame, TheTownLaysOutItsLabelsInFontsTheLoadingSceneReadied) {
         eng::Director::getInstance()->ensureRendered();
     }
     EXPECT_EQ(eng::FontCache::getOpenCount(), ready);
+}
+
+// In a window smaller than the frame every picture is drawn from a copy at
+// the window's scale. The labels of the five pages get theirs a few a frame
+// once the town shows, not all in the frame that builds it; within the
+// second of the cross-fade every one has its copy.
+TEST_F(TownFrame, ThePagesLabelsGetTheirWindowCopiesAFewAFrameOnceTheTownShows) {
+    eng::TextureCache* cache = eng::Director::getInstance()->getTextureCache();
+    const float scale = cache->getPictureScale();
+    cache->setPictureScale(0.5f);
+    eng::Label::clearRenderCache();
+    eng::RefPtr<eng::Scene> scene = MainFrame::createScene(MainFrame::TAG_MENU_PUB);
+    ASSERT_TRUE(scene);
+    MainFrame* town = scene->getChildByTag<MainFrame>(MainFrame::TAG);
+    ASSERT_NE(town, nullptr);
+    std::vector<std::pair<eng::Label*, std::string>> labels;
+    std::function<void(eng::Node*)> gather = [&](eng::Node* node) {
+        if (auto* label = dynamic_cast<eng::Label*>(node))
+            if (!label->getString().empty()) labels.emplace_back(label, label->getString());
+        for (const eng::RefPtr<eng::Node>& child : node->getChildren()) gather(child.get());
+    };
+    for (int page : {MainFrame::TAG_SHOP_PAGE, MainFrame::TAG_SETTING_PAGE, MainFrame::TAG_PUB_PAGE,
+                     MainFrame::TAG_QUEST_PAGE, MainFrame::TAG_MAP_PAGE})
+        gather(town->getPage(page));
+    ASSERT_GT(labels.size(), 40u);
+    EXPECT_EQ(eng::Label::getRenderCacheBytes(), 0u) << "the build made label pictures";
+
+    runScene(scene);
+    stepFrames(60);
+    size_t without = 0;
+    for (auto& [label, text] : labels) {
+        if (label->getString() != text || !label->getParent()) continue;  // changed or gone meanwhile
+        eng::Texture* picture = label->getRenderedTexture();
+        if (picture && !picture->hasScaledSurface(0.5f)) {
+            ++without;
+            ADD_FAILURE() << "no copy: " << text;
+        }
+    }
+    EXPECT_EQ(without, 0u);
+    cache->setPictureScale(scale);
 }
 
 TEST_F(TownFrame, StartsOnThePubWithPagesInARowAndTheTownMusic) {
