@@ -50,6 +50,7 @@
 #include "db/Account.h"
 #include "db/DatabaseManager.h"
 #include "gear/CardPack.h"
+#include "shop/Shop.h"
 #include "town/MainFrame.h"
 #include "town/PubPage.h"
 
@@ -135,6 +136,8 @@ void townOnSave(const benchSaves::Kind& kind, const std::string& dir, FrameTimes
         DatabaseManager* db = DatabaseManager::getInstance();
         Account* account = Account::getInstance();
         db->selectAccount(account);
+        // As the loading scene does: the stored stock, then the restocks that are due.
+        Shop::getInstance()->loadFromSave();
 
         director->getTextureCache()->removeAllTextures();
         auto start = BenchClock::Clock::now();
