@@ -422,7 +422,7 @@ std::vector<DungeonRun::Pickup> DungeonRun::payRoom(RunEvents& events) {
                                 state_.heldPacks.push_back({reward.kind, reward.refID});
                                 break;
                             case RunCatalog::Reward::CARD:
-                                pickups.push_back(Pickup{Pickup::CARD, reward.refID, false});
+                                pickups.push_back(Pickup{Pickup::CARD_REWARD, reward.refID, false});
                                 break;
                         }
                     }

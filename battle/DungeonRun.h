@@ -43,7 +43,7 @@ public:
     // One pickup of a cleared room. Packs of the last room (a first clear's,
     // a tower block's) are held and stored with the run's end.
     struct Pickup {
-        enum Kind { GOLD, CARD_PACK, GEAR_PACK, CARD };
+        enum Kind { GOLD, CARD_PACK, GEAR_PACK, CARD_REWARD };
         Kind kind = GOLD;
         int refID = -1;
         bool held = false;

@@ -166,8 +166,9 @@ TEST_F(BattleComforts, ARightClickOrALongPressOpensACardsDetail) {
     const auto& deck = g->getCurrentCharacter()->getDeck();
     auto detail = [g] { return g->getChildByTag<DetailLayer>(GAMESCENE_TAG_DETAIL); };
     auto close = [&] {
-        ASSERT_NE(detail(), nullptr);
-        tapNode(detail()->getCloseButton());
+        DetailLayer* shown = detail();
+        ASSERT_NE(shown, nullptr);
+        tapNode(shown->getCloseButton());
         step(0.5);
         stepFrames(1);
     };
