@@ -32,7 +32,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
-#include "engine/InspectListener.h"
+#include "engine/PeekListener.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -152,7 +152,7 @@ bool GameScene::init() {
     // The window's right click or resting pointer opens a card's detail.
     dispatcher->addEventListenerWithFixedPriority(touchListener_, 1);
     // A long press, the window's right click or its resting pointer opens a card's detail.
-    inspectListener_ = eng::InspectListener::create();
+    inspectListener_ = eng::PeekListener::create();
     inspectListener_->onInspect = [this](const eng::Vec2& at) {
         return isRunning() && !leaving_ && inspectAt(at);
     };

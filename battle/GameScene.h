@@ -9,7 +9,7 @@
 #include "cards/CustomSprite.h"
 #include "db/CurrentState.h"
 
-#include "engine/InspectListener.h"
+#include "engine/PeekListener.h"
 #include "engine/KeyListener.h"
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
@@ -413,5 +413,5 @@ private:
     eng::RefPtr<eng::Button> nextRoomButton_;
     eng::RefPtr<eng::TouchListener> touchListener_;
     eng::RefPtr<eng::KeyListener> keyListener_;
-    eng::RefPtr<eng::InspectListener> inspectListener_;
+    eng::RefPtr<eng::PeekListener> inspectListener_;
 };

@@ -2,7 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/Event.h"
-#include "engine/InspectListener.h"
+#include "engine/PeekListener.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/TouchListener.h"
@@ -295,7 +295,7 @@ bool EventDispatcher::inspect(const Vec2& location) {
         held.push_back(refOf(l));
     }
     for (auto& ref : held) {
-        auto* l = static_cast<InspectListener*>(ref.get());
+        auto* l = static_cast<PeekListener*>(ref.get());
         if (!isActive(l) || !l->onInspect) continue;
         if (l->onInspect(location)) return true;
     }

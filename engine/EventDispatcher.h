@@ -23,7 +23,7 @@ class TouchListener;
 // platform's own overlays); the front-most such node wins. A pop-up thus takes
 // every touch until it closes, whatever is drawn around it.
 // Listeners added or removed during a dispatch take effect with the next event.
-// The inspect gesture (InspectListener) comes from a touch held within its
+// The inspect gesture (PeekListener) comes from a touch held within its
 // 15 x 15 square for LONG_PRESS_SECONDS (the touch is then cancelled for the
 // listeners that hold it, when a listener took the gesture), from a right
 // click, and from the window's pointer resting, no button down, within that

@@ -6,7 +6,7 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
-#include "engine/InspectListener.h"
+#include "engine/PeekListener.h"
 #include "engine/Node.h"
 
 #include <vector>
@@ -43,8 +43,8 @@ CustomSprite* DetailPicker::itemAt(eng::Node* root, const eng::Vec2& point) {
     return root ? frontMost(root, point) : nullptr;
 }
 
-eng::RefPtr<eng::InspectListener> DetailPicker::attach(eng::Node* host, std::function<bool()> allowed) {
-    eng::RefPtr<eng::InspectListener> listener = eng::InspectListener::create();
+eng::RefPtr<eng::PeekListener> DetailPicker::attach(eng::Node* host, std::function<bool()> allowed) {
+    eng::RefPtr<eng::PeekListener> listener = eng::PeekListener::create();
     if (!host || !listener) return nullptr;
     listener->onInspect = [host, allowed](const eng::Vec2& at) {
         if (host->getChildByTag(DetailLayer::TOWN_TAG) || (allowed && !allowed())) return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/InspectListener.h"
+#include "engine/PeekListener.h"
 #include "engine/RefPtr.h"
 #include "engine/Vec2.h"
 
@@ -25,5 +25,5 @@ public:
     // Listens on `host` (it hears while the host runs and no pop-up stands
     // over it): the gesture opens the detail view of the item under it on the
     // host, while `allowed` says so and no detail view is open yet.
-    static eng::RefPtr<eng::InspectListener> attach(eng::Node* host, std::function<bool()> allowed);
+    static eng::RefPtr<eng::PeekListener> attach(eng::Node* host, std::function<bool()> allowed);
 };

@@ -6,7 +6,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/KeyListener.h"
 #include "engine/InputScript.h"
-#include "engine/InspectListener.h"
+#include "engine/PeekListener.h"
 #include "engine/Layer.h"
 #include "engine/ModalLayer.h"
 #include "engine/ScriptPlayer.h"
@@ -360,7 +360,7 @@ TEST_F(Input, LongPressRightClickAndThePointersRestInspect) {
     scene->addChild(node, 1);
     std::vector<std::string> inspected;
     bool take = true;
-    auto inspector = InspectListener::create();
+    auto inspector = PeekListener::create();
     inspector->onInspect = [&](const Vec2& at) {
         inspected.push_back(std::to_string(static_cast<int>(at.x)) + "," +
                             std::to_string(static_cast<int>(at.y)));

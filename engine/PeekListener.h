@@ -12,14 +12,14 @@ namespace eng {
 // window's pointer resting over one place (see EventDispatcher). The first
 // listener whose onInspect answers true takes it; the order and the modal
 // rule are those of touches, so a pop-up keeps it from what lies behind.
-class InspectListener : public EventListener {
+class PeekListener : public EventListener {
 public:
-    static RefPtr<InspectListener> create();
+    static RefPtr<PeekListener> create();
 
     std::function<bool(const Vec2& at)> onInspect;
 
 private:
-    InspectListener() : EventListener(Kind::INSPECT) {}
+    PeekListener() : EventListener(Kind::INSPECT) {}
 };
 
 }  // namespace eng
